@@ -1,0 +1,33 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <Base_Helper.hxx>
+
+#include <Base_OCCHelper.hxx>
+#include <ModelData_ElementTarget.hxx>
+
+#include <atomic>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+std::atomic<size_t> theInitStaticCount{0};
+
+} // namespace
+
+void Base_Helper::InitStatic()
+{
+  theInitStaticCount.fetch_add (1, std::memory_order_relaxed);
+  // Each of these is a function-local static, made once even under concurrent first calls.
+  STANDARD_TYPE (ModelData_ElementTarget);
+  Base_OCCHelper::IdentityLocation();
+}
+
+size_t Base_Helper::InitStaticCount()
+{
+  return theInitStaticCount.load (std::memory_order_relaxed);
+}
+
+} // namespace internal
+} // namespace quorin

@@ -1,0 +1,48 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelData_ModelImpl_HeaderFile
+#define ModelData_ModelImpl_HeaderFile
+
+#include <Base_Handle.hxx>
+#include <Base_SharedObject.hxx>
+#include <Base_UTF16String.hxx>
+#include <ModelData_AppearanceRepository.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_SceneGraphElement.hxx>
+
+#include <unordered_set>
+#include <vector>
+
+namespace quorin {
+
+class ModelData_Model;
+
+namespace internal {
+
+//! The shared data of a ModelData_Model; through it the conversions reach the model's
+//! appearance repository.
+class QuorinCore_EXPORT ModelData_ModelImpl : public Base_SharedObject
+{
+public:
+  explicit ModelData_ModelImpl (const Base_UTF16String& theName);
+
+  ~ModelData_ModelImpl() override;
+
+  //! The repository of the appearances of the model.
+  ModelData_AppearanceRepository&       AppearanceRepository()       { return myAppearances; }
+  const ModelData_AppearanceRepository& AppearanceRepository() const { return myAppearances; }
+
+private:
+  friend class quorin::ModelData_Model;
+
+  Base_UTF16String                                  myName;
+  std::vector<ModelData_SceneGraphElement>          myRoots;
+  std::vector<ModelData_Layer>                      myLayers;
+  std::unordered_set<Base_Handle, Base_HandleHash>  myLayerSet;
+  ModelData_AppearanceRepository                    myAppearances;
+};
+
+} // namespace internal
+} // namespace quorin
+
+#endif

@@ -1,0 +1,32 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelData_SceneGraphElement.hxx>
+
+#include <impl/ModelData_ObjectImpl.hxx>
+
+namespace quorin {
+
+using internal::ImplOf;
+using internal::ModelData_SceneGraphElementImpl;
+
+ModelData_Appearance ModelData_SceneGraphElement::Appearance() const
+{
+  const ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl);
+  return anImpl != nullptr ? anImpl->myAppearance : ModelData_Appearance();
+}
+
+void ModelData_SceneGraphElement::SetAppearance (const ModelData_Appearance& theAppearance)
+{
+  if (ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl))
+  {
+    anImpl->myAppearance = theAppearance;
+  }
+}
+
+ModelData_ElementType ModelData_SceneGraphElement::ElementType() const
+{
+  const ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl);
+  return anImpl != nullptr ? anImpl->myType : ModelData_ET_None;
+}
+
+} // namespace quorin

@@ -1,0 +1,37 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelData_SceneGraphElement_HeaderFile
+#define ModelData_SceneGraphElement_HeaderFile
+
+#include <ModelData_Appearance.hxx>
+#include <ModelData_BaseObject.hxx>
+#include <ModelData_ElementType.hxx>
+
+namespace quorin {
+
+//! Base of the nodes of the scene graph: parts, assemblies and instances. An element may
+//! be used at several places of the graph; each use shares it.
+class QuorinCore_EXPORT ModelData_SceneGraphElement : public ModelData_BaseObject
+{
+public:
+  //! A null element.
+  ModelData_SceneGraphElement() = default;
+
+  //! The appearance; null when none was set or the element is null.
+  ModelData_Appearance Appearance() const;
+
+  //! Sets the appearance (shared, not copied); does nothing on a null element.
+  //! @param[in] theAppearance  the appearance; null removes it
+  void SetAppearance (const ModelData_Appearance& theAppearance);
+
+  //! The kind of the element; ModelData_ET_None when it is null.
+  ModelData_ElementType ElementType() const;
+
+protected:
+  explicit ModelData_SceneGraphElement (const internal::Base_Handle& theImpl)
+  : ModelData_BaseObject (theImpl) {}
+};
+
+} // namespace quorin
+
+#endif

@@ -1,0 +1,38 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelG_ModelBuilder_HeaderFile
+#define ModelG_ModelBuilder_HeaderFile
+
+#include <ModelG_BaseBuilder.hxx>
+
+#include <TCollection_ExtendedString.hxx>
+
+namespace quorin {
+namespace internal {
+
+//! A model builder that also makes the elements it places; readers may override the
+//! creation operations to make elements of their own.
+class QuorinCore_EXPORT ModelG_ModelBuilder : public ModelG_BaseBuilder
+{
+public:
+  explicit ModelG_ModelBuilder (const ModelData_Model& theModel);
+
+  ~ModelG_ModelBuilder() override;
+
+  //! A new named assembly, not yet placed, on a new target.
+  virtual opencascade::handle<ModelData_ElementTarget> NewAssemblyTarget (const TCollection_ExtendedString& theName);
+
+  //! A new named instance, referring to nothing and not yet placed, on a new target.
+  virtual opencascade::handle<ModelData_ElementTarget> NewInstanceTarget (const TCollection_ExtendedString& theName);
+
+  //! A new named part without a representation, not yet placed, on a new target.
+  virtual opencascade::handle<ModelData_ElementTarget> NewPartTarget (const TCollection_ExtendedString& theName);
+
+  //! The model built into.
+  const ModelData_Model& Model() const { return BuiltModel(); }
+};
+
+} // namespace internal
+} // namespace quorin
+
+#endif

@@ -1,0 +1,117 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelData_ObjectImpl_HeaderFile
+#define ModelData_ObjectImpl_HeaderFile
+
+// The shared data behind the model objects; private to the library's sources.
+
+#include <Base_SharedObject.hxx>
+#include <Base_UTF16String.hxx>
+#include <ModelData_Appearance.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_ElementType.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_SceneGraphElement.hxx>
+
+#include <NCollection_IndexedDataMap.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+namespace quorin {
+namespace internal {
+
+struct ModelData_BaseObjectImpl : public Base_SharedObject
+{
+  Base_UTF16String myName;
+};
+
+struct ModelData_AppearanceImpl : public ModelData_BaseObjectImpl
+{
+  ModelData_Color myColor;
+  bool            myHasColor = false;
+};
+
+struct ModelData_SceneGraphElementImpl : public ModelData_BaseObjectImpl
+{
+  explicit ModelData_SceneGraphElementImpl (ModelData_ElementType theType) : myType (theType) {}
+
+  ModelData_Appearance        myAppearance;
+  const ModelData_ElementType myType;
+};
+
+struct ModelData_PartImpl : public ModelData_SceneGraphElementImpl
+{
+  ModelData_PartImpl() : ModelData_SceneGraphElementImpl (ModelData_ET_Part) {}
+
+  ModelData_BRepRepresentation myBRep;
+};
+
+struct ModelData_AssemblyImpl : public ModelData_SceneGraphElementImpl
+{
+  ModelData_AssemblyImpl() : ModelData_SceneGraphElementImpl (ModelData_ET_Assembly) {}
+
+  std::vector<ModelData_Instance> myInstances;
+};
+
+struct ModelData_InstanceImpl : public ModelData_SceneGraphElementImpl
+{
+  ModelData_InstanceImpl() : ModelData_SceneGraphElementImpl (ModelData_ET_Instance) {}
+
+  ModelData_SceneGraphElement myReference;
+  gp_Trsf                     myTrsf;
+  bool                        myHasTrsf = false;
+};
+
+//! What a sub-shape of a B-rep carries.
+struct ModelData_SubshapeData
+{
+  Base_UTF16String     myName;
+  ModelData_Appearance myAppearance;
+
+  bool IsBare() const { return myName.IsEmpty() && myAppearance.IsNull(); }
+};
+
+struct ModelData_BRepRepresentationImpl : public ModelData_BaseObjectImpl
+{
+  std::vector<TopoDS_Shape> myBodies;
+
+  //! Compound of all bodies, made on demand when there are several; null until then and
+  //! again after each new body.
+  mutable TopoDS_Shape myCompound;
+  mutable std::mutex   myCompoundMutex;
+
+  //! Keys compared as TopoDS_Shape::IsSame(); the indexed map keeps the order of first
+  //! insertion and the key as it was first given.
+  NCollection_IndexedDataMap<TopoDS_Shape, ModelData_SubshapeData, TopTools_ShapeMapHasher> mySubshapes;
+};
+
+struct ModelData_LayerImpl : public ModelData_BaseObjectImpl
+{
+  std::vector<ModelData_SceneGraphElement>         myElements;
+  std::unordered_set<Base_Handle, Base_HandleHash> myElementSet;
+  bool                                             myIsVisible = true;
+};
+
+//! The shared data of a model object, as the implementation type its class makes.
+template <typename T>
+T* ImplOf (const Base_Handle& theHandle)
+{
+  return static_cast<T*> (theHandle.get());
+}
+
+template <typename T>
+T* ImplOf (const ModelData_BaseObject& theObject)
+{
+  return ImplOf<T> (theObject.BaseHandle());
+}
+
+} // namespace internal
+} // namespace quorin
+
+#endif
