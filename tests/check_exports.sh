@@ -1,0 +1,41 @@
+#!/bin/sh
+# Checks the dynamic symbol tables: the exported interface is there, and nothing that is
+# private to a source file or internal to the library leaks out.
+set -u
+xde=$1
+core=$2
+status=0
+symbols() { nm -D --defined-only -C "$1" | sed 's/^[0-9a-f]* [A-Za-z] //'; }
+xde_symbols=$(symbols "$xde")
+core_symbols=$(symbols "$core")
+
+require() {
+  if ! printf '%s\n' "$2" | grep -F -q -- "$3"; then
+    echo "missing from $1: $3"; status=1
+  fi
+}
+forbid() {
+  hits=$(printf '%s\n' "$2" | grep -E -- "$3")
+  if [ -n "$hits" ]; then
+    echo "must not be exported from $1 ($3):"; printf '%s\n' "$hits"; status=1
+  fi
+}
+
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_Helper::InitStatic()"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_Helper::InitStatic(TDF_Label const&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_Helper::InitStatic(opencascade::handle<TDocStd_Document> const&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::BaseXDE_DocModelImpl()"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::CreateDocument(opencascade::handle<TDocStd_Document>&)"
+require QuorinCore "$core_symbols" "quorin_malloc"
+require QuorinCore "$core_symbols" "quorin_free"
+require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
+
+# Everything QuorinXDE exports belongs to the library's own namespace.
+forbid QuorinXDE "$xde_symbols" 'anonymous namespace|BaseXDE_XCAFCompat|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs'
+foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' | grep -v -E 'quorin::' )
+if [ -n "$foreign" ]; then
+  echo "QuorinXDE exports symbols outside namespace quorin:"; printf '%s\n' "$foreign" | head -20; status=1
+fi
+forbid QuorinCore "$core_symbols" 'anonymous namespace'
+[ $status -eq 0 ] && echo "exported symbols: ok"
+exit $status

@@ -1,0 +1,242 @@
+// Copyright (c) QuorinXDE developers.
+
+// Runs one process-wide scenario of the document foundation and reports what it saw as
+// "key=value" lines, so that the tests can check environment, files and once-only set-up
+// in a process of their own.
+
+#include <BaseXDE_DocModelImpl.hxx>
+#include <BaseXDE_Helper.hxx>
+
+#include <Base_Helper.hxx>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using quorin::internal::BaseXDE_DocModelImpl;
+using quorin::internal::BaseXDE_Helper;
+
+namespace {
+
+const int THE_THREADS = 16;
+
+std::string Escaped (const std::string& theText)
+{
+  std::string anOut;
+  for (char aChar : theText)
+  {
+    if (aChar == '\n')
+    {
+      anOut += "\\n";
+    }
+    else if (aChar == '\r')
+    {
+      anOut += "\\r";
+    }
+    else if (aChar == '\\')
+    {
+      anOut += "\\\\";
+    }
+    else
+    {
+      anOut += aChar;
+    }
+  }
+  return anOut;
+}
+
+std::string ReadFile (const std::string& thePath)
+{
+  std::ifstream aFile (thePath, std::ios::binary);
+  if (!aFile)
+  {
+    return "<missing>";
+  }
+  std::ostringstream aContent;
+  aContent << aFile.rdbuf();
+  return aContent.str();
+}
+
+//! Entries of $TMPDIR that the plug-in set-up made.
+int CountPrivateDirectories()
+{
+  const char* aTmp = std::getenv ("TMPDIR");
+  int aCount = 0;
+  if (DIR* aDir = ::opendir (aTmp != nullptr ? aTmp : "/tmp"))
+  {
+    while (const dirent* anEntry = ::readdir (aDir))
+    {
+      if (std::string (anEntry->d_name).rfind ("quorinxde-", 0) == 0)
+      {
+        ++aCount;
+      }
+    }
+    ::closedir (aDir);
+  }
+  return aCount;
+}
+
+void Report (const std::string& theKey, const std::string& theValue)
+{
+  std::cout << theKey << "=" << theValue << "\n";
+}
+
+//! The variable, the private directory's mode and the resource file's exact bytes.
+void ReportResource (const std::string& thePrefix)
+{
+  const char* aValue = std::getenv ("CSF_PluginDefaults");
+  Report (thePrefix + "env-set", aValue != nullptr ? "1" : "0");
+  if (aValue == nullptr)
+  {
+    return;
+  }
+  Report (thePrefix + "env", aValue);
+  struct stat aStat;
+  if (*aValue != '\0' && ::stat (aValue, &aStat) == 0)
+  {
+    char aMode[8];
+    std::snprintf (aMode, sizeof (aMode), "%o", static_cast<unsigned> (aStat.st_mode & 07777));
+    Report (thePrefix + "dir-mode", aMode);
+    Report (thePrefix + "file", Escaped (ReadFile (std::string (aValue) + "Plugin")));
+  }
+}
+
+//! Runs theBody on THE_THREADS threads released at the same moment.
+void RunTogether (const std::function<void()>& theBody)
+{
+  std::atomic<int>  aReady {0};
+  std::atomic<bool> aGo {false};
+  std::vector<std::thread> aThreads;
+  for (int i = 0; i < THE_THREADS; ++i)
+  {
+    aThreads.emplace_back ([&] {
+      ++aReady;
+      while (!aGo.load())
+      {
+        std::this_thread::yield();
+      }
+      theBody();
+    });
+  }
+  while (aReady.load() < THE_THREADS)
+  {
+    std::this_thread::yield();
+  }
+  aGo = true;
+  for (std::thread& aThread : aThreads)
+  {
+    aThread.join();
+  }
+}
+
+int ScenarioHolder (bool theAdoptNull)
+{
+  std::unique_ptr<BaseXDE_DocModelImpl> aHolder =
+    theAdoptNull ? std::make_unique<BaseXDE_DocModelImpl> (opencascade::handle<TDocStd_Document>())
+                 : std::make_unique<BaseXDE_DocModelImpl>();
+  ReportResource ("");
+  Report ("private-dirs", std::to_string (CountPrivateDirectories()));
+  return 0;
+}
+
+int ScenarioSecondHolder()
+{
+  BaseXDE_DocModelImpl aFirst;
+  ReportResource ("first-");
+  const char* aValue = std::getenv ("CSF_PluginDefaults");
+  const std::string aFile = aValue != nullptr ? std::string (aValue) + "Plugin" : std::string();
+  if (!aFile.empty() && ReadFile (aFile) != "<missing>")
+  {
+    std::ofstream (aFile, std::ios::trunc) << "tampered";
+  }
+  ::unsetenv ("CSF_PluginDefaults");
+  BaseXDE_DocModelImpl aSecond;
+  ReportResource ("second-");
+  if (!aFile.empty())
+  {
+    Report ("second-file", Escaped (ReadFile (aFile)));
+  }
+  Report ("private-dirs", std::to_string (CountPrivateDirectories()));
+  return 0;
+}
+
+int ScenarioCreateDocument()
+{
+  opencascade::handle<TDocStd_Document> aDoc;
+  BaseXDE_DocModelImpl::CreateDocument (aDoc);
+  Report ("document", aDoc.IsNull() ? "0" : "1");
+  ReportResource ("");
+  Report ("private-dirs", std::to_string (CountPrivateDirectories()));
+  return 0;
+}
+
+int ScenarioRacingHolders()
+{
+  RunTogether ([] { BaseXDE_DocModelImpl aHolder {opencascade::handle<TDocStd_Document>()}; });
+  ReportResource ("");
+  Report ("private-dirs", std::to_string (CountPrivateDirectories()));
+  return 0;
+}
+
+int ScenarioInitStaticThreads()
+{
+  RunTogether ([] { BaseXDE_Helper::InitStatic(); });
+  Report ("count", std::to_string (quorin::internal::Base_Helper::InitStaticCount()));
+  BaseXDE_Helper::InitStatic();
+  Report ("count-after", std::to_string (quorin::internal::Base_Helper::InitStaticCount()));
+  return 0;
+}
+
+int ScenarioForkedChild()
+{
+  BaseXDE_DocModelImpl aHolder;
+  std::cout.flush();
+  const pid_t aChild = ::fork();
+  if (aChild == 0)
+  {
+    std::exit (0); // runs the inherited exit-time clean-up
+  }
+  int aStatus = 0;
+  ::waitpid (aChild, &aStatus, 0);
+  const char* aValue = std::getenv ("CSF_PluginDefaults");
+  struct stat aStat;
+  Report ("file-after-child",
+          aValue != nullptr && ::stat ((std::string (aValue) + "Plugin").c_str(), &aStat) == 0 ? "1" : "0");
+  return 0;
+}
+
+} // namespace
+
+int main (int theArgc, char** theArgv)
+{
+  const std::map<std::string, std::function<int()>> aScenarios = {
+    {"holder",             [] { return ScenarioHolder (false); }},
+    {"adopt-null",         [] { return ScenarioHolder (true); }},
+    {"second-holder",      ScenarioSecondHolder},
+    {"create-document",    ScenarioCreateDocument},
+    {"racing-holders",     ScenarioRacingHolders},
+    {"init-static-threads", ScenarioInitStaticThreads},
+    {"forked-child",       ScenarioForkedChild},
+  };
+  const auto aScenario = theArgc == 2 ? aScenarios.find (theArgv[1]) : aScenarios.end();
+  if (aScenario == aScenarios.end())
+  {
+    std::cerr << "usage: foundation_probe SCENARIO\n";
+    return 2;
+  }
+  return aScenario->second();
+}
