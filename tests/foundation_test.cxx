@@ -217,10 +217,27 @@ INSTANTIATE_TEST_SUITE_P(ColourCases, XCAFCompat, ::testing::Values (0, 1, 2, 3)
 // ---------------------------------------------------------------------------------------
 // Process-wide set-up, each case in a child process with a controlled environment.
 
-ProcessResult RunProbe (const std::string& theScenario, const std::map<std::string, std::string>& theEnv)
+//! Runs a probe scenario in a child process whose environment holds only TMPDIR, naming a
+//! scratch directory of the test unless the case gives its own, and the case's variables.
+class ProbeRunner
 {
-  return RunProcess (QUORINXDE_FOUNDATION_PROBE, {theScenario}, theEnv);
-}
+protected:
+  ProcessResult Probe (const std::string& theScenario, std::map<std::string, std::string> theEnv = {})
+  {
+    theEnv.emplace ("TMPDIR", myTmp.Path());
+    ProcessResult aRun = RunProcess (QUORINXDE_FOUNDATION_PROBE, {theScenario}, theEnv);
+    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+    return aRun;
+  }
+
+  ScratchDirectory myTmp;
+};
+
+class PluginResourceSetUp : public ::testing::Test, protected ProbeRunner
+{
+};
+
+using WarmUp = PluginResourceSetUp;
 
 struct ResourceCase
 {
@@ -228,132 +245,112 @@ struct ResourceCase
   bool        myTrailingSlash;
 };
 
-class PluginResource : public ::testing::TestWithParam<ResourceCase>
+class PluginResource : public ::testing::TestWithParam<ResourceCase>, protected ProbeRunner
 {
 };
 
 TEST_P(PluginResource, FirstHolderWritesAPrivateResourceThatGoesAtExit)
 {
-  ScratchDirectory aTmp;
-  const std::string aTmpDir = aTmp.Path() + (GetParam().myTrailingSlash ? "/" : "");
-  const ProcessResult aRun = RunProbe (GetParam().myScenario, {{"TMPDIR", aTmpDir}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
-
+  const ProcessResult aRun =
+    Probe (GetParam().myScenario, {{"TMPDIR", myTmp.Path() + (GetParam().myTrailingSlash ? "/" : "")}});
   const std::string anEnv = aRun.Value ("env");
-  const std::string aPrefix = aTmp.Path() + "/quorinxde-";
+  const std::string aPrefix = myTmp.Path() + "/quorinxde-";
+  ASSERT_FALSE (anEnv.empty()) << aRun.myOutput;
   EXPECT_EQ (anEnv.compare (0, aPrefix.size(), aPrefix), 0) << anEnv;
   EXPECT_EQ (anEnv.back(), '/');
   EXPECT_EQ (anEnv.find ("//"), std::string::npos) << anEnv;
   EXPECT_EQ (aRun.Value ("dir-mode"), "700");
   EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
   EXPECT_EQ (aRun.Value ("private-dirs"), "1");
-  EXPECT_TRUE (aTmp.Entries().empty()) << "left behind: " << aTmp.Entries().front();
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>()) << "left behind after exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, PluginResource,
   ::testing::Values (ResourceCase {"holder", false}, ResourceCase {"holder", true},
                      ResourceCase {"adopt-null", false}));
 
-class PluginVariableAlreadySet : public ::testing::TestWithParam<std::string>
+class PluginVariableAlreadySet : public ::testing::TestWithParam<std::string>, protected ProbeRunner
 {
 };
 
 TEST_P(PluginVariableAlreadySet, KeepsItsValueAndWritesNothing)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("holder", {{"TMPDIR", aTmp.Path()}, {"CSF_PluginDefaults", GetParam()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("holder", {{"CSF_PluginDefaults", GetParam()}});
   EXPECT_EQ (aRun.Value ("env-set"), "1");
   EXPECT_EQ (aRun.Value ("env"), GetParam());
   EXPECT_EQ (aRun.Value ("private-dirs"), "0");
-  EXPECT_TRUE (aTmp.Entries().empty());
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PluginVariableAlreadySet, ::testing::Values ("", "/opt/resources/"));
 
-TEST(PluginResourceSetUp, MissingTemporaryDirectoryFallsBackToTmp)
+TEST_F(PluginResourceSetUp, MissingTemporaryDirectoryFallsBackToTmp)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("holder", {{"TMPDIR", aTmp.Path() + "/absent"}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("holder", {{"TMPDIR", myTmp.Path() + "/absent"}});
   EXPECT_EQ (aRun.Value ("env").rfind ("/tmp/quorinxde-", 0), 0u) << aRun.Value ("env");
   EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
   EXPECT_FALSE (PathExists (aRun.Value ("env")));
 }
 
-TEST(PluginResourceSetUp, PlantedPluginEntriesAreNeitherFollowedNorRemoved)
+TEST_F(PluginResourceSetUp, PlantedPluginEntriesAreNeitherFollowedNorRemoved)
 {
-  ScratchDirectory aTmp;
-  WriteFile (aTmp.Path() + "/target", "somebody else's");
-  ASSERT_EQ (::symlink ((aTmp.Path() + "/target").c_str(), (aTmp.Path() + "/Plugin").c_str()), 0);
-  const ProcessResult aRun = RunProbe ("holder", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  WriteFile (myTmp.Path() + "/target", "somebody else's");
+  ASSERT_EQ (::symlink ((myTmp.Path() + "/target").c_str(), (myTmp.Path() + "/Plugin").c_str()), 0);
+  const ProcessResult aRun = Probe ("holder");
   EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
 
   struct stat aStat;
-  ASSERT_EQ (::lstat ((aTmp.Path() + "/Plugin").c_str(), &aStat), 0);
+  ASSERT_EQ (::lstat ((myTmp.Path() + "/Plugin").c_str(), &aStat), 0);
   EXPECT_TRUE (S_ISLNK (aStat.st_mode));
-  EXPECT_EQ (ReadFile (aTmp.Path() + "/target"), "somebody else's");
-  EXPECT_EQ (aTmp.Entries(), (std::vector<std::string> {"Plugin", "target"}));
+  EXPECT_EQ (ReadFile (myTmp.Path() + "/target"), "somebody else's");
+  EXPECT_EQ (myTmp.Entries(), (std::vector<std::string> {"Plugin", "target"}));
 }
 
-TEST(PluginResourceSetUp, SecondHolderNeitherRewritesTheFileNorTouchesTheVariable)
+TEST_F(PluginResourceSetUp, SecondHolderNeitherRewritesTheFileNorTouchesTheVariable)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("second-holder", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("second-holder");
   EXPECT_EQ (aRun.Value ("first-file"), THE_PLUGIN_BYTES);
   EXPECT_EQ (aRun.Value ("second-env-set"), "0");
   EXPECT_EQ (aRun.Value ("second-file"), "tampered");
   EXPECT_EQ (aRun.Value ("private-dirs"), "1");
-  EXPECT_TRUE (aTmp.Entries().empty());
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
-TEST(PluginResourceSetUp, NotRetriedWhenTheFirstAttemptWroteNothing)
+TEST_F(PluginResourceSetUp, NotRetriedWhenTheFirstAttemptWroteNothing)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("second-holder", {{"TMPDIR", aTmp.Path()}, {"CSF_PluginDefaults", "/x/"}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("second-holder", {{"CSF_PluginDefaults", "/x/"}});
   EXPECT_EQ (aRun.Value ("first-env"), "/x/");
   EXPECT_EQ (aRun.Value ("second-env-set"), "0");
   EXPECT_EQ (aRun.Value ("private-dirs"), "0");
-  EXPECT_TRUE (aTmp.Entries().empty());
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
-TEST(PluginResourceSetUp, DocumentCreationAloneDoesNotRunIt)
+TEST_F(PluginResourceSetUp, DocumentCreationAloneDoesNotRunIt)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("create-document", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("create-document");
   EXPECT_EQ (aRun.Value ("document"), "1");
   EXPECT_EQ (aRun.Value ("env-set"), "0");
   EXPECT_EQ (aRun.Value ("private-dirs"), "0");
 }
 
-TEST(PluginResourceSetUp, RacingFirstHoldersRunItOnce)
+TEST_F(PluginResourceSetUp, RacingFirstHoldersRunItOnce)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("racing-holders", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("racing-holders");
   EXPECT_EQ (aRun.Value ("private-dirs"), "1");
   EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
-  EXPECT_TRUE (aTmp.Entries().empty());
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
-TEST(PluginResourceSetUp, ForkedChildLeavesTheParentsFileInPlace)
+TEST_F(PluginResourceSetUp, ForkedChildLeavesTheParentsFileInPlace)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("forked-child", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("forked-child");
   EXPECT_EQ (aRun.Value ("file-after-child"), "1");
-  EXPECT_TRUE (aTmp.Entries().empty());
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
-TEST(WarmUp, SixteenConcurrentCallersRunTheCoreSetUpOnce)
+TEST_F(WarmUp, SixteenConcurrentCallersRunTheCoreSetUpOnce)
 {
-  ScratchDirectory aTmp;
-  const ProcessResult aRun = RunProbe ("init-static-threads", {{"TMPDIR", aTmp.Path()}});
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+  const ProcessResult aRun = Probe ("init-static-threads");
   EXPECT_EQ (aRun.Value ("count"), "1");
   EXPECT_EQ (aRun.Value ("count-after"), "1");
 }
