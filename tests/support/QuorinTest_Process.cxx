@@ -75,11 +75,6 @@ std::string ProcessResult::Value (const std::string& theKey) const
   return std::string();
 }
 
-bool ProcessResult::Has (const std::string& theKey) const
-{
-  return ("\n" + myOutput).find ("\n" + theKey + "=") != std::string::npos;
-}
-
 ProcessResult RunProcess (const std::string&                        theProgram,
                           const std::vector<std::string>&           theArgs,
                           const std::map<std::string, std::string>& theEnvironment)

@@ -18,7 +18,6 @@ struct ProcessResult
 
   //! The value of the first output line "theKey=value"; empty when there is none.
   std::string Value (const std::string& theKey) const;
-  bool        Has (const std::string& theKey) const;
 };
 
 //! Runs a program with exactly the given environment (nothing inherited) and waits for it.
