@@ -5,9 +5,13 @@
 
 #include <QuorinXDE_Macro.hxx>
 
+#include <NCollection_Sequence.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
 #include <TDocStd_Application.hxx>
 #include <TDocStd_Document.hxx>
+
+#include <cstddef>
 
 namespace quorin {
 namespace internal {
@@ -54,6 +58,18 @@ public:
   static void CreateDocument (const opencascade::handle<TDocStd_Application>& theApp,
                               const TCollection_ExtendedString&                theFormat,
                               opencascade::handle<TDocStd_Document>&           theDoc);
+
+  //! Appends the roots of the document's assembly graph, its free shapes in the shape tool's
+  //! order, to the sequence; what the sequence held before stays in front of them.
+  //! A root counts as hidden when one of its layers is hidden; a root without layers of its
+  //! own takes those of the shape it refers to.
+  //! @param[in]     theDoc          the document; a null handle appends nothing
+  //! @param[in,out] theLabels       the sequence that receives the roots; it is not cleared
+  //! @param[in]     theVisibleOnly  when true, roots on a hidden layer are left out
+  //! @return the number of labels appended by this call
+  static size_t Roots (const opencascade::handle<TDocStd_Document>& theDoc,
+                       NCollection_Sequence<TDF_Label>&             theLabels,
+                       bool                                         theVisibleOnly);
 
 protected:
   opencascade::handle<TDocStd_Document> myDocument;

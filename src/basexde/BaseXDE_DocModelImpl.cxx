@@ -6,6 +6,7 @@
 
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <fcntl.h>
@@ -190,6 +191,71 @@ BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
     }
   }
   myDocument.Nullify();
+}
+
+namespace {
+
+//! True when one of the layers is hidden.
+bool IsOnHiddenLayer (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
+                      const NCollection_Sequence<TDF_Label>&        theLayers)
+{
+  const int aNbLayers = theLayers.Length();
+  for (int anIndex = 1; anIndex <= aNbLayers; ++anIndex)
+  {
+    if (!theLayerTool->IsVisible (theLayers (anIndex)))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//! Finds the layers that decide a root's visibility: its own, or when it has none, those of the
+//! shape it refers to.
+bool FindRootLayers (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
+                     const TDF_Label&                              theRoot,
+                     NCollection_Sequence<TDF_Label>&              theLayers)
+{
+  if (theLayerTool->GetLayers (theRoot, theLayers))
+  {
+    return true;
+  }
+  TDF_Label aReferred;
+  return XCAFDoc_ShapeTool::GetReferredShape (theRoot, aReferred)
+      && theLayerTool->GetLayers (aReferred, theLayers);
+}
+
+} // namespace
+
+size_t BaseXDE_DocModelImpl::Roots (const opencascade::handle<TDocStd_Document>& theDoc,
+                                    NCollection_Sequence<TDF_Label>&             theLabels,
+                                    bool                                         theVisibleOnly)
+{
+  if (theDoc.IsNull())
+  {
+    return 0;
+  }
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (theDoc->Main());
+
+  NCollection_Sequence<TDF_Label> aFreeShapes (NCollection_BaseAllocator::CommonBaseAllocator());
+  aShapeTool->GetFreeShapes (aFreeShapes);
+  NCollection_Sequence<TDF_Label> aLayers (NCollection_BaseAllocator::CommonBaseAllocator());
+  size_t    aNbAppended = 0;
+  const int aNbFree     = aFreeShapes.Length();
+  for (int anIndex = 1; anIndex <= aNbFree; ++anIndex)
+  {
+    const TDF_Label& aRoot = aFreeShapes (anIndex);
+    if (theVisibleOnly
+     && FindRootLayers (aLayerTool, aRoot, aLayers)
+     && IsOnHiddenLayer (aLayerTool, aLayers))
+    {
+      continue;
+    }
+    theLabels.Append (aRoot);
+    ++aNbAppended;
+  }
+  return aNbAppended;
 }
 
 void BaseXDE_DocModelImpl::CreateDocument (opencascade::handle<TDocStd_Document>& theDoc)

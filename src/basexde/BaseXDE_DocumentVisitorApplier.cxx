@@ -1,0 +1,120 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <BaseXDE_DocumentVisitorApplier.hxx>
+
+#include <BaseXDE_DocModelImpl.hxx>
+
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <algorithm>
+#include <vector>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+using ShapeVisitor = BaseXDE_DocumentVisitorApplier::ShapeVisitor;
+
+//! One depth-first walk. It remembers the instance and assembly labels that are open above the
+//! current one, so that a reference cycle is entered and left once more but never walked into.
+class BaseXDE_GraphWalk
+{
+public:
+  explicit BaseXDE_GraphWalk (ShapeVisitor& theVisitor) : myVisitor (theVisitor) {}
+
+  void Walk (const TDF_Label& theLabel)
+  {
+    TDF_Label aReferred;
+    if (XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred))
+    {
+      WalkInstance (theLabel, aReferred);
+      return;
+    }
+    NCollection_Sequence<TDF_Label> aComponents (NCollection_BaseAllocator::CommonBaseAllocator());
+    if (XCAFDoc_ShapeTool::GetComponents (theLabel, aComponents, Standard_False))
+    {
+      WalkAssembly (theLabel, aComponents);
+    }
+    else
+    {
+      myVisitor.VisitPart (theLabel);
+    }
+  }
+
+private:
+  void WalkInstance (const TDF_Label& theLabel, const TDF_Label& theReferred)
+  {
+    if (myVisitor.VisitEnterInstance (theLabel) && Open (theLabel))
+    {
+      Walk (theReferred);
+      Close();
+    }
+    myVisitor.VisitLeaveInstance (theLabel);
+  }
+
+  void WalkAssembly (const TDF_Label& theLabel, const NCollection_Sequence<TDF_Label>& theComponents)
+  {
+    if (myVisitor.VisitEnterAssembly (theLabel) && !theComponents.IsEmpty() && Open (theLabel))
+    {
+      const int aNbComponents = theComponents.Length();
+      for (int anIndex = 1; anIndex <= aNbComponents; ++anIndex)
+      {
+        const TDF_Label aComponent = theComponents (anIndex);
+        if (myVisitor.VisitEnterComponent (aComponent))
+        {
+          Walk (aComponent);
+        }
+        myVisitor.VisitLeaveComponent (aComponent);
+      }
+      Close();
+    }
+    myVisitor.VisitLeaveAssembly (theLabel);
+  }
+
+  //! Puts the label on the current path; false when it is already there.
+  bool Open (const TDF_Label& theLabel)
+  {
+    if (std::find (myPath.cbegin(), myPath.cend(), theLabel) != myPath.cend())
+    {
+      return false;
+    }
+    myPath.push_back (theLabel);
+    return true;
+  }
+
+  void Close() { myPath.pop_back(); }
+
+private:
+  ShapeVisitor&          myVisitor;
+  std::vector<TDF_Label> myPath;
+};
+
+} // namespace
+
+void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor&                                theVisitor,
+                                             const opencascade::handle<TDocStd_Document>& theDoc,
+                                             bool                                         theVisibleOnly)
+{
+  NCollection_Sequence<TDF_Label> aRoots (NCollection_BaseAllocator::CommonBaseAllocator());
+  BaseXDE_DocModelImpl::Roots (theDoc, aRoots, theVisibleOnly);
+  Accept (theVisitor, aRoots);
+}
+
+void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor& theVisitor, const TDF_Label& theLabel)
+{
+  BaseXDE_GraphWalk (theVisitor).Walk (theLabel);
+}
+
+void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor&                          theVisitor,
+                                             const NCollection_Sequence<TDF_Label>& theLabels)
+{
+  const int aNbLabels = theLabels.Length();
+  for (int anIndex = 1; anIndex <= aNbLabels; ++anIndex)
+  {
+    Accept (theVisitor, theLabels (anIndex));
+  }
+}
+
+} // namespace internal
+} // namespace quorin
