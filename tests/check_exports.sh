@@ -26,12 +26,23 @@ require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_Helper::InitStatic(T
 require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_Helper::InitStatic(opencascade::handle<TDocStd_Document> const&)"
 require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::BaseXDE_DocModelImpl()"
 require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::CreateDocument(opencascade::handle<TDocStd_Document>&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::Roots(opencascade::handle<TDocStd_Document> const&, NCollection_Sequence<TDF_Label>&, bool)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelHelper::Color(TDF_Label const&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocumentVisitorApplier::Accept(quorin::internal::BaseXDE_DocumentVisitorApplier::ShapeVisitor&, opencascade::handle<TDocStd_Document> const&, bool)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocumentVisitorApplier::Accept(quorin::internal::BaseXDE_DocumentVisitorApplier::ShapeVisitor&, TDF_Label const&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocumentVisitorApplier::Accept(quorin::internal::BaseXDE_DocumentVisitorApplier::ShapeVisitor&, NCollection_Sequence<TDF_Label> const&)"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_HShapeFactory::New(TDF_Label const&)"
+for handle in BaseXDE_HShape BaseXDE_HPart BaseXDE_HAssembly BaseXDE_HInstance; do
+  require QuorinXDE "$xde_symbols" "quorin::internal::$handle::get_type_descriptor()"
+  require QuorinXDE "$xde_symbols" "quorin::internal::$handle::DynamicType() const"
+  require QuorinXDE "$xde_symbols" "typeinfo for quorin::internal::$handle"
+done
 require QuorinCore "$core_symbols" "quorin_malloc"
 require QuorinCore "$core_symbols" "quorin_free"
 require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
 
 # Everything QuorinXDE exports belongs to the library's own namespace.
-forbid QuorinXDE "$xde_symbols" 'anonymous namespace|BaseXDE_XCAFCompat|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs'
+forbid QuorinXDE "$xde_symbols" 'anonymous namespace|BaseXDE_XCAFCompat|BaseXDE_GraphWalk|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs|BaseXDE_H(Shape|Part|Assembly|Instance)::BaseXDE_H'
 foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' | grep -v -E 'quorin::' )
 if [ -n "$foreign" ]; then
   echo "QuorinXDE exports symbols outside namespace quorin:"; printf '%s\n' "$foreign" | head -20; status=1
