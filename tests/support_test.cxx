@@ -1,0 +1,166 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTest_ModelDump.hxx>
+
+#include <ModelData_Appearance.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_Transformation.hxx>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+using namespace quorin;
+using namespace quorin::test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+//! Root assembly "R" holding the part "P" twice, once translated; P is a red box whose third
+//! face is named "top"; layer "L" holds P.
+struct SmallModel
+{
+  SmallModel()
+  {
+    const TopoDS_Shape aBox = BRepPrimAPI_MakeBox (1.0, 2.0, 3.0).Shape();
+    myBRep = ModelData_BRepRepresentation (aBox);
+    TopTools_IndexedMapOfShape aFaces;
+    TopExp::MapShapes (aBox, TopAbs_FACE, aFaces);
+    myFace = aFaces (3);
+    myBRep.SetName (myFace, "top");
+    myPart = ModelData_Part (myBRep, "P");
+    myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.0f, 0.0f)));
+    myAssembly = ModelData_Assembly ("R");
+    myAssembly.AddInstance (ModelData_Instance (myPart, "first"));
+    ModelData_Instance aSecond (myPart, "second");
+    gp_Trsf aShift;
+    aShift.SetTranslation (gp_Vec (10.0, 0.0, 0.0));
+    aSecond.SetTransformation (ModelData_Transformation (aShift));
+    myAssembly.AddInstance (aSecond);
+    myModel.AddRoot (myAssembly);
+    ModelData_Layer aLayer ("L");
+    aLayer.Add (myPart);
+    myModel.AddLayer (aLayer);
+  }
+
+  ModelData_Model              myModel;
+  ModelData_Assembly           myAssembly;
+  ModelData_Part               myPart;
+  ModelData_BRepRepresentation myBRep;
+  TopoDS_Shape                 myFace;
+};
+
+TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
+{
+  SmallModel aModel;
+  EXPECT_EQ (DumpModel (aModel.myModel),
+             "R[0] assembly #1 \"R\"\n"
+             "R[0]/first[0] instance #2 \"first\"\n"
+             "R[0]/first[0]/P part #3 \"P\" colour=(1.0000 0.0000 0.0000 1.0000) bodies: SOLID(f6 e12 v8)\n"
+             "R[0]/first[0]/P/FACE 3 sub-shape \"top\"\n"
+             "R[0]/second[1] instance #4 \"second\" trsf=(1.000000 0.000000 0.000000 10.000000 "
+             "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
+             "R[0]/second[1]/P -> #3\n"
+             "layer[0] \"L\" visible {R[0]/first[0]/P}\n");
+}
+
+TEST(ModelComparison, EqualModelsAgree)
+{
+  SmallModel aFirst, aSecond;
+  const ModelComparison aResult = CompareModels (aFirst.myModel, aSecond.myModel);
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  EXPECT_TRUE (aResult.myNormalised.empty());
+}
+
+struct DifferenceCase
+{
+  const char* myWhat;
+  void (*myChange) (SmallModel& theModel);
+  const char* myReported;
+};
+
+class ModelDifference : public ::testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(ModelDifference, IsReportedAtThePathOfTheFirstElementThatDiffers)
+{
+  SmallModel anExpected, anActual;
+  GetParam().myChange (anActual);
+  const ModelComparison aResult = CompareModels (anExpected.myModel, anActual.myModel);
+  EXPECT_FALSE (aResult.IsEqual());
+  EXPECT_THAT (aResult.myFirstDifference, HasSubstr (GetParam().myReported));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ModelDifference, ::testing::Values (
+  DifferenceCase { "name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); },
+                   "actual: R[0]/first[0]/Q part" },
+  DifferenceCase { "colour",
+                   [] (SmallModel& theModel) {
+                     theModel.myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.5f, 0.0f))); },
+                   "colour=(1.0000 0.5000 0.0000 1.0000)" },
+  DifferenceCase { "sub-shape name",
+                   [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
+                   "actual: R[0]/first[0]/P/FACE 3 sub-shape \"bottom\"" },
+  DifferenceCase { "sharing",
+                   [] (SmallModel& theModel) {
+                     theModel.myAssembly.Instance (1).SetReference (
+                       ModelData_Part (theModel.myBRep, "P")); },
+                   "actual: R[0]/second[1]/P part #5" },
+  DifferenceCase { "transformation",
+                   [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
+                   "actual: R[0]/second[1] instance #4 \"second\"" },
+  DifferenceCase { "layer visibility",
+                   [] (SmallModel& theModel) {
+                     ModelData_Model::LayerIterator aLayer (theModel.myModel);
+                     aLayer.Next().IsVisible() = false; },
+                   "actual: layer[0] \"L\" hidden" },
+  DifferenceCase { "an extra root",
+                   [] (SmallModel& theModel) { theModel.myModel.AddRoot (ModelData_Part ("extra")); },
+                   "expected: layer[0]" }
+), [] (const ::testing::TestParamInfo<DifferenceCase>& theInfo) {
+  std::string aName = theInfo.param.myWhat;
+  for (char& aChar : aName)
+  {
+    aChar = std::isalnum (static_cast<unsigned char> (aChar)) ? aChar : '_';
+  }
+  return aName;
+});
+
+TEST(ModelComparison, NamesEachNormalisationWhereItApplies)
+{
+  ModelData_Model anExpected;
+  ModelData_Part  aPart ("");
+  aPart.SetAppearance (ModelData_Appearance (ModelData_Color (0.0f, 0.0f, 1.0f, 0.5f)));
+  anExpected.AddRoot (ModelData_Instance (aPart, "placed"));
+  ModelData_Layer aLayer ("L");
+  aLayer.IsVisible() = false;
+  aLayer.Add (aPart);
+  anExpected.AddLayer (aLayer);
+
+  ModelData_Model anActual;
+  ModelData_Part  aWritten ("unnamed");
+  aWritten.SetAppearance (ModelData_Appearance (ModelData_Color (0.0f, 0.0f, 1.0f)));
+  anActual.AddRoot (aWritten);
+  anActual.AddLayer (ModelData_Layer ("L"));
+
+  EXPECT_FALSE (CompareModels (anExpected, anActual).IsEqual());
+  const ModelComparison aResult = CompareModels (anExpected, anActual,
+    { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::LayerContentsDropped,
+      ModelNormalisation::RootInstanceDropped, ModelNormalisation::AlphaDropped });
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  EXPECT_THAT (aResult.myNormalised, ElementsAre ("placed[0]: root instance dropped",
+                                                  "unnamed[0]: empty name written as \"unnamed\"",
+                                                  "unnamed[0]: alpha 0.5000 dropped",
+                                                  "layer[0]: visibility and 1 elements dropped"));
+}
+
+} // namespace
