@@ -5,6 +5,7 @@
 #include <BaseXDE_Helper.hxx>
 #include <BaseXDE_XCAFCompat.hxx>
 
+#include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Document.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 #include <QuorinTest_Process.hxx>
@@ -26,7 +27,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -292,14 +292,7 @@ INSTANTIATE_TEST_SUITE_P(LayerCases, DocumentRootVisibility, ::testing::Values (
   RootLayerCase { "referred shape on visible layers", {}, { true, true }, true },
   RootLayerCase { "own visible layer wins over the referred shape's hidden one", { true }, { false }, true },
   RootLayerCase { "own hidden layer wins over the referred shape's visible one", { false }, { true }, false }
-), [] (const ::testing::TestParamInfo<RootLayerCase>& theInfo) {
-  std::string aName = theInfo.param.myWhat;
-  for (char& aChar : aName)
-  {
-    aChar = std::isalnum (static_cast<unsigned char> (aChar)) ? aChar : '_';
-  }
-  return aName;
-});
+), CaseName());
 
 //! The colours set on a label, by kind; a kind left out is not set.
 struct LabelColourCase

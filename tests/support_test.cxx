@@ -1,5 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
+#include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_ModelDump.hxx>
 
 #include <ModelData_Appearance.hxx>
@@ -16,7 +17,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 using namespace quorin;
@@ -126,14 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, ModelDifference, ::testing::Values (
   DifferenceCase { "an extra root",
                    [] (SmallModel& theModel) { theModel.myModel.AddRoot (ModelData_Part ("extra")); },
                    "expected: layer[0]" }
-), [] (const ::testing::TestParamInfo<DifferenceCase>& theInfo) {
-  std::string aName = theInfo.param.myWhat;
-  for (char& aChar : aName)
-  {
-    aChar = std::isalnum (static_cast<unsigned char> (aChar)) ? aChar : '_';
-  }
-  return aName;
-});
+), CaseName());
 
 TEST(ModelComparison, NamesEachNormalisationWhereItApplies)
 {

@@ -3,6 +3,7 @@
 #include <BaseXDE_DocumentVisitorApplier.hxx>
 #include <BaseXDE_HShape.hxx>
 
+#include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 
 #include <TDataStd_Name.hxx>
@@ -11,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,17 +320,7 @@ INSTANTIATE_TEST_SUITE_P(LabelRoles, ShapeFactoryClassification, ::testing::Valu
                        [] (SharedPartDocument& theDoc) {
                          return theDoc.Builder().Colors()->AddColor (Srgb (1, 0, 0)); },
                        "BaseXDE_HPart" }
-), [] (const ::testing::TestParamInfo<ClassificationCase>& theInfo) {
-  std::string aName = theInfo.param.myWhat;
-  for (char& aChar : aName)
-  {
-    if (!std::isalnum (static_cast<unsigned char> (aChar)))
-    {
-      aChar = '_';
-    }
-  }
-  return aName;
-});
+), CaseName());
 
 struct TypeCase
 {
