@@ -1,0 +1,372 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_Converter.hxx>
+
+#include <Base_Allocation.hxx>
+#include <Base_Handle.hxx>
+#include <Base_OCCHelper.hxx>
+#include <Base_UTF16String.hxx>
+#include <ModelData_Appearance.hxx>
+#include <ModelData_Assembly.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_BodyList.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_Shape.hxx>
+#include <ModelData_Transformation.hxx>
+
+#include <NCollection_BaseAllocator.hxx>
+#include <NCollection_IncAllocator.hxx>
+#include <Quantity_Color.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_TagSource.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDataStd_TreeNode.hxx>
+#include <TDataStd_UAttribute.hxx>
+#include <TDocStd_Document.hxx>
+#include <TNaming_Builder.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XCAFDoc.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_Location.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <cstddef>
+#include <functional>
+#include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace quorin {
+
+namespace {
+
+//! Standard allocator over the core library's allocation functions.
+template <typename T>
+class ExportAllocator
+{
+public:
+  using value_type = T;
+
+  ExportAllocator() noexcept = default;
+
+  template <typename U>
+  ExportAllocator (const ExportAllocator<U>&) noexcept {}
+
+  T* allocate (std::size_t theCount)
+  {
+    void* aBlock = quorin_malloc (theCount * sizeof (T));
+    if (aBlock == nullptr)
+    {
+      throw std::bad_alloc();
+    }
+    return static_cast<T*> (aBlock);
+  }
+
+  void deallocate (T* thePtr, std::size_t) noexcept { quorin_free (thePtr); }
+
+  template <typename U>
+  bool operator== (const ExportAllocator<U>&) const noexcept { return true; }
+
+  template <typename U>
+  bool operator!= (const ExportAllocator<U>&) const noexcept { return false; }
+};
+
+//! Standard allocator that draws from one Open CASCADE allocator; every copy shares it and
+//! keeps it alive.
+template <typename T>
+class OCCAllocatorAdaptor
+{
+public:
+  using value_type = T;
+
+  explicit OCCAllocatorAdaptor (const opencascade::handle<NCollection_BaseAllocator>& theAllocator) noexcept
+  : myAllocator (theAllocator) {}
+
+  template <typename U>
+  OCCAllocatorAdaptor (const OCCAllocatorAdaptor<U>& theOther) noexcept
+  : myAllocator (theOther.Allocator()) {}
+
+  T* allocate (std::size_t theCount)
+  {
+    return static_cast<T*> (myAllocator->Allocate (theCount * sizeof (T)));
+  }
+
+  void deallocate (T* thePtr, std::size_t) noexcept { myAllocator->Free (thePtr); }
+
+  const opencascade::handle<NCollection_BaseAllocator>& Allocator() const noexcept { return myAllocator; }
+
+  template <typename U>
+  bool operator== (const OCCAllocatorAdaptor<U>& theOther) const noexcept
+  {
+    return myAllocator == theOther.Allocator();
+  }
+
+  template <typename U>
+  bool operator!= (const OCCAllocatorAdaptor<U>& theOther) const noexcept { return !(*this == theOther); }
+
+private:
+  opencascade::handle<NCollection_BaseAllocator> myAllocator;
+};
+
+//! Block size of the label map's allocator.
+const size_t THE_LABEL_MAP_BLOCK_SIZE = 12288;
+
+//! A colour component as the sRGB setter accepts it: Open CASCADE throws for a value outside
+//! [0, 1], so a slightly out-of-range model value is clamped and a NaN counts as 0.
+Standard_Real UnitComponent (float theValue)
+{
+  if (!(theValue > 0.0f))
+  {
+    return 0.0;
+  }
+  return theValue < 1.0f ? static_cast<Standard_Real> (theValue) : 1.0;
+}
+
+//! Names the label, "unnamed" for an empty name, and gives it the appearance's colour, if
+//! any, as its generic colour. The alpha is not written.
+void SetNameAndColor (const Base_UTF16String&                       theName,
+                      const ModelData_Appearance&                   theAppearance,
+                      const TDF_Label&                              theLabel,
+                      const opencascade::handle<XCAFDoc_ColorTool>& theColorTool)
+{
+  if (theName.IsEmpty())
+  {
+    TDataStd_Name::Set (theLabel, TCollection_ExtendedString ("unnamed", Standard_False));
+  }
+  else
+  {
+    TDataStd_Name::Set (theLabel, theName.ToExtendedString());
+  }
+  if (theAppearance.IsNull())
+  {
+    return;
+  }
+  ModelData_Color aColor (0.0f, 0.0f, 0.0f, 1.0f);
+  if (!theAppearance.ToColor (aColor))
+  {
+    return;
+  }
+  Quantity_Color anOCCColor;
+  anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()),
+                        Quantity_TOC_sRGB);
+  theColorTool->SetColor (theLabel, anOCCColor, XCAFDoc_ColorGen);
+}
+
+//! A new top-level assembly label holding an empty compound, which UpdateAssemblies()
+//! replaces by the compound of its components.
+TDF_Label NewAssemblyLabel (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool)
+{
+  const TDF_Label aLabel = TDF_TagSource::NewChild (theShapeTool->Label());
+  TDataStd_UAttribute::Set (aLabel, XCAFDoc::AssemblyGUID());
+  TopoDS_Compound aCompound;
+  TopoDS_Builder().MakeCompound (aCompound);
+  TNaming_Builder aBuilder (aLabel);
+  aBuilder.Generated (aCompound);
+  return aLabel;
+}
+
+//! Makes the component refer to the part or assembly label; a null label leaves it
+//! referring to nothing.
+void SetReference (const TDF_Label& theComponent, const TDF_Label& theReferred)
+{
+  if (theReferred.IsNull())
+  {
+    return;
+  }
+  const opencascade::handle<TDataStd_TreeNode> aFather = TDataStd_TreeNode::Set (theReferred, XCAFDoc::ShapeRefGUID());
+  const opencascade::handle<TDataStd_TreeNode> aChild  = TDataStd_TreeNode::Set (theComponent, XCAFDoc::ShapeRefGUID());
+  aChild->Remove();
+  aFather->Append (aChild);
+}
+
+//! Writes the elements of a model walk as XCAF labels: parts and assemblies once each,
+//! a component label for each use of an instance inside an assembly.
+class ModelXDE_Converter_ShapeAppender : public ModelData_Model::VoidElementVisitor
+{
+public:
+  //! Takes the tools and writes the model's layers into the document.
+  ModelXDE_Converter_ShapeAppender (const ModelData_Model&                        theModel,
+                                    const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                                    const opencascade::handle<XCAFDoc_ColorTool>& theColorTool)
+  : myShapeTool (theShapeTool),
+    myColorTool (theColorTool),
+    myLayerTool (XCAFDoc_DocumentTool::LayerTool (theColorTool->Label())),
+    myLabels (0, internal::Base_HandleHash(), std::equal_to<internal::Base_Handle>(),
+              LabelMapAllocator (new NCollection_IncAllocator (THE_LABEL_MAP_BLOCK_SIZE)))
+  {
+    WriteLayers (theModel);
+  }
+
+  void operator() (const ModelData_Part& thePart) override
+  {
+    const LabelMap::const_iterator aFound = myLabels.find (thePart.BaseHandle());
+    const TDF_Label aLabel = aFound != myLabels.end() ? aFound->second : NewPartLabel (thePart);
+    ReferFromOpenComponent (aLabel);
+  }
+
+  bool VisitEnter (const ModelData_Instance& theInstance) override
+  {
+    if (myAssemblies.empty())
+    {
+      // A root instance has no assembly to hold its component label, so its own name, colour
+      // and placement have nowhere to go; what it refers to is still written, as a free shape,
+      // rather than dropped with it.
+      myPushed.push_back (false);
+      return true;
+    }
+    const TDF_Label aComponent = TDF_TagSource::NewChild (myAssemblies.back());
+    if (theInstance.HasTransformation())
+    {
+      XCAFDoc_Location::Set (aComponent, TopLoc_Location (theInstance.Transformation().ToOCC()));
+    }
+    else
+    {
+      XCAFDoc_Location::Set (aComponent, internal::Base_OCCHelper::IdentityLocation());
+    }
+    SetNameAndColor (theInstance.Name(), theInstance.Appearance(), aComponent, myColorTool);
+    myComponents.push_back (aComponent);
+    myPushed.push_back (true);
+    return true;
+  }
+
+  bool VisitEnter (const ModelData_Assembly& theAssembly) override
+  {
+    bool      isNew = false;
+    TDF_Label aLabel;
+    const LabelMap::const_iterator aFound = myLabels.find (theAssembly.BaseHandle());
+    if (aFound != myLabels.end())
+    {
+      aLabel = aFound->second;
+    }
+    else
+    {
+      aLabel = NewAssemblyLabel (myShapeTool);
+      myLabels.emplace (theAssembly.BaseHandle(), aLabel);
+      SetNameAndColor (theAssembly.Name(), theAssembly.Appearance(), aLabel, myColorTool);
+      isNew = true;
+    }
+    ReferFromOpenComponent (aLabel);
+    myAssemblies.push_back (aLabel);
+    return isNew;
+  }
+
+  void VisitLeave (const ModelData_Instance&) override
+  {
+    if (myPushed.empty())
+    {
+      return;
+    }
+    if (myPushed.back())
+    {
+      myComponents.pop_back();
+    }
+    myPushed.pop_back();
+  }
+
+  void VisitLeave (const ModelData_Assembly&) override
+  {
+    if (!myAssemblies.empty())
+    {
+      myAssemblies.pop_back();
+    }
+  }
+
+private:
+  using LabelMapAllocator = OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
+  using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
+                                      std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
+  using LabelStack = std::vector<TDF_Label, ExportAllocator<TDF_Label>>;
+  using FlagStack  = std::vector<bool, ExportAllocator<bool>>;
+
+  //! Adds each model layer to the layer table by its name, as it is.
+  void WriteLayers (const ModelData_Model& theModel)
+  {
+    for (ModelData_Model::LayerIterator anIt (theModel); anIt.HasNext();)
+    {
+      myLayerTool->AddLayer (anIt.Next().Name().ToExtendedString());
+    }
+  }
+
+  //! The label of a part met for the first time, with its shape, sub-shapes, name and
+  //! colour; null, and nothing written, for a part without bodies.
+  TDF_Label NewPartLabel (const ModelData_Part& thePart)
+  {
+    const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+    if (aRep.IsNull())
+    {
+      return TDF_Label();
+    }
+    const ModelData_BodyList aBodies = aRep.Get();
+    if (aBodies.IsNull())
+    {
+      return TDF_Label();
+    }
+    const TopoDS_Shape aShape = aBodies.ToOCC();
+    const TDF_Label    aLabel = TDF_TagSource::NewChild (myShapeTool->Label());
+    myShapeTool->SetShape (aLabel, aShape);
+    myLabels.emplace (thePart.BaseHandle(), aLabel);
+    WriteSubshapes (aRep, aLabel);
+    SetNameAndColor (thePart.Name(), thePart.Appearance(), aLabel, myColorTool);
+    return aLabel;
+  }
+
+  //! One sub-shape label under the part label for each named or coloured sub-shape.
+  void WriteSubshapes (const ModelData_BRepRepresentation& theRep, const TDF_Label& thePartLabel)
+  {
+    for (ModelData_BRepRepresentation::SubshapeIterator anIt (theRep); anIt.HasNext();)
+    {
+      const ModelData_Shape aSubshape = anIt.Next();
+      const TDF_Label       aLabel    = myShapeTool->AddSubShape (thePartLabel, aSubshape.ToOCC());
+      if (!aLabel.IsNull())
+      {
+        SetNameAndColor (theRep.Name (aSubshape), theRep.Appearance (aSubshape), aLabel, myColorTool);
+      }
+    }
+  }
+
+  void ReferFromOpenComponent (const TDF_Label& theLabel)
+  {
+    if (!myComponents.empty())
+    {
+      SetReference (myComponents.back(), theLabel);
+    }
+  }
+
+private:
+  opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
+  opencascade::handle<XCAFDoc_ColorTool> myColorTool;
+  opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
+  LabelMap                               myLabels;     //!< parts and assemblies written so far
+  LabelStack                             myComponents; //!< components of the open instances, innermost last
+  LabelStack                             myAssemblies; //!< labels of the open assemblies, innermost last
+  FlagStack                              myPushed;     //!< per open instance: whether it pushed a component
+};
+
+} // namespace
+
+bool ModelXDE_Converter::Convert (const ModelData_Model&                       theModel,
+                                  const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  if (theDoc.IsNull() || !XCAFDoc_DocumentTool::IsXCAFDocument (theDoc))
+  {
+    return false;
+  }
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
+  ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool);
+  theModel.Accept (anAppender);
+  aShapeTool->UpdateAssemblies();
+  return true;
+}
+
+} // namespace quorin
