@@ -37,6 +37,7 @@ for handle in BaseXDE_HShape BaseXDE_HPart BaseXDE_HAssembly BaseXDE_HInstance; 
   require QuorinXDE "$xde_symbols" "quorin::internal::$handle::DynamicType() const"
   require QuorinXDE "$xde_symbols" "typeinfo for quorin::internal::$handle"
 done
+require QuorinXDE "$xde_symbols" "quorin::ModelXDE_Converter::Convert(quorin::ModelData_Model const&, opencascade::handle<TDocStd_Document> const&)"
 require QuorinCore "$core_symbols" "quorin_malloc"
 require QuorinCore "$core_symbols" "quorin_free"
 require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
