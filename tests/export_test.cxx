@@ -22,7 +22,6 @@
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
-#include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
 #include <TDocStd_Document.hxx>
@@ -61,17 +60,6 @@ std::vector<TDF_Label> Children (const TDF_Label& theLabel)
     aChildren.push_back (anIt.Value());
   }
   return aChildren;
-}
-
-//! The label's name as UTF-8; "<none>" when it has no name attribute.
-std::string NameOf (const TDF_Label& theLabel)
-{
-  opencascade::handle<TDataStd_Name> aName;
-  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aName))
-  {
-    return "<none>";
-  }
-  return Base_UTF16String (aName->Get()).ToUTF8();
 }
 
 //! The label a component refers to; null when it refers to nothing.
@@ -132,15 +120,15 @@ protected:
   void ExpectGenericColor (const TDF_Label& theLabel, Standard_Real theR, Standard_Real theG, Standard_Real theB)
   {
     Quantity_ColorRGBA aColor;
-    ASSERT_TRUE (myColorTool->GetColor (theLabel, XCAFDoc_ColorGen, aColor)) << NameOf (theLabel);
+    ASSERT_TRUE (myColorTool->GetColor (theLabel, XCAFDoc_ColorGen, aColor)) << LabelName (theLabel);
     Standard_Real aR = 0.0, aG = 0.0, aB = 0.0;
     aColor.GetRGB().Values (aR, aG, aB, Quantity_TOC_sRGB);
-    EXPECT_NEAR (aR, theR, THE_COLOR_TOLERANCE) << NameOf (theLabel);
-    EXPECT_NEAR (aG, theG, THE_COLOR_TOLERANCE) << NameOf (theLabel);
-    EXPECT_NEAR (aB, theB, THE_COLOR_TOLERANCE) << NameOf (theLabel);
-    EXPECT_EQ (aColor.Alpha(), 1.0f) << NameOf (theLabel);
-    EXPECT_FALSE (myColorTool->IsSet (theLabel, XCAFDoc_ColorSurf)) << NameOf (theLabel);
-    EXPECT_FALSE (myColorTool->IsSet (theLabel, XCAFDoc_ColorCurv)) << NameOf (theLabel);
+    EXPECT_NEAR (aR, theR, THE_COLOR_TOLERANCE) << LabelName (theLabel);
+    EXPECT_NEAR (aG, theG, THE_COLOR_TOLERANCE) << LabelName (theLabel);
+    EXPECT_NEAR (aB, theB, THE_COLOR_TOLERANCE) << LabelName (theLabel);
+    EXPECT_EQ (aColor.Alpha(), 1.0f) << LabelName (theLabel);
+    EXPECT_FALSE (myColorTool->IsSet (theLabel, XCAFDoc_ColorSurf)) << LabelName (theLabel);
+    EXPECT_FALSE (myColorTool->IsSet (theLabel, XCAFDoc_ColorCurv)) << LabelName (theLabel);
   }
 
   DocumentBuilder                        myTarget;
@@ -173,10 +161,10 @@ TEST_F(ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
   {
     EXPECT_EQ (aTop[anI].Tag(), anI + 1);
   }
-  EXPECT_EQ (NameOf (aLA), "A");
-  EXPECT_EQ (NameOf (aLP), "P");
-  EXPECT_EQ (NameOf (aLB), "B");
-  EXPECT_EQ (NameOf (aLQ), "Q");
+  EXPECT_EQ (LabelName (aLA), "A");
+  EXPECT_EQ (LabelName (aLP), "P");
+  EXPECT_EQ (LabelName (aLB), "B");
+  EXPECT_EQ (LabelName (aLQ), "Q");
   EXPECT_TRUE (XCAFDoc_ShapeTool::IsAssembly (aLA));
   EXPECT_TRUE (XCAFDoc_ShapeTool::IsAssembly (aLB));
   EXPECT_TRUE (XCAFDoc_ShapeTool::IsSimpleShape (aLP));
@@ -185,9 +173,9 @@ TEST_F(ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
 
   const std::vector<TDF_Label> aComponentsA = Children (aLA);
   ASSERT_EQ (aComponentsA.size(), 3u);
-  EXPECT_EQ (NameOf (aComponentsA[0]), "I1");
-  EXPECT_EQ (NameOf (aComponentsA[1]), "I2");
-  EXPECT_EQ (NameOf (aComponentsA[2]), "I3");
+  EXPECT_EQ (LabelName (aComponentsA[0]), "I1");
+  EXPECT_EQ (LabelName (aComponentsA[1]), "I2");
+  EXPECT_EQ (LabelName (aComponentsA[2]), "I3");
   EXPECT_EQ (Referred (aComponentsA[0]), aLP);
   EXPECT_EQ (Referred (aComponentsA[1]), aLP);
   EXPECT_EQ (Referred (aComponentsA[2]), aLB);
@@ -197,7 +185,7 @@ TEST_F(ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
 
   const std::vector<TDF_Label> aComponentsB = Children (aLB);
   ASSERT_EQ (aComponentsB.size(), 1u);
-  EXPECT_EQ (NameOf (aComponentsB[0]), "I4");
+  EXPECT_EQ (LabelName (aComponentsB[0]), "I4");
   EXPECT_EQ (Referred (aComponentsB[0]), aLQ);
 
   TDF_LabelSequence aFree;
@@ -224,7 +212,7 @@ TEST_F(ExportTest, PartInstancedThreeTimesIsWrittenOnceAndReferredThreeTimes)
   const std::vector<TDF_Label> aTop = TopLabels();
   ASSERT_EQ (aTop.size(), 2u);
   const TDF_Label aPartLabel = aTop[1];
-  EXPECT_EQ (NameOf (aPartLabel), "Bolt");
+  EXPECT_EQ (LabelName (aPartLabel), "Bolt");
   ExpectGenericColor (aPartLabel, 1.0, 0.0, 0.0);
   EXPECT_EQ (Children (aPartLabel).size(), 1u) << "the sub-shape is written once";
 
@@ -257,7 +245,7 @@ TEST_F(ExportTest, SharedSubAssemblyGetsOneSetOfComponents)
   const std::vector<TDF_Label> aTop = TopLabels();
   ASSERT_EQ (aTop.size(), 3u);
   const TDF_Label aSubLabel = aTop[1], aPartLabel = aTop[2];
-  EXPECT_EQ (NameOf (aSubLabel), "Hinge");
+  EXPECT_EQ (LabelName (aSubLabel), "Hinge");
   EXPECT_EQ (Children (aSubLabel).size(), 1u);
   const std::vector<TDF_Label> aComponents = Children (aTop[0]);
   ASSERT_EQ (aComponents.size(), 3u) << "the door stays open after the second, skipped visit";
@@ -291,7 +279,7 @@ TEST_F(ExportTest, RootPartIsAFreeTopLevelPart)
 
   const std::vector<TDF_Label> aTop = TopLabels();
   ASSERT_EQ (aTop.size(), 1u);
-  EXPECT_EQ (NameOf (aTop[0]), "Loose");
+  EXPECT_EQ (LabelName (aTop[0]), "Loose");
   EXPECT_TRUE (XCAFDoc_ShapeTool::IsSimpleShape (aTop[0]));
   EXPECT_TRUE (XCAFDoc_ShapeTool::IsFree (aTop[0]));
   EXPECT_TRUE (RefNode (aTop[0]).IsNull());
@@ -325,10 +313,10 @@ TEST_F(ExportTest, RootInstanceGetsNoLabelButWhatItRefersToIsWritten)
 
   const std::vector<TDF_Label> aTop = TopLabels();
   ASSERT_EQ (aTop.size(), 3u);
-  EXPECT_EQ (NameOf (aTop[0]), "Unplaced");
+  EXPECT_EQ (LabelName (aTop[0]), "Unplaced");
   EXPECT_FALSE (XCAFDoc_ShapeTool::IsReference (aTop[0]));
-  EXPECT_EQ (NameOf (aTop[1]), "Loose");
-  EXPECT_EQ (NameOf (aTop[2]), "Frame");
+  EXPECT_EQ (LabelName (aTop[1]), "Loose");
+  EXPECT_EQ (LabelName (aTop[2]), "Frame");
   const std::vector<TDF_Label> aComponents = Children (aTop[2]);
   ASSERT_EQ (aComponents.size(), 1u);
   EXPECT_EQ (Referred (aComponents[0]), aTop[1]);
@@ -368,8 +356,8 @@ TEST_P(ExportWithoutBRep, ComponentsKeepLocationAndNameButReferToNothing)
   ASSERT_EQ (aTop.size(), 1u) << "the part gets no label";
   const std::vector<TDF_Label> aComponents = Children (aTop[0]);
   ASSERT_EQ (aComponents.size(), 2u);
-  EXPECT_EQ (NameOf (aComponents[0]), "First");
-  EXPECT_EQ (NameOf (aComponents[1]), "Second");
+  EXPECT_EQ (LabelName (aComponents[0]), "First");
+  EXPECT_EQ (LabelName (aComponents[1]), "Second");
   for (const TDF_Label& aComponent : aComponents)
   {
     EXPECT_TRUE (aComponent.IsAttribute (XCAFDoc_Location::GetID()));
@@ -452,12 +440,12 @@ TEST_P(ExportNames, AreWrittenOnEveryLabelAndLayersKeepTheirs)
 
   for (const TDF_Label& aLabel : ElementLabels())
   {
-    EXPECT_EQ (NameOf (aLabel), GetParam().myWritten);
+    EXPECT_EQ (LabelName (aLabel), GetParam().myWritten);
   }
   TDF_LabelSequence aLayers;
   myLayerTool->GetLayerLabels (aLayers);
   ASSERT_EQ (aLayers.Length(), 1);
-  EXPECT_EQ (NameOf (aLayers.First()), GetParam().myName);
+  EXPECT_EQ (LabelName (aLayers.First()), GetParam().myName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, ExportNames, ::testing::Values (
@@ -488,8 +476,8 @@ TEST_P(ExportWithoutColor, LeavesLabelsNamedAndUncoloured)
 
   for (const TDF_Label& aLabel : ElementLabels())
   {
-    EXPECT_EQ (NameOf (aLabel), "Plain");
-    EXPECT_FALSE (HasAnyColor (aLabel)) << NameOf (aLabel);
+    EXPECT_EQ (LabelName (aLabel), "Plain");
+    EXPECT_FALSE (HasAnyColor (aLabel)) << LabelName (aLabel);
   }
   TDF_LabelSequence aColors;
   myColorTool->GetColors (aColors);
@@ -563,9 +551,9 @@ TEST_F(ExportTest, SubshapesGetLabelsWithTheirNamesAndColours)
   EXPECT_TRUE (XCAFDoc_ShapeTool::GetShape (aSubLabels[0]).IsSame (aTop));
   EXPECT_TRUE (XCAFDoc_ShapeTool::GetShape (aSubLabels[1]).IsSame (aSide));
   EXPECT_TRUE (XCAFDoc_ShapeTool::GetShape (aSubLabels[2]).IsSame (anEdge));
-  EXPECT_EQ (NameOf (aSubLabels[0]), "Top");
-  EXPECT_EQ (NameOf (aSubLabels[1]), "unnamed");
-  EXPECT_EQ (NameOf (aSubLabels[2]), "Rim");
+  EXPECT_EQ (LabelName (aSubLabels[0]), "Top");
+  EXPECT_EQ (LabelName (aSubLabels[1]), "unnamed");
+  EXPECT_EQ (LabelName (aSubLabels[2]), "Rim");
   ExpectGenericColor (aSubLabels[0], 0.0, 0.0, 1.0);
   ExpectGenericColor (aSubLabels[1], 1.0, 1.0, 0.0);
   EXPECT_FALSE (HasAnyColor (aSubLabels[2]));
@@ -589,8 +577,8 @@ TEST_F(ExportTest, LayersAreAddedByNameOnly)
   TDF_LabelSequence aLayers;
   myLayerTool->GetLayerLabels (aLayers);
   ASSERT_EQ (aLayers.Length(), 2) << "layers of the same name share a label";
-  EXPECT_EQ (NameOf (aLayers.Value (1)), "Visible");
-  EXPECT_EQ (NameOf (aLayers.Value (2)), "Hidden");
+  EXPECT_EQ (LabelName (aLayers.Value (1)), "Visible");
+  EXPECT_EQ (LabelName (aLayers.Value (2)), "Hidden");
   EXPECT_TRUE (myLayerTool->IsVisible (aLayers.Value (2)));
   TDF_LabelSequence aPartLayers;
   myLayerTool->GetLayers (TopLabels().front(), aPartLayers);

@@ -4,10 +4,8 @@
 #include <BaseXDE_HShape.hxx>
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_Document.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
-
-#include <TDataStd_Name.hxx>
-#include <TDF_Tool.hxx>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,19 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
-
-//! The label's name, or its entry when it has none.
-std::string LabelText (const TDF_Label& theLabel)
-{
-  opencascade::handle<TDataStd_Name> aName;
-  if (theLabel.FindAttribute (TDataStd_Name::GetID(), aName))
-  {
-    return TCollection_AsciiString (aName->Get()).ToCString();
-  }
-  TCollection_AsciiString anEntry;
-  TDF_Tool::Entry (theLabel, anEntry);
-  return anEntry.ToCString();
-}
 
 //! Records every call as "Operation label" and answers the enter calls as told.
 class RecordingVisitor : public BaseXDE_DocumentVisitorApplier::ShapeVisitor
@@ -58,13 +43,13 @@ public:
 private:
   void Record (const char* theOperation, const TDF_Label& theLabel)
   {
-    myCalls.push_back (std::string (theOperation) + " " + LabelText (theLabel));
+    myCalls.push_back (std::string (theOperation) + " " + LabelName (theLabel));
   }
 
   bool Enter (const char* theOperation, const TDF_Label& theLabel)
   {
     Record (theOperation, theLabel);
-    return !myPolicy || myPolicy (theOperation, LabelText (theLabel));
+    return !myPolicy || myPolicy (theOperation, LabelName (theLabel));
   }
 
 private:

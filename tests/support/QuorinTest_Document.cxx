@@ -2,9 +2,12 @@
 
 #include <QuorinTest_Document.hxx>
 
+#include <Base_UTF16String.hxx>
+
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDocStd_Application.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -44,6 +47,16 @@ void CloseDocument (const opencascade::handle<TDocStd_Document>& theDoc)
     return;
   }
   opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application())->Close (theDoc);
+}
+
+std::string LabelName (const TDF_Label& theLabel)
+{
+  opencascade::handle<TDataStd_Name> aName;
+  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aName))
+  {
+    return "<none>";
+  }
+  return Base_UTF16String (aName->Get()).ToUTF8();
 }
 
 AutoNamingGuard::AutoNamingGuard()

@@ -6,7 +6,9 @@
 #include <Standard_Handle.hxx>
 
 #include <cstddef>
+#include <string>
 
+class TDF_Label;
 class TDocStd_Document;
 
 namespace quorin {
@@ -32,6 +34,9 @@ opencascade::handle<TDocStd_Document> NewPlainDocument();
 
 //! Closes the document in its application; does nothing for a null or closed document.
 void CloseDocument (const opencascade::handle<TDocStd_Document>& theDoc);
+
+//! The label's name as UTF-8; "<none>" when it has no name attribute.
+std::string LabelName (const TDF_Label& theLabel);
 
 //! Restores the shape tool's process-wide automatic naming when a test is done with it.
 class AutoNamingGuard
