@@ -27,6 +27,16 @@ public:
   QuorinXDE_EXPORT static bool Convert (const ModelData_Model&                       theModel,
                                         const opencascade::handle<TDocStd_Document>& theDoc);
 
+  //! Reads the document into the model: the document's layers, then one element per
+  //! distinct assembly, component and part label of the assembly graph under its free
+  //! shapes, with names, colours, transformations, layers, B-rep and the names and colours of
+  //! sub-shapes. A part or sub-assembly used several times becomes one shared element.
+  //! @param[in] theDoc    the source XCAF document
+  //! @param[in] theModel  the model to build into; what it held before stays
+  //! @return false, leaving the model unchanged, when theDoc is null; true otherwise
+  QuorinXDE_EXPORT static bool Convert (const opencascade::handle<TDocStd_Document>& theDoc,
+                                        ModelData_Model&                             theModel);
+
   ModelXDE_Converter() = delete;
 };
 

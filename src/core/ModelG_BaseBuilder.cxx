@@ -101,6 +101,18 @@ bool ModelG_BaseBuilder::Leave (ModelData_ElementType theKind)
   return true;
 }
 
+bool ModelG_BaseBuilder::IsOpen (const ModelData_SceneGraphElement& theElement) const
+{
+  for (const Frame& aFrame : myFrames)
+  {
+    if (!aFrame.myElement.IsNull() && aFrame.myElement == theElement)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ModelG_BaseBuilder::Attach (const ModelData_SceneGraphElement& theElement, ModelData_ElementType theKind)
 {
   if (myFrames.empty())
@@ -108,7 +120,7 @@ bool ModelG_BaseBuilder::Attach (const ModelData_SceneGraphElement& theElement, 
     return myModel.AddRoot (theElement);
   }
   const Frame& aParent = myFrames.back();
-  if (aParent.myElement.IsNull() || aParent.myIsSealed)
+  if (aParent.myElement.IsNull() || aParent.myIsSealed || IsOpen (theElement))
   {
     return false;
   }

@@ -25,7 +25,9 @@ namespace internal {
 //! - an instance entered while an assembly is open is appended to the assembly;
 //! - an element entered again with theIsNew false is attached again at the new place, the
 //!   same element; when it already has contents (instances, or a reference) nothing entered
-//!   directly inside it is attached, since that would change contents it shares.
+//!   directly inside it is attached, since that would change contents it shares;
+//! - an element is never placed inside itself: entering one that is already open (as a
+//!   reference cycle in a document gives) places nothing.
 //!
 //! Each operation answers true when it did what it was asked. A rejected enter (null target,
 //! element of the wrong kind, element that may not go where it was entered) changes nothing
@@ -89,6 +91,10 @@ private:
   bool Leave (ModelData_ElementType theKind);
 
   bool Attach (const ModelData_SceneGraphElement& theElement, ModelData_ElementType theKind);
+
+  //! True when the element is in one of the open frames: placing it there would put it
+  //! inside itself.
+  bool IsOpen (const ModelData_SceneGraphElement& theElement) const;
 
 private:
   ModelData_Model    myModel;

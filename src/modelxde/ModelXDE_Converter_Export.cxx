@@ -2,6 +2,8 @@
 
 #include <ModelXDE_Converter.hxx>
 
+#include <ModelXDE_LabelMap.hxx>
+
 #include <Base_Allocation.hxx>
 #include <Base_Handle.hxx>
 #include <Base_OCCHelper.hxx>
@@ -80,46 +82,6 @@ public:
   template <typename U>
   bool operator!= (const ExportAllocator<U>&) const noexcept { return false; }
 };
-
-//! Standard allocator that draws from one Open CASCADE allocator; every copy shares it and
-//! keeps it alive.
-template <typename T>
-class OCCAllocatorAdaptor
-{
-public:
-  using value_type = T;
-
-  explicit OCCAllocatorAdaptor (const opencascade::handle<NCollection_BaseAllocator>& theAllocator) noexcept
-  : myAllocator (theAllocator) {}
-
-  template <typename U>
-  OCCAllocatorAdaptor (const OCCAllocatorAdaptor<U>& theOther) noexcept
-  : myAllocator (theOther.Allocator()) {}
-
-  T* allocate (std::size_t theCount)
-  {
-    return static_cast<T*> (myAllocator->Allocate (theCount * sizeof (T)));
-  }
-
-  void deallocate (T* thePtr, std::size_t) noexcept { myAllocator->Free (thePtr); }
-
-  const opencascade::handle<NCollection_BaseAllocator>& Allocator() const noexcept { return myAllocator; }
-
-  template <typename U>
-  bool operator== (const OCCAllocatorAdaptor<U>& theOther) const noexcept
-  {
-    return myAllocator == theOther.Allocator();
-  }
-
-  template <typename U>
-  bool operator!= (const OCCAllocatorAdaptor<U>& theOther) const noexcept { return !(*this == theOther); }
-
-private:
-  opencascade::handle<NCollection_BaseAllocator> myAllocator;
-};
-
-//! Block size of the label map's allocator.
-const size_t THE_LABEL_MAP_BLOCK_SIZE = 12288;
 
 //! A colour component as the sRGB setter accepts it: Open CASCADE throws for a value outside
 //! [0, 1], so a slightly out-of-range model value is clamped and a NaN counts as 0.
@@ -202,7 +164,7 @@ public:
     myColorTool (theColorTool),
     myLayerTool (XCAFDoc_DocumentTool::LayerTool (theColorTool->Label())),
     myLabels (0, internal::Base_HandleHash(), std::equal_to<internal::Base_Handle>(),
-              LabelMapAllocator (new NCollection_IncAllocator (THE_LABEL_MAP_BLOCK_SIZE)))
+              LabelMapAllocator (new NCollection_IncAllocator (internal::ModelXDE_LabelMapFactory::BlockSize)))
   {
     WriteLayers (theModel);
   }
@@ -282,7 +244,7 @@ public:
   }
 
 private:
-  using LabelMapAllocator = OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
+  using LabelMapAllocator = internal::ModelXDE_OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
   using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
                                       std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
   using LabelStack = std::vector<TDF_Label, ExportAllocator<TDF_Label>>;

@@ -1,0 +1,137 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelXDE_DocumentConverter_HeaderFile
+#define ModelXDE_DocumentConverter_HeaderFile
+
+#include <ModelXDE_LabelMap.hxx>
+#include <QuorinXDE_Macro.hxx>
+
+#include <ModelData_ElementTarget.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelG_ModelBuilder.hxx>
+
+#include <Standard_Handle.hxx>
+#include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+
+namespace quorin {
+namespace internal {
+
+//! The records that name the label to convert, one per kind of element.
+class ModelXDE_DocumentConverterHelper
+{
+public:
+  //! An assembly label.
+  struct Assembly
+  {
+    TDF_Label myLabel;
+  };
+
+  //! A reference label: a component of an assembly, or a root that refers to a shape.
+  struct Instance
+  {
+    TDF_Label myLabel;
+  };
+
+  //! A shape label that is neither a reference nor an assembly.
+  struct Part
+  {
+    TDF_Label myLabel;
+  };
+
+  ModelXDE_DocumentConverterHelper() = delete;
+};
+
+//! Turns the labels of one XCAF document into elements of one model, a label at a time, as
+//! a walk of the document hands them over. Each Map() makes a new element with the label's
+//! name, colour, layers, placement and shape; the framing operations then place it in the
+//! model through the model builder. The converter does not remember what it mapped: mapping
+//! each label once is the walk's job.
+//!
+//! The document's layers are added to the model, in the layer tool's order, when the
+//! converter is constructed. A converter over a null document holds no tools, adds no layers
+//! and maps nothing: each Map() gives a null target, which the framing operations pass on to
+//! the builder as a frame that places nothing.
+class ModelXDE_DocumentConverter
+{
+public:
+  //! Takes the document's colour and layer tools, sets up the builder over the model and
+  //! adds one model layer per layer of the document.
+  //! @param[in] theDoc    the source XCAF document, kept alive by the converter; may be null
+  //! @param[in] theModel  the target model, shared, not copied
+  QuorinXDE_EXPORT ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
+                                               const ModelData_Model&                       theModel);
+
+  ModelXDE_DocumentConverter (const ModelXDE_DocumentConverter&)            = delete;
+  ModelXDE_DocumentConverter& operator= (const ModelXDE_DocumentConverter&) = delete;
+
+  //! A new assembly element, with the label's name and layers; assemblies take no colour.
+  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly);
+
+  //! A new instance element, with the label's name, colour, layers and, unless it is the
+  //! identity, its location as the transformation. The referred shape is not read.
+  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Instance& theInstance);
+
+  //! A new part element, with the label's name, colour and layers, its shape as the B-rep
+  //! representation, and the names and colours of its sub-shape labels on that representation.
+  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Part& thePart);
+
+  //! Opens the assembly in the builder.
+  //! @param[in] theTarget  the assembly's target
+  //! @param[in] theIsNew   false when the assembly was met before and nothing of it follows
+  QuorinXDE_EXPORT void VisitEnter (const ModelXDE_DocumentConverterHelper::Assembly&   theAssembly,
+                                    const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                    bool                                                theIsNew);
+
+  //! Closes the assembly in the builder.
+  QuorinXDE_EXPORT void VisitLeave (const ModelXDE_DocumentConverterHelper::Assembly&   theAssembly,
+                                    const opencascade::handle<ModelData_ElementTarget>& theTarget);
+
+  //! Opens the instance in the builder.
+  //! @param[in] theTarget  the instance's target
+  //! @param[in] theIsNew   false when the instance was met before and nothing of it follows
+  QuorinXDE_EXPORT void VisitEnter (const ModelXDE_DocumentConverterHelper::Instance&   theInstance,
+                                    const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                    bool                                                theIsNew);
+
+  //! Closes the instance in the builder.
+  QuorinXDE_EXPORT void VisitLeave (const ModelXDE_DocumentConverterHelper::Instance&   theInstance,
+                                    const opencascade::handle<ModelData_ElementTarget>& theTarget);
+
+  //! Opens and closes the part in the builder.
+  //! @param[in] theTarget  the part's target
+  //! @param[in] theIsNew   false when the part was met before
+  QuorinXDE_EXPORT void operator() (const ModelXDE_DocumentConverterHelper::Part&       thePart,
+                                    const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                    bool                                                theIsNew);
+
+protected:
+  //! Adds one model layer per layer label of the document, in the layer tool's order, named
+  //! as the label is (unchanged) and hidden when the layer is.
+  QuorinXDE_EXPORT void ConvertLayers();
+
+  //! Puts the target's element on the model layers of the layers the label itself is on, in
+  //! the layer tool's order.
+  QuorinXDE_EXPORT void ConvertLayer (const TDF_Label&                                    theLabel,
+                                      const opencascade::handle<ModelData_ElementTarget>& theTarget);
+
+  //! Gives the target's element the label's colour, if it has one, as its appearance: the
+  //! generic colour first, then the surface colour, then the curve colour.
+  QuorinXDE_EXPORT void ConvertColor (const TDF_Label&                                    theLabel,
+                                      const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+
+private:
+  opencascade::handle<TDocStd_Document>  myDocument;
+  opencascade::handle<XCAFDoc_ColorTool> myColorTool;
+  opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
+  ModelG_ModelBuilder                    myBuilder;
+  ModelXDE_LabelMap<ModelData_Layer>     myLayers;
+};
+
+} // namespace internal
+} // namespace quorin
+
+#endif

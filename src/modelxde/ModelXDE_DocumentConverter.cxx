@@ -1,0 +1,298 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_DocumentConverter.hxx>
+
+#include <BaseXDE_XCAFCompat.hxx>
+
+#include <Algo_Transform.hxx>
+#include <Base_OCCHelper.hxx>
+#include <Base_UTF16String.hxx>
+#include <ModelData_Appearance.hxx>
+#include <ModelData_AppearanceRepository.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_ModelImpl.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_Transformation.hxx>
+
+#include <NCollection_Sequence.hxx>
+#include <Quantity_Color.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_Location.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+//! The name that the label gives its element: the label's name unchanged, or empty when it
+//! has none, when it is blank, or when it begins with the entry-like text that some writers
+//! put in place of a name.
+TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
+{
+  TCollection_ExtendedString aResult;
+  opencascade::handle<TDataStd_Name> aNameAttribute;
+  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aNameAttribute))
+  {
+    return aResult;
+  }
+  const TCollection_ExtendedString& aName = aNameAttribute->Get();
+  if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
+  {
+    return aResult;
+  }
+  static const TCollection_ExtendedString THE_ENTRY_PREFIX ("=>[0:1:1:", Standard_False);
+  if (aName.Search (THE_ENTRY_PREFIX) == 1)
+  {
+    return aResult;
+  }
+  aResult = aName;
+  return aResult;
+}
+
+//! Finds the label's colour, generic before surface before curve, as sRGB with an alpha of 1.
+//! @return false, leaving theColor alone, when the label has no colour
+bool LabelColor (const TDF_Label& theLabel, ModelData_Color& theColor)
+{
+  static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
+  Quantity_Color aColor;
+  for (XCAFDoc_ColorType aType : THE_ORDER)
+  {
+    if (BaseXDE_XCAFCompat::GetColor (theLabel, aType, aColor))
+    {
+      Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+      aColor.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+      theColor.SetValue (0, static_cast<float> (aRed));
+      theColor.SetValue (1, static_cast<float> (aGreen));
+      theColor.SetValue (2, static_cast<float> (aBlue));
+      theColor.SetValue (3, 1.0f);
+      return true;
+    }
+  }
+  return false;
+}
+
+//! Opaque black, the colour that LabelColor() overwrites.
+ModelData_Color OpaqueBlack()
+{
+  ModelData_Color aColor;
+  for (int anIndex = 0; anIndex < 4; ++anIndex)
+  {
+    aColor.SetValue (anIndex, 0.0f);
+  }
+  aColor.SetValue (3, 1.0f);
+  return aColor;
+}
+
+//! Names and colours the sub-shapes of the part's label on its representation.
+void ConvertSubshapes (const TDF_Label&                theLabel,
+                       ModelData_BRepRepresentation&   theRep,
+                       ModelData_AppearanceRepository& theRepository)
+{
+  NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
+  if (!XCAFDoc_ShapeTool::GetSubShapes (theLabel, aSubshapes))
+  {
+    return;
+  }
+  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
+  {
+    const TDF_Label&   aSubLabel = anIter.Value();
+    const TopoDS_Shape aSubshape = XCAFDoc_ShapeTool::GetShape (aSubLabel);
+    if (aSubshape.IsNull())
+    {
+      continue;
+    }
+    const TCollection_ExtendedString aName = LabelName (aSubLabel);
+    if (aName.Length() > 0)
+    {
+      theRep.SetName (aSubshape, Base_UTF16String (aName));
+    }
+    ModelData_Color aColor = OpaqueBlack();
+    if (LabelColor (aSubLabel, aColor))
+    {
+      theRep.SetAppearance (aSubshape, theRepository.Insert (aColor));
+    }
+  }
+  aSubshapes.Clear();
+}
+
+} // namespace
+
+ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
+                                                        const ModelData_Model&                       theModel)
+: myDocument (theDoc),
+  myColorTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_ColorTool>()
+                               : XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
+  myLayerTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_LayerTool>()
+                               : XCAFDoc_DocumentTool::LayerTool (theDoc->Main())),
+  myBuilder (theModel),
+  myLayers (ModelXDE_LabelMapFactory::New<ModelData_Layer>())
+{
+  ConvertLayers();
+}
+
+void ModelXDE_DocumentConverter::ConvertLayers()
+{
+  if (myLayerTool.IsNull())
+  {
+    return;
+  }
+  NCollection_Sequence<TDF_Label> aLayerLabels (NCollection_BaseAllocator::CommonBaseAllocator());
+  myLayerTool->GetLayerLabels (aLayerLabels);
+  ModelData_Model aModel = myBuilder.Model();
+  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
+  {
+    const TDF_Label& aLayerLabel = anIter.Value();
+    ModelData_Layer  aLayer (ModelData_BaseObject::initialized);
+    opencascade::handle<TDataStd_Name> aName;
+    if (aLayerLabel.FindAttribute (TDataStd_Name::GetID(), aName))
+    {
+      aLayer.SetName (Base_UTF16String (aName->Get()));
+    }
+    if (!myLayerTool->IsVisible (aLayerLabel))
+    {
+      aLayer.IsVisible() = false;
+    }
+    myLayers.emplace (aLayerLabel, aLayer);
+    aModel.AddLayer (aLayer);
+  }
+  aLayerLabels.Clear();
+}
+
+void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                                    theLabel,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget)
+{
+  if (myLayerTool.IsNull() || theTarget.IsNull())
+  {
+    return;
+  }
+  NCollection_Sequence<TDF_Label> aLayerLabels (NCollection_BaseAllocator::CommonBaseAllocator());
+  if (!myLayerTool->GetLayers (theLabel, aLayerLabels) || aLayerLabels.IsEmpty())
+  {
+    return;
+  }
+  const ModelData_SceneGraphElement& anElement = theTarget->Element();
+  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
+  {
+    const auto aLayer = myLayers.find (anIter.Value());
+    if (aLayer != myLayers.end())
+    {
+      aLayer->second.Add (anElement);
+    }
+  }
+  aLayerLabels.Clear();
+}
+
+void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                                    theLabel,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget) const
+{
+  ModelData_Color aColor = OpaqueBlack();
+  if (theTarget.IsNull() || !LabelColor (theLabel, aColor))
+  {
+    return;
+  }
+  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
+  const ModelData_Appearance      anAppearance = aRepository.Insert (aColor);
+  ModelData_SceneGraphElement     anElement    = theTarget->Element();
+  anElement.SetAppearance (aRepository.Insert (anAppearance));
+}
+
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly)
+{
+  if (myDocument.IsNull())
+  {
+    return opencascade::handle<ModelData_ElementTarget>();
+  }
+  const TDF_Label& aLabel = theAssembly.myLabel;
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (aLabel));
+  ConvertLayer (aLabel, aTarget);
+  return aTarget;
+}
+
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Instance& theInstance)
+{
+  if (myDocument.IsNull())
+  {
+    return opencascade::handle<ModelData_ElementTarget>();
+  }
+  const TDF_Label& aLabel = theInstance.myLabel;
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (aLabel));
+  ConvertColor (aLabel, aTarget);
+  ConvertLayer (aLabel, aTarget);
+  opencascade::handle<XCAFDoc_Location> aLocation;
+  if (aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+  {
+    const gp_Trsf aTrsf = aLocation->Get();
+    if (!Algo_Transform::IsIdentity (aTrsf))
+    {
+      ModelData_Instance anInstance = ModelData_Instance::DownCast (aTarget->Element());
+      anInstance.SetTransformation (ModelData_Transformation (aTrsf));
+    }
+  }
+  return aTarget;
+}
+
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Part& thePart)
+{
+  if (myDocument.IsNull())
+  {
+    return opencascade::handle<ModelData_ElementTarget>();
+  }
+  const TDF_Label& aLabel = thePart.myLabel;
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (aLabel));
+  ConvertColor (aLabel, aTarget);
+  ConvertLayer (aLabel, aTarget);
+  ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
+  TopoDS_Shape                 aShape;
+  if (XCAFDoc_ShapeTool::GetShape (aLabel, aShape))
+  {
+    aRep.Add (aShape);
+    ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());
+    aPart.AddRepresentation (aRep);
+  }
+  ConvertSubshapes (aLabel, aRep, myBuilder.Model().Impl()->AppearanceRepository());
+  return aTarget;
+}
+
+void ModelXDE_DocumentConverter::VisitEnter (const ModelXDE_DocumentConverterHelper::Assembly&,
+                                             const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                             bool                                                theIsNew)
+{
+  myBuilder.VisitEnterAssembly (theTarget, theIsNew);
+}
+
+void ModelXDE_DocumentConverter::VisitLeave (const ModelXDE_DocumentConverterHelper::Assembly&,
+                                             const opencascade::handle<ModelData_ElementTarget>&)
+{
+  myBuilder.VisitLeaveAssembly();
+}
+
+void ModelXDE_DocumentConverter::VisitEnter (const ModelXDE_DocumentConverterHelper::Instance&,
+                                             const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                             bool                                                theIsNew)
+{
+  myBuilder.VisitEnterInstance (theTarget, theIsNew);
+}
+
+void ModelXDE_DocumentConverter::VisitLeave (const ModelXDE_DocumentConverterHelper::Instance&,
+                                             const opencascade::handle<ModelData_ElementTarget>&)
+{
+  myBuilder.VisitLeaveInstance();
+}
+
+void ModelXDE_DocumentConverter::operator() (const ModelXDE_DocumentConverterHelper::Part&,
+                                             const opencascade::handle<ModelData_ElementTarget>& theTarget,
+                                             bool                                                theIsNew)
+{
+  myBuilder.VisitEnterPart (theTarget, theIsNew);
+  myBuilder.VisitLeavePart();
+}
+
+} // namespace internal
+} // namespace quorin

@@ -1,0 +1,77 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_DocumentVisitorWithConverter.hxx>
+
+namespace quorin {
+namespace internal {
+
+ModelXDE_DocumentVisitorWithConverter::ModelXDE_DocumentVisitorWithConverter (ModelXDE_DocumentConverter& theConverter)
+: myTargets (ModelXDE_LabelMapFactory::New<opencascade::handle<ModelData_ElementTarget>>()),
+  myConverter (theConverter)
+{
+}
+
+template <typename Record>
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConverter::Target (const Record& theRecord,
+                                                                                            bool&         theIsNew)
+{
+  const auto aFound = myTargets.find (theRecord.myLabel);
+  theIsNew = aFound == myTargets.end();
+  if (!theIsNew)
+  {
+    return aFound->second;
+  }
+  opencascade::handle<ModelData_ElementTarget> aTarget = myConverter.Map (theRecord);
+  myTargets.emplace (theRecord.myLabel, aTarget);
+  return aTarget;
+}
+
+void ModelXDE_DocumentVisitorWithConverter::VisitPart (const TDF_Label& theLabel)
+{
+  const ModelXDE_DocumentConverterHelper::Part aPart{theLabel};
+  bool isNew = false;
+  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (aPart, isNew);
+  myConverter (aPart, aTarget, isNew);
+}
+
+bool ModelXDE_DocumentVisitorWithConverter::VisitEnterAssembly (const TDF_Label& theLabel)
+{
+  const ModelXDE_DocumentConverterHelper::Assembly anAssembly{theLabel};
+  bool isNew = false;
+  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (anAssembly, isNew);
+  myConverter.VisitEnter (anAssembly, aTarget, isNew);
+  return isNew;
+}
+
+void ModelXDE_DocumentVisitorWithConverter::VisitLeaveAssembly (const TDF_Label& theLabel)
+{
+  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Assembly{theLabel},
+                          opencascade::handle<ModelData_ElementTarget>());
+}
+
+bool ModelXDE_DocumentVisitorWithConverter::VisitEnterComponent (const TDF_Label&)
+{
+  return true;
+}
+
+void ModelXDE_DocumentVisitorWithConverter::VisitLeaveComponent (const TDF_Label&)
+{
+}
+
+bool ModelXDE_DocumentVisitorWithConverter::VisitEnterInstance (const TDF_Label& theLabel)
+{
+  const ModelXDE_DocumentConverterHelper::Instance anInstance{theLabel};
+  bool isNew = false;
+  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (anInstance, isNew);
+  myConverter.VisitEnter (anInstance, aTarget, isNew);
+  return isNew;
+}
+
+void ModelXDE_DocumentVisitorWithConverter::VisitLeaveInstance (const TDF_Label& theLabel)
+{
+  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Instance{theLabel},
+                          opencascade::handle<ModelData_ElementTarget>());
+}
+
+} // namespace internal
+} // namespace quorin
