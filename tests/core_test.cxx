@@ -1072,6 +1072,8 @@ INSTANTIATE_TEST_SUITE_P(ModelG, BuilderMisuse, ::testing::Values (
              {Enter (P, "X").Rejected(), Leave (P)}},
   MisuseCase{"AssemblyUnderAssemblyTakesContentsUnreachably", {},
              {Enter (A, "X").Rejected(), Enter (I, "Y"), Enter (P, "Z"), Leave (P), Leave (I), Leave (A)}},
+  MisuseCase{"AssemblyInsideItself", {Enter (I, "loop")},
+             {EnterAgain (A, "Root").Rejected(), Leave (A)}},
   MisuseCase{"InstanceUnderInstance", {Enter (I, "X")},
              {Enter (I, "Y").Rejected(), Leave (I)}},
   MisuseCase{"InstanceUnderPart", {Enter (I, "X"), Enter (P, "Y")},
