@@ -38,6 +38,28 @@ for handle in BaseXDE_HShape BaseXDE_HPart BaseXDE_HAssembly BaseXDE_HInstance; 
   require QuorinXDE "$xde_symbols" "typeinfo for quorin::internal::$handle"
 done
 require QuorinXDE "$xde_symbols" "quorin::ModelXDE_Converter::Convert(quorin::ModelData_Model const&, opencascade::handle<TDocStd_Document> const&)"
+require QuorinXDE "$xde_symbols" "quorin::ModelXDE_Converter::Convert(opencascade::handle<TDocStd_Document> const&, quorin::ModelData_Model&)"
+converter=quorin::internal::ModelXDE_DocumentConverter
+records=quorin::internal::ModelXDE_DocumentConverterHelper
+target="opencascade::handle<quorin::ModelData_ElementTarget> const&"
+require QuorinXDE "$xde_symbols" "$converter::ModelXDE_DocumentConverter(opencascade::handle<TDocStd_Document> const&, quorin::ModelData_Model const&)"
+require QuorinXDE "$xde_symbols" "$converter::ConvertLayers()"
+require QuorinXDE "$xde_symbols" "$converter::ConvertLayer(TDF_Label const&, $target)"
+require QuorinXDE "$xde_symbols" "$converter::ConvertColor(TDF_Label const&, $target) const"
+for record in Assembly Instance Part; do
+  require QuorinXDE "$xde_symbols" "$converter::Map($records::$record const&)"
+done
+for record in Assembly Instance; do
+  require QuorinXDE "$xde_symbols" "$converter::VisitEnter($records::$record const&, $target, bool)"
+  require QuorinXDE "$xde_symbols" "$converter::VisitLeave($records::$record const&, $target)"
+done
+require QuorinXDE "$xde_symbols" "$converter::operator()($records::Part const&, $target, bool)"
+visitor=quorin::internal::ModelXDE_DocumentVisitorWithConverter
+require QuorinXDE "$xde_symbols" "$visitor::ModelXDE_DocumentVisitorWithConverter($converter&)"
+for call in VisitPart VisitEnterAssembly VisitLeaveAssembly VisitEnterComponent VisitLeaveComponent VisitEnterInstance VisitLeaveInstance; do
+  require QuorinXDE "$xde_symbols" "$visitor::$call(TDF_Label const&)"
+done
+require QuorinXDE "$xde_symbols" "typeinfo for $visitor"
 require QuorinCore "$core_symbols" "quorin_malloc"
 require QuorinCore "$core_symbols" "quorin_free"
 require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
