@@ -3,6 +3,7 @@
 #ifndef BaseXDE_DocModelImpl_HeaderFile
 #define BaseXDE_DocModelImpl_HeaderFile
 
+#include <BaseXDE_ShapeMaps.hxx>
 #include <QuorinXDE_Macro.hxx>
 
 #include <NCollection_Sequence.hxx>
@@ -10,6 +11,11 @@
 #include <TDF_Label.hxx>
 #include <TDocStd_Application.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 #include <cstddef>
 
@@ -70,6 +76,66 @@ public:
   static size_t Roots (const opencascade::handle<TDocStd_Document>& theDoc,
                        NCollection_Sequence<TDF_Label>&             theLabels,
                        bool                                         theVisibleOnly);
+
+  //! Collects, for every located shape under the roots of the held document, its effective
+  //! colour and its name. Keys are shapes located in the frame of their root.
+  //!
+  //! Colours are recorded sparsely: a shape of an eligible type gets an entry where its
+  //! effective style (its own, or else its parent's) changes along the topology, or where it
+  //! is the first eligible shape below a change that no shape above it could record. A shape
+  //! already in the colour map is neither evaluated again nor walked below; the first colour
+  //! stays. Names are recorded for every named label's located shape; a later one replaces
+  //! an earlier one.
+  //! @param[in,out] theColors       receives colours; entries already there stay
+  //! @param[in,out] theNames        receives names; entries already there stay unless replaced
+  //! @param[in]     theVisibleOnly  when true, roots on a hidden layer are left out
+  //! @param[in]     theSurfaceType  the shapes that take surface colours: TopAbs_SHAPE for
+  //!                                solids, shells and faces, or exactly one of those types;
+  //!                                any other value gives no surface colours
+  //! @param[in]     theCurveType    the shapes that take curve colours: TopAbs_SHAPE for
+  //!                                wires, edges and vertices, or exactly one of those types;
+  //!                                any other value gives no curve colours
+  //! @param[in]     theLimitType    the sub-shapes of a shape are visited only while its type
+  //!                                is not greater than this one; TopAbs_SHAPE for no limit
+  //! @return true when a style or a new name was collected for at least one root; false
+  //!         without a document or roots, leaving the maps unchanged
+  bool ShapeAttributes (BaseXDE_ShapeColorMap& theColors,
+                        BaseXDE_ShapeNameMap&  theNames,
+                        bool                   theVisibleOnly,
+                        TopAbs_ShapeEnum       theSurfaceType,
+                        TopAbs_ShapeEnum       theCurveType,
+                        TopAbs_ShapeEnum       theLimitType) const;
+
+  //! The same for the given root labels, each in its own frame, in order.
+  //! @param[in] theLabels  the root labels; an empty sequence collects nothing
+  bool ShapeAttributes (const NCollection_Sequence<TDF_Label>& theLabels,
+                        BaseXDE_ShapeColorMap&                 theColors,
+                        BaseXDE_ShapeNameMap&                  theNames,
+                        TopAbs_ShapeEnum                       theSurfaceType,
+                        TopAbs_ShapeEnum                       theCurveType,
+                        TopAbs_ShapeEnum                       theLimitType) const;
+
+protected:
+  //! Records the styles and names set explicitly on the labels under theLabel, each for the
+  //! label's shape located in the root frame. Below is recorded first (the referred shape of
+  //! a reference, the components of an assembly), then the sub-shape labels, then the label
+  //! itself; for each, the styles its styled usage occurrences put on nested occurrences,
+  //! then its name, then its own style. A later record for a located shape replaces an
+  //! earlier one.
+  //! @param[in]     theLabel      the label to walk
+  //! @param[in]     theLocation   placement of the label's frame in the root frame
+  //! @param[in]     theShapeTool  the document's shape tool
+  //! @param[in]     theColorTool  the document's colour tool
+  //! @param[in]     theLayerTool  the document's layer tool
+  //! @param[in,out] theStyles     receives the non-empty styles
+  //! @param[in,out] theNames      receives the names
+  void CollectAttributes (const TDF_Label&                              theLabel,
+                          const TopLoc_Location&                        theLocation,
+                          const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                          const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
+                          const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
+                          BaseXDE_ShapeStyleMap&                        theStyles,
+                          BaseXDE_ShapeNameMap&                         theNames) const;
 
 protected:
   opencascade::handle<TDocStd_Document> myDocument;

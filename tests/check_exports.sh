@@ -60,12 +60,21 @@ for call in VisitPart VisitEnterAssembly VisitLeaveAssembly VisitEnterComponent 
   require QuorinXDE "$xde_symbols" "$visitor::$call(TDF_Label const&)"
 done
 require QuorinXDE "$xde_symbols" "typeinfo for $visitor"
+shape_map() { echo "std::unordered_map<TopoDS_Shape, $1, quorin::internal::QuorinHash<TopoDS_Shape, void>, quorin::internal::QuorinEqual<TopoDS_Shape, void>, quorin::Base_Allocator<std::pair<TopoDS_Shape const, $1> > >&"; }
+colors=$(shape_map Quantity_Color)
+names=$(shape_map TCollection_ExtendedString)
+styles=$(shape_map XCAFPrs_Style)
+holder=quorin::internal::BaseXDE_DocModelImpl
+require QuorinXDE "$xde_symbols" "$holder::ShapeAttributes($colors, $names, bool, TopAbs_ShapeEnum, TopAbs_ShapeEnum, TopAbs_ShapeEnum) const"
+require QuorinXDE "$xde_symbols" "$holder::ShapeAttributes(NCollection_Sequence<TDF_Label> const&, $colors, $names, TopAbs_ShapeEnum, TopAbs_ShapeEnum, TopAbs_ShapeEnum) const"
+require QuorinXDE "$xde_symbols" "$holder::CollectAttributes(TDF_Label const&, TopLoc_Location const&, opencascade::handle<XCAFDoc_ShapeTool> const&, opencascade::handle<XCAFDoc_ColorTool> const&, opencascade::handle<XCAFDoc_LayerTool> const&, $styles, $names) const"
+require QuorinCore "$core_symbols" "quorin::internal::QuorinHash<TopoDS_Shape, void>::operator()(TopoDS_Shape const&) const"
 require QuorinCore "$core_symbols" "quorin_malloc"
 require QuorinCore "$core_symbols" "quorin_free"
 require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
 
 # Everything QuorinXDE exports belongs to the library's own namespace.
-forbid QuorinXDE "$xde_symbols" 'anonymous namespace|BaseXDE_XCAFCompat|BaseXDE_GraphWalk|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs|BaseXDE_H(Shape|Part|Assembly|Instance)::BaseXDE_H'
+forbid QuorinXDE "$xde_symbols" 'anonymous namespace|CollectSHUOShapes|CollectShapeColors|BaseXDE_XCAFCompat|BaseXDE_GraphWalk|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs|BaseXDE_H(Shape|Part|Assembly|Instance)::BaseXDE_H'
 foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' | grep -v -E 'quorin::' )
 if [ -n "$foreign" ]; then
   echo "QuorinXDE exports symbols outside namespace quorin:"; printf '%s\n' "$foreign" | head -20; status=1

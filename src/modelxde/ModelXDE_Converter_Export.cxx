@@ -4,7 +4,7 @@
 
 #include <ModelXDE_LabelMap.hxx>
 
-#include <Base_Allocation.hxx>
+#include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
 #include <Base_OCCHelper.hxx>
 #include <Base_UTF16String.hxx>
@@ -43,7 +43,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -51,37 +50,6 @@
 namespace quorin {
 
 namespace {
-
-//! Standard allocator over the core library's allocation functions.
-template <typename T>
-class ExportAllocator
-{
-public:
-  using value_type = T;
-
-  ExportAllocator() noexcept = default;
-
-  template <typename U>
-  ExportAllocator (const ExportAllocator<U>&) noexcept {}
-
-  T* allocate (std::size_t theCount)
-  {
-    void* aBlock = quorin_malloc (theCount * sizeof (T));
-    if (aBlock == nullptr)
-    {
-      throw std::bad_alloc();
-    }
-    return static_cast<T*> (aBlock);
-  }
-
-  void deallocate (T* thePtr, std::size_t) noexcept { quorin_free (thePtr); }
-
-  template <typename U>
-  bool operator== (const ExportAllocator<U>&) const noexcept { return true; }
-
-  template <typename U>
-  bool operator!= (const ExportAllocator<U>&) const noexcept { return false; }
-};
 
 //! A colour component as the sRGB setter accepts it: Open CASCADE throws for a value outside
 //! [0, 1], so a slightly out-of-range model value is clamped and a NaN counts as 0.
@@ -247,8 +215,8 @@ private:
   using LabelMapAllocator = internal::ModelXDE_OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
   using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
                                       std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
-  using LabelStack = std::vector<TDF_Label, ExportAllocator<TDF_Label>>;
-  using FlagStack  = std::vector<bool, ExportAllocator<bool>>;
+  using LabelStack = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
+  using FlagStack  = std::vector<bool, Base_Allocator<bool>>;
 
   //! Adds each model layer to the layer table by its name, as it is.
   void WriteLayers (const ModelData_Model& theModel)
