@@ -156,4 +156,38 @@ TEST(ModelComparison, NamesEachNormalisationWhereItApplies)
                                                   "layer[0]: visibility and 1 elements dropped"));
 }
 
+//! Assembly "A" holding part "P", a box whose first face is coloured, through instance "i".
+ModelData_Model PlacedBoxModel (const TopoDS_Shape& theBox, bool theIsPlaced, const char* theFaceName)
+{
+  TopTools_IndexedMapOfShape aFaces;
+  TopExp::MapShapes (theBox, TopAbs_FACE, aFaces);
+  ModelData_BRepRepresentation aBRep (theBox);
+  aBRep.SetAppearance (aFaces (1), ModelData_Appearance (ModelData_Color (1.0f, 0.0f, 0.0f)));
+  aBRep.SetName (aFaces (1), theFaceName);
+  ModelData_Instance anInstance (ModelData_Part (aBRep, "P"), "i");
+  if (theIsPlaced)
+  {
+    anInstance.SetTransformation (ModelData_Transformation (gp_Trsf()));
+  }
+  ModelData_Assembly anAssembly ("A");
+  anAssembly.AddInstance (anInstance);
+  ModelData_Model aModel;
+  aModel.AddRoot (anAssembly);
+  return aModel;
+}
+
+TEST(ModelComparison, NamesDroppedIdentitiesAndUnnamedSubshapes)
+{
+  const TopoDS_Shape    aBox       = BRepPrimAPI_MakeBox (1.0, 2.0, 3.0).Shape();
+  const ModelData_Model anExpected = PlacedBoxModel (aBox, true, "");
+  const ModelData_Model anActual   = PlacedBoxModel (aBox, false, "unnamed");
+
+  EXPECT_FALSE (CompareModels (anExpected, anActual).IsEqual());
+  const ModelComparison aResult = CompareModels (anExpected, anActual,
+    { ModelNormalisation::IdentityTransformationDropped, ModelNormalisation::EmptySubshapeNameUnnamed });
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  EXPECT_THAT (aResult.myNormalised, ElementsAre ("A[0]/i[0]: identity transformation dropped",
+                                                  "A[0]/i[0]/P/FACE 1: empty sub-shape name written as \"unnamed\""));
+}
+
 } // namespace

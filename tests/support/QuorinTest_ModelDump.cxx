@@ -2,6 +2,8 @@
 
 #include <QuorinTest_ModelDump.hxx>
 
+#include <Algo_Transform.hxx>
+
 #include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Color.hxx>
@@ -174,7 +176,7 @@ private:
   void Instance (const ModelData_Instance& theInstance, int theId, const std::string& thePath)
   {
     Header ("instance", theId, theInstance, thePath);
-    if (theInstance.HasTransformation())
+    if (HasTransformation (theInstance, thePath))
     {
       const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
       myOut << " trsf=(";
@@ -195,6 +197,22 @@ private:
     }
     myOut << '\n';
     Element (aReference, thePath + "/" + NameOf (aReference));
+  }
+
+  //! True when the instance's transformation is written, after the normalisations.
+  bool HasTransformation (const ModelData_Instance& theInstance, const std::string& thePath)
+  {
+    if (!theInstance.HasTransformation())
+    {
+      return false;
+    }
+    if (Applies (ModelNormalisation::IdentityTransformationDropped)
+     && internal::Algo_Transform::IsIdentity (theInstance.Transformation().ToOCC()))
+    {
+      Note (thePath, "identity transformation dropped");
+      return false;
+    }
+    return true;
   }
 
   void Part (const ModelData_Part& thePart, int theId, const std::string& thePath)
@@ -233,7 +251,12 @@ private:
       std::ostringstream aLine;
       const std::string aSubPath = thePath + "/" + ShapeTypeName (aType) + " " + std::to_string (anIndex);
       aLine << aSubPath << " sub-shape";
-      const std::string aName = theRep.Name (aShape).ToUTF8();
+      std::string aName = theRep.Name (aShape).ToUTF8();
+      if (aName.empty() && Applies (ModelNormalisation::EmptySubshapeNameUnnamed))
+      {
+        Note (aSubPath, "empty sub-shape name written as \"unnamed\"");
+        aName = "unnamed";
+      }
       if (!aName.empty())
       {
         aLine << " \"" << aName << "\"";

@@ -17,10 +17,12 @@ namespace test {
 //! it did, so that a test names each such difference instead of overlooking it.
 enum class ModelNormalisation
 {
-  EmptyNameUnnamed,      //!< an element with an empty name comes back named "unnamed"
-  LayerContentsDropped,  //!< layers come back by name only: visible, holding no element
-  RootInstanceDropped,   //!< a root that is an instance comes back as what it refers to
-  AlphaDropped           //!< colours come back opaque
+  EmptyNameUnnamed,              //!< an element with an empty name comes back named "unnamed"
+  EmptySubshapeNameUnnamed,      //!< so does a coloured sub-shape without a name
+  LayerContentsDropped,          //!< layers come back by name only: visible, holding no element
+  RootInstanceDropped,           //!< a root that is an instance comes back as what it refers to
+  AlphaDropped,                  //!< colours come back opaque
+  IdentityTransformationDropped  //!< an identity transformation comes back as none
 };
 
 using ModelNormalisations = std::set<ModelNormalisation>;

@@ -1,0 +1,466 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_Converter.hxx>
+
+#include <BaseXDE_DocModelImpl.hxx>
+
+#include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_Document.hxx>
+#include <QuorinTest_DocumentBuilder.hxx>
+#include <QuorinTest_Model.hxx>
+#include <QuorinTest_ModelDump.hxx>
+#include <QuorinTest_Process.hxx>
+
+#include <ModelData_Appearance.hxx>
+#include <ModelData_Assembly.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_Transformation.hxx>
+
+#include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFDoc_ColorType.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Vec.hxx>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace quorin;
+using namespace quorin::test;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace {
+
+//! The document imported into a new model.
+ModelData_Model Import (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  ModelData_Model aModel;
+  EXPECT_TRUE (ModelXDE_Converter::Convert (theDoc, aModel));
+  return aModel;
+}
+
+//! A new XCAF document holding the exported model; the caller closes it.
+opencascade::handle<TDocStd_Document> Export (const ModelData_Model& theModel)
+{
+  const AutoNamingGuard                 aGuard;
+  opencascade::handle<TDocStd_Document> aDoc;
+  internal::BaseXDE_DocModelImpl::CreateDocument (aDoc);
+  EXPECT_TRUE (ModelXDE_Converter::Convert (theModel, aDoc));
+  return aDoc;
+}
+
+//! The model exported into a new XCAF document and imported from it again.
+ModelData_Model Trip (const ModelData_Model& theModel)
+{
+  const opencascade::handle<TDocStd_Document> aDoc    = Export (theModel);
+  const ModelData_Model                       aResult = Import (aDoc);
+  CloseDocument (aDoc);
+  return aResult;
+}
+
+//! Expects the model after a trip through an XCAF document to equal the one before it under
+//! the normalisations.
+//! @return every place where a normalisation applied
+std::vector<std::string> ExpectTripKeeps (const ModelData_Model&     theBefore,
+                                          const ModelData_Model&     theAfter,
+                                          const ModelNormalisations& theNormalisations)
+{
+  const ModelComparison aResult = CompareModels (theBefore, theAfter, theNormalisations);
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  return aResult.myNormalised;
+}
+
+//! Expects one more trip to change nothing at all.
+void ExpectFixedPoint (const ModelData_Model& theModel)
+{
+  const ModelComparison aResult = CompareModels (theModel, Trip (theModel));
+  EXPECT_TRUE (aResult.IsEqual()) << "second trip: " << aResult.myFirstDifference;
+}
+
+TopLoc_Location QuarterTurnAndShift()
+{
+  gp_Trsf aTrsf;
+  aTrsf.SetRotation (gp_Ax1 (gp_Pnt (0, 0, 0), gp_Dir (0, 0, 1)), M_PI / 2.0);
+  aTrsf.SetTranslationPart (gp_Vec (1, 2, 3));
+  return TopLoc_Location (aTrsf);
+}
+
+//! The element, given a new appearance of the colour.
+template <class Element>
+Element Colored (Element theElement, const ModelData_Color& theColor)
+{
+  SetColor (theElement, theColor);
+  return theElement;
+}
+
+//! The sub-shape of the given type and 1-based explorer index of the part's first body.
+TopoDS_Shape Subshape (const ModelData_Part& thePart, TopAbs_ShapeEnum theType, int theIndex)
+{
+  TopExp_Explorer anExplorer (thePart.BRepRepresentation().Get().First().ToOCC(), theType);
+  for (int anIndex = 1; anIndex < theIndex && anExplorer.More(); ++anIndex)
+  {
+    anExplorer.Next();
+  }
+  return anExplorer.More() ? anExplorer.Current() : TopoDS_Shape();
+}
+
+ModelData_Model ModelOf (const ModelData_SceneGraphElement& theRoot)
+{
+  ModelData_Model aModel;
+  aModel.AddRoot (theRoot);
+  return aModel;
+}
+
+// Document, model, document, model.
+
+//! A small document and what its trip through a model and back is expected to change.
+struct DocumentCase
+{
+  const char*              myWhat;
+  void                     (*myBuild) (DocumentBuilder& theDoc);
+  std::vector<std::string> myMarks;          //!< lines or parts of lines the first import shows
+  ModelNormalisations      myNormalisations;
+  std::vector<std::string> myNormalised;     //!< every place where one applies, in order
+};
+
+void PrintTo (const DocumentCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class DocumentRoundTrip : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(DocumentRoundTrip, ComesBackUnderItsNormalisationsAndThenStays)
+{
+  DocumentBuilder aDoc;
+  GetParam().myBuild (aDoc);
+  const ModelData_Model aFirst = Import (aDoc.Document());
+  const std::string     aDump  = DumpModel (aFirst);
+  for (const std::string& aMark : GetParam().myMarks)
+  {
+    EXPECT_THAT (aDump, HasSubstr (aMark)) << "the fixture did not reach the model";
+  }
+
+  const ModelData_Model aSecond = Trip (aFirst);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, GetParam().myNormalisations),
+               ElementsAreArray (GetParam().myNormalised));
+  ExpectFixedPoint (aSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, DocumentRoundTrip, ::testing::Values (
+  DocumentCase { "SharedPartPlacedThreeTimes", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aBolt = theDoc.Box ("Bolt");
+      const TDF_Label aRack = theDoc.Assembly ("Rack");
+      theDoc.Component (aRack, aBolt, Translation (10, 0, 0), "Left");
+      theDoc.Component (aRack, aBolt, TopLoc_Location(), "Middle");
+      theDoc.Component (aRack, aBolt, QuarterTurnAndShift(), "Right");
+      theDoc.Update(); },
+    { "Rack[0]/Right[2] instance #5 \"Right\" trsf=(0.000000 -1.000000", "Rack[0]/Right[2]/Bolt -> #3" },
+    {}, {} },
+  DocumentCase { "SharedSubAssembly", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aPin   = theDoc.Box ("Pin");
+      const TDF_Label aHinge = theDoc.Assembly ("Hinge");
+      theDoc.Component (aHinge, aPin, Translation (0, 0, 1), "Pin use");
+      const TDF_Label aDoor = theDoc.Assembly ("Door");
+      theDoc.Component (aDoor, aHinge, Translation (0, 0, 10), "Upper");
+      theDoc.Component (aDoor, aHinge, Translation (0, 0, 90), "Lower");
+      theDoc.Component (aDoor, aPin, TopLoc_Location(), "Latch");
+      theDoc.Update(); },
+    { "Door[0]/Lower[1]/Hinge -> #3", "Door[0]/Latch[2]/Pin -> #5" },
+    {}, {} },
+  DocumentCase { "EmptyAndEntryLikeNames", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aRoot = theDoc.Assembly ("Gr\xC3\xB6\xC3\x9F" "e");
+      theDoc.Component (aRoot, theDoc.Box ("=>[0:1:1:2]"), TopLoc_Location(), "");
+      theDoc.Component (aRoot, theDoc.Box ("Bolt =>[0:1:1:2]"), TopLoc_Location(), "  ");
+      theDoc.Component (aRoot, theDoc.Box(), TopLoc_Location(), "Plain");
+      theDoc.Update(); },
+    { "Gr\xC3\xB6\xC3\x9F" "e[0]/[0]/ part #3 \"\"", "part #5 \"Bolt =>[0:1:1:2]\"" },
+    { ModelNormalisation::EmptyNameUnnamed },
+    { "Gr\xC3\xB6\xC3\x9F" "e[0]/unnamed[0]: empty name written as \"unnamed\"",
+      "Gr\xC3\xB6\xC3\x9F" "e[0]/unnamed[0]/unnamed: empty name written as \"unnamed\"",
+      "Gr\xC3\xB6\xC3\x9F" "e[0]/unnamed[1]: empty name written as \"unnamed\"",
+      "Gr\xC3\xB6\xC3\x9F" "e[0]/Plain[2]/unnamed: empty name written as \"unnamed\"" } },
+  DocumentCase { "InstanceAndPartColours", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aBolt = theDoc.Color (theDoc.Box ("Bolt"), Srgb (0.8, 0.2, 0.1), XCAFDoc_ColorSurf);
+      const TDF_Label aRack = theDoc.Color (theDoc.Assembly ("Rack"), Srgb (0, 1, 0));
+      theDoc.Color (theDoc.Component (aRack, aBolt, TopLoc_Location(), "Tinted"), Srgb (0, 0.5, 1), XCAFDoc_ColorCurv);
+      theDoc.Component (aRack, aBolt, Translation (0, 5, 0), "Plain");
+      theDoc.Update(); },
+    { "\"Tinted\" colour=(0.0000 0.5000 1.0000 1.0000)", "\"Bolt\" colour=(0.8000 0.2000 0.1000 1.0000)" },
+    {}, {} },
+  DocumentCase { "SubshapeNamesAndColours", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aBlock = theDoc.Box ("Block");
+      theDoc.Color (theDoc.Face (aBlock, 1, "Top"), Srgb (0, 0, 1));
+      theDoc.Face (aBlock, 3, "Side");
+      theDoc.Color (theDoc.Face (aBlock, 5), Srgb (1, 1, 0), XCAFDoc_ColorSurf);
+      theDoc.Update(); },
+    { "Block[0]/FACE 1 sub-shape \"Top\" colour=(0.0000 0.0000 1.0000 1.0000)",
+      "Block[0]/FACE 3 sub-shape \"Side\"\n" },
+    { ModelNormalisation::EmptySubshapeNameUnnamed },
+    { "Block[0]/FACE 5: empty sub-shape name written as \"unnamed\"" } },
+  DocumentCase { "LayersOneHidden", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aShown  = theDoc.Layer ("Shown");
+      const TDF_Label aHidden = theDoc.Layer ("Hidden", false);
+      theDoc.Layer ("Spare");
+      const TDF_Label aBolt = theDoc.OnLayer (theDoc.Box ("Bolt"), aShown);
+      const TDF_Label aRack = theDoc.OnLayer (theDoc.Assembly ("Rack"), aShown);
+      theDoc.OnLayer (theDoc.Component (aRack, aBolt, TopLoc_Location(), "Use"), aHidden);
+      theDoc.Update(); },
+    { "layer[1] \"Hidden\" hidden {Rack[0]/Use[0]}" },
+    { ModelNormalisation::LayerContentsDropped },
+    { "layer[0]: visibility and 2 elements dropped", "layer[1]: visibility and 1 elements dropped" } },
+  DocumentCase { "RootReference", [] (DocumentBuilder& theDoc) {
+      theDoc.Reference (theDoc.Box ("Loose"), Translation (5, 0, 0), "Placed");
+      theDoc.Box ("Alone");
+      theDoc.Update(); },
+    { "Placed[0] instance #1 \"Placed\" trsf=" },
+    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+), CaseName());
+
+// Model, document, model.
+
+//! A small model and what its trip through a document is expected to change.
+struct ModelCase
+{
+  const char*              myWhat;
+  ModelData_Model          (*myBuild)();
+  ModelNormalisations      myNormalisations;
+  std::vector<std::string> myNormalised; //!< every place where one applies, in order
+};
+
+void PrintTo (const ModelCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ModelRoundTrip : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(ModelRoundTrip, ComesBackUnderItsNormalisationsAndThenStays)
+{
+  const ModelData_Model aFirst  = GetParam().myBuild();
+  const ModelData_Model aSecond = Trip (aFirst);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, GetParam().myNormalisations),
+               ElementsAreArray (GetParam().myNormalised));
+  ExpectFixedPoint (aSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
+  ModelCase { "SharedPartPlaced", [] {
+      const ModelData_Part aBolt = NewBoxPart ("Bolt");
+      ModelData_Assembly   aRack ("Rack");
+      AddInstance (aRack, aBolt, Translation (10, 0, 0), "Left");
+      AddInstance (aRack, aBolt, "Middle");
+      AddInstance (aRack, aBolt, QuarterTurnAndShift(), "Right");
+      return ModelOf (aRack); },
+    {}, {} },
+  ModelCase { "ExplicitIdentityTransformation", [] {
+      ModelData_Assembly aRack ("Rack");
+      AddInstance (aRack, NewBoxPart ("Bolt"), TopLoc_Location(), "Still");
+      return ModelOf (aRack); },
+    { ModelNormalisation::IdentityTransformationDropped },
+    { "Rack[0]/Still[0]: identity transformation dropped" } },
+  ModelCase { "SharedSubAssembly", [] {
+      const ModelData_Part aPin = NewBoxPart ("Pin");
+      ModelData_Assembly   aHinge ("Hinge");
+      AddInstance (aHinge, aPin, Translation (0, 0, 1), "Pin use");
+      ModelData_Assembly aDoor ("Door");
+      AddInstance (aDoor, aHinge, Translation (0, 0, 10), "Upper");
+      AddInstance (aDoor, aHinge, QuarterTurnAndShift(), "Lower");
+      AddInstance (aDoor, aPin, "Latch");
+      return ModelOf (aDoor); },
+    {}, {} },
+  ModelCase { "ColoursWithAlpha", [] {
+      const ModelData_Part aLens = Colored (NewBoxPart ("Lens"), ModelData_Color (0.2f, 0.4f, 0.6f, 0.5f));
+      ModelData_Assembly   aLamp ("Lamp");
+      Colored (AddInstance (aLamp, aLens, "Front"), ModelData_Color (1.0f, 0.0f, 0.0f, 0.25f));
+      Colored (AddInstance (aLamp, aLens, Translation (0, 0, 5), "Back"), ModelData_Color (0.0f, 1.0f, 0.0f));
+      return ModelOf (aLamp); },
+    { ModelNormalisation::AlphaDropped },
+    { "Lamp[0]/Front[0]: alpha 0.2500 dropped", "Lamp[0]/Front[0]/Lens: alpha 0.5000 dropped" } },
+  ModelCase { "EmptyNames", [] {
+      const ModelData_Part aPart = NewBoxPart();
+      ModelData_Assembly   aRoot ("");
+      AddInstance (aRoot, aPart);
+      AddInstance (aRoot, aPart, Translation (0, 5, 0), "Named");
+      return ModelOf (aRoot); },
+    { ModelNormalisation::EmptyNameUnnamed },
+    { "unnamed[0]: empty name written as \"unnamed\"",
+      "unnamed[0]/unnamed[0]: empty name written as \"unnamed\"",
+      "unnamed[0]/unnamed[0]/unnamed: empty name written as \"unnamed\"" } },
+  ModelCase { "SubshapeNamesAndColours", [] {
+      const ModelData_Part         aBlock = NewBoxPart ("Block");
+      ModelData_BRepRepresentation aRep   = aBlock.BRepRepresentation();
+      aRep.SetName (Subshape (aBlock, TopAbs_FACE, 1), "Top");
+      aRep.SetAppearance (Subshape (aBlock, TopAbs_FACE, 1), ModelData_Appearance (ModelData_Color (0, 0, 1, 0.5f)));
+      aRep.SetName (Subshape (aBlock, TopAbs_FACE, 2), "Side");
+      aRep.SetAppearance (Subshape (aBlock, TopAbs_EDGE, 1), ModelData_Appearance (ModelData_Color (1, 1, 0)));
+      return ModelOf (aBlock); },
+    { ModelNormalisation::AlphaDropped, ModelNormalisation::EmptySubshapeNameUnnamed },
+    { "Block[0]/FACE 1: alpha 0.5000 dropped",
+      "Block[0]/EDGE 1: empty sub-shape name written as \"unnamed\"" } },
+  ModelCase { "LayersWithElementsOneHidden", [] {
+      const ModelData_Part     aBolt = NewBoxPart ("Bolt");
+      ModelData_Assembly       aRack ("Rack");
+      const ModelData_Instance aUse = AddInstance (aRack, aBolt, "Use");
+      ModelData_Layer          aParts ("Parts");
+      aParts.Add (aBolt);
+      aParts.Add (aUse);
+      ModelData_Layer aHidden ("Hidden");
+      aHidden.IsVisible() = false;
+      aHidden.Add (aRack);
+      ModelData_Model aModel = ModelOf (aRack);
+      aModel.AddLayer (aParts);
+      aModel.AddLayer (aHidden);
+      aModel.AddLayer (ModelData_Layer ("Spare"));
+      return aModel; },
+    { ModelNormalisation::LayerContentsDropped },
+    { "layer[0]: visibility and 2 elements dropped", "layer[1]: visibility and 1 elements dropped" } },
+  ModelCase { "RootInstance", [] {
+      ModelData_Instance aPlaced (NewBoxPart ("Loose"), "Placed");
+      aPlaced.SetTransformation (ModelData_Transformation (Translation (5, 0, 0).Transformation()));
+      ModelData_Assembly aFrame ("Frame");
+      AddInstance (aFrame, NewBoxPart ("Bolt"), "Use");
+      ModelData_Model aModel = ModelOf (aPlaced);
+      aModel.AddRoot (aFrame);
+      return aModel; },
+    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+), CaseName());
+
+// STEP files of other systems: document, model, document, model, document, model.
+
+//! A corpus file; without a corpus, one case without a file, so that the test can say why it
+//! skips.
+struct CorpusCase
+{
+  std::string myWhat;
+  std::string myFile;
+};
+
+void PrintTo (const CorpusCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+std::vector<CorpusCase> CorpusCases()
+{
+  std::vector<CorpusCase> aCases;
+  for (const std::string& aFile : CorpusFiles())
+  {
+    aCases.push_back (CorpusCase { aFile, aFile });
+  }
+  if (aCases.empty())
+  {
+    aCases.push_back (CorpusCase { "NoCorpus", "" });
+  }
+  return aCases;
+}
+
+class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase> {};
+
+TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
+{
+  if (GetParam().myFile.empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (CorpusDirectory() + "/" + GetParam().myFile);
+  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << GetParam().myFile;
+  const ModelData_Model aFirst = Import (aDoc);
+  CloseDocument (aDoc);
+  ASSERT_GT (aFirst.NumberOfRoots(), 0u);
+
+  const ModelData_Model aSecond = Trip (aFirst);
+  ExpectFixedPoint (aSecond);
+  // Such files name elements "=>[0:1:1:N]" or nothing at all, colour faces without naming
+  // them, and may carry layers.
+  ExpectTripKeeps (aFirst, aSecond, { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::EmptySubshapeNameUnnamed,
+                                      ModelNormalisation::LayerContentsDropped });
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCases()), CaseName());
+
+// Model, document, STEP file, document, model.
+
+//! A model and what its trip through a STEP file is expected to change. Its sub-shapes carry
+//! colours only, since the STEP writer of Open CASCADE 7.6 writes no sub-shape names. Each
+//! later use of a shared part is placed off the identity: that writer moves the name and
+//! colour of a later use at the identity onto the part's first use (documents built with the
+//! shape tool's own calls show it too).
+struct StepCase
+{
+  const char*              myWhat;
+  ModelData_Model          (*myBuild)();
+  ModelNormalisations      myNormalisations;
+  std::vector<std::string> myNormalised; //!< every place where one applies, in order
+};
+
+void PrintTo (const StepCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class StepRoundTrip : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepRoundTrip, KeepsStructureNamesColoursAndPlacements)
+{
+  const ModelData_Model aModel = GetParam().myBuild();
+  const ScratchDirectory aScratch;
+  const std::string      aPath = aScratch.Path() + "/trip.step";
+  const opencascade::handle<TDocStd_Document> aWritten = Export (aModel);
+  const bool isWritten = WriteStep (aWritten, aPath);
+  CloseDocument (aWritten);
+  ASSERT_TRUE (isWritten);
+
+  const opencascade::handle<TDocStd_Document> aRead = ReadStep (aPath);
+  ASSERT_FALSE (aRead.IsNull());
+  const ModelData_Model aBack = Import (aRead);
+  CloseDocument (aRead);
+
+  const ModelComparison aResult = CompareModels (aModel, aBack, GetParam().myNormalisations);
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  EXPECT_THAT (aResult.myNormalised, ElementsAreArray (GetParam().myNormalised));
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
+  StepCase { "SharedPartAndSubAssembly", [] {
+      const ModelData_Part aPin = Colored (NewBoxPart ("Pin"), ModelData_Color (0.8f, 0.2f, 0.1f));
+      aPin.BRepRepresentation().SetAppearance (FirstFace (aPin), ModelData_Appearance (ModelData_Color (0, 0, 1)));
+      ModelData_Assembly aHinge ("Hinge");
+      AddInstance (aHinge, aPin, "Pin use");
+      ModelData_Assembly aDoor ("Door");
+      AddInstance (aDoor, aHinge, Translation (0, 0, 10), "Upper");
+      AddInstance (aDoor, aHinge, QuarterTurnAndShift(), "Lower");
+      Colored (AddInstance (aDoor, aPin, Translation (0, 5, 0), "Latch"), ModelData_Color (0, 1, 0));
+      return ModelOf (aDoor); },
+    {}, {} },
+  StepCase { "EmptyNamesAndAlpha", [] {
+      const ModelData_Part aNut = NewBoxPart ("Nut");
+      aNut.BRepRepresentation().SetAppearance (FirstFace (aNut), ModelData_Appearance (ModelData_Color (0, 0, 1, 0.5f)));
+      ModelData_Assembly aRack ("");
+      Colored (AddInstance (aRack, NewBoxPart(), Translation (10, 0, 0)), ModelData_Color (0.0f, 1.0f, 0.0f, 0.25f));
+      AddInstance (aRack, aNut, Translation (10, 10, 0), "Nut use");
+      ModelData_Model aModel = ModelOf (aRack);
+      aModel.AddRoot (NewBoxPart ("Free"));
+      return aModel; },
+    { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::AlphaDropped },
+    { "unnamed[0]: empty name written as \"unnamed\"",
+      "unnamed[0]/unnamed[0]: empty name written as \"unnamed\"",
+      "unnamed[0]/unnamed[0]: alpha 0.2500 dropped",
+      "unnamed[0]/unnamed[0]/unnamed: empty name written as \"unnamed\"",
+      "unnamed[0]/Nut use[1]/Nut/FACE 1: alpha 0.5000 dropped" } },
+  StepCase { "RootInstance", [] {
+      ModelData_Instance aPlaced (NewBoxPart ("Loose"), "Placed");
+      aPlaced.SetTransformation (ModelData_Transformation (Translation (5, 0, 0).Transformation()));
+      ModelData_Model aModel = ModelOf (aPlaced);
+      aModel.AddRoot (NewBoxPart ("Free"));
+      return aModel; },
+    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+), CaseName());
+
+} // namespace
