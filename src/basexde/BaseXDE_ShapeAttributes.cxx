@@ -111,7 +111,11 @@ XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, const opencascade::handle<X
 
 void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
 {
-  theStyles.insert_or_assign (theShape, theStyle);
+  const auto anInserted = theStyles.emplace (theShape, theStyle);
+  if (!anInserted.second)
+  {
+    anInserted.first->second = theStyle;
+  }
 }
 
 void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
