@@ -31,10 +31,11 @@ public:
       WalkInstance (theLabel, aReferred);
       return;
     }
-    NCollection_Sequence<TDF_Label> aComponents (NCollection_BaseAllocator::CommonBaseAllocator());
-    if (XCAFDoc_ShapeTool::GetComponents (theLabel, aComponents, Standard_False))
+    // GetComponents() answers true exactly for assemblies; asking it only once the visitor
+    // wants the components keeps a shared assembly met again as cheap as one test.
+    if (XCAFDoc_ShapeTool::IsAssembly (theLabel))
     {
-      WalkAssembly (theLabel, aComponents);
+      WalkAssembly (theLabel);
     }
     else
     {
@@ -53,23 +54,33 @@ private:
     myVisitor.VisitLeaveInstance (theLabel);
   }
 
-  void WalkAssembly (const TDF_Label& theLabel, const NCollection_Sequence<TDF_Label>& theComponents)
+  void WalkAssembly (const TDF_Label& theLabel)
   {
-    if (myVisitor.VisitEnterAssembly (theLabel) && !theComponents.IsEmpty() && Open (theLabel))
+    if (myVisitor.VisitEnterAssembly (theLabel))
     {
-      const int aNbComponents = theComponents.Length();
-      for (int anIndex = 1; anIndex <= aNbComponents; ++anIndex)
+      NCollection_Sequence<TDF_Label> aComponents (NCollection_BaseAllocator::CommonBaseAllocator());
+      XCAFDoc_ShapeTool::GetComponents (theLabel, aComponents, Standard_False);
+      if (!aComponents.IsEmpty() && Open (theLabel))
       {
-        const TDF_Label aComponent = theComponents (anIndex);
-        if (myVisitor.VisitEnterComponent (aComponent))
-        {
-          Walk (aComponent);
-        }
-        myVisitor.VisitLeaveComponent (aComponent);
+        WalkComponents (aComponents);
+        Close();
       }
-      Close();
     }
     myVisitor.VisitLeaveAssembly (theLabel);
+  }
+
+  void WalkComponents (const NCollection_Sequence<TDF_Label>& theComponents)
+  {
+    const int aNbComponents = theComponents.Length();
+    for (int anIndex = 1; anIndex <= aNbComponents; ++anIndex)
+    {
+      const TDF_Label aComponent = theComponents (anIndex);
+      if (myVisitor.VisitEnterComponent (aComponent))
+      {
+        Walk (aComponent);
+      }
+      myVisitor.VisitLeaveComponent (aComponent);
+    }
   }
 
   //! Puts the label on the current path; false when it is already there.
