@@ -7,6 +7,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
@@ -15,6 +16,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
@@ -129,6 +131,30 @@ const TDF_Label& DocumentBuilder::Color (const TDF_Label&      theLabel,
                                          XCAFDoc_ColorType     theKind)
 {
   myColors->SetColor (theLabel, theColor, theKind);
+  return theLabel;
+}
+
+TDF_Label DocumentBuilder::SHUO (std::initializer_list<TDF_Label> thePath,
+                                 const Quantity_Color&            theColor,
+                                 XCAFDoc_ColorType                theKind)
+{
+  TDF_LabelSequence aPath;
+  for (const TDF_Label& aComponent : thePath)
+  {
+    aPath.Append (aComponent);
+  }
+  opencascade::handle<XCAFDoc_GraphNode> aSHUO;
+  if (!myShapes->SetSHUO (aPath, aSHUO))
+  {
+    throw std::invalid_argument ("DocumentBuilder::SHUO: not a path of components");
+  }
+  const TDF_Label aLabel = aSHUO->Label();
+  return Color (aLabel, theColor, theKind);
+}
+
+const TDF_Label& DocumentBuilder::Invisible (const TDF_Label& theLabel)
+{
+  myColors->SetVisibility (theLabel, Standard_False);
   return theLabel;
 }
 

@@ -15,6 +15,8 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <initializer_list>
+
 namespace quorin {
 namespace test {
 
@@ -88,6 +90,15 @@ public:
   const TDF_Label& Color (const TDF_Label&       theLabel,
                           const Quantity_Color&  theColor,
                           XCAFDoc_ColorType      theKind = XCAFDoc_ColorGen);
+
+  //! A styled usage occurrence along the component path, the upper component first, with a
+  //! colour of the given kind (generic by default) on its label; returns that label.
+  TDF_Label SHUO (std::initializer_list<TDF_Label> thePath,
+                  const Quantity_Color&            theColor,
+                  XCAFDoc_ColorType                theKind = XCAFDoc_ColorGen);
+
+  //! Marks the label hidden through the colour tool; returns it.
+  const TDF_Label& Invisible (const TDF_Label& theLabel);
 
   //! A new layer.
   //! @param[in] theVisible  the layer's visibility; true by default
