@@ -60,6 +60,11 @@ private:
   template <typename Record>
   opencascade::handle<ModelData_ElementTarget> Target (const Record& theRecord, bool& theIsNew);
 
+  //! Opens the assembly or instance of the label in the builder, mapped on its first meeting.
+  //! @return true on the first meeting only
+  template <typename Record>
+  bool Enter (const TDF_Label& theLabel);
+
 private:
   ModelXDE_LabelMap<opencascade::handle<ModelData_ElementTarget>> myTargets;
   ModelXDE_DocumentConverter&                                     myConverter;

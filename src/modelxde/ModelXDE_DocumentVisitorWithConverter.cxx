@@ -26,6 +26,16 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConvert
   return aTarget;
 }
 
+template <typename Record>
+bool ModelXDE_DocumentVisitorWithConverter::Enter (const TDF_Label& theLabel)
+{
+  const Record aRecord{theLabel};
+  bool isNew = false;
+  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (aRecord, isNew);
+  myConverter.VisitEnter (aRecord, aTarget, isNew);
+  return isNew;
+}
+
 void ModelXDE_DocumentVisitorWithConverter::VisitPart (const TDF_Label& theLabel)
 {
   const ModelXDE_DocumentConverterHelper::Part aPart{theLabel};
@@ -36,11 +46,7 @@ void ModelXDE_DocumentVisitorWithConverter::VisitPart (const TDF_Label& theLabel
 
 bool ModelXDE_DocumentVisitorWithConverter::VisitEnterAssembly (const TDF_Label& theLabel)
 {
-  const ModelXDE_DocumentConverterHelper::Assembly anAssembly{theLabel};
-  bool isNew = false;
-  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (anAssembly, isNew);
-  myConverter.VisitEnter (anAssembly, aTarget, isNew);
-  return isNew;
+  return Enter<ModelXDE_DocumentConverterHelper::Assembly> (theLabel);
 }
 
 void ModelXDE_DocumentVisitorWithConverter::VisitLeaveAssembly (const TDF_Label& theLabel)
@@ -60,11 +66,7 @@ void ModelXDE_DocumentVisitorWithConverter::VisitLeaveComponent (const TDF_Label
 
 bool ModelXDE_DocumentVisitorWithConverter::VisitEnterInstance (const TDF_Label& theLabel)
 {
-  const ModelXDE_DocumentConverterHelper::Instance anInstance{theLabel};
-  bool isNew = false;
-  const opencascade::handle<ModelData_ElementTarget> aTarget = Target (anInstance, isNew);
-  myConverter.VisitEnter (anInstance, aTarget, isNew);
-  return isNew;
+  return Enter<ModelXDE_DocumentConverterHelper::Instance> (theLabel);
 }
 
 void ModelXDE_DocumentVisitorWithConverter::VisitLeaveInstance (const TDF_Label& theLabel)
