@@ -686,30 +686,6 @@ const CorpusFacts* FactsOf (const std::string& theFile)
   return nullptr;
 }
 
-//! One corpus file; without a file, the case that stands for a missing corpus.
-struct CorpusCase
-{
-  std::string        myWhat;
-  bool               myHasFile = false;
-  const CorpusFacts* myFacts   = nullptr;
-};
-
-void PrintTo (const CorpusCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
-
-std::vector<CorpusCase> CorpusCases()
-{
-  std::vector<CorpusCase> aCases;
-  for (const std::string& aFile : CorpusFiles())
-  {
-    aCases.push_back (CorpusCase{aFile, true, FactsOf (aFile)});
-  }
-  if (aCases.empty())
-  {
-    aCases.push_back (CorpusCase{"NoCorpus", false, nullptr});
-  }
-  return aCases;
-}
-
 //! Closes the document when the test is done with it.
 struct OpenDocument
 {
@@ -724,16 +700,12 @@ class CorpusImport : public ::testing::TestWithParam<CorpusCase>
 TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
 {
   const CorpusCase& aCase = GetParam();
-  if (!aCase.myHasFile)
+  if (aCase.myFile.empty())
   {
-    if (CorpusDirectory().empty())
-    {
-      GTEST_SKIP() << CorpusMissingMessage();
-    }
-    GTEST_SKIP() << "no STEP files in " << CorpusDirectory();
+    GTEST_SKIP() << CorpusMissingMessage();
   }
-  const OpenDocument aDocument{ReadStep (CorpusDirectory() + "/" + aCase.myWhat)};
-  ASSERT_FALSE (aDocument.myDoc.IsNull()) << "cannot read " << aCase.myWhat;
+  const OpenDocument aDocument{ReadStep (CorpusDirectory() + "/" + aCase.myFile)};
+  ASSERT_FALSE (aDocument.myDoc.IsNull()) << "cannot read " << aCase.myFile;
   ModelData_Model aModel;
   ASSERT_TRUE (ModelXDE_Converter::Convert (aDocument.myDoc, aModel));
 
@@ -746,7 +718,7 @@ TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
   EXPECT_EQ (aCensus.myNbInstances, anExpected.Count (ElementKind::Instance)) << "distinct instances";
   EXPECT_EQ (aCensus.myNbParts, anExpected.Count (ElementKind::Part)) << "distinct parts";
 
-  if (const CorpusFacts* aFacts = aCase.myFacts)
+  if (const CorpusFacts* aFacts = FactsOf (aCase.myFile))
   {
     EXPECT_EQ (anExpected.myNbEntryLikeNames, aFacts->myNbEntryLikeNames) << "entry-like names in the document";
     EXPECT_EQ (aCensus.myNbAssemblies, aFacts->myNbAssemblies) << "assemblies";

@@ -340,30 +340,6 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
 
 // STEP files of other systems: document, model, document, model, document, model.
 
-//! A corpus file; without a corpus, one case without a file, so that the test can say why it
-//! skips.
-struct CorpusCase
-{
-  std::string myWhat;
-  std::string myFile;
-};
-
-void PrintTo (const CorpusCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
-
-std::vector<CorpusCase> CorpusCases()
-{
-  std::vector<CorpusCase> aCases;
-  for (const std::string& aFile : CorpusFiles())
-  {
-    aCases.push_back (CorpusCase { aFile, aFile });
-  }
-  if (aCases.empty())
-  {
-    aCases.push_back (CorpusCase { "NoCorpus", "" });
-  }
-  return aCases;
-}
-
 class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)

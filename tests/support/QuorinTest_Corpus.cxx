@@ -84,9 +84,30 @@ std::string CorpusMissingMessage()
   const char* aNamed = std::getenv ("QUORINXDE_CORPUS");
   if (aNamed != nullptr && *aNamed != '\0')
   {
-    return "no STEP corpus: QUORINXDE_CORPUS names " + std::string (aNamed) + ", which is not a directory";
+    if (!IsDirectory (aNamed))
+    {
+      return "no STEP corpus: QUORINXDE_CORPUS names " + std::string (aNamed) + ", which is not a directory";
+    }
   }
-  return "no STEP corpus: QUORINXDE_CORPUS is not set and " + DefaultCorpusDirectory() + " does not exist";
+  else if (!IsDirectory (DefaultCorpusDirectory()))
+  {
+    return "no STEP corpus: QUORINXDE_CORPUS is not set and " + DefaultCorpusDirectory() + " does not exist";
+  }
+  return "no STEP files in " + CorpusDirectory();
+}
+
+std::vector<CorpusCase> CorpusCases()
+{
+  std::vector<CorpusCase> aCases;
+  for (const std::string& aFile : CorpusFiles())
+  {
+    aCases.push_back (CorpusCase{aFile, aFile});
+  }
+  if (aCases.empty())
+  {
+    aCases.push_back (CorpusCase{"NoCorpus", std::string()});
+  }
+  return aCases;
 }
 
 opencascade::handle<TDocStd_Document> ReadStep (const std::string& thePath)

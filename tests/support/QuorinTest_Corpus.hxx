@@ -5,6 +5,7 @@
 
 #include <TDocStd_Document.hxx>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ std::vector<std::string> CorpusFiles();
 
 //! The reason a corpus test skips, naming where it looked.
 std::string CorpusMissingMessage();
+
+//! One case of a test over the corpus: a file, or none when the corpus has no files.
+struct CorpusCase
+{
+  std::string myWhat; //!< the case's name: the file's, or "NoCorpus"
+  std::string myFile; //!< the file's name in the corpus directory; empty for "NoCorpus"
+};
+
+inline void PrintTo (const CorpusCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+//! A case per corpus file; without any, the one "NoCorpus" case, so that a parameterised test
+//! still runs and can skip saying why (CorpusMissingMessage()).
+std::vector<CorpusCase> CorpusCases();
 
 //! Reads a STEP file into a new XCAF document, with names, colours, layers and styled
 //! occurrences, as applications read such files.
