@@ -1,0 +1,130 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_ColorSummary.hxx>
+
+#include <QuorinTool_Text.hxx>
+
+#include <Base_UTF16String.hxx>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+//! The located shapes that carry one colour.
+struct ColorUse
+{
+  std::string                            myColor;
+  std::array<size_t, TopAbs_SHAPE + 1>   myCounts {};
+  std::set<std::string>                  myNames;
+
+  size_t Total() const
+  {
+    size_t aTotal = 0;
+    for (const size_t aCount : myCounts)
+    {
+      aTotal += aCount;
+    }
+    return aTotal;
+  }
+};
+
+std::string Hex (const Quantity_Color& theColor)
+{
+  Standard_Real aR = 0.0, aG = 0.0, aB = 0.0;
+  theColor.Values (aR, aG, aB, Quantity_TOC_sRGB);
+  return QuorinTool_Text::Color (aR, aG, aB);
+}
+
+std::string Utf8 (const TCollection_ExtendedString& theText)
+{
+  return Base_UTF16String (theText).ToUTF8();
+}
+
+std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors,
+                             const internal::BaseXDE_ShapeNameMap&  theNames)
+{
+  std::map<std::string, ColorUse> aByColor;
+  for (const auto& anEntry : theColors)
+  {
+    const std::string aColor = Hex (anEntry.second);
+    ColorUse& aUse = aByColor[aColor];
+    aUse.myColor = aColor;
+    ++aUse.myCounts[anEntry.first.ShapeType()];
+    const auto aName = theNames.find (anEntry.first);
+    if (aName != theNames.end())
+    {
+      aUse.myNames.insert (Utf8 (aName->second));
+    }
+  }
+  std::vector<ColorUse> aUses;
+  for (auto& anEntry : aByColor)
+  {
+    aUses.push_back (std::move (anEntry.second));
+  }
+  std::stable_sort (aUses.begin(), aUses.end(), [] (const ColorUse& theLeft, const ColorUse& theRight) {
+    return theLeft.Total() > theRight.Total();
+  });
+  return aUses;
+}
+
+void PrintUse (const ColorUse& theUse, std::ostream& theOut)
+{
+  theOut << theUse.myColor << ":";
+  const char* aSeparator = " ";
+  for (int aType = TopAbs_COMPOUND; aType <= TopAbs_SHAPE; ++aType)
+  {
+    const size_t aCount = theUse.myCounts[aType];
+    if (aCount != 0)
+    {
+      const TopAbs_ShapeEnum anEnum = static_cast<TopAbs_ShapeEnum> (aType);
+      theOut << aSeparator << aCount << " "
+             << (aCount == 1 ? QuorinTool_Text::ShapeType (anEnum) : QuorinTool_Text::ShapeTypes (anEnum));
+      aSeparator = ", ";
+    }
+  }
+  theOut << "\n";
+  if (!theUse.myNames.empty())
+  {
+    theOut << "  names:";
+    aSeparator = " ";
+    for (const std::string& aName : theUse.myNames)
+    {
+      theOut << aSeparator << QuorinTool_Text::Quoted (aName);
+      aSeparator = ", ";
+    }
+    theOut << "\n";
+  }
+}
+
+} // namespace
+
+void QuorinTool_ColorSummary::Print (const internal::BaseXDE_ShapeColorMap& theColors,
+                                     const internal::BaseXDE_ShapeNameMap&  theNames,
+                                     std::ostream&                          theOut)
+{
+  const std::vector<ColorUse> aUses = Group (theColors, theNames);
+  for (const ColorUse& aUse : aUses)
+  {
+    PrintUse (aUse, theOut);
+  }
+  size_t aNamedUncolored = 0;
+  for (const auto& anEntry : theNames)
+  {
+    aNamedUncolored += theColors.count (anEntry.first) == 0 ? 1 : 0;
+  }
+  theOut << aUses.size() << (aUses.size() == 1 ? " colour on " : " colours on ") << theColors.size()
+         << (theColors.size() == 1 ? " located shape; " : " located shapes; ") << theNames.size()
+         << (theNames.size() == 1 ? " named located shape" : " named located shapes") << ", "
+         << aNamedUncolored << " of them without a colour entry\n";
+}
+
+} // namespace tool
+} // namespace quorin

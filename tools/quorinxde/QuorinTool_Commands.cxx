@@ -1,0 +1,137 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_Commands.hxx>
+
+#include <QuorinTool_ColorSummary.hxx>
+#include <QuorinTool_Document.hxx>
+#include <QuorinTool_Progress.hxx>
+#include <QuorinTool_Statistics.hxx>
+#include <QuorinTool_Text.hxx>
+#include <QuorinTool_Tree.hxx>
+
+#include <BaseXDE_DocModelImpl.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelXDE_Converter.hxx>
+
+#include <chrono>
+#include <iomanip>
+#include <ostream>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds (Clock::time_point theStart)
+{
+  return std::chrono::duration<double, std::milli> (Clock::now() - theStart).count();
+}
+
+QuorinTool_Document ReadInput (const QuorinTool_Options& theOptions)
+{
+  return QuorinTool_Document::Read (theOptions.myInput, QuorinTool_Progress::IsWanted (theOptions.myQuiet));
+}
+
+ModelData_Model Import (const QuorinTool_Document& theDocument)
+{
+  ModelData_Model aModel;
+  ModelXDE_Converter::Convert (theDocument.Document(), aModel);
+  return aModel;
+}
+
+//! Every located shape's colour and name over all roots, as the options ask.
+void CollectAttributes (const QuorinTool_Document&       theDocument,
+                        const QuorinTool_Options&        theOptions,
+                        internal::BaseXDE_ShapeColorMap& theColors,
+                        internal::BaseXDE_ShapeNameMap&  theNames)
+{
+  const internal::BaseXDE_DocModelImpl aHolder (theDocument.Document());
+  aHolder.ShapeAttributes (theColors, theNames, theOptions.myVisibleOnly, theOptions.mySurfaceType,
+                           theOptions.myCurveType, theOptions.myLimitType);
+}
+
+void PrintCount (std::ostream& theOut, const char* theWhat, uint64_t theCount)
+{
+  theOut << std::left << std::setw (22) << (std::string (theWhat) + ":") << theCount << "\n";
+}
+
+void PrintTime (std::ostream& theOut, const char* theWhat, double theMilliseconds)
+{
+  theOut << std::left << std::setw (22) << (std::string (theWhat) + ":") << std::fixed << std::setprecision (1)
+         << theMilliseconds << " ms\n";
+  theOut.unsetf (std::ios_base::floatfield);
+}
+
+} // namespace
+
+void QuorinTool_Commands::Tree (const QuorinTool_Options& theOptions, std::ostream& theOut)
+{
+  const QuorinTool_Document aDocument = ReadInput (theOptions);
+  QuorinTool_Tree::Print (Import (aDocument),
+                          theOptions.myJson ? QuorinTool_TreeFormat_JSON : QuorinTool_TreeFormat_Text, theOut);
+}
+
+void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostream& theOut)
+{
+  Clock::time_point aStart = Clock::now();
+  const QuorinTool_Document aDocument = ReadInput (theOptions);
+  const double aRead = Milliseconds (aStart);
+
+  aStart = Clock::now();
+  const ModelData_Model aModel = Import (aDocument);
+  const double anImport = Milliseconds (aStart);
+
+  aStart = Clock::now();
+  {
+    const QuorinTool_Document anExported;
+    ModelXDE_Converter::Convert (aModel, anExported.Document());
+  }
+  const double anExport = Milliseconds (aStart);
+
+  aStart = Clock::now();
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  CollectAttributes (aDocument, theOptions, aColors, aNames);
+  const double anAttributes = Milliseconds (aStart);
+
+  const QuorinTool_Statistics aStatistics = QuorinTool_Statistics::Count (aModel);
+  theOut << "file:                 " << theOptions.myInput << "\n";
+  PrintCount (theOut, "assemblies", aStatistics.myAssemblies);
+  PrintCount (theOut, "instances", aStatistics.myInstances);
+  PrintCount (theOut, "parts", aStatistics.myParts);
+  PrintCount (theOut, "layers", aStatistics.myLayers);
+  PrintCount (theOut, "coloured elements", aStatistics.myColoredElements);
+  PrintCount (theOut, "named sub-shapes", aStatistics.myNamedSubshapes);
+  PrintCount (theOut, "coloured sub-shapes", aStatistics.myColoredSubshapes);
+  PrintCount (theOut, "expanded occurrences", aStatistics.myOccurrences);
+  PrintCount (theOut, "part occurrences", aStatistics.myPartOccurrences);
+  PrintCount (theOut, "coloured shapes", aColors.size());
+  PrintCount (theOut, "named shapes", aNames.size());
+  PrintTime (theOut, "read", aRead);
+  PrintTime (theOut, "import", anImport);
+  PrintTime (theOut, "export", anExport);
+  PrintTime (theOut, "attributes", anAttributes);
+}
+
+void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ostream& theOut)
+{
+  const QuorinTool_Document       aDocument = ReadInput (theOptions);
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  CollectAttributes (aDocument, theOptions, aColors, aNames);
+  QuorinTool_ColorSummary::Print (aColors, aNames, theOut);
+}
+
+void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
+{
+  QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
+  const ModelData_Model aModel = Import (ReadInput (theOptions));
+  const QuorinTool_Document anExported;
+  ModelXDE_Converter::Convert (aModel, anExported.Document());
+  anExported.Write (theOptions.myOutput);
+}
+
+} // namespace tool
+} // namespace quorin

@@ -1,0 +1,51 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef QuorinTool_Commands_HeaderFile
+#define QuorinTool_Commands_HeaderFile
+
+#include <TopAbs_ShapeEnum.hxx>
+
+#include <iosfwd>
+#include <string>
+
+namespace quorin {
+namespace tool {
+
+//! What the command line asked for.
+struct QuorinTool_Options
+{
+  std::string      myInput;
+  std::string      myOutput;                     //!< convert only
+  bool             myJson        = false;        //!< tree only
+  bool             myQuiet       = false;
+  bool             myVisibleOnly = false;        //!< colors only
+  TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
+  TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
+  TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+};
+
+//! The subcommands of the program. Each reads its input file and prints to theOut; a
+//! failure is thrown as QuorinTool_Error.
+class QuorinTool_Commands
+{
+public:
+  //! Prints the model imported from the input as a tree.
+  static void Tree (const QuorinTool_Options& theOptions, std::ostream& theOut);
+
+  //! Prints what the model imported from the input holds and how long each step took.
+  static void Stats (const QuorinTool_Options& theOptions, std::ostream& theOut);
+
+  //! Prints the effective colours of the input's located shapes.
+  static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
+
+  //! Imports the input into a model, exports the model into a new document and writes it
+  //! to the output; prints nothing.
+  static void Convert (const QuorinTool_Options& theOptions);
+
+  QuorinTool_Commands() = delete;
+};
+
+} // namespace tool
+} // namespace quorin
+
+#endif

@@ -1,0 +1,82 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef QuorinTool_Document_HeaderFile
+#define QuorinTool_Document_HeaderFile
+
+#include <QuorinTool_Error.hxx>
+
+#include <Standard_Handle.hxx>
+
+#include <memory>
+#include <string>
+
+class TDocStd_Document;
+
+namespace quorin {
+namespace internal {
+class BaseXDE_DocModelImpl;
+}
+namespace tool {
+
+//! The file formats the program reads and writes, told by the file name's extension.
+enum QuorinTool_Format
+{
+  QuorinTool_Format_Unknown,
+  QuorinTool_Format_STEP, //!< .step, .stp
+  QuorinTool_Format_IGES, //!< .iges, .igs (read only)
+  QuorinTool_Format_XBF,  //!< .xbf, the binary XCAF storage format
+  QuorinTool_Format_XML   //!< .xml, the XML XCAF storage format
+};
+
+//! The format of a file name, from its extension in any letter case.
+QuorinTool_Format FormatOf (const std::string& thePath);
+
+//! An XCAF document of the program: a new one, or one read from a file. It is closed when
+//! the object goes.
+class QuorinTool_Document
+{
+public:
+  //! A new, empty XCAF document.
+  QuorinTool_Document();
+
+  ~QuorinTool_Document();
+
+  QuorinTool_Document (QuorinTool_Document&&) noexcept;
+  QuorinTool_Document& operator= (QuorinTool_Document&&) = delete;
+  QuorinTool_Document (const QuorinTool_Document&) = delete;
+  QuorinTool_Document& operator= (const QuorinTool_Document&) = delete;
+
+  //! Reads a STEP, IGES, XBF or XML file. STEP is read with names, colours, layers and
+  //! styled usage occurrences; IGES with names, colours and layers.
+  //! @param[in] thePath          the file
+  //! @param[in] theShowProgress  shows the transfer's progress on standard error
+  //! @throw QuorinTool_Error (input failed) when the file cannot be read, is not of the
+  //!        format its extension names, or holds no shapes
+  static QuorinTool_Document Read (const std::string& thePath, bool theShowProgress);
+
+  //! Writes the document as STEP, XBF or XML, by the extension of thePath. The file is
+  //! written under a temporary name in the same directory and renamed when complete, so a
+  //! failure leaves no partial file and an existing file unchanged.
+  //! @throw QuorinTool_Error (output failed) when it cannot be written
+  void Write (const std::string& thePath) const;
+
+  const opencascade::handle<TDocStd_Document>& Document() const;
+
+  //! @throw QuorinTool_Error (usage) when the extension of thePath names no readable format
+  static void CheckReadableFormat (const std::string& thePath);
+
+  //! @throw QuorinTool_Error (usage) when the extension of thePath names no writable format
+  static void CheckWritableFormat (const std::string& thePath);
+
+private:
+  explicit QuorinTool_Document (const opencascade::handle<TDocStd_Document>& theOpened);
+
+private:
+  std::unique_ptr<internal::BaseXDE_DocModelImpl> myHolder;
+  opencascade::handle<TDocStd_Document>           myOpened; //!< retrieved from a file, closed by us
+};
+
+} // namespace tool
+} // namespace quorin
+
+#endif

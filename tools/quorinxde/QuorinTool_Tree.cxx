@@ -1,0 +1,506 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_Tree.hxx>
+
+#include <QuorinTool_Text.hxx>
+
+#include <ModelData_Assembly.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+using ElementKey = const void*;
+
+ElementKey Key (const ModelData_BaseObject& theObject)
+{
+  return theObject.BaseHandle().get();
+}
+
+const char THE_SCHEMA[] = "quorinxde-tree/1";
+
+//! A named or coloured sub-shape of a part's B-rep.
+struct SubshapeFacts
+{
+  std::string myType;
+  std::string myName;
+  std::string myColor; //!< empty when it has no colour
+};
+
+//! What is printed about one element, apart from what it contains.
+struct ElementFacts
+{
+  std::string         myKind;
+  std::string         myName;
+  std::string         myColor; //!< empty when it has no colour
+  std::vector<size_t> myLayers;
+
+  bool   myHasTranslation = false;
+  gp_XYZ myTranslation;
+  bool   myHasRotation = false;
+  gp_XYZ myAxis;
+  double myAngle = 0.0; //!< degrees
+  bool   myHasScale = false;
+  double myScale = 1.0;
+
+  std::vector<std::string>   myBodies; //!< shape type of each body
+  int                        myFaces = 0;
+  std::vector<SubshapeFacts> mySubshapes;
+};
+
+std::string ColorOf (const ModelData_Appearance& theAppearance)
+{
+  ModelData_Color aColor;
+  if (!theAppearance.ToColor (aColor))
+  {
+    return std::string();
+  }
+  return QuorinTool_Text::Color (aColor.R(), aColor.G(), aColor.B(), aColor.A());
+}
+
+void AddPlacement (const ModelData_Instance& theInstance, ElementFacts& theFacts)
+{
+  if (!theInstance.HasTransformation())
+  {
+    return;
+  }
+  const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
+  theFacts.myTranslation    = aTrsf.TranslationPart();
+  theFacts.myHasTranslation = theFacts.myTranslation.X() != 0.0 || theFacts.myTranslation.Y() != 0.0
+                           || theFacts.myTranslation.Z() != 0.0;
+  gp_XYZ aAxis;
+  double anAngle = 0.0;
+  if (aTrsf.GetRotation (aAxis, anAngle) && anAngle != 0.0)
+  {
+    theFacts.myHasRotation = true;
+    theFacts.myAxis        = aAxis;
+    theFacts.myAngle       = anAngle * 180.0 / M_PI;
+  }
+  theFacts.myScale    = aTrsf.ScaleFactor();
+  theFacts.myHasScale = theFacts.myScale != 1.0;
+}
+
+void AddGeometry (const ModelData_Part& thePart, ElementFacts& theFacts)
+{
+  const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+  if (aRep.IsNull())
+  {
+    return;
+  }
+  const ModelData_BodyList aBodies = aRep.Get();
+  for (size_t anIndex = 0; anIndex < aBodies.Size(); ++anIndex)
+  {
+    theFacts.myBodies.push_back (QuorinTool_Text::ShapeType (aBodies.Element (anIndex).ToOCC().ShapeType()));
+  }
+  if (!aBodies.IsNull())
+  {
+    TopTools_IndexedMapOfShape aFaces;
+    TopExp::MapShapes (aBodies.ToOCC(), TopAbs_FACE, aFaces);
+    theFacts.myFaces = aFaces.Extent();
+  }
+  for (ModelData_BRepRepresentation::SubshapeIterator anIt (aRep); anIt.HasNext();)
+  {
+    const ModelData_Shape aSub = anIt.Next();
+    theFacts.mySubshapes.push_back ({QuorinTool_Text::ShapeType (aSub.ToOCC().ShapeType()),
+                                     aRep.Name (aSub).ToUTF8(), ColorOf (aRep.Appearance (aSub))});
+  }
+}
+
+//! The model seen as the printers need it: layer numbers, which elements are shared, and
+//! the numbers given to elements as they are printed.
+class TreeWalk
+{
+public:
+  explicit TreeWalk (const ModelData_Model& theModel)
+  {
+    for (ModelData_Model::LayerIterator anIt (theModel); anIt.HasNext();)
+    {
+      const ModelData_Layer aLayer = anIt.Next();
+      for (ModelData_Layer::ElementIterator anElements (aLayer); anElements.HasNext();)
+      {
+        myLayersOf[Key (anElements.Next())].push_back (myLayers.size());
+      }
+      myLayers.push_back (aLayer);
+    }
+    for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
+    {
+      CountUse (anIt.Next());
+    }
+  }
+
+  const std::vector<ModelData_Layer>& Layers() const { return myLayers; }
+
+  //! True when the element is used at more than one place of the graph.
+  bool IsShared (const ModelData_SceneGraphElement& theElement) const
+  {
+    const auto anIt = myUses.find (Key (theElement));
+    return anIt != myUses.end() && anIt->second > 1;
+  }
+
+  //! The element's number, given at its first call.
+  //! @param[out] theIsFirst  true at the first call for the element
+  size_t Number (const ModelData_SceneGraphElement& theElement, bool& theIsFirst)
+  {
+    const auto aResult = myNumbers.emplace (Key (theElement), myNumbers.size() + 1);
+    theIsFirst = aResult.second;
+    return aResult.first->second;
+  }
+
+  ElementFacts Facts (const ModelData_SceneGraphElement& theElement) const
+  {
+    ElementFacts aFacts;
+    aFacts.myName  = theElement.Name().ToUTF8();
+    aFacts.myColor = ColorOf (theElement.Appearance());
+    const auto aLayers = myLayersOf.find (Key (theElement));
+    if (aLayers != myLayersOf.end())
+    {
+      aFacts.myLayers = aLayers->second;
+    }
+    switch (theElement.ElementType())
+    {
+      case ModelData_ET_Assembly:
+        aFacts.myKind = "assembly";
+        break;
+      case ModelData_ET_Instance:
+        aFacts.myKind = "instance";
+        AddPlacement (ModelData_Instance::DownCast (theElement), aFacts);
+        break;
+      default:
+        aFacts.myKind = "part";
+        AddGeometry (ModelData_Part::DownCast (theElement), aFacts);
+        break;
+    }
+    return aFacts;
+  }
+
+private:
+  //! Counts one use of the element; what it contains is counted at its first use only.
+  void CountUse (const ModelData_SceneGraphElement& theElement)
+  {
+    if (theElement.IsNull() || ++myUses[Key (theElement)] > 1)
+    {
+      return;
+    }
+    if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
+    {
+      for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
+      {
+        CountUse (anIt.Next());
+      }
+    }
+    else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement); !anInstance.IsNull())
+    {
+      CountUse (anInstance.Reference());
+    }
+  }
+
+private:
+  std::vector<ModelData_Layer>                            myLayers;
+  std::unordered_map<ElementKey, std::vector<size_t>>     myLayersOf;
+  std::unordered_map<ElementKey, size_t>                  myUses;
+  std::unordered_map<ElementKey, size_t>                  myNumbers;
+};
+
+//! A point or direction for people. Components below a billionth of the largest are
+//! rounding noise of composed placements and print as 0; the JSON keeps them.
+std::string Point (const gp_XYZ& thePoint)
+{
+  const double aScale = std::max ({std::abs (thePoint.X()), std::abs (thePoint.Y()), std::abs (thePoint.Z())});
+  auto aComponent = [aScale] (double theValue) {
+    return QuorinTool_Text::Number (std::abs (theValue) < 1.0e-9 * aScale ? 0.0 : theValue);
+  };
+  return "(" + aComponent (thePoint.X()) + ", " + aComponent (thePoint.Y()) + ", " + aComponent (thePoint.Z()) + ")";
+}
+
+std::string TextDetails (const ElementFacts& theFacts, const std::vector<ModelData_Layer>& theLayers)
+{
+  std::vector<std::string> aDetails;
+  if (theFacts.myHasTranslation)
+  {
+    aDetails.push_back ("at " + Point (theFacts.myTranslation));
+  }
+  if (theFacts.myHasRotation)
+  {
+    aDetails.push_back ("rotated " + QuorinTool_Text::Number (theFacts.myAngle) + " deg about " + Point (theFacts.myAxis));
+  }
+  if (theFacts.myHasScale)
+  {
+    aDetails.push_back ("scaled " + QuorinTool_Text::Number (theFacts.myScale));
+  }
+  if (theFacts.myKind == "part")
+  {
+    std::string aBodies = theFacts.myBodies.empty() ? std::string ("no B-rep") : std::string();
+    for (size_t anIndex = 0; anIndex < theFacts.myBodies.size(); ++anIndex)
+    {
+      aBodies += (anIndex == 0 ? "" : " + ") + theFacts.myBodies[anIndex];
+    }
+    aDetails.push_back (aBodies);
+    aDetails.push_back (std::to_string (theFacts.myFaces) + (theFacts.myFaces == 1 ? " face" : " faces"));
+  }
+  if (!theFacts.myColor.empty())
+  {
+    aDetails.push_back (theFacts.myColor);
+  }
+  if (!theFacts.myLayers.empty())
+  {
+    std::string aLayers = theFacts.myLayers.size() == 1 ? "layer " : "layers ";
+    for (size_t anIndex = 0; anIndex < theFacts.myLayers.size(); ++anIndex)
+    {
+      aLayers += (anIndex == 0 ? "" : ", ") + QuorinTool_Text::Quoted (theLayers[theFacts.myLayers[anIndex]].Name().ToUTF8());
+    }
+    aDetails.push_back (aLayers);
+  }
+  std::string aText;
+  for (size_t anIndex = 0; anIndex < aDetails.size(); ++anIndex)
+  {
+    aText += (anIndex == 0 ? ": " : ", ") + aDetails[anIndex];
+  }
+  return aText;
+}
+
+class TextPrinter
+{
+public:
+  TextPrinter (TreeWalk& theWalk, std::ostream& theOut) : myWalk (theWalk), myOut (theOut) {}
+
+  void Print (const ModelData_Model& theModel)
+  {
+    if (!myWalk.Layers().empty())
+    {
+      myOut << "layers\n";
+      for (const ModelData_Layer& aLayer : myWalk.Layers())
+      {
+        myOut << "  " << QuorinTool_Text::Quoted (aLayer.Name().ToUTF8())
+              << (aLayer.IsVisible() ? " visible" : " hidden") << "\n";
+      }
+    }
+    for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
+    {
+      PrintElement (anIt.Next(), 0);
+    }
+  }
+
+private:
+  void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
+  {
+    const std::string anIndent (2 * theDepth, ' ');
+    bool isFirst = false;
+    const size_t aNumber = myWalk.Number (theElement, isFirst);
+    const ElementFacts aFacts = myWalk.Facts (theElement);
+    myOut << anIndent << aFacts.myKind << " " << QuorinTool_Text::Quoted (aFacts.myName);
+    if (myWalk.IsShared (theElement))
+    {
+      myOut << " [" << aNumber << "]";
+    }
+    if (!isFirst)
+    {
+      myOut << " (see above)\n";
+      return;
+    }
+    myOut << TextDetails (aFacts, myWalk.Layers()) << "\n";
+    for (const SubshapeFacts& aSub : aFacts.mySubshapes)
+    {
+      myOut << anIndent << "  " << aSub.myType << " " << QuorinTool_Text::Quoted (aSub.myName)
+            << (aSub.myColor.empty() ? std::string() : ": " + aSub.myColor) << "\n";
+    }
+    PrintContents (theElement, theDepth + 1);
+  }
+
+  void PrintContents (const ModelData_SceneGraphElement& theElement, size_t theDepth)
+  {
+    if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
+    {
+      for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
+      {
+        PrintElement (anIt.Next(), theDepth);
+      }
+    }
+    else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement); !anInstance.IsNull())
+    {
+      const ModelData_SceneGraphElement aReference = anInstance.Reference();
+      if (aReference.IsNull())
+      {
+        myOut << std::string (2 * theDepth, ' ') << "(refers to nothing)\n";
+      }
+      else
+      {
+        PrintElement (aReference, theDepth);
+      }
+    }
+  }
+
+private:
+  TreeWalk&     myWalk;
+  std::ostream& myOut;
+};
+
+std::string JsonColor (const std::string& theColor)
+{
+  return theColor.empty() ? std::string ("null") : QuorinTool_Text::Quoted (theColor);
+}
+
+std::string JsonPoint (const gp_XYZ& thePoint)
+{
+  return "[" + QuorinTool_Text::ExactNumber (thePoint.X()) + ", " + QuorinTool_Text::ExactNumber (thePoint.Y())
+       + ", " + QuorinTool_Text::ExactNumber (thePoint.Z()) + "]";
+}
+
+class JsonPrinter
+{
+public:
+  JsonPrinter (TreeWalk& theWalk, std::ostream& theOut) : myWalk (theWalk), myOut (theOut) {}
+
+  void Print (const ModelData_Model& theModel)
+  {
+    myOut << "{\n  \"schema\": " << QuorinTool_Text::Quoted (THE_SCHEMA) << ",\n  \"layers\": [";
+    const std::vector<ModelData_Layer>& aLayers = myWalk.Layers();
+    for (size_t anIndex = 0; anIndex < aLayers.size(); ++anIndex)
+    {
+      myOut << (anIndex == 0 ? "\n" : ",\n") << "    {\"name\": "
+            << QuorinTool_Text::Quoted (aLayers[anIndex].Name().ToUTF8())
+            << ", \"visible\": " << (aLayers[anIndex].IsVisible() ? "true" : "false") << "}";
+    }
+    myOut << (aLayers.empty() ? "],\n" : "\n  ],\n") << "  \"roots\": [";
+    bool isFirstRoot = true;
+    for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext(); isFirstRoot = false)
+    {
+      myOut << (isFirstRoot ? "\n" : ",\n") << "    ";
+      PrintElement (anIt.Next(), 2);
+    }
+    myOut << (isFirstRoot ? "]\n}\n" : "\n  ]\n}\n");
+  }
+
+private:
+  //! Prints the element's object, whose opening brace is already indented; theDepth is
+  //! the indentation level of that brace.
+  void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
+  {
+    bool isFirst = false;
+    const size_t aNumber = myWalk.Number (theElement, isFirst);
+    if (!isFirst)
+    {
+      myOut << "{\"ref\": " << aNumber << "}";
+      return;
+    }
+    const ElementFacts aFacts = myWalk.Facts (theElement);
+    const std::string anIndent (2 * (theDepth + 1), ' ');
+    myOut << "{\n" << anIndent << "\"id\": " << aNumber << ",\n"
+          << anIndent << "\"kind\": " << QuorinTool_Text::Quoted (aFacts.myKind) << ",\n"
+          << anIndent << "\"name\": " << QuorinTool_Text::Quoted (aFacts.myName) << ",\n"
+          << anIndent << "\"color\": " << JsonColor (aFacts.myColor) << ",\n"
+          << anIndent << "\"layers\": [";
+    for (size_t anIndex = 0; anIndex < aFacts.myLayers.size(); ++anIndex)
+    {
+      myOut << (anIndex == 0 ? "" : ", ") << aFacts.myLayers[anIndex];
+    }
+    myOut << "],\n";
+    if (aFacts.myKind == "assembly")
+    {
+      PrintInstances (ModelData_Assembly::DownCast (theElement), theDepth + 1);
+    }
+    else if (aFacts.myKind == "instance")
+    {
+      PrintPlacement (aFacts, anIndent);
+      myOut << anIndent << "\"reference\": ";
+      const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (theElement).Reference();
+      if (aReference.IsNull())
+      {
+        myOut << "null";
+      }
+      else
+      {
+        PrintElement (aReference, theDepth + 1);
+      }
+    }
+    else
+    {
+      PrintGeometry (aFacts, anIndent);
+    }
+    myOut << "\n" << std::string (2 * theDepth, ' ') << "}";
+  }
+
+  void PrintInstances (const ModelData_Assembly& theAssembly, size_t theDepth)
+  {
+    const std::string anIndent (2 * theDepth, ' ');
+    myOut << anIndent << "\"instances\": [";
+    bool isFirst = true;
+    for (ModelData_Assembly::InstanceIterator anIt (theAssembly); anIt.HasNext(); isFirst = false)
+    {
+      myOut << (isFirst ? "\n" : ",\n") << anIndent << "  ";
+      PrintElement (anIt.Next(), theDepth + 1);
+    }
+    myOut << (isFirst ? "]" : "\n" + anIndent + "]");
+  }
+
+  void PrintPlacement (const ElementFacts& theFacts, const std::string& theIndent)
+  {
+    myOut << theIndent << "\"translation\": " << (theFacts.myHasTranslation ? JsonPoint (theFacts.myTranslation) : "null")
+          << ",\n" << theIndent << "\"rotation\": ";
+    if (theFacts.myHasRotation)
+    {
+      myOut << "{\"axis\": " << JsonPoint (theFacts.myAxis)
+            << ", \"angle\": " << QuorinTool_Text::ExactNumber (theFacts.myAngle) << "}";
+    }
+    else
+    {
+      myOut << "null";
+    }
+    myOut << ",\n" << theIndent << "\"scale\": "
+          << (theFacts.myHasScale ? QuorinTool_Text::ExactNumber (theFacts.myScale) : "null") << ",\n";
+  }
+
+  void PrintGeometry (const ElementFacts& theFacts, const std::string& theIndent)
+  {
+    myOut << theIndent << "\"bodies\": [";
+    for (size_t anIndex = 0; anIndex < theFacts.myBodies.size(); ++anIndex)
+    {
+      myOut << (anIndex == 0 ? "" : ", ") << QuorinTool_Text::Quoted (theFacts.myBodies[anIndex]);
+    }
+    myOut << "],\n" << theIndent << "\"faces\": " << theFacts.myFaces << ",\n" << theIndent << "\"subshapes\": [";
+    for (size_t anIndex = 0; anIndex < theFacts.mySubshapes.size(); ++anIndex)
+    {
+      const SubshapeFacts& aSub = theFacts.mySubshapes[anIndex];
+      myOut << (anIndex == 0 ? "\n" : ",\n") << theIndent << "  {\"type\": " << QuorinTool_Text::Quoted (aSub.myType)
+            << ", \"name\": " << QuorinTool_Text::Quoted (aSub.myName) << ", \"color\": " << JsonColor (aSub.myColor) << "}";
+    }
+    myOut << (theFacts.mySubshapes.empty() ? "]" : "\n" + theIndent + "]");
+  }
+
+private:
+  TreeWalk&     myWalk;
+  std::ostream& myOut;
+};
+
+} // namespace
+
+void QuorinTool_Tree::Print (const ModelData_Model& theModel, QuorinTool_TreeFormat theFormat, std::ostream& theOut)
+{
+  TreeWalk aWalk (theModel);
+  if (theFormat == QuorinTool_TreeFormat_JSON)
+  {
+    JsonPrinter (aWalk, theOut).Print (theModel);
+  }
+  else
+  {
+    TextPrinter (aWalk, theOut).Print (theModel);
+  }
+}
+
+} // namespace tool
+} // namespace quorin

@@ -1,0 +1,245 @@
+// Copyright (c) QuorinXDE developers.
+
+// quorinxde: reads CAD files into XCAF documents and shows what the library makes of them.
+
+#include <QuorinTool_Commands.hxx>
+#include <QuorinTool_Error.hxx>
+#include <QuorinTool_Text.hxx>
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Standard_Failure.hxx>
+
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quorin::tool;
+
+namespace {
+
+const char THE_HELP[] =
+  "usage: quorinxde COMMAND [OPTIONS] FILE...\n"
+  "\n"
+  "Reads a CAD file into an XCAF document and shows or converts what the QuorinXDE\n"
+  "library makes of it.\n"
+  "\n"
+  "commands:\n"
+  "  tree FILE [--json]      prints the model imported from FILE as an indented tree:\n"
+  "                          assemblies, instances with their placement, parts with their\n"
+  "                          body and face count, colours (#rrggbb, sRGB), layers; an\n"
+  "                          element used more than once shows its number [N] and is\n"
+  "                          printed in full at its first use only; --json prints the same\n"
+  "                          as JSON (schema \"quorinxde-tree/1\", see the README)\n"
+  "  stats FILE              prints counts of the model's contents and the time taken to\n"
+  "                          read, import, export and query attributes\n"
+  "  colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only]\n"
+  "                          prints, per effective colour, how many located shapes of\n"
+  "                          each type carry it and their names; TYPE is one of shape,\n"
+  "                          solid, shell, face, wire, edge, vertex, compound (default\n"
+  "                          shape); --visible-only leaves out roots on hidden layers\n"
+  "  convert IN OUT          imports IN into a model, exports the model into a new XCAF\n"
+  "                          document and writes it as OUT, in the format of OUT's\n"
+  "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF)\n"
+  "\n"
+  "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n"
+  "\n"
+  "options:\n"
+  "  -q, --quiet             shows no progress while reading\n"
+  "  -h, --help              prints this help\n"
+  "\n"
+  "Progress of STEP and IGES reads is shown on standard error when it is a terminal.\n"
+  "\n"
+  "exit status:\n"
+  "  0  success\n"
+  "  1  usage error: unknown command or option, missing or extra arguments, a file name\n"
+  "     whose extension names no supported format\n"
+  "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
+  "     format than its extension says, or holding no shapes\n"
+  "  3  the output cannot be written (an existing OUT is left unchanged)\n";
+
+QuorinTool_Error UsageError (const std::string& theMessage)
+{
+  return QuorinTool_Error (QuorinTool_Status_Usage, theMessage + " (see quorinxde --help)");
+}
+
+TopAbs_ShapeEnum ShapeTypeArgument (const std::string& theOption, const std::string& theValue)
+{
+  TopAbs_ShapeEnum aType = TopAbs_SHAPE;
+  if (!QuorinTool_Text::ParseShapeType (theValue, aType) || aType == TopAbs_COMPSOLID)
+  {
+    throw UsageError ("unknown shape type '" + theValue + "' for " + theOption
+                      + "; use shape, solid, shell, face, wire, edge, vertex or compound");
+  }
+  return aType;
+}
+
+//! One subcommand: how many files it takes, which options it accepts, what it runs.
+struct Command
+{
+  size_t                                                       myFiles;
+  std::vector<std::string>                                     myOptions;
+  std::function<void (const QuorinTool_Options&, std::ostream&)> myRun;
+};
+
+const std::map<std::string, Command>& Commands()
+{
+  static const std::map<std::string, Command> THE_COMMANDS = {
+    {"tree",    {1, {"--json"}, &QuorinTool_Commands::Tree}},
+    {"stats",   {1, {}, &QuorinTool_Commands::Stats}},
+    {"colors",  {1, {"--surface", "--curve", "--limit", "--visible-only"}, &QuorinTool_Commands::Colors}},
+    {"convert", {2, {}, [] (const QuorinTool_Options& theOptions, std::ostream&) {
+                   QuorinTool_Commands::Convert (theOptions);
+                 }}},
+  };
+  return THE_COMMANDS;
+}
+
+bool Accepts (const Command& theCommand, const std::string& theOption)
+{
+  for (const std::string& anOption : theCommand.myOptions)
+  {
+    if (anOption == theOption)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//! Parses the arguments after the command name into options and file names.
+QuorinTool_Options ParseArguments (const std::string& theName, const Command& theCommand,
+                                   const std::vector<std::string>& theArgs)
+{
+  QuorinTool_Options       anOptions;
+  std::vector<std::string> aFiles;
+  bool                     isOptionsEnd = false;
+  for (size_t anIndex = 0; anIndex < theArgs.size(); ++anIndex)
+  {
+    const std::string& anArg = theArgs[anIndex];
+    if (isOptionsEnd || anArg.empty() || anArg[0] != '-' || anArg == "-")
+    {
+      aFiles.push_back (anArg);
+      continue;
+    }
+    if (anArg == "--")
+    {
+      isOptionsEnd = true;
+    }
+    else if (anArg == "-q" || anArg == "--quiet")
+    {
+      anOptions.myQuiet = true;
+    }
+    else if (!Accepts (theCommand, anArg))
+    {
+      throw UsageError ("unknown option '" + anArg + "' for " + theName);
+    }
+    else if (anArg == "--json")
+    {
+      anOptions.myJson = true;
+    }
+    else if (anArg == "--visible-only")
+    {
+      anOptions.myVisibleOnly = true;
+    }
+    else
+    {
+      if (anIndex + 1 == theArgs.size())
+      {
+        throw UsageError ("option " + anArg + " needs a shape type");
+      }
+      const TopAbs_ShapeEnum aType = ShapeTypeArgument (anArg, theArgs[++anIndex]);
+      (anArg == "--surface" ? anOptions.mySurfaceType : anArg == "--curve" ? anOptions.myCurveType
+                                                                            : anOptions.myLimitType) = aType;
+    }
+  }
+  if (aFiles.size() != theCommand.myFiles)
+  {
+    throw UsageError (theName + (theCommand.myFiles == 1 ? " takes one file" : " takes an input and an output file"));
+  }
+  anOptions.myInput  = aFiles[0];
+  anOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
+  return anOptions;
+}
+
+int Run (const std::vector<std::string>& theArgs)
+{
+  if (theArgs.empty() || theArgs[0] == "-h" || theArgs[0] == "--help" || theArgs[0] == "help")
+  {
+    std::cout << THE_HELP;
+    return QuorinTool_Status_Success;
+  }
+  const auto aCommand = Commands().find (theArgs[0]);
+  if (aCommand == Commands().end())
+  {
+    throw UsageError ("unknown command '" + theArgs[0] + "'");
+  }
+  const std::vector<std::string> anArgs (theArgs.begin() + 1, theArgs.end());
+  for (const std::string& anArg : anArgs)
+  {
+    if (anArg == "-h" || anArg == "--help")
+    {
+      std::cout << THE_HELP;
+      return QuorinTool_Status_Success;
+    }
+  }
+  const QuorinTool_Options anOptions = ParseArguments (theArgs[0], aCommand->second, anArgs);
+  aCommand->second.myRun (anOptions, std::cout);
+  std::cout.flush();
+  if (!std::cout)
+  {
+    throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write to standard output");
+  }
+  return QuorinTool_Status_Success;
+}
+
+//! One line on standard error, whatever the message holds.
+void Report (const std::string& theMessage)
+{
+  std::string aLine = theMessage;
+  for (char& aChar : aLine)
+  {
+    if (aChar == '\n' || aChar == '\r')
+    {
+      aChar = ' ';
+    }
+  }
+  std::cerr << "quorinxde: " << aLine << std::endl;
+}
+
+} // namespace
+
+int main (int theArgc, char** theArgv)
+{
+  // Open CASCADE's translators report on standard output through the default messenger;
+  // the program's output is its own, and its errors are reported below.
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  try
+  {
+    return Run (std::vector<std::string> (theArgv + 1, theArgv + theArgc));
+  }
+  catch (const QuorinTool_Error& theError)
+  {
+    Report (theError.what());
+    return theError.Status();
+  }
+  catch (const Standard_Failure& theFailure)
+  {
+    Report (std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name() + ": "
+            + theFailure.GetMessageString());
+    return QuorinTool_Status_InputFailed;
+  }
+  catch (const std::exception& theError)
+  {
+    Report (std::string ("failed: ") + theError.what());
+    return QuorinTool_Status_InputFailed;
+  }
+  catch (...)
+  {
+    Report ("failed: an unknown exception was thrown");
+    return QuorinTool_Status_InputFailed;
+  }
+}
