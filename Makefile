@@ -10,10 +10,11 @@ SUDO     := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 PACKAGES := cmake make g++ binutils \
             libocct-ocaf-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev \
-            libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev
+            libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            nlohmann-json3-dev occt-misc
 CLANG_PACKAGES := clang
 
-.PHONY: all deps deps-clang configure build demo test check-clang clean
+.PHONY: all deps deps-clang configure build demo sample test check-clang clean
 
 all: build
 
@@ -36,8 +37,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+SAMPLE := data/sample-assembly.step
+
 demo: build
-	$(BUILD)/bin/quorinxde_example
+	$(BUILD)/bin/quorinxde tree $(SAMPLE)
+	$(BUILD)/bin/quorinxde stats $(SAMPLE)
+
+# Writes the bundled sample files again (the STEP writer stamps the date into its header).
+sample: build
+	$(BUILD)/bin/quorinxde_sample data
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -10,20 +10,30 @@
 namespace quorin {
 namespace test {
 
-//! What a child process left behind: its exit status and what it wrote on standard output.
+//! What a child process left behind: its exit status and what it wrote on standard output
+//! and standard error.
 struct ProcessResult
 {
   int         myExitCode = -1; //!< -1 when it did not exit normally
   std::string myOutput;
+  std::string myError;
 
   //! The value of the first output line "theKey=value"; empty when there is none.
   std::string Value (const std::string& theKey) const;
 };
 
+//! Where a child process's standard error goes.
+enum class ErrorStream
+{
+  Pipe,    //!< a pipe, as when output is redirected
+  Terminal //!< a pseudo-terminal, as when a person watches
+};
+
 //! Runs a program with exactly the given environment (nothing inherited) and waits for it.
 ProcessResult RunProcess (const std::string&                        theProgram,
                           const std::vector<std::string>&           theArgs,
-                          const std::map<std::string, std::string>& theEnvironment);
+                          const std::map<std::string, std::string>& theEnvironment,
+                          ErrorStream                               theErrorStream = ErrorStream::Pipe);
 
 //! A fresh private directory, removed with its contents when the object goes.
 class ScratchDirectory

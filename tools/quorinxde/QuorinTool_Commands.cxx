@@ -13,9 +13,12 @@
 #include <ModelData_Model.hxx>
 #include <ModelXDE_Converter.hxx>
 
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+
 #include <chrono>
 #include <iomanip>
-#include <ostream>
+#include <iostream>
 
 namespace quorin {
 namespace tool {
@@ -50,6 +53,13 @@ void CollectAttributes (const QuorinTool_Document&       theDocument,
   const internal::BaseXDE_DocModelImpl aHolder (theDocument.Document());
   aHolder.ShapeAttributes (theColors, theNames, theOptions.myVisibleOnly, theOptions.mySurfaceType,
                            theOptions.myCurveType, theOptions.myLimitType);
+}
+
+bool HasColors (const QuorinTool_Document& theDocument)
+{
+  TDF_LabelSequence aColors;
+  XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main())->GetColors (aColors);
+  return !aColors.IsEmpty();
 }
 
 void PrintCount (std::ostream& theOut, const char* theWhat, uint64_t theCount)
@@ -131,6 +141,11 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document());
   anExported.Write (theOptions.myOutput);
+  if (FormatOf (theOptions.myOutput) == QuorinTool_Format_XML && HasColors (anExported))
+  {
+    std::cerr << "quorinxde: note: Open CASCADE's XML storage may keep each colour as the nearest named colour;"
+                 " .xbf keeps colours exact\n";
+  }
 }
 
 } // namespace tool

@@ -85,6 +85,11 @@ FileEnds ReadEnds (const std::string& thePath)
   {
     throw InputError (thePath, "is a directory");
   }
+  if (!S_ISREG (aStat.st_mode))
+  {
+    // Opening a pipe or a device could wait for ever, and the readers need to seek.
+    throw InputError (thePath, "not a regular file");
+  }
   const int aFile = ::open (thePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (aFile < 0)
   {
