@@ -9,6 +9,8 @@
 
 #include <Base_Helper.hxx>
 
+#include <XCAFApp_Application.hxx>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,7 +34,6 @@ using quorin::internal::BaseXDE_Helper;
 
 namespace {
 
-const int THE_THREADS = 16;
 
 std::string Escaped (const std::string& theText)
 {
@@ -115,13 +116,13 @@ void ReportResource (const std::string& thePrefix)
   }
 }
 
-//! Runs theBody on THE_THREADS threads released at the same moment.
-void RunTogether (const std::function<void()>& theBody)
+//! Runs theBody on theThreads threads released at the same moment.
+void RunTogether (int theThreads, const std::function<void()>& theBody)
 {
   std::atomic<int>  aReady {0};
   std::atomic<bool> aGo {false};
   std::vector<std::thread> aThreads;
-  for (int i = 0; i < THE_THREADS; ++i)
+  for (int i = 0; i < theThreads; ++i)
   {
     aThreads.emplace_back ([&] {
       ++aReady;
@@ -132,7 +133,7 @@ void RunTogether (const std::function<void()>& theBody)
       theBody();
     });
   }
-  while (aReady.load() < THE_THREADS)
+  while (aReady.load() < theThreads)
   {
     std::this_thread::yield();
   }
@@ -186,15 +187,31 @@ int ScenarioCreateDocument()
 
 int ScenarioRacingHolders()
 {
-  RunTogether ([] { BaseXDE_DocModelImpl aHolder {opencascade::handle<TDocStd_Document>()}; });
+  RunTogether (16, [] { BaseXDE_DocModelImpl aHolder {opencascade::handle<TDocStd_Document>()}; });
   ReportResource ("");
   Report ("private-dirs", std::to_string (CountPrivateDirectories()));
   return 0;
 }
 
+//! Holders on many threads at once, each creating and closing documents of its own in the
+//! process-wide application.
+int ScenarioRacingDocuments()
+{
+  const opencascade::handle<TDocStd_Application> anApp = XCAFApp_Application::GetApplication();
+  const int aBefore = anApp->NbDocuments();
+  RunTogether (16, [] {
+    for (int i = 0; i < 200; ++i)
+    {
+      BaseXDE_DocModelImpl aHolder;
+    }
+  });
+  Report ("documents-left", std::to_string (anApp->NbDocuments() - aBefore));
+  return 0;
+}
+
 int ScenarioInitStaticThreads()
 {
-  RunTogether ([] { BaseXDE_Helper::InitStatic(); });
+  RunTogether (32, [] { BaseXDE_Helper::InitStatic(); });
   Report ("count", std::to_string (quorin::internal::Base_Helper::InitStaticCount()));
   BaseXDE_Helper::InitStatic();
   Report ("count-after", std::to_string (quorin::internal::Base_Helper::InitStaticCount()));
@@ -229,6 +246,7 @@ int main (int theArgc, char** theArgv)
     {"second-holder",      ScenarioSecondHolder},
     {"create-document",    ScenarioCreateDocument},
     {"racing-holders",     ScenarioRacingHolders},
+    {"racing-documents",   ScenarioRacingDocuments},
     {"init-static-threads", ScenarioInitStaticThreads},
     {"forked-child",       ScenarioForkedChild},
   };

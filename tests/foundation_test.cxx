@@ -355,7 +355,7 @@ protected:
   {
     theEnv.emplace ("TMPDIR", myTmp.Path());
     ProcessResult aRun = RunProcess (QUORINXDE_FOUNDATION_PROBE, {theScenario}, theEnv);
-    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput;
+    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput << aRun.myError;
     return aRun;
   }
 
@@ -470,6 +470,13 @@ TEST_F(PluginResourceSetUp, RacingFirstHoldersRunItOnce)
   EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
+TEST_F(PluginResourceSetUp, HoldersOnSixteenThreadsOpenAndCloseTheirOwnDocuments)
+{
+  const ProcessResult aRun = Probe ("racing-documents");
+  EXPECT_EQ (aRun.Value ("documents-left"), "0");
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
+}
+
 TEST_F(PluginResourceSetUp, ForkedChildLeavesTheParentsFileInPlace)
 {
   const ProcessResult aRun = Probe ("forked-child");
@@ -477,7 +484,7 @@ TEST_F(PluginResourceSetUp, ForkedChildLeavesTheParentsFileInPlace)
   EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
-TEST_F(WarmUp, SixteenConcurrentCallersRunTheCoreSetUpOnce)
+TEST_F(WarmUp, ThirtyTwoConcurrentCallersRunTheCoreSetUpOnce)
 {
   const ProcessResult aRun = Probe ("init-static-threads");
   EXPECT_EQ (aRun.Value ("count"), "1");

@@ -51,6 +51,10 @@ struct BaseXDE_PluginResource
   }
 };
 
+//! Serialises the opening and closing of documents: Open CASCADE's application keeps its
+//! open documents in a plain list, which holders on several threads would corrupt.
+std::mutex theApplicationMutex;
+
 BaseXDE_PluginResource thePluginResource;
 std::atomic<bool>      thePluginResourceDone {false}; //!< set once the set-up has run
 std::mutex             thePluginResourceMutex;
@@ -187,6 +191,7 @@ BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
       opencascade::handle<TDocStd_Application>::DownCast (myDocument->Application());
     if (!anApp.IsNull())
     {
+      std::lock_guard<std::mutex> aLock (theApplicationMutex);
       anApp->Close (myDocument);
     }
   }
@@ -269,7 +274,10 @@ void BaseXDE_DocModelImpl::CreateDocument (const opencascade::handle<TDocStd_App
                                            const TCollection_ExtendedString&                theFormat,
                                            opencascade::handle<TDocStd_Document>&           theDoc)
 {
-  theApp->NewDocument (theFormat, theDoc);
+  {
+    std::lock_guard<std::mutex> aLock (theApplicationMutex);
+    theApp->NewDocument (theFormat, theDoc);
+  }
   PrepareNewDocument (theDoc);
 }
 
