@@ -743,6 +743,12 @@ TEST_F(ModelWalk, VoidVisitorEntersEverything)
   EXPECT_EQ (aCounter.myParts, 4);
 }
 
+//! Points the instance at a new part: counted references do not free a cycle by themselves.
+void BreakCycle (ModelData_Instance theInstance)
+{
+  theInstance.SetReference (ModelData_Part (ModelData_BaseObject::initialized));
+}
+
 TEST(ModelWalkCycles, AssemblyReachingItselfIsNotEnteredAgain)
 {
   ModelData_Assembly anAssembly ("A");
@@ -758,6 +764,7 @@ TEST(ModelWalkCycles, AssemblyReachingItselfIsNotEnteredAgain)
   EXPECT_THAT (aVisitor.myCalls, ElementsAre (
     "+asm A", "+inst loop", "-inst loop", "-asm A",
     "+inst loop", "+asm A", "+inst loop", "-inst loop", "-asm A", "-inst loop"));
+  BreakCycle (aLoop);
 }
 
 TEST(ModelWalkCycles, LongCycleEndsAndIsWalkedFullyFromEachRoot)
@@ -784,6 +791,7 @@ TEST(ModelWalkCycles, LongCycleEndsAndIsWalkedFullyFromEachRoot)
   EXPECT_EQ (aVisitor.myCalls[2 * aLength], "-inst ");
   EXPECT_EQ (aVisitor.myCalls[4 * aLength], "+asm A0") << "the second root is walked in full too";
   EXPECT_EQ (aVisitor.myCalls.back(), "-asm A0");
+  BreakCycle (aChain.back().Instance (0));
 }
 
 // Element targets and model builders.
