@@ -74,8 +74,12 @@ require QuorinCore "$core_symbols" "quorin_free"
 require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
 
 # Everything QuorinXDE exports belongs to the library's own namespace.
+# File-local helpers of the sources, by name as well, in case one leaves its unnamed namespace.
 forbid QuorinXDE "$xde_symbols" 'anonymous namespace|CollectSHUOShapes|CollectShapeColors|BaseXDE_XCAFCompat|BaseXDE_GraphWalk|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs|BaseXDE_H(Shape|Part|Assembly|Instance)::BaseXDE_H'
-foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' | grep -v -E 'quorin::' )
+forbid QuorinXDE "$xde_symbols" '(^|[^A-Za-z_])(LabelName|LabelColor|SetNameAndColor|NewAssemblyLabel|SetReference)\(|ShapeAppender'
+# A sanitizer build adds the instrumentation's own symbols to every library.
+foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' \
+  | grep -v -E '^(__asan|__odr_asan|__sanitizer|__tsan|__ubsan|__sancov|___asan)' | grep -v -E 'quorin::' )
 if [ -n "$foreign" ]; then
   echo "QuorinXDE exports symbols outside namespace quorin:"; printf '%s\n' "$foreign" | head -20; status=1
 fi
