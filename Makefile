@@ -14,7 +14,7 @@ PACKAGES := cmake make g++ binutils \
             nlohmann-json3-dev occt-misc
 CLANG_PACKAGES := clang
 
-.PHONY: all deps deps-clang configure build demo sample test check-clang clean
+.PHONY: all deps deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz clean
 
 all: build
 
@@ -55,5 +55,34 @@ check-clang: deps-clang
 	$(MAKE) --no-print-directory test BUILD=build-clang WERROR=ON \
 	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)"
 
+# Sanitizer runs, with clang, each in a build directory of its own. Open CASCADE is not
+# instrumented; the suppressions name the reports that come from inside it.
+SUPPRESSIONS := $(CURDIR)/tests/sanitizers
+ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0 \
+            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp \
+            LSAN_OPTIONS=suppressions=$(SUPPRESSIONS)/lsan.supp:print_suppressions=0
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(SUPPRESSIONS)/tsan.supp
+
+test-asan: deps-clang
+	$(MAKE) --no-print-directory build BUILD=build-asan \
+	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined $(CMAKE_ARGS)"
+	$(ASAN_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+test-tsan: deps-clang
+	$(MAKE) --no-print-directory build BUILD=build-tsan \
+	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=thread $(CMAKE_ARGS)"
+	$(TSAN_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+
+# Builds the fuzzer of documents under AddressSanitizer and runs it for FUZZ_TIME seconds,
+# starting from the committed seeds; what it adds to the corpus stays in build-fuzz.
+FUZZ_TIME ?= 60
+fuzz: deps-clang
+	$(MAKE) --no-print-directory configure BUILD=build-fuzz \
+	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
+	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
+	mkdir -p build-fuzz/corpus
+	$(ASAN_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+
 clean:
-	rm -rf build build-clang
+	rm -rf build build-clang build-asan build-tsan build-fuzz

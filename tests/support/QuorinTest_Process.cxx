@@ -24,6 +24,10 @@ namespace test {
 
 namespace {
 
+//! Settings of the sanitizers a test run may be under: they configure the checking, not the
+//! program, so a child gets them as the test runner got them.
+const char* const THE_SANITIZER_SETTINGS[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"};
+
 std::vector<char*> CStrings (std::vector<std::string>& theStrings)
 {
   std::vector<char*> aPointers;
@@ -196,6 +200,14 @@ ProcessResult RunProcess (const std::string&                        theProgram,
   for (const auto& aPair : theEnvironment)
   {
     anEnv.push_back (aPair.first + "=" + aPair.second);
+  }
+  for (const char* aSetting : THE_SANITIZER_SETTINGS)
+  {
+    const char* aValue = std::getenv (aSetting);
+    if (aValue != nullptr && theEnvironment.count (aSetting) == 0)
+    {
+      anEnv.push_back (std::string (aSetting) + "=" + aValue);
+    }
   }
   std::vector<char*> anArgv = CStrings (anArgs);
   std::vector<char*> anEnvp = CStrings (anEnv);

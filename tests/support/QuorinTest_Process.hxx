@@ -29,7 +29,8 @@ enum class ErrorStream
   Terminal //!< a pseudo-terminal, as when a person watches
 };
 
-//! Runs a program with exactly the given environment (nothing inherited) and waits for it.
+//! Runs a program with exactly the given environment (nothing inherited but the sanitizers'
+//! settings ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS) and waits for it.
 ProcessResult RunProcess (const std::string&                        theProgram,
                           const std::vector<std::string>&           theArgs,
                           const std::map<std::string, std::string>& theEnvironment,
