@@ -4,6 +4,7 @@
 set -u
 xde=$1
 core=$2
+sanitized=${3:-}
 status=0
 symbols() { nm -D --defined-only -C "$1" | sed 's/^[0-9a-f]* [A-Za-z] //'; }
 xde_symbols=$(symbols "$xde")
@@ -77,9 +78,15 @@ require QuorinCore "$core_symbols" "quorin::internal::Base_Helper::InitStatic()"
 # File-local helpers of the sources, by name as well, in case one leaves its unnamed namespace.
 forbid QuorinXDE "$xde_symbols" 'anonymous namespace|CollectSHUOShapes|CollectShapeColors|BaseXDE_XCAFCompat|BaseXDE_GraphWalk|InitPluginResource|TempDirectory|WarmUpXCAFGUIDs|BaseXDE_H(Shape|Part|Assembly|Instance)::BaseXDE_H'
 forbid QuorinXDE "$xde_symbols" '(^|[^A-Za-z_])(LabelName|LabelColor|SetNameAndColor|NewAssemblyLabel|SetReference)\(|ShapeAppender'
-# A sanitizer build adds the instrumentation's own symbols to every library.
+# A sanitizer build adds the instrumentation's own symbols to every library, and
+# UndefinedBehaviorSanitizer's type checks make the standard library's instances and type
+# information of function types visible.
+instrumentation='^(__asan|__odr_asan|__sanitizer|__tsan|__ubsan|__sancov|___asan)'
+if [ -n "$sanitized" ]; then
+  instrumentation="$instrumentation|std::|^typeinfo (name )?for "
+fi
 foreign=$(printf '%s\n' "$xde_symbols" | grep -v -E '^(_init|_fini|__bss_start|_edata|_end)$' \
-  | grep -v -E '^(__asan|__odr_asan|__sanitizer|__tsan|__ubsan|__sancov|___asan)' | grep -v -E 'quorin::' )
+  | grep -v -E "$instrumentation" | grep -v -E 'quorin::' )
 if [ -n "$foreign" ]; then
   echo "QuorinXDE exports symbols outside namespace quorin:"; printf '%s\n' "$foreign" | head -20; status=1
 fi
