@@ -3,6 +3,7 @@
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <BaseXDE_XCAFCompat.hxx>
+#include <ModelXDE_LabelMap.hxx>
 
 #include <NCollection_DefaultHasher.hxx>
 #include <NCollection_IndexedMap.hxx>
@@ -14,6 +15,11 @@
 #include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_GraphNode.hxx>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace quorin {
 namespace internal {
@@ -76,31 +82,63 @@ XCAFPrs_Style OwnStyle (const TDF_Label& theLabel)
   return aStyle;
 }
 
-//! True when the label is on at least one layer and every one of its layers is hidden.
-bool IsOnHiddenLayersOnly (const TDF_Label& theLabel, const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+//! Hashes layer names. Being local to this file, it also keeps the map's code out of the
+//! library's exported symbols.
+struct LayerNameHash
 {
-  opencascade::handle<TColStd_HSequenceOfExtendedString> aLayers = new TColStd_HSequenceOfExtendedString();
-  theLayerTool->GetLayers (theLabel, aLayers);
-  if (aLayers.IsNull() || aLayers->IsEmpty())
+  size_t operator() (const std::u16string& theName) const noexcept { return std::hash<std::u16string>() (theName); }
+};
+
+//! Whether the layers of a document are hidden, by layer name. Finding a layer by its name
+//! scans the layer table, so each name is looked up once per query; the document does not
+//! change during one.
+class LayerVisibility
+{
+public:
+  explicit LayerVisibility (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool) : myLayerTool (theLayerTool) {}
+
+  //! True when the label is on at least one layer and every one of its layers is hidden.
+  bool IsOnHiddenLayersOnly (const TDF_Label& theLabel)
   {
-    return false;
-  }
-  Standard_Integer aHidden = 0;
-  for (Standard_Integer anIndex = 1; anIndex <= aLayers->Length(); ++anIndex)
-  {
-    const TDF_Label aLayer = theLayerTool->FindLayer (aLayers->Value (anIndex), Standard_False, Standard_True);
-    if (!theLayerTool->IsVisible (aLayer))
+    opencascade::handle<TColStd_HSequenceOfExtendedString> aLayers = new TColStd_HSequenceOfExtendedString();
+    myLayerTool->GetLayers (theLabel, aLayers);
+    if (aLayers.IsNull() || aLayers->IsEmpty())
     {
-      ++aHidden;
+      return false;
     }
+    Standard_Integer aHidden = 0;
+    for (Standard_Integer anIndex = 1; anIndex <= aLayers->Length(); ++anIndex)
+    {
+      aHidden += IsHidden (aLayers->Value (anIndex)) ? 1 : 0;
+    }
+    return aHidden == aLayers->Length();
   }
-  return aHidden == aLayers->Length();
-}
+
+private:
+  bool IsHidden (const TCollection_ExtendedString& theName)
+  {
+    const std::u16string aKey (reinterpret_cast<const char16_t*> (theName.ToExtString()),
+                               static_cast<size_t> (theName.Length()));
+    const auto aKnown = myHidden.find (aKey);
+    if (aKnown != myHidden.end())
+    {
+      return aKnown->second;
+    }
+    const TDF_Label aLayer = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
+    const bool isHidden = !myLayerTool->IsVisible (aLayer);
+    myHidden.emplace (aKey, isHidden);
+    return isHidden;
+  }
+
+private:
+  opencascade::handle<XCAFDoc_LayerTool>  myLayerTool;
+  std::unordered_map<std::u16string, bool, LayerNameHash> myHidden;
+};
 
 //! The style of a label with its layers: invisible when all its layers are hidden.
-XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
 {
-  if (IsOnHiddenLayersOnly (theLabel, theLayerTool))
+  if (theLayers.IsOnHiddenLayersOnly (theLabel))
   {
     XCAFPrs_Style aStyle;
     aStyle.SetVisibility (Standard_False);
@@ -160,12 +198,17 @@ void CollectSHUOShapes (const LocationChain&                          theChain,
   theShapes.Append (aShape);
 }
 
-//! Records the styles that the component's SHUOs put on the occurrences they designate.
-void CollectSHUOStyles (const TDF_Label&                              theComponent,
-                        const TopLoc_Location&                        theLocation,
-                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                        BaseXDE_ShapeStyleMap&                        theStyles)
+//! A styled usage occurrence of a component that changes something: its label and style.
+struct StyledOccurrence
 {
+  TDF_Label     myLabel;
+  XCAFPrs_Style myStyle;
+};
+
+//! The component's SHUOs that lead somewhere and carry a non-empty style, in order.
+std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
+{
+  std::vector<StyledOccurrence> anOccurrences;
   NCollection_Sequence<opencascade::handle<TDF_Attribute>> aSHUOs;
   XCAFDoc_ShapeTool::GetAllComponentSHUO (theComponent, aSHUOs);
   for (NCollection_Sequence<opencascade::handle<TDF_Attribute>>::Iterator anIter (aSHUOs); anIter.More(); anIter.Next())
@@ -183,10 +226,24 @@ void CollectSHUOStyles (const TDF_Label&                              theCompone
       continue;
     }
     const XCAFPrs_Style aStyle = OwnStyle (aSHUOLabel);
-    if (aStyle.IsEmpty())
+    if (!aStyle.IsEmpty())
     {
-      continue;
+      anOccurrences.push_back ({aSHUOLabel, aStyle});
     }
+  }
+  return anOccurrences;
+}
+
+//! Records the styles that the component's SHUOs put on the occurrences they designate,
+//! below the component placed at theLocation.
+void CollectSHUOStyles (const TDF_Label&                              theComponent,
+                        const std::vector<StyledOccurrence>&          theOccurrences,
+                        const TopLoc_Location&                        theLocation,
+                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                        BaseXDE_ShapeStyleMap&                        theStyles)
+{
+  for (const StyledOccurrence& anOccurrence : theOccurrences)
+  {
     LocationChain aChain = NewChain();
     if (!theLocation.IsIdentity())
     {
@@ -194,13 +251,146 @@ void CollectSHUOStyles (const TDF_Label&                              theCompone
     }
     aChain.Add (XCAFDoc_ShapeTool::GetLocation (theComponent));
     NCollection_Sequence<TopoDS_Shape> aShapes;
-    CollectSHUOShapes (aChain, theShapeTool, aSHUOLabel, aShapes);
+    CollectSHUOShapes (aChain, theShapeTool, anOccurrence.myLabel, aShapes);
     for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
     {
-      RecordStyle (aShape.Value(), aStyle, theStyles);
+      RecordStyle (aShape.Value(), anOccurrence.myStyle, theStyles);
     }
   }
 }
+
+//! What one label records, the same wherever the walk meets it: its styled occurrences, its
+//! name and its own style, with its unlocated shape when there is something to record.
+struct LabelRecord
+{
+  TDF_Label                          myLabel;
+  std::vector<StyledOccurrence>      myOccurrences;
+  opencascade::handle<TDataStd_Name> myName;
+  XCAFPrs_Style                      myStyle;
+  TopoDS_Shape                       myShape;
+};
+
+//! Where the walk goes from one label: the label it refers to with the reference's
+//! placement, its direct components, and the records of its sub-shape labels then its own.
+struct LabelLinks
+{
+  bool                            myIsReference = false;
+  TDF_Label                       myReferred;
+  TopLoc_Location                 myPlacement;
+  std::vector<TDF_Label>          myComponents;
+  std::vector<const LabelRecord*> myRecords;
+};
+
+//! The collection walk of one query. A label met again, through another occurrence, is
+//! walked again with its new placement, but what it contributes is read from the document
+//! only once: the walk records exactly what reading it at every occurrence would.
+class AttributeWalk
+{
+public:
+  AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                 const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+  : myShapeTool (theShapeTool),
+    myLayers (theLayerTool)
+  {
+  }
+
+  void Collect (const TDF_Label&       theLabel,
+                const TopLoc_Location& theLocation,
+                BaseXDE_ShapeStyleMap& theStyles,
+                BaseXDE_ShapeNameMap&  theNames)
+  {
+    const LabelLinks& aLinks = Links (theLabel);
+    if (aLinks.myIsReference)
+    {
+      Collect (aLinks.myReferred, theLocation.Multiplied (aLinks.myPlacement), theStyles, theNames);
+    }
+    for (const TDF_Label& aComponent : aLinks.myComponents)
+    {
+      Collect (aComponent, theLocation, theStyles, theNames);
+    }
+    for (const LabelRecord* aRecord : aLinks.myRecords)
+    {
+      if (!aRecord->myOccurrences.empty())
+      {
+        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, myShapeTool, theStyles);
+      }
+      if (aRecord->myName.IsNull() && aRecord->myStyle.IsEmpty())
+      {
+        continue;
+      }
+      const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation);
+      if (!aRecord->myName.IsNull())
+      {
+        RecordName (aShape, aRecord->myName->Get(), theNames);
+      }
+      if (!aRecord->myStyle.IsEmpty())
+      {
+        RecordStyle (aShape, aRecord->myStyle, theStyles);
+      }
+    }
+  }
+
+private:
+  const LabelLinks& Links (const TDF_Label& theLabel)
+  {
+    const auto aKnown = myLinks.find (theLabel);
+    if (aKnown != myLinks.end())
+    {
+      return aKnown->second;
+    }
+    LabelLinks aLinks;
+    aLinks.myIsReference = XCAFDoc_ShapeTool::GetReferredShape (theLabel, aLinks.myReferred) == Standard_True;
+    if (aLinks.myIsReference)
+    {
+      aLinks.myPlacement = XCAFDoc_ShapeTool::GetLocation (theLabel);
+    }
+    NCollection_Sequence<TDF_Label> aLabels;
+    if (XCAFDoc_ShapeTool::GetComponents (theLabel, aLabels, Standard_False))
+    {
+      aLinks.myComponents.assign (aLabels.cbegin(), aLabels.cend());
+    }
+    aLabels.Clear();
+    XCAFDoc_ShapeTool::GetSubShapes (theLabel, aLabels);
+    aLabels.Append (theLabel);
+    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
+    {
+      aLinks.myRecords.push_back (&Record (anIter.Value()));
+    }
+    return myLinks.emplace (theLabel, std::move (aLinks)).first->second;
+  }
+
+  const LabelRecord& Record (const TDF_Label& theLabel)
+  {
+    const auto aKnown = myRecords.find (theLabel);
+    if (aKnown != myRecords.end())
+    {
+      return aKnown->second;
+    }
+    LabelRecord aRecord;
+    aRecord.myLabel = theLabel;
+    aRecord.myStyle = LabelStyle (theLabel, myLayers);
+    if (XCAFDoc_ShapeTool::IsComponent (theLabel))
+    {
+      aRecord.myOccurrences = StyledOccurrences (theLabel);
+    }
+    theLabel.FindAttribute (TDataStd_Name::GetID(), aRecord.myName);
+    if (!aRecord.myName.IsNull() || !aRecord.myStyle.IsEmpty())
+    {
+      aRecord.myShape = XCAFDoc_ShapeTool::GetShape (theLabel);
+    }
+    // Elements of an unordered map keep their address, so the links may point at them.
+    return myRecords.emplace (theLabel, std::move (aRecord)).first->second;
+  }
+
+private:
+  using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
+  using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
+
+  opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
+  LayerVisibility                        myLayers;
+  LinksMap                               myLinks;
+  RecordsMap                             myRecords;
+};
 
 //! True when the shape type takes surface colours under the requested type.
 bool TakesSurfaceColor (TopAbs_ShapeEnum theType, TopAbs_ShapeEnum theSurfaceType)
@@ -224,123 +414,147 @@ bool IsCurveType (TopAbs_ShapeEnum theType)
   return theType == TopAbs_WIRE || theType == TopAbs_EDGE || theType == TopAbs_VERTEX;
 }
 
-//! Walks the shape down its topology with the style it inherits, and records the colour of
-//! each eligible shape where the effective style changes, or that a change above it forces.
-void CollectShapeColors (const TopoDS_Shape&          theShape,
-                         const XCAFPrs_Style&         theParentStyle,
-                         const BaseXDE_ShapeStyleMap& theStyles,
-                         BaseXDE_ShapeColorMap&       theColors,
-                         TopAbs_ShapeEnum             theSurfaceType,
-                         TopAbs_ShapeEnum             theCurveType,
-                         TopAbs_ShapeEnum             theLimitType,
-                         bool                         theForce)
+//! Hashes TShapes by address; local to this file like the sets it serves.
+struct TShapeHash
 {
-  if (theColors.find (theShape) != theColors.end())
+  size_t operator() (const TopoDS_TShape* theTShape) const noexcept { return std::hash<const void*>() (theTShape); }
+};
+
+using TShapeSet = std::unordered_set<const TopoDS_TShape*, TShapeHash>;
+
+//! Propagates the recorded styles of one root down its topology into the colour map.
+//!
+//! A located shape can only be a key of a map when its TShape is the TShape of one of the
+//! keys, whatever the location; so the walk tests TShapes first, which costs a pointer hash,
+//! and hashes the location only for the few shapes that may match. A sub-shape walked without
+//! a forced record and with no styled TShape anywhere below records nothing, so it is not
+//! walked at all.
+class ColorWalk
+{
+public:
+  ColorWalk (const BaseXDE_ShapeStyleMap& theStyles,
+             BaseXDE_ShapeColorMap&       theColors,
+             TopAbs_ShapeEnum             theSurfaceType,
+             TopAbs_ShapeEnum             theCurveType,
+             TopAbs_ShapeEnum             theLimitType)
+  : myStyles (theStyles),
+    myColors (theColors),
+    mySurfaceType (theSurfaceType),
+    myCurveType (theCurveType),
+    myLimitType (theLimitType)
   {
-    return;
-  }
-  XCAFPrs_Style aStyle     = theParentStyle;
-  bool          isChanged  = false;
-  const auto    anOwnStyle = theStyles.find (theShape);
-  if (anOwnStyle != theStyles.end())
-  {
-    aStyle = anOwnStyle->second;
-    if (!aStyle.IsSetColorCurv() && theParentStyle.IsSetColorCurv())
+    for (const auto& anEntry : theStyles)
     {
-      aStyle.SetColorCurv (theParentStyle.GetColorCurv());
+      myStyled.insert (anEntry.first.TShape().get());
     }
-    if (!aStyle.IsSetColorSurf() && theParentStyle.IsSetColorSurf())
+    for (const auto& anEntry : theColors)
     {
-      aStyle.SetColorSurf (theParentStyle.GetColorSurf());
+      myColored.insert (anEntry.first.TShape().get());
     }
-    isChanged = !aStyle.IsEqual (theParentStyle);
   }
 
-  const TopAbs_ShapeEnum aType = theShape.ShapeType();
-  bool           isEligible = false;
-  Quantity_Color aCandidate;
-  if (IsSurfaceType (aType) && aStyle.IsSetColorSurf())
+  //! Walks the shape with the style it inherits, and records the colour of each eligible
+  //! shape where the effective style changes, or that a change above it forces.
+  void Walk (const TopoDS_Shape& theShape, const XCAFPrs_Style& theParentStyle, bool theForce)
   {
-    aCandidate = aStyle.GetColorSurf();
-    isEligible = TakesSurfaceColor (aType, theSurfaceType);
-  }
-  else if (IsCurveType (aType) && aStyle.IsSetColorCurv())
-  {
-    aCandidate = aStyle.GetColorCurv();
-    isEligible = TakesCurveColor (aType, theCurveType);
+    const TopoDS_TShape* aTShape = theShape.TShape().get();
+    if (myColored.count (aTShape) != 0 && myColors.find (theShape) != myColors.end())
+    {
+      return;
+    }
+    XCAFPrs_Style aStyle    = theParentStyle;
+    bool          isChanged = false;
+    if (myStyled.count (aTShape) != 0)
+    {
+      const auto anOwnStyle = myStyles.find (theShape);
+      if (anOwnStyle != myStyles.end())
+      {
+        aStyle = anOwnStyle->second;
+        if (!aStyle.IsSetColorCurv() && theParentStyle.IsSetColorCurv())
+        {
+          aStyle.SetColorCurv (theParentStyle.GetColorCurv());
+        }
+        if (!aStyle.IsSetColorSurf() && theParentStyle.IsSetColorSurf())
+        {
+          aStyle.SetColorSurf (theParentStyle.GetColorSurf());
+        }
+        isChanged = !aStyle.IsEqual (theParentStyle);
+      }
+    }
+
+    const TopAbs_ShapeEnum aType = theShape.ShapeType();
+    bool           isEligible = false;
+    Quantity_Color aCandidate;
+    if (IsSurfaceType (aType) && aStyle.IsSetColorSurf())
+    {
+      aCandidate = aStyle.GetColorSurf();
+      isEligible = TakesSurfaceColor (aType, mySurfaceType);
+    }
+    else if (IsCurveType (aType) && aStyle.IsSetColorCurv())
+    {
+      aCandidate = aStyle.GetColorCurv();
+      isEligible = TakesCurveColor (aType, myCurveType);
+    }
+
+    bool isForced = isChanged || theForce;
+    if (isEligible && isForced)
+    {
+      myColors.emplace (theShape, aCandidate);
+      myColored.insert (aTShape);
+      isForced = false;
+    }
+
+    if (aType > myLimitType || (!isForced && !HasStyledBelow (theShape)))
+    {
+      return;
+    }
+    for (TopoDS_Iterator anIter (theShape, Standard_True, Standard_True); anIter.More(); anIter.Next())
+    {
+      Walk (anIter.Value(), aStyle, isForced);
+    }
   }
 
-  bool isForced = isChanged || theForce;
-  if (isEligible && (isChanged || theForce))
+private:
+  //! True when a TShape below the shape's, at any depth, is the TShape of a styled shape.
+  bool HasStyledBelow (const TopoDS_Shape& theShape)
   {
-    theColors.emplace (theShape, aCandidate);
-    isForced = false;
+    const TopoDS_TShape* aTShape = theShape.TShape().get();
+    const auto aKnown = myStyledBelow.find (aTShape);
+    if (aKnown != myStyledBelow.end())
+    {
+      return aKnown->second;
+    }
+    bool isStyledBelow = false;
+    for (TopoDS_Iterator anIter (theShape, Standard_False, Standard_False); anIter.More() && !isStyledBelow; anIter.Next())
+    {
+      isStyledBelow = myStyled.count (anIter.Value().TShape().get()) != 0 || HasStyledBelow (anIter.Value());
+    }
+    myStyledBelow.emplace (aTShape, isStyledBelow);
+    return isStyledBelow;
   }
 
-  if (aType > theLimitType)
-  {
-    return;
-  }
-  for (TopoDS_Iterator anIter (theShape, Standard_True, Standard_True); anIter.More(); anIter.Next())
-  {
-    CollectShapeColors (anIter.Value(), aStyle, theStyles, theColors, theSurfaceType, theCurveType, theLimitType, isForced);
-  }
-}
+private:
+  const BaseXDE_ShapeStyleMap& myStyles;
+  BaseXDE_ShapeColorMap&       myColors;
+  TopAbs_ShapeEnum             mySurfaceType;
+  TopAbs_ShapeEnum             myCurveType;
+  TopAbs_ShapeEnum             myLimitType;
+  TShapeSet                    myStyled;   //!< TShapes of the styled shapes
+  TShapeSet                    myColored;  //!< TShapes of the shapes in the colour map
+  std::unordered_map<const TopoDS_TShape*, bool, TShapeHash> myStyledBelow;
+};
 
 } // namespace
 
 void BaseXDE_DocModelImpl::CollectAttributes (const TDF_Label&                              theLabel,
                                               const TopLoc_Location&                        theLocation,
                                               const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                                              const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
+                                              const opencascade::handle<XCAFDoc_ColorTool>&,
                                               const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
                                               BaseXDE_ShapeStyleMap&                        theStyles,
                                               BaseXDE_ShapeNameMap&                         theNames) const
 {
-  TDF_Label aReferred;
-  if (XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred))
-  {
-    const TopLoc_Location aLocation = theLocation.Multiplied (XCAFDoc_ShapeTool::GetLocation (theLabel));
-    CollectAttributes (aReferred, aLocation, theShapeTool, theColorTool, theLayerTool, theStyles, theNames);
-  }
-
-  NCollection_Sequence<TDF_Label> aLabels;
-  if (XCAFDoc_ShapeTool::GetComponents (theLabel, aLabels, Standard_False) && !aLabels.IsEmpty())
-  {
-    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
-    {
-      CollectAttributes (anIter.Value(), theLocation, theShapeTool, theColorTool, theLayerTool, theStyles, theNames);
-    }
-  }
-
-  aLabels.Clear();
-  XCAFDoc_ShapeTool::GetSubShapes (theLabel, aLabels);
-  aLabels.Append (theLabel);
-  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
-  {
-    const TDF_Label&    aLabel = anIter.Value();
-    const XCAFPrs_Style aStyle = LabelStyle (aLabel, theLayerTool);
-    if (XCAFDoc_ShapeTool::IsComponent (aLabel))
-    {
-      CollectSHUOStyles (aLabel, theLocation, theShapeTool, theStyles);
-    }
-    opencascade::handle<TDataStd_Name> aName;
-    const bool hasName = aLabel.FindAttribute (TDataStd_Name::GetID(), aName);
-    if (!hasName && aStyle.IsEmpty())
-    {
-      continue;
-    }
-    TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
-    aShape.Move (theLocation);
-    if (hasName)
-    {
-      RecordName (aShape, aName->Get(), theNames);
-    }
-    if (!aStyle.IsEmpty())
-    {
-      RecordStyle (aShape, aStyle, theStyles);
-    }
-  }
+  AttributeWalk (theShapeTool, theLayerTool).Collect (theLabel, theLocation, theStyles, theNames);
 }
 
 bool BaseXDE_DocModelImpl::ShapeAttributes (BaseXDE_ShapeColorMap& theColors,
@@ -367,15 +581,16 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
     return false;
   }
   const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (myDocument->Main());
-  const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (myDocument->Main());
   const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (myDocument->Main());
+  // One walk for all roots: what a label contributes is read once for the whole query.
+  AttributeWalk aWalk (aShapeTool, aLayerTool);
   bool isCollected = false;
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (theLabels); anIter.More(); anIter.Next())
   {
     const TDF_Label&      aRoot = anIter.Value();
     BaseXDE_ShapeStyleMap aStyles;
     const size_t          aNamesBefore = theNames.size();
-    CollectAttributes (aRoot, TopLoc_Location(), aShapeTool, aColorTool, aLayerTool, aStyles, theNames);
+    aWalk.Collect (aRoot, TopLoc_Location(), aStyles, theNames);
     if (!aStyles.empty() || theNames.size() != aNamesBefore)
     {
       isCollected = true;
@@ -383,7 +598,7 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
     TopoDS_Shape aShape;
     if (XCAFDoc_ShapeTool::GetShape (aRoot, aShape))
     {
-      CollectShapeColors (aShape, XCAFPrs_Style(), aStyles, theColors, theSurfaceType, theCurveType, theLimitType, true);
+      ColorWalk (aStyles, theColors, theSurfaceType, theCurveType, theLimitType).Walk (aShape, XCAFPrs_Style(), true);
     }
   }
   return isCollected;
