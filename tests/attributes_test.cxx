@@ -22,6 +22,7 @@
 #include <XCAFPrs.hxx>
 #include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
 #include <XCAFPrs_Style.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
@@ -715,6 +716,62 @@ TEST(ShapeAttributes, LeavesARootAlreadyInTheColourMapAndCollectsItsNames)
   EXPECT_TRUE (HasColors (aColors, { { aSolid, Blue() } }));
   EXPECT_EQ (aNames.size(), 1u);
   EXPECT_EQ (NameOf (aNames, aSolid), "P");
+}
+
+// Malformed documents: the queries end, and record what they can.
+
+TEST(ShapeAttributes, ReferenceCycleEndsWithTheLabelsOfTheCycleRecordedOnce)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aSub  = aDoc.Assembly ("S");
+  const TDF_Label aPart = aDoc.Name (aDoc.Color (aDoc.Box(), Red()), "P");
+  const TDF_Label aLoop = aDoc.Component (aSub, aPart, Translation (1, 0, 0), "loop");
+  const TDF_Label aRoot = aDoc.Assembly ("R");
+  aDoc.Component (aRoot, aSub, TopLoc_Location(), "C");
+  aDoc.Update();
+  aDoc.Refer (aLoop, aSub, Translation (1, 0, 0)); // after the update, which would not end on a cycle
+  const AttributeHolder aHolder (aDoc);
+
+  BaseXDE_ShapeColorMap aColors;
+  BaseXDE_ShapeNameMap  aNames;
+  aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  EXPECT_EQ (NameOf (aNames, XCAFDoc_ShapeTool::GetShape (aRoot)), "R");
+  EXPECT_EQ (aHolder.Names (aSub).size(), 2u) << "S and the loop component, the loop walked once";
+}
+
+TEST(ShapeAttributes, SelfReferringFreeReferenceIsNoRoot)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aPart = aDoc.Name (aDoc.Box(), "P");
+  const TDF_Label aSelf = aDoc.Reference (aPart);
+  aDoc.Refer (aSelf, aSelf);
+  const AttributeHolder aHolder (aDoc);
+
+  NCollection_Sequence<TDF_Label> aRoots;
+  EXPECT_EQ (BaseXDE_DocModelImpl::Roots (aDoc.Document(), aRoots, false), 1u) << "the part only";
+  BaseXDE_ShapeColorMap aColors;
+  BaseXDE_ShapeNameMap  aNames;
+  aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  aHolder.ShapeAttributes (Labels ({ aSelf }), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  EXPECT_EQ (aNames.size(), 1u);
+}
+
+TEST(ShapeAttributes, ScalingComponentPlacesItsPartScaled)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aPart = aDoc.Name (aDoc.Box(), "P");
+  const TDF_Label aRoot = aDoc.Assembly ("R");
+  gp_Trsf aScale;
+  aScale.SetScale (gp::Origin(), 2.0);
+  const TDF_Label aComponent = aDoc.Component (aRoot, aPart, TopLoc_Location (aScale), "C");
+  aDoc.Update();
+  const AttributeHolder aHolder (aDoc);
+
+  BaseXDE_ShapeColorMap aColors;
+  BaseXDE_ShapeNameMap  aNames;
+  aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  const TopoDS_Shape aPlaced = XCAFDoc_ShapeTool::GetShape (aComponent);
+  EXPECT_EQ (NameOf (aNames, aPlaced), "C");
 }
 
 struct FlagCase

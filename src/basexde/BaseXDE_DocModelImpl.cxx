@@ -3,7 +3,10 @@
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <BaseXDE_Helper.hxx>
+#include <BaseXDE_XCAFCompat.hxx>
 
+#include <TDF_ChildIterator.hxx>
+#include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -232,6 +235,26 @@ bool FindRootLayers (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
 
 } // namespace
 
+namespace {
+
+//! The free shapes as XCAFDoc_ShapeTool::GetFreeShapes lists them: the top-level labels
+//! with a shape that no component refers to, in order. A label whose references come back
+//! to themselves has no shape here, where Open CASCADE's own query would not return.
+void FreeShapes (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool, NCollection_Sequence<TDF_Label>& theLabels)
+{
+  for (TDF_ChildIterator aChild (theShapeTool->Label()); aChild.More(); aChild.Next())
+  {
+    const TDF_Label aLabel = aChild.Value();
+    TopoDS_Shape    aShape;
+    if (BaseXDE_XCAFCompat::GetShape (aLabel, aShape) && XCAFDoc_ShapeTool::IsFree (aLabel))
+    {
+      theLabels.Append (aLabel);
+    }
+  }
+}
+
+} // namespace
+
 size_t BaseXDE_DocModelImpl::Roots (const opencascade::handle<TDocStd_Document>& theDoc,
                                     NCollection_Sequence<TDF_Label>&             theLabels,
                                     bool                                         theVisibleOnly)
@@ -244,7 +267,7 @@ size_t BaseXDE_DocModelImpl::Roots (const opencascade::handle<TDocStd_Document>&
   const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (theDoc->Main());
 
   NCollection_Sequence<TDF_Label> aFreeShapes (NCollection_BaseAllocator::CommonBaseAllocator());
-  aShapeTool->GetFreeShapes (aFreeShapes);
+  FreeShapes (aShapeTool, aFreeShapes);
   NCollection_Sequence<TDF_Label> aLayers (NCollection_BaseAllocator::CommonBaseAllocator());
   size_t    aNbAppended = 0;
   const int aNbFree     = aFreeShapes.Length();

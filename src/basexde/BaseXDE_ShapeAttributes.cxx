@@ -189,12 +189,14 @@ void CollectSHUOShapes (const LocationChain&                          theChain,
     }
     return;
   }
-  TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (theSHUOLabel.Father());
+  TopoDS_Shape aShape = BaseXDE_XCAFCompat::Shape (theSHUOLabel.Father());
   if (aShape.IsNull() || theChain.IsEmpty())
   {
     return;
   }
-  aShape.Location (Composed (theChain));
+  // A placement may scale; the shape is placed all the same, as Open CASCADE's own
+  // assemblies place their components.
+  aShape.Location (Composed (theChain), Standard_False);
   theShapes.Append (aShape);
 }
 
@@ -294,10 +296,27 @@ public:
   {
   }
 
+  //! Walks the label. A label met again below itself, through a reference cycle of a
+  //! malformed document, is not walked again: the reference that closes the cycle leads
+  //! nowhere, as it does in an imported model.
   void Collect (const TDF_Label&       theLabel,
                 const TopLoc_Location& theLocation,
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames)
+  {
+    if (!myOpen.insert (theLabel).second)
+    {
+      return;
+    }
+    CollectOpen (theLabel, theLocation, theStyles, theNames);
+    myOpen.erase (theLabel);
+  }
+
+private:
+  void CollectOpen (const TDF_Label&       theLabel,
+                    const TopLoc_Location& theLocation,
+                    BaseXDE_ShapeStyleMap& theStyles,
+                    BaseXDE_ShapeNameMap&  theNames)
   {
     const LabelLinks& aLinks = Links (theLabel);
     if (aLinks.myIsReference)
@@ -318,7 +337,7 @@ public:
       {
         continue;
       }
-      const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation);
+      const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation, Standard_False);
       if (!aRecord->myName.IsNull())
       {
         RecordName (aShape, aRecord->myName->Get(), theNames);
@@ -330,7 +349,6 @@ public:
     }
   }
 
-private:
   const LabelLinks& Links (const TDF_Label& theLabel)
   {
     const auto aKnown = myLinks.find (theLabel);
@@ -376,7 +394,7 @@ private:
     theLabel.FindAttribute (TDataStd_Name::GetID(), aRecord.myName);
     if (!aRecord.myName.IsNull() || !aRecord.myStyle.IsEmpty())
     {
-      aRecord.myShape = XCAFDoc_ShapeTool::GetShape (theLabel);
+      aRecord.myShape = BaseXDE_XCAFCompat::Shape (theLabel);
     }
     // Elements of an unordered map keep their address, so the links may point at them.
     return myRecords.emplace (theLabel, std::move (aRecord)).first->second;
@@ -385,11 +403,13 @@ private:
 private:
   using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
   using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
+  using LabelSet   = std::unordered_set<TDF_Label, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
 
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   LayerVisibility                        myLayers;
   LinksMap                               myLinks;
   RecordsMap                             myRecords;
+  LabelSet                               myOpen; //!< labels on the path being walked
 };
 
 //! True when the shape type takes surface colours under the requested type.
@@ -596,7 +616,7 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
       isCollected = true;
     }
     TopoDS_Shape aShape;
-    if (XCAFDoc_ShapeTool::GetShape (aRoot, aShape))
+    if (BaseXDE_XCAFCompat::GetShape (aRoot, aShape))
     {
       ColorWalk (aStyles, theColors, theSurfaceType, theCurveType, theLimitType).Walk (aShape, XCAFPrs_Style(), true);
     }

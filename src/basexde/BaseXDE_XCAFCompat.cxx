@@ -9,6 +9,12 @@
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <TopoDS_Shape.hxx>
+
+#include <algorithm>
+#include <vector>
 
 namespace quorin {
 namespace internal {
@@ -45,6 +51,42 @@ bool BaseXDE_XCAFCompat::IsVisible (const TDF_Label& theLabel)
   opencascade::handle<TDataStd_UAttribute> aMark;
   return !theLabel.FindAttribute (XCAFDoc::InvisibleGUID(), aMark);
 #endif
+}
+
+namespace {
+
+//! True when following the label's references comes back to a label already passed. Chains
+//! of references are short (a component refers to a part or an assembly), so the labels
+//! passed are kept in a plain list.
+bool HasReferenceCycle (const TDF_Label& theLabel)
+{
+  std::vector<TDF_Label> aPassed;
+  TDF_Label aLabel = theLabel;
+  TDF_Label aReferred;
+  while (XCAFDoc_ShapeTool::GetReferredShape (aLabel, aReferred))
+  {
+    aPassed.push_back (aLabel);
+    if (std::find (aPassed.begin(), aPassed.end(), aReferred) != aPassed.end())
+    {
+      return true;
+    }
+    aLabel = aReferred;
+  }
+  return false;
+}
+
+} // namespace
+
+bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
+{
+  return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+}
+
+TopoDS_Shape BaseXDE_XCAFCompat::Shape (const TDF_Label& theLabel)
+{
+  TopoDS_Shape aShape;
+  GetShape (theLabel, aShape);
+  return aShape;
 }
 
 } // namespace internal

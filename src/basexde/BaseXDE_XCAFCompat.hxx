@@ -7,12 +7,15 @@
 
 class Quantity_Color;
 class TDF_Label;
+class TopoDS_Shape;
 
 namespace quorin {
 namespace internal {
 
-//! Label-based colour queries that newer Open CASCADE offers as static operations of
-//! XCAFDoc_ColorTool and older releases only as members; both give the same result.
+//! Label-based queries of XCAF that give the same result on every supported Open CASCADE
+//! release: colour queries that newer releases offer as static operations of
+//! XCAFDoc_ColorTool and older ones only as members, and a shape query that also ends on
+//! malformed documents.
 class BaseXDE_XCAFCompat
 {
 public:
@@ -25,6 +28,17 @@ public:
 
   //! False when the label carries the invisibility mark of the XCAF colour tool.
   static bool IsVisible (const TDF_Label& theLabel);
+
+  //! The shape of the label as XCAFDoc_ShapeTool::GetShape gives it, except for a label whose
+  //! chain of references comes back to a label of the chain: that one has no shape, where
+  //! Open CASCADE would follow the chain without end.
+  //! @param[in]  theLabel  the label
+  //! @param[out] theShape  receives the shape; unchanged when there is none
+  //! @return true when the label has a shape
+  static bool GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape);
+
+  //! The shape of the label as GetShape() gives it; a null shape when there is none.
+  static TopoDS_Shape Shape (const TDF_Label& theLabel);
 
   BaseXDE_XCAFCompat() = delete;
 };

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quorin {
 namespace test {
@@ -57,15 +59,26 @@ public:
 
   std::string Dump (const ModelData_Model& theModel)
   {
-    size_t anIndex = 0;
-    for (ModelData_Model::ElementIterator aRoot (theModel); aRoot.HasNext(); ++anIndex)
+    for (ModelData_Model::ElementIterator aRoot (theModel); aRoot.HasNext();)
     {
-      Root (aRoot.Next(), anIndex);
+      CollectUsesInside (aRoot.Next());
+    }
+    size_t anIndex = 0;
+    for (ModelData_Model::ElementIterator aRoot (theModel); aRoot.HasNext();)
+    {
+      anIndex += Root (aRoot.Next(), anIndex) ? 1 : 0;
     }
     anIndex = 0;
-    for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext(); ++anIndex)
+    std::set<std::string> aLayerNames;
+    for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
     {
-      Layer (aLayer.Next(), anIndex);
+      const ModelData_Layer aNext = aLayer.Next();
+      if (!aLayerNames.insert (aNext.Name().ToUTF8()).second && Applies (ModelNormalisation::LayersOfOneNameMerged))
+      {
+        Note ("layer \"" + aNext.Name().ToUTF8() + "\"", "merged into the first layer of its name");
+        continue;
+      }
+      Layer (aNext, anIndex++);
     }
     return myOut.str();
   }
@@ -84,20 +97,65 @@ private:
     }
   }
 
-  void Root (const ModelData_SceneGraphElement& theRoot, size_t theIndex)
+  //! Notes every element that an instance inside an assembly refers to, each assembly once.
+  void CollectUsesInside (const ModelData_SceneGraphElement& theElement)
   {
-    const ModelData_Instance anInstance = ModelData_Instance::DownCast (theRoot);
-    if (!anInstance.IsNull() && Applies (ModelNormalisation::RootInstanceDropped))
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
+    const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement);
+    if (!anInstance.IsNull())
     {
-      const std::string aPath = Segment (anInstance, theIndex);
-      Note (aPath, "root instance dropped");
-      if (!anInstance.Reference().IsNull())
-      {
-        Element (anInstance.Reference(), Segment (anInstance.Reference(), theIndex));
-      }
+      CollectUsesInside (anInstance.Reference());
+    }
+    if (anAssembly.IsNull() || !myWalked.insert (anAssembly.BaseHandle()).second)
+    {
       return;
     }
-    Element (theRoot, Segment (theRoot, theIndex));
+    for (ModelData_Assembly::InstanceIterator aChild (anAssembly); aChild.HasNext();)
+    {
+      const ModelData_SceneGraphElement aReference = aChild.Next().Reference();
+      if (!aReference.IsNull())
+      {
+        myUsedInside.insert (aReference.BaseHandle());
+        CollectUsesInside (aReference);
+      }
+    }
+  }
+
+  //! True when the element is a part that gets no label.
+  static bool IsPartWithoutBRep (const ModelData_SceneGraphElement& theElement)
+  {
+    const ModelData_Part aPart = ModelData_Part::DownCast (theElement);
+    return !aPart.IsNull() && (aPart.BRepRepresentation().IsNull() || aPart.BRepRepresentation().Get().IsNull());
+  }
+
+  //! Writes one root; false when the normalisations leave nothing of it.
+  bool Root (const ModelData_SceneGraphElement& theRoot, size_t theIndex)
+  {
+    ModelData_SceneGraphElement anElement  = theRoot;
+    const ModelData_Instance    anInstance = ModelData_Instance::DownCast (theRoot);
+    if (!anInstance.IsNull() && Applies (ModelNormalisation::RootInstanceDropped))
+    {
+      Note (Segment (anInstance, theIndex), "root instance dropped");
+      anElement = anInstance.Reference();
+      if (anElement.IsNull())
+      {
+        return false;
+      }
+    }
+    if (IsPartWithoutBRep (anElement) && Applies (ModelNormalisation::InstanceOfNothingDropped))
+    {
+      Note (Segment (anElement, theIndex), "root part without a B-rep dropped");
+      return false;
+    }
+    const bool isUsed = myUsedInside.count (anElement.BaseHandle()) != 0
+                     || !myRoots.insert (anElement.BaseHandle()).second;
+    if (isUsed && Applies (ModelNormalisation::UsedRootDropped))
+    {
+      Note (Segment (anElement, theIndex), "root used elsewhere dropped");
+      return false;
+    }
+    Element (anElement, Segment (anElement, theIndex));
+    return true;
   }
 
   //! The element's name as written, after the normalisations.
@@ -166,10 +224,16 @@ private:
     Header ("assembly", theId, theAssembly, thePath);
     myOut << '\n';
     size_t anIndex = 0;
-    for (ModelData_Assembly::InstanceIterator anInstance (theAssembly); anInstance.HasNext(); ++anIndex)
+    for (ModelData_Assembly::InstanceIterator anInstance (theAssembly); anInstance.HasNext();)
     {
       const ModelData_Instance aChild = anInstance.Next();
-      Element (aChild, thePath + "/" + Segment (aChild, anIndex));
+      if ((aChild.Reference().IsNull() || IsPartWithoutBRep (aChild.Reference()))
+       && Applies (ModelNormalisation::InstanceOfNothingDropped))
+      {
+        Note (thePath + "/" + Segment (aChild, anIndex), "instance of nothing dropped");
+        continue;
+      }
+      Element (aChild, thePath + "/" + Segment (aChild, anIndex++));
     }
   }
 
@@ -300,6 +364,9 @@ private:
   std::ostringstream                                                     myOut;
   std::unordered_map<internal::Base_Handle, int, internal::Base_HandleHash>         myIds;
   std::unordered_map<internal::Base_Handle, std::string, internal::Base_HandleHash> myPaths;
+  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash> myUsedInside; //!< referred to inside assemblies
+  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash> myWalked;     //!< assemblies looked into
+  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash> myRoots;      //!< root elements written
 };
 
 std::vector<std::string> Lines (const std::string& theText)

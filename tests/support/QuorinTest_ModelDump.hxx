@@ -22,7 +22,16 @@ enum class ModelNormalisation
   LayerContentsDropped,          //!< layers come back by name only: visible, holding no element
   RootInstanceDropped,           //!< a root that is an instance comes back as what it refers to
   AlphaDropped,                  //!< colours come back opaque
-  IdentityTransformationDropped  //!< an identity transformation comes back as none
+  IdentityTransformationDropped, //!< an identity transformation comes back as none
+  InstanceOfNothingDropped,      //!< an instance of nothing, or of a part without a B-rep, and
+                                 //!< a root part without one come back as nothing: such a part
+                                 //!< gets no label, and a component that refers to no label is
+                                 //!< no component
+  UsedRootDropped,               //!< a root whose element (for a root instance, the one it
+                                 //!< refers to) is used inside the graph or by an earlier root
+                                 //!< comes back as nothing: each element gets one label, and a
+                                 //!< label something refers to is no free shape
+  LayersOfOneNameMerged          //!< layers of one name come back as the first of them
 };
 
 using ModelNormalisations = std::set<ModelNormalisation>;
