@@ -74,14 +74,19 @@ test-tsan: deps-clang
 	$(TSAN_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 # Builds the fuzzer of documents under AddressSanitizer and runs it for FUZZ_TIME seconds,
-# starting from the committed seeds; what it adds to the corpus stays in build-fuzz.
+# starting from the committed seeds; what it adds to the corpus stays in build-fuzz. Leaks
+# are not checked while fuzzing: matching the suppressions needs the slow unwinder, which
+# would cut the fuzzer's speed tenfold. The test suite replays the seeds and every
+# regression input with leak detection on (make test-asan).
 FUZZ_TIME ?= 60
+FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
+            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
 	$(MAKE) --no-print-directory configure BUILD=build-fuzz \
 	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
 	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
 	mkdir -p build-fuzz/corpus
-	$(ASAN_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
 clean:
