@@ -14,7 +14,7 @@ PACKAGES := cmake make g++ binutils \
             nlohmann-json3-dev occt-misc
 CLANG_PACKAGES := clang
 
-.PHONY: all deps deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz clean
+.PHONY: all deps deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -89,5 +89,11 @@ fuzz: deps-clang
 	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
+# Speed, scaling and memory side by side with Open CASCADE's own walks: a table of ratios
+# per document size, and the measurements as JSON in build-bench/bench.json. Not a test.
+bench: deps
+	$(MAKE) --no-print-directory build BUILD=build-bench TYPE=Release
+	build-bench/bin/quorinxde_bench --benchmark_out=build-bench/bench.json --benchmark_out_format=json
+
 clean:
-	rm -rf build build-clang build-asan build-tsan build-fuzz
+	rm -rf build build-clang build-asan build-tsan build-fuzz build-bench

@@ -1,0 +1,371 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinBench_Rows.hxx>
+
+#include <QuorinBench_Alternation.hxx>
+#include <QuorinBench_ExplorerWalk.hxx>
+#include <QuorinBench_FloorWalk.hxx>
+#include <QuorinBench_Memory.hxx>
+#include <QuorinBench_MinimalWriter.hxx>
+#include <QuorinBench_SizedDocument.hxx>
+#include <QuorinBench_StyleBaseline.hxx>
+
+#include <BaseXDE_DocModelImpl.hxx>
+#include <BaseXDE_DocumentVisitorApplier.hxx>
+#include <BaseXDE_ShapeMaps.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelXDE_Converter.hxx>
+
+#include <NCollection_Sequence.hxx>
+#include <TDF_Label.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace quorin {
+namespace bench {
+
+namespace {
+
+using internal::BaseXDE_DocModelImpl;
+using internal::BaseXDE_DocumentVisitorApplier;
+
+//! Why a row's numbers cannot be trusted; empty while they can.
+using Failure = std::string;
+
+double PerItem (double theValue, size_t theItems)
+{
+  return theItems == 0 ? 0.0 : theValue / static_cast<double> (theItems);
+}
+
+//! The counters every row reports, and that the table reads: ours, the baseline, their
+//! ratio and our cost per distinct label and per expanded occurrence. A row that compares a
+//! second operation of ours with the same baseline reports it under a prefix.
+void SetCounters (benchmark::State&             theState,
+                  const test::SyntheticSummary& theSummary,
+                  const std::string&            thePrefix,
+                  const std::string&            theUnit,
+                  double                        theOurs,
+                  double                        theBaseline)
+{
+  const std::string anOurs = thePrefix + "ours_" + theUnit;
+  theState.counters[anOurs]                            = theOurs;
+  theState.counters[thePrefix + "baseline_" + theUnit] = theBaseline;
+  theState.counters[thePrefix + "ratio"]               = theBaseline > 0.0 ? theOurs / theBaseline : 0.0;
+  theState.counters[anOurs + "_per_label"]             = PerItem (theOurs, theSummary.myLabels);
+  theState.counters[anOurs + "_per_occurrence"]        = PerItem (theOurs, theSummary.myOccurrences);
+  theState.counters["labels"]                          = static_cast<double> (theSummary.myLabels);
+  theState.counters["occurrences"]                     = static_cast<double> (theSummary.myOccurrences);
+}
+
+//! Runs the warm-up rounds and the kept rounds of a row. Google Benchmark's own time of a
+//! round is our side's duration; the medians go into the counters.
+void RunRounds (benchmark::State&        theState,
+                QuorinBench_Size         theSize,
+                QuorinBench_Alternation& theAlternation,
+                const Failure&           theFailure)
+{
+  for (int aRound = 0; aRound < QuorinBench_SizedDocument::WarmUps (theSize) && theFailure.empty(); ++aRound)
+  {
+    theAlternation.WarmUp();
+  }
+  if (!theFailure.empty())
+  {
+    theState.SkipWithError (theFailure.c_str());
+  }
+  for (auto _ : theState)
+  {
+    theState.SetIterationTime (theAlternation.Round());
+    if (!theFailure.empty())
+    {
+      theState.SkipWithError (theFailure.c_str());
+      break;
+    }
+  }
+}
+
+//! Runs a row of two sides, ours and the baseline, and reports it.
+void RunPair (benchmark::State&        theState,
+              QuorinBench_Size         theSize,
+              QuorinBench_Alternation& theAlternation,
+              const Failure&           theFailure)
+{
+  RunRounds (theState, theSize, theAlternation, theFailure);
+  SetCounters (theState, QuorinBench_SizedDocument::Get (theSize).Summary(), "", "ns", theAlternation.Median (0),
+               theAlternation.Median (1));
+}
+
+//! Records a mismatch between what a side found and what the document holds.
+void Expect (Failure& theFailure, const char* theWhat, size_t theFound, size_t theExpected)
+{
+  if (theFailure.empty() && theFound != theExpected)
+  {
+    theFailure = std::string (theWhat) + ": " + std::to_string (theFound) + " instead of " + std::to_string (theExpected);
+  }
+}
+
+//! The floor walk as a baseline side, checked against the distinct labels of the summary.
+QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
+{
+  auto aWalk   = std::make_shared<QuorinBench_FloorWalk> (theDoc.Document());
+  auto aLabels = std::make_shared<size_t> (0);
+  return {nullptr,
+          [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
+          [&theDoc, &theFailure, aWalk, aLabels] {
+            benchmark::DoNotOptimize (aWalk->Checksum());
+            Expect (theFailure, "floor walk labels", *aLabels, theDoc.Summary().myLabels);
+          }};
+}
+
+//! The import into a new model as our side; the model is dropped outside the timed call.
+QuorinBench_Side ImportSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
+{
+  auto aModel = std::make_shared<ModelData_Model>();
+  return {nullptr,
+          [&theDoc, aModel] { ModelXDE_Converter::Convert (theDoc.Document(), *aModel); },
+          [&theDoc, &theFailure, aModel] {
+            Expect (theFailure, "imported roots", aModel->NumberOfRoots(),
+                    static_cast<size_t> (theDoc.FreeShapes().Length()));
+            *aModel = ModelData_Model();
+          }};
+}
+
+void ImportVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  QuorinBench_Alternation anAlternation ({
+    ImportSide (aDoc, aFailure),
+    FloorSide (aDoc, aFailure)});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+void ImportVsExplorer (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  auto anExplorer = std::make_shared<QuorinBench_ExplorerWalk> (aDoc.Document());
+  auto aNodes     = std::make_shared<size_t> (0);
+  // The explorer gives a node per root and one per component occurrence below it.
+  const size_t anExpected = static_cast<size_t> (aDoc.FreeShapes().Length()) + aDoc.Summary().myOccurrences;
+  QuorinBench_Alternation anAlternation ({
+    ImportSide (aDoc, aFailure),
+    {nullptr,
+     [anExplorer, aNodes] { *aNodes = anExplorer->Walk(); },
+     [&aFailure, anExplorer, aNodes, anExpected] {
+       benchmark::DoNotOptimize (anExplorer->Checksum());
+       Expect (aFailure, "explorer nodes", *aNodes, anExpected);
+     }}});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+//! A side that writes the model into a new document made before, and closed after, the
+//! timed call; theCheck looks at the written document before it is closed.
+template <typename Write, typename Check>
+QuorinBench_Side ExportSide (Write theWrite, Check theCheck)
+{
+  auto aTarget = std::make_shared<std::unique_ptr<BaseXDE_DocModelImpl>>();
+  return {[aTarget] { aTarget->reset (new BaseXDE_DocModelImpl()); },
+          [aTarget, theWrite] { theWrite ((*aTarget)->Document()); },
+          [aTarget, theCheck] {
+            theCheck ((*aTarget)->Document());
+            aTarget->reset();
+          }};
+}
+
+void ExportVsMinimalWriter (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc   = QuorinBench_SizedDocument::Get (theSize);
+  const ModelData_Model&           aModel = aDoc.Model();
+  const size_t                     aLabels = aDoc.Summary().myLabels;
+  Failure aFailure;
+  auto    aWritten = std::make_shared<size_t> (0);
+  QuorinBench_Alternation anAlternation ({
+    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  ModelXDE_Converter::Convert (aModel, theTarget);
+                },
+                [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  Expect (aFailure, "exported labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
+                }),
+    ExportSide ([&aModel, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  QuorinBench_MinimalWriter aWriter (theTarget);
+                  aWriter.Write (aModel);
+                  *aWritten = aWriter.Labels();
+                },
+                [&aFailure, aLabels, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  Expect (aFailure, "minimal writer labels", *aWritten, aLabels);
+                  Expect (aFailure, "minimal writer document labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
+                })});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+//! The colours and names that one attribute query collected, kept until after the timed call.
+struct AttributeMaps
+{
+  internal::BaseXDE_ShapeColorMap myColors;
+  internal::BaseXDE_ShapeNameMap  myNames;
+};
+
+//! The style baseline as a side: it must find colours wherever the library does.
+QuorinBench_Side StyleSide (const QuorinBench_SizedDocument& theDoc,
+                            std::shared_ptr<const size_t>    theOurColors,
+                            Failure&                         theFailure)
+{
+  auto aColors   = std::make_shared<internal::BaseXDE_ShapeColorMap>();
+  auto aBaseline = std::make_shared<QuorinBench_StyleBaseline>();
+  return {nullptr,
+          [&theDoc, aColors, aBaseline] { aBaseline->Collect (theDoc.FreeShapes(), *aColors); },
+          [&theFailure, aColors, theOurColors] {
+            if (theFailure.empty() && aColors->empty() != (*theOurColors == 0))
+            {
+              theFailure = "style baseline found " + std::to_string (aColors->size()) + " colours, the library "
+                         + std::to_string (*theOurColors);
+            }
+            internal::BaseXDE_ShapeColorMap().swap (*aColors);
+          }};
+}
+
+//! One of our attribute queries as a side; the maps it fills are dropped outside the timed
+//! call, after their colours were counted into theColors.
+template <typename Query>
+QuorinBench_Side AttributeSide (const QuorinBench_SizedDocument& theDoc, Query theQuery, std::shared_ptr<size_t> theColors)
+{
+  auto aMaps = std::make_shared<AttributeMaps>();
+  return {nullptr,
+          [&theDoc, aMaps, theQuery] { theQuery (theDoc, *aMaps); },
+          [aMaps, theColors] {
+            *theColors = aMaps->myColors.size();
+            *aMaps     = AttributeMaps();
+          }};
+}
+
+//! Both attribute queries against one baseline, in one row, so that the slow baseline runs
+//! once per round for both. The query of all roots is the row's own; the query of the roots
+//! given as labels is reported under the prefix "labels_".
+void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  auto aRootColors  = std::make_shared<size_t> (0);
+  auto aLabelColors = std::make_shared<size_t> (0);
+  const auto ofRoots = [] (const QuorinBench_SizedDocument& theDoc, AttributeMaps& theMaps) {
+    theDoc.Holder().ShapeAttributes (theMaps.myColors, theMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  };
+  const auto ofLabels = [] (const QuorinBench_SizedDocument& theDoc, AttributeMaps& theMaps) {
+    theDoc.Holder().ShapeAttributes (theDoc.FreeShapes(), theMaps.myColors, theMaps.myNames, TopAbs_SHAPE,
+                                     TopAbs_SHAPE, TopAbs_SHAPE);
+  };
+  QuorinBench_Side aLabelSide = AttributeSide (aDoc, ofLabels, aLabelColors);
+  aLabelSide.myFinish = [aFinish = aLabelSide.myFinish, aRootColors, aLabelColors, &aFailure] {
+    aFinish();
+    Expect (aFailure, "colours of the roots given as labels", *aLabelColors, *aRootColors);
+  };
+  QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
+                                          StyleSide (aDoc, aRootColors, aFailure)});
+  RunRounds (theState, theSize, anAlternation, aFailure);
+  const test::SyntheticSummary& aSummary = aDoc.Summary();
+  SetCounters (theState, aSummary, "", "ns", anAlternation.Median (0), anAlternation.Median (2));
+  SetCounters (theState, aSummary, "labels_", "ns", anAlternation.Median (1), anAlternation.Median (2));
+  theState.counters["ours_colors"] = static_cast<double> (*aRootColors);
+}
+
+//! Counts the calls of a walk and enters everything.
+class CountingVisitor final : public BaseXDE_DocumentVisitorApplier::ShapeVisitor
+{
+public:
+  void VisitPart (const TDF_Label&) override { ++myParts; }
+  bool VisitEnterComponent (const TDF_Label&) override
+  {
+    ++myComponents;
+    return true;
+  }
+
+  size_t myParts      = 0;
+  size_t myComponents = 0;
+};
+
+void VisitorVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  auto aVisitor = std::make_shared<CountingVisitor>();
+  QuorinBench_Alternation anAlternation ({
+    {[aVisitor] { *aVisitor = CountingVisitor(); },
+     [&aDoc, aVisitor] {
+       NCollection_Sequence<TDF_Label> aRoots;
+       BaseXDE_DocModelImpl::Roots (aDoc.Document(), aRoots, false);
+       BaseXDE_DocumentVisitorApplier::Accept (*aVisitor, aRoots);
+     },
+     [&aDoc, &aFailure, aVisitor] {
+       Expect (aFailure, "visited components", aVisitor->myComponents, aDoc.Summary().myOccurrences);
+     }},
+    FloorSide (aDoc, aFailure)});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+//! Not timed: what the imported model holds of its own beside what the document holds.
+//! Shapes are shared by both, so they count for the document only.
+void ModelVsDocumentMemory (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  QuorinBench_Memory aModelMemory;
+  for (auto _ : theState)
+  {
+    const QuorinBench_Memory aBefore = QuorinBench_Memory::Now();
+    ModelData_Model          aModel;
+    ModelXDE_Converter::Convert (aDoc.Document(), aModel);
+    aModelMemory = QuorinBench_Memory::Now().Since (aBefore);
+  }
+  const QuorinBench_Memory& aDocMemory = aDoc.BuildMemory();
+  SetCounters (theState, aDoc.Summary(), "", "bytes", static_cast<double> (aModelMemory.myHeapBytes),
+               static_cast<double> (aDocMemory.myHeapBytes));
+  theState.counters["ours_rss_bytes"]     = static_cast<double> (aModelMemory.myResidentBytes);
+  theState.counters["baseline_rss_bytes"] = static_cast<double> (aDocMemory.myResidentBytes);
+}
+
+using RowFunction = void (*) (benchmark::State&, QuorinBench_Size);
+
+struct Row
+{
+  const char* myName;
+  RowFunction myFunction;
+  bool        myIsTimed;
+};
+
+const Row THE_ROWS[] = {
+  {"import_vs_floor",      &ImportVsFloor,         true},
+  {"import_vs_explorer",   &ImportVsExplorer,      true},
+  {"export_vs_minimal",    &ExportVsMinimalWriter, true},
+  {"attributes_vs_styles", &AttributesVsStyles,    true},
+  {"visitor_vs_floor",     &VisitorVsFloor,        true},
+  {"memory_model_vs_doc",  &ModelVsDocumentMemory, false},
+};
+
+} // namespace
+
+void QuorinBench_Rows::Register()
+{
+  for (QuorinBench_Size aSize : {QuorinBench_Small, QuorinBench_Medium, QuorinBench_Large})
+  {
+    for (const Row& aRow : THE_ROWS)
+    {
+      const std::string aName = std::string (QuorinBench_SizedDocument::Name (aSize)) + "/" + aRow.myName;
+      benchmark::internal::Benchmark* aBenchmark = benchmark::RegisterBenchmark (aName.c_str(), aRow.myFunction, aSize);
+      aBenchmark->Unit (benchmark::kMillisecond);
+      if (aRow.myIsTimed)
+      {
+        aBenchmark->Iterations (QuorinBench_SizedDocument::Rounds (aSize))->UseManualTime();
+      }
+      else
+      {
+        aBenchmark->Iterations (1);
+      }
+    }
+  }
+}
+
+} // namespace bench
+} // namespace quorin

@@ -1,0 +1,115 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinBench_SizedDocument.hxx>
+
+#include <ModelXDE_Converter.hxx>
+
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <cstdio>
+
+namespace quorin {
+namespace bench {
+
+namespace {
+
+test::SyntheticParameters Parameters (QuorinBench_Size theSize)
+{
+  switch (theSize)
+  {
+    case QuorinBench_Small:  return test::SyntheticParameters::Small();
+    case QuorinBench_Medium: return test::SyntheticParameters::Medium();
+    case QuorinBench_Large:  return test::SyntheticParameters::Large();
+  }
+  return test::SyntheticParameters::Small();
+}
+
+//! The first document of a process also creates the process-wide application and reads
+//! its resources; doing that once beforehand keeps it out of the first size's memory.
+void PrepareProcess()
+{
+  static const bool isPrepared = [] {
+    internal::BaseXDE_DocModelImpl aFirst;
+    return true;
+  }();
+  (void) isPrepared;
+}
+
+struct Held
+{
+  QuorinBench_Size                           mySize = QuorinBench_Small;
+  std::unique_ptr<QuorinBench_SizedDocument> myDocument;
+};
+
+Held& TheHeld()
+{
+  static Held aHeld;
+  return aHeld;
+}
+
+} // namespace
+
+const QuorinBench_SizedDocument& QuorinBench_SizedDocument::Get (QuorinBench_Size theSize)
+{
+  Held& aHeld = TheHeld();
+  if (aHeld.myDocument == nullptr || aHeld.mySize != theSize)
+  {
+    aHeld.myDocument.reset();
+    aHeld.mySize = theSize;
+    aHeld.myDocument.reset (new QuorinBench_SizedDocument (theSize));
+  }
+  return *aHeld.myDocument;
+}
+
+const char* QuorinBench_SizedDocument::Name (QuorinBench_Size theSize)
+{
+  switch (theSize)
+  {
+    case QuorinBench_Small:  return "small";
+    case QuorinBench_Medium: return "medium";
+    case QuorinBench_Large:  return "large";
+  }
+  return "";
+}
+
+int QuorinBench_SizedDocument::Rounds (QuorinBench_Size theSize)
+{
+  // Large calls take seconds each: few rounds keep `make bench` within minutes.
+  switch (theSize)
+  {
+    case QuorinBench_Small:  return 15;
+    case QuorinBench_Medium: return 7;
+    case QuorinBench_Large:  return 3;
+  }
+  return 1;
+}
+
+int QuorinBench_SizedDocument::WarmUps (QuorinBench_Size theSize)
+{
+  return theSize == QuorinBench_Large ? 0 : 1;
+}
+
+QuorinBench_SizedDocument::QuorinBench_SizedDocument (QuorinBench_Size theSize)
+{
+  PrepareProcess();
+  std::fprintf (stderr, "building the %s document...\n", Name (theSize));
+  const QuorinBench_Memory aBefore = QuorinBench_Memory::Now();
+  myHolder.reset (new internal::BaseXDE_DocModelImpl());
+  mySummary     = test::BuildSyntheticDocument (myHolder->Document(), Parameters (theSize));
+  myBuildMemory = QuorinBench_Memory::Now().Since (aBefore);
+  XCAFDoc_DocumentTool::ShapeTool (Document()->Main())->GetFreeShapes (myFreeShapes);
+}
+
+const ModelData_Model& QuorinBench_SizedDocument::Model() const
+{
+  if (myModel == nullptr)
+  {
+    myModel.reset (new ModelData_Model());
+    ModelXDE_Converter::Convert (Document(), *myModel);
+  }
+  return *myModel;
+}
+
+} // namespace bench
+} // namespace quorin
