@@ -82,11 +82,18 @@ XCAFPrs_Style OwnStyle (const TDF_Label& theLabel)
   return aStyle;
 }
 
-//! Hashes layer names. Being local to this file, it also keeps the map's code out of the
-//! library's exported symbols.
+//! A layer name as a map key. Being local to this file, it also keeps the map's code out of
+//! the library's exported symbols.
+struct LayerName
+{
+  std::u16string myText;
+
+  bool operator== (const LayerName& theOther) const { return myText == theOther.myText; }
+};
+
 struct LayerNameHash
 {
-  size_t operator() (const std::u16string& theName) const noexcept { return std::hash<std::u16string>() (theName); }
+  size_t operator() (const LayerName& theName) const noexcept { return std::hash<std::u16string>() (theName.myText); }
 };
 
 //! Whether the layers of a document are hidden, by layer name. Finding a layer by its name
@@ -117,8 +124,8 @@ public:
 private:
   bool IsHidden (const TCollection_ExtendedString& theName)
   {
-    const std::u16string aKey (reinterpret_cast<const char16_t*> (theName.ToExtString()),
-                               static_cast<size_t> (theName.Length()));
+    const LayerName aKey {std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()),
+                                          static_cast<size_t> (theName.Length()))};
     const auto aKnown = myHidden.find (aKey);
     if (aKnown != myHidden.end())
     {
@@ -132,7 +139,7 @@ private:
 
 private:
   opencascade::handle<XCAFDoc_LayerTool>  myLayerTool;
-  std::unordered_map<std::u16string, bool, LayerNameHash> myHidden;
+  std::unordered_map<LayerName, bool, LayerNameHash> myHidden;
 };
 
 //! The style of a label with its layers: invisible when all its layers are hidden.
