@@ -6,7 +6,6 @@
 #include <BaseXDE_XCAFCompat.hxx>
 
 #include <TDF_ChildIterator.hxx>
-#include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -245,8 +244,7 @@ void FreeShapes (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool, NCo
   for (TDF_ChildIterator aChild (theShapeTool->Label()); aChild.More(); aChild.Next())
   {
     const TDF_Label aLabel = aChild.Value();
-    TopoDS_Shape    aShape;
-    if (BaseXDE_XCAFCompat::GetShape (aLabel, aShape) && XCAFDoc_ShapeTool::IsFree (aLabel))
+    if (BaseXDE_XCAFCompat::HasShape (aLabel) && XCAFDoc_ShapeTool::IsFree (aLabel))
     {
       theLabels.Append (aLabel);
     }

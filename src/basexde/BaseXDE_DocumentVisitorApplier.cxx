@@ -4,9 +4,11 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <ModelXDE_LabelMap.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace quorin {
@@ -25,15 +27,50 @@ public:
 
   void Walk (const TDF_Label& theLabel)
   {
-    TDF_Label aReferred;
-    if (XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred))
+    Walk (theLabel, Classify (theLabel));
+  }
+
+private:
+  //! What a label is to the walk: a reference (with the label it refers to), an assembly or
+  //! a part.
+  struct LabelKind
+  {
+    TDF_Label myReferred; //!< null unless the label is a reference
+    bool      myIsAssembly = false;
+  };
+
+  static LabelKind Classify (const TDF_Label& theLabel)
+  {
+    LabelKind aKind;
+    if (!XCAFDoc_ShapeTool::GetReferredShape (theLabel, aKind.myReferred))
     {
-      WalkInstance (theLabel, aReferred);
-      return;
+      aKind.myReferred.Nullify();
+      // GetComponents() answers true exactly for assemblies; asking it only once the
+      // visitor wants the components keeps a shared assembly met again as cheap as one test.
+      aKind.myIsAssembly = XCAFDoc_ShapeTool::IsAssembly (theLabel) == Standard_True;
     }
-    // GetComponents() answers true exactly for assemblies; asking it only once the visitor
-    // wants the components keeps a shared assembly met again as cheap as one test.
-    if (XCAFDoc_ShapeTool::IsAssembly (theLabel))
+    return aKind;
+  }
+
+  //! The kind of a label that components refer to. Parts and sub-assemblies are referred to
+  //! from many components, so each is classified once per walk.
+  const LabelKind& ReferredKind (const TDF_Label& theLabel)
+  {
+    const auto aKnown = myKinds.find (theLabel);
+    if (aKnown != myKinds.end())
+    {
+      return aKnown->second;
+    }
+    return myKinds.emplace (theLabel, Classify (theLabel)).first->second;
+  }
+
+  void Walk (const TDF_Label& theLabel, const LabelKind& theKind)
+  {
+    if (!theKind.myReferred.IsNull())
+    {
+      WalkInstance (theLabel, theKind.myReferred);
+    }
+    else if (theKind.myIsAssembly)
     {
       WalkAssembly (theLabel);
     }
@@ -43,12 +80,12 @@ public:
     }
   }
 
-private:
   void WalkInstance (const TDF_Label& theLabel, const TDF_Label& theReferred)
   {
     if (myVisitor.VisitEnterInstance (theLabel) && Open (theLabel))
     {
-      Walk (theReferred);
+      const LabelKind aKind = ReferredKind (theReferred);
+      Walk (theReferred, aKind);
       Close();
     }
     myVisitor.VisitLeaveInstance (theLabel);
@@ -99,6 +136,7 @@ private:
 private:
   ShapeVisitor&          myVisitor;
   std::vector<TDF_Label> myPath;
+  std::unordered_map<TDF_Label, LabelKind, ModelXDE_LabelHash, ModelXDE_LabelEqual> myKinds;
 };
 
 } // namespace

@@ -5,10 +5,13 @@
 #include <Quantity_Color.hxx>
 #include <Standard_Version.hxx>
 #include <TDF_Label.hxx>
+#include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
+#include <TNaming_NamedShape.hxx>
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <TopoDS_Shape.hxx>
@@ -80,6 +83,31 @@ bool HasReferenceCycle (const TDF_Label& theLabel)
 bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
 {
   return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+}
+
+bool BaseXDE_XCAFCompat::HasShape (const TDF_Label& theLabel)
+{
+  // XCAFDoc_ShapeTool::GetShape() follows a reference (a shape reference node with a father,
+  // and a location) to the label it refers to, and otherwise answers whether the label holds
+  // a named shape.
+  std::vector<TDF_Label> aPassed;
+  TDF_Label aLabel = theLabel;
+  for (;;)
+  {
+    opencascade::handle<TDataStd_TreeNode> aNode;
+    opencascade::handle<XCAFDoc_Location>  aLocation;
+    if (!aLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather()
+     || !aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+    {
+      return aLabel.IsAttribute (TNaming_NamedShape::GetID()) == Standard_True;
+    }
+    aPassed.push_back (aLabel);
+    aLabel = aNode->Father()->Label();
+    if (std::find (aPassed.begin(), aPassed.end(), aLabel) != aPassed.end())
+    {
+      return false;
+    }
+  }
 }
 
 TopoDS_Shape BaseXDE_XCAFCompat::Shape (const TDF_Label& theLabel)

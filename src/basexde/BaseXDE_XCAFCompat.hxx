@@ -40,6 +40,9 @@ public:
   //! The shape of the label as GetShape() gives it; a null shape when there is none.
   static TopoDS_Shape Shape (const TDF_Label& theLabel);
 
+  //! What GetShape() answers, without making the shape.
+  static bool HasShape (const TDF_Label& theLabel);
+
   BaseXDE_XCAFCompat() = delete;
 };
 
