@@ -16,6 +16,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_GraphNode.hxx>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -311,12 +312,13 @@ public:
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames)
   {
-    if (!myOpen.insert (theLabel).second)
+    if (std::find (myOpen.cbegin(), myOpen.cend(), theLabel) != myOpen.cend())
     {
       return;
     }
+    myOpen.push_back (theLabel);
     CollectOpen (theLabel, theLocation, theStyles, theNames);
-    myOpen.erase (theLabel);
+    myOpen.pop_back();
   }
 
 private:
@@ -410,13 +412,12 @@ private:
 private:
   using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
   using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
-  using LabelSet   = std::unordered_set<TDF_Label, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
 
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   LayerVisibility                        myLayers;
   LinksMap                               myLinks;
   RecordsMap                             myRecords;
-  LabelSet                               myOpen; //!< labels on the path being walked
+  std::vector<TDF_Label>                 myOpen; //!< labels on the path being walked, as deep as the assembly
 };
 
 //! True when the shape type takes surface colours under the requested type.
