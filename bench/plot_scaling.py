@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""Draws the cost per distinct label and per expanded occurrence of each benchmark row
+against the document size, from the JSON that quorinxde_bench writes."""
+
+import json
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+SIZES = ["small", "medium", "large"]
+
+
+def rows(theBenchmarks):
+    """{row: {size: benchmark}} for the timed rows."""
+    aRows = {}
+    for aBenchmark in theBenchmarks:
+        aSize, aRow = aBenchmark["name"].split("/")[:2]
+        if "ours_ns_per_label" in aBenchmark and aSize in SIZES:
+            aRows.setdefault(aRow, {})[aSize] = aBenchmark
+    return aRows
+
+
+def main(theJson, thePng):
+    with open(theJson) as aFile:
+        aRows = rows(json.load(aFile)["benchmarks"])
+    aFigure, anAxes = plt.subplots(1, 2, figsize=(12, 4.5))
+    for aRow, aBySize in sorted(aRows.items()):
+        aSizes = [aSize for aSize in SIZES if aSize in aBySize]
+        aLabels = [aBySize[aSize]["labels"] for aSize in aSizes]
+        anOccurrences = [aBySize[aSize]["occurrences"] for aSize in aSizes]
+        anAxes[0].plot(aLabels, [aBySize[s]["ours_ns_per_label"] / 1000.0 for s in aSizes], marker="o", label=aRow)
+        anAxes[1].plot(anOccurrences, [aBySize[s]["ours_ns_per_occurrence"] / 1000.0 for s in aSizes],
+                       marker="o", label=aRow)
+    for anAxis, aWhat in zip(anAxes, ["distinct label", "expanded occurrence"]):
+        anAxis.set_xscale("log")
+        anAxis.set_yscale("log")
+        anAxis.set_xlabel(aWhat + "s in the document")
+        anAxis.set_ylabel("µs per " + aWhat)
+        anAxis.grid(True, which="both", alpha=0.3)
+    anAxes[0].legend(fontsize="small")
+    aFigure.suptitle("QuorinXDE: cost per unit of document size (flat lines scale linearly)")
+    aFigure.tight_layout()
+    aFigure.savefig(thePng, dpi=110)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit("usage: plot_scaling.py BENCH_JSON OUT_PNG")
+    main(sys.argv[1], sys.argv[2])
