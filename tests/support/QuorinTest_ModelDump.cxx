@@ -69,11 +69,13 @@ public:
       anIndex += Root (aRoot.Next(), anIndex) ? 1 : 0;
     }
     anIndex = 0;
-    std::set<std::string> aLayerNames;
+    // Names are told apart by their code units, as the layer table does: two names that differ
+    // only in unpaired surrogates read the same in UTF-8.
+    std::set<std::u16string> aLayerNames;
     for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
     {
       const ModelData_Layer aNext = aLayer.Next();
-      if (!aLayerNames.insert (aNext.Name().ToUTF8()).second && Applies (ModelNormalisation::LayersOfOneNameMerged))
+      if (!aLayerNames.insert (aNext.Name().ToU16String()).second && Applies (ModelNormalisation::LayersOfOneNameMerged))
       {
         Note ("layer \"" + aNext.Name().ToUTF8() + "\"", "merged into the first layer of its name");
         continue;
