@@ -155,22 +155,29 @@ XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
   return OwnStyle (theLabel);
 }
 
+// A component and the part it places stand for the same located shape, so about half of the
+// records replace an earlier one: looking first spares making and dropping a map entry.
+
 void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
 {
-  const auto anInserted = theStyles.emplace (theShape, theStyle);
-  if (!anInserted.second)
+  const auto aKnown = theStyles.find (theShape);
+  if (aKnown != theStyles.end())
   {
-    anInserted.first->second = theStyle;
+    aKnown->second = theStyle;
+    return;
   }
+  theStyles.emplace (theShape, theStyle);
 }
 
 void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
 {
-  const auto anInserted = theNames.emplace (theShape, theName);
-  if (!anInserted.second)
+  const auto aKnown = theNames.find (theShape);
+  if (aKnown != theNames.end())
   {
-    anInserted.first->second.Copy (theName);
+    aKnown->second.Copy (theName);
+    return;
   }
+  theNames.emplace (theShape, theName);
 }
 
 //! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
