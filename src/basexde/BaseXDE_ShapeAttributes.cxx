@@ -461,9 +461,9 @@ using TShapeSet = std::unordered_set<const TopoDS_TShape*, TShapeHash>;
 //!
 //! A located shape can only be a key of a map when its TShape is the TShape of one of the
 //! keys, whatever the location; so the walk tests TShapes first, which costs a pointer hash,
-//! and hashes the location only for the few shapes that may match. A sub-shape walked without
-//! a forced record and with no styled TShape anywhere below records nothing, so it is not
-//! walked at all.
+//! and hashes the location only for the few shapes that may match. Below a shape with no
+//! styled TShape anywhere beneath it, the style no longer changes; unless a forced record of
+//! a colour is still passing down, nothing there is recorded, so it is not walked at all.
 class ColorWalk
 {
 public:
@@ -539,7 +539,7 @@ public:
       isForced = false;
     }
 
-    if (aType > myLimitType || (!isForced && !HasStyledBelow (theShape)))
+    if (aType > myLimitType || (!CanRecordBelow (aStyle, isForced) && !HasStyledBelow (theShape)))
     {
       return;
     }
@@ -550,6 +550,13 @@ public:
   }
 
 private:
+  //! True when a shape below could record the inherited style unchanged: a forced record
+  //! passes down until a shape takes it, and only a style with a colour can be taken.
+  static bool CanRecordBelow (const XCAFPrs_Style& theStyle, bool theForce)
+  {
+    return theForce && (theStyle.IsSetColorSurf() || theStyle.IsSetColorCurv());
+  }
+
   //! True when a TShape below the shape's, at any depth, is the TShape of a styled shape.
   bool HasStyledBelow (const TopoDS_Shape& theShape)
   {
