@@ -12,7 +12,7 @@
 namespace quorin {
 namespace internal {
 
-std::size_t QuorinHash<TopoDS_Shape, void>::operator() (const TopoDS_Shape& theShape) const noexcept
+std::size_t QuorinHash<TopoDS_Shape, void>::operator() (const TopoDS_Shape& theShape) const
 {
 #if OCC_VERSION_HEX >= 0x070800
   return std::hash<TopoDS_Shape>() (theShape);

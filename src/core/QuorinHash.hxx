@@ -25,7 +25,10 @@ struct QuorinEqual;
 template <>
 struct QuorinHash<TopoDS_Shape, void>
 {
-  QuorinCore_EXPORT std::size_t operator() (const TopoDS_Shape& theShape) const noexcept;
+  // Not declared noexcept: a standard map then keeps each key's hash in its node, so that
+  // growing a map does not hash every key again, and a lookup compares hashes before shapes.
+  // The hash walks the whole location chain of the shape, which is deep in large assemblies.
+  QuorinCore_EXPORT std::size_t operator() (const TopoDS_Shape& theShape) const;
 };
 
 //! Shapes are one key when they are the same (TopoDS_Shape::IsSame): the same TShape and
