@@ -12,7 +12,12 @@
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Quantity_Color.hxx>
+#include <TColStd_SequenceOfHAsciiString.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TNaming_Builder.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <gp_Trsf.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Application.hxx>
 #include <XCAFDoc_Color.hxx>
@@ -219,6 +224,85 @@ TEST_P(XCAFCompat, AgreesWithTheColourToolMembers)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCases, XCAFCompat, ::testing::Values (0, 1, 2, 3));
+
+//! A label whose shape the shape query must give as the shape tool does.
+struct ShapeCase
+{
+  const char* myWhat;
+  TDF_Label (*myMake) (DocumentBuilder& theDoc);
+};
+
+//! Whether two shapes are the same, or compounds of the same shapes in the same order.
+bool SameShapeOrContent (const TopoDS_Shape& theFirst, const TopoDS_Shape& theSecond)
+{
+  if (theFirst.IsEqual (theSecond))
+  {
+    return true;
+  }
+  if (theFirst.IsNull() || theSecond.IsNull() || theFirst.ShapeType() != TopAbs_COMPOUND
+   || theSecond.ShapeType() != TopAbs_COMPOUND)
+  {
+    return false;
+  }
+  TopoDS_Iterator aFirst (theFirst), aSecond (theSecond);
+  for (; aFirst.More() && aSecond.More(); aFirst.Next(), aSecond.Next())
+  {
+    if (!aFirst.Value().IsEqual (aSecond.Value()))
+    {
+      return false;
+    }
+  }
+  return !aFirst.More() && !aSecond.More();
+}
+
+class XCAFCompatShape : public ::testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(XCAFCompatShape, AgreesWithTheShapeTool)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aLabel = GetParam().myMake (aDoc);
+  TopoDS_Shape aTool, aCompat;
+  EXPECT_EQ (BaseXDE_XCAFCompat::GetShape (aLabel, aCompat), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+  EXPECT_TRUE (SameShapeOrContent (aCompat, aTool));
+  EXPECT_TRUE (SameShapeOrContent (BaseXDE_XCAFCompat::Shape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel)));
+  EXPECT_EQ (BaseXDE_XCAFCompat::HasShape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, XCAFCompatShape, ::testing::Values (
+  ShapeCase{"part", [] (DocumentBuilder& theDoc) { return theDoc.Box ("part"); }},
+  ShapeCase{"assembly", [] (DocumentBuilder& theDoc) {
+    const TDF_Label anAssembly = theDoc.Assembly();
+    theDoc.Component (anAssembly, theDoc.Box());
+    theDoc.Update();
+    return anAssembly; }},
+  ShapeCase{"located component", [] (DocumentBuilder& theDoc) {
+    gp_Trsf aMove;
+    aMove.SetTranslation (gp_Vec (1.0, 2.0, 3.0));
+    return theDoc.Component (theDoc.Assembly(), theDoc.Box(), TopLoc_Location (aMove)); }},
+  ShapeCase{"face", [] (DocumentBuilder& theDoc) { return theDoc.Face (theDoc.Box(), 2); }},
+  ShapeCase{"no shape", [] (DocumentBuilder& theDoc) { return theDoc.Layer ("layer"); }},
+  ShapeCase{"two shapes", [] (DocumentBuilder& theDoc) {
+    const TDF_Label aLabel = theDoc.Shapes()->NewShape();
+    TNaming_Builder aBuilder (aLabel);
+    aBuilder.Generated (BRepPrimAPI_MakeBox (1.0, 1.0, 1.0).Shape());
+    aBuilder.Generated (BRepPrimAPI_MakeBox (2.0, 2.0, 2.0).Shape());
+    return aLabel; }},
+  ShapeCase{"selected", [] (DocumentBuilder& theDoc) {
+    const TDF_Label    aLabel = theDoc.Shapes()->NewShape();
+    const TopoDS_Shape aBox   = BRepPrimAPI_MakeBox (1.0, 1.0, 1.0).Shape();
+    TNaming_Builder (aLabel).Select (aBox.Reversed(), aBox);
+    return aLabel; }},
+  ShapeCase{"deleted", [] (DocumentBuilder& theDoc) {
+    const TDF_Label aLabel = theDoc.Shapes()->NewShape();
+    TNaming_Builder (aLabel).Delete (BRepPrimAPI_MakeBox (1.0, 1.0, 1.0).Shape());
+    return aLabel; }},
+  ShapeCase{"external reference", [] (DocumentBuilder& theDoc) {
+    TColStd_SequenceOfHAsciiString aFiles;
+    aFiles.Append (new TCollection_HAsciiString ("other.step"));
+    return theDoc.Shapes()->SetExternRefs (aFiles); }}
+), CaseName());
 
 TEST(DocumentRoots, AreTheFreeShapesAppendedBehindWhatTheSequenceHeld)
 {

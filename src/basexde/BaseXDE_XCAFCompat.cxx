@@ -7,7 +7,9 @@
 #include <TDF_Label.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
+#include <TNaming_Iterator.hxx>
 #include <TNaming_NamedShape.hxx>
+#include <TNaming_Tool.hxx>
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
@@ -78,11 +80,50 @@ bool HasReferenceCycle (const TDF_Label& theLabel)
   return false;
 }
 
+//! The shape that TNaming_Tool::GetShape() makes of the named shape. That call gathers the
+//! shapes into an indexed map and makes a compound when there is more than one; a document's
+//! named shape holds a single shape, which is taken as it is.
+TopoDS_Shape NamedShapeContent (const opencascade::handle<TNaming_NamedShape>& theNamedShape)
+{
+  if (theNamedShape->Evolution() == TNaming_SELECTED)
+  {
+    return TNaming_Tool::GetShape (theNamedShape);
+  }
+  TopoDS_Shape aShape;
+  for (TNaming_Iterator anIter (theNamedShape); anIter.More(); anIter.Next())
+  {
+    const TopoDS_Shape& aNewShape = anIter.NewShape();
+    if (aNewShape.IsNull())
+    {
+      continue;
+    }
+    if (!aShape.IsNull())
+    {
+      return TNaming_Tool::GetShape (theNamedShape);
+    }
+    aShape = aNewShape;
+  }
+  return aShape;
+}
+
 } // namespace
 
 bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
 {
-  return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+  // References and external references are left to Open CASCADE; any other label answers
+  // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
+  TDF_Label aReferred;
+  if (XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred) || XCAFDoc_ShapeTool::IsExternRef (theLabel))
+  {
+    return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+  }
+  opencascade::handle<TNaming_NamedShape> aNamedShape;
+  if (!theLabel.FindAttribute (TNaming_NamedShape::GetID(), aNamedShape))
+  {
+    return false;
+  }
+  theShape = NamedShapeContent (aNamedShape);
+  return true;
 }
 
 bool BaseXDE_XCAFCompat::HasShape (const TDF_Label& theLabel)

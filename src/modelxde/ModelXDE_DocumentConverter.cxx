@@ -103,7 +103,7 @@ void ConvertSubshapes (const TDF_Label&                theLabel,
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
   {
     const TDF_Label&   aSubLabel = anIter.Value();
-    const TopoDS_Shape aSubshape = XCAFDoc_ShapeTool::GetShape (aSubLabel);
+    const TopoDS_Shape aSubshape = BaseXDE_XCAFCompat::Shape (aSubLabel);
     if (aSubshape.IsNull())
     {
       continue;
@@ -250,7 +250,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   ConvertLayer (aLabel, aTarget);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   TopoDS_Shape                 aShape;
-  if (XCAFDoc_ShapeTool::GetShape (aLabel, aShape))
+  if (BaseXDE_XCAFCompat::GetShape (aLabel, aShape))
   {
     aRep.Add (aShape);
     ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());
