@@ -211,6 +211,19 @@ TEST_P(XCAFCompat, AgreesWithTheColourToolMembers)
     case 2: aColors->SetColor (aLabel, aRed, XCAFDoc_ColorSurf);
             aColors->SetColor (aLabel, aBlue, XCAFDoc_ColorCurv); break;
     case 3: aColors->SetVisibility (aLabel, Standard_False); break;
+    case 4: aColors->SetColor (aLabel, aRed, XCAFDoc_ColorGen);
+            aColors->SetColor (aLabel, aBlue, XCAFDoc_ColorSurf);
+            aColors->SetColor (aLabel, Quantity_Color (Quantity_NOC_GREEN), XCAFDoc_ColorCurv); break;
+    case 5:
+    {
+      // A colour reference whose colour label has lost its colour counts as no colour.
+      aColors->SetColor (aLabel, aRed, XCAFDoc_ColorGen);
+      aColors->SetColor (aLabel, aBlue, XCAFDoc_ColorCurv);
+      TDF_Label aColorLabel;
+      aColors->GetColor (aLabel, XCAFDoc_ColorGen, aColorLabel);
+      aColorLabel.ForgetAttribute (XCAFDoc_Color::GetID());
+      break;
+    }
     default: break;
   }
   for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
@@ -221,9 +234,18 @@ TEST_P(XCAFCompat, AgreesWithTheColourToolMembers)
     EXPECT_TRUE (aCompat.IsEqual (aMember));
   }
   EXPECT_EQ (BaseXDE_XCAFCompat::IsVisible (aLabel), aColors->IsVisible (aLabel) == Standard_True);
+
+  Quantity_Color aKinds[3] = {Quantity_NOC_WHITE, Quantity_NOC_WHITE, Quantity_NOC_WHITE};
+  const unsigned aFound = BaseXDE_XCAFCompat::GetColors (aLabel, aKinds);
+  for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
+  {
+    Quantity_Color aMember (Quantity_NOC_WHITE);
+    EXPECT_EQ ((aFound & (1u << aType)) != 0, aColors->GetColor (aLabel, aType, aMember) == Standard_True);
+    EXPECT_TRUE (aKinds[aType].IsEqual (aMember));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourCases, XCAFCompat, ::testing::Values (0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(ColourCases, XCAFCompat, ::testing::Values (0, 1, 2, 3, 4, 5));
 
 //! A label whose shape the shape query must give as the shape tool does.
 struct ShapeCase

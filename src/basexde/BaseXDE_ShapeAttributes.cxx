@@ -51,19 +51,20 @@ TopLoc_Location Composed (const LocationChain& theChain)
 //! the surface and curve colours over it.
 void ReadColors (const TDF_Label& theLabel, XCAFPrs_Style& theStyle)
 {
-  Quantity_Color aColor;
-  if (BaseXDE_XCAFCompat::GetColor (theLabel, XCAFDoc_ColorGen, aColor))
+  Quantity_Color aColors[3];
+  const unsigned aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
+  if ((aFound & (1u << XCAFDoc_ColorGen)) != 0)
   {
-    theStyle.SetColorCurv (aColor);
-    theStyle.SetColorSurf (aColor);
+    theStyle.SetColorCurv (aColors[XCAFDoc_ColorGen]);
+    theStyle.SetColorSurf (aColors[XCAFDoc_ColorGen]);
   }
-  if (BaseXDE_XCAFCompat::GetColor (theLabel, XCAFDoc_ColorSurf, aColor))
+  if ((aFound & (1u << XCAFDoc_ColorSurf)) != 0)
   {
-    theStyle.SetColorSurf (aColor);
+    theStyle.SetColorSurf (aColors[XCAFDoc_ColorSurf]);
   }
-  if (BaseXDE_XCAFCompat::GetColor (theLabel, XCAFDoc_ColorCurv, aColor))
+  if ((aFound & (1u << XCAFDoc_ColorCurv)) != 0)
   {
-    theStyle.SetColorCurv (aColor);
+    theStyle.SetColorCurv (aColors[XCAFDoc_ColorCurv]);
   }
 }
 

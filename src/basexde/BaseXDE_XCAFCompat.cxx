@@ -4,6 +4,7 @@
 
 #include <Quantity_Color.hxx>
 #include <Standard_Version.hxx>
+#include <TDF_AttributeIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
@@ -45,6 +46,39 @@ bool BaseXDE_XCAFCompat::GetColor (const TDF_Label&  theLabel,
   theColor = aColor->GetColor();
   return true;
 #endif
+}
+
+unsigned BaseXDE_XCAFCompat::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
+{
+  // Each kind's colour is the father of the label's colour reference node of that kind, as
+  // XCAFDoc_ColorTool::GetColor() finds it; a label holds at most one attribute per identifier.
+  const Standard_GUID* aReferenceIDs[3] = {&XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen),
+                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
+                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
+  TDF_Label aColorLabels[3];
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const Standard_GUID& anID = anIter.PtrValue()->ID();
+    for (int aKind = 0; aKind < 3; ++aKind)
+    {
+      const auto* aNode = anID == *aReferenceIDs[aKind] ? dynamic_cast<const TDataStd_TreeNode*> (anIter.PtrValue()) : nullptr;
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        aColorLabels[aKind] = aNode->Father()->Label();
+      }
+    }
+  }
+  unsigned aMask = 0;
+  for (int aKind = 0; aKind < 3; ++aKind)
+  {
+    opencascade::handle<XCAFDoc_Color> aColor;
+    if (!aColorLabels[aKind].IsNull() && aColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
+    {
+      theColors[aKind] = aColor->GetColor();
+      aMask |= 1u << aKind;
+    }
+  }
+  return aMask;
 }
 
 bool BaseXDE_XCAFCompat::IsVisible (const TDF_Label& theLabel)

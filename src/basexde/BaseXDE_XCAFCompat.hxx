@@ -26,6 +26,14 @@ public:
   //! @return true when the label has a colour of that kind
   static bool GetColor (const TDF_Label& theLabel, XCAFDoc_ColorType theType, Quantity_Color& theColor);
 
+  //! Finds the colours of all three kinds that are set on the label, each as GetColor() finds
+  //! it, in one pass over the label's attributes.
+  //! @param[in]  theLabel   the label
+  //! @param[out] theColors  receives the colour of each kind at the index of its
+  //!                        XCAFDoc_ColorType; the entries of kinds without a colour are unchanged
+  //! @return a mask with the bit (1 << kind) set for each kind the label has a colour of
+  static unsigned GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3]);
+
   //! False when the label carries the invisibility mark of the XCAF colour tool.
   static bool IsVisible (const TDF_Label& theLabel);
 

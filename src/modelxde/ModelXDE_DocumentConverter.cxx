@@ -61,13 +61,14 @@ TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
 bool LabelColor (const TDF_Label& theLabel, ModelData_Color& theColor)
 {
   static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_Color aColor;
+  Quantity_Color  aColors[3];
+  const unsigned  aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
   for (XCAFDoc_ColorType aType : THE_ORDER)
   {
-    if (BaseXDE_XCAFCompat::GetColor (theLabel, aType, aColor))
+    if ((aFound & (1u << aType)) != 0)
     {
       Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
-      aColor.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+      aColors[aType].Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
       theColor.SetValue (0, static_cast<float> (aRed));
       theColor.SetValue (1, static_cast<float> (aGreen));
       theColor.SetValue (2, static_cast<float> (aBlue));
