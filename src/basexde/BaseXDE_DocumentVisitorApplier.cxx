@@ -64,6 +64,33 @@ private:
     return myKinds.emplace (theLabel, Classify (theLabel)).first->second;
   }
 
+  //! A component of an assembly, with its kind.
+  struct Component
+  {
+    TDF_Label myLabel;
+    LabelKind myKind;
+  };
+
+  //! The components of an assembly, classified. A shared assembly is met at every occurrence
+  //! of the components that refer to it, so its components are listed once per walk.
+  const std::vector<Component>& ComponentsOf (const TDF_Label& theAssembly)
+  {
+    const auto aKnown = myComponents.find (theAssembly);
+    if (aKnown != myComponents.end())
+    {
+      return aKnown->second;
+    }
+    NCollection_Sequence<TDF_Label> aLabels (NCollection_BaseAllocator::CommonBaseAllocator());
+    XCAFDoc_ShapeTool::GetComponents (theAssembly, aLabels, Standard_False);
+    std::vector<Component> aComponents;
+    aComponents.reserve (static_cast<size_t> (aLabels.Length()));
+    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
+    {
+      aComponents.push_back (Component{anIter.Value(), Classify (anIter.Value())});
+    }
+    return myComponents.emplace (theAssembly, std::move (aComponents)).first->second;
+  }
+
   void Walk (const TDF_Label& theLabel, const LabelKind& theKind)
   {
     if (!theKind.myReferred.IsNull())
@@ -95,9 +122,9 @@ private:
   {
     if (myVisitor.VisitEnterAssembly (theLabel))
     {
-      NCollection_Sequence<TDF_Label> aComponents (NCollection_BaseAllocator::CommonBaseAllocator());
-      XCAFDoc_ShapeTool::GetComponents (theLabel, aComponents, Standard_False);
-      if (!aComponents.IsEmpty() && Open (theLabel))
+      // The cache keeps its entries in place as it grows, so the list stays valid below.
+      const std::vector<Component>& aComponents = ComponentsOf (theLabel);
+      if (!aComponents.empty() && Open (theLabel))
       {
         WalkComponents (aComponents);
         Close();
@@ -106,17 +133,15 @@ private:
     myVisitor.VisitLeaveAssembly (theLabel);
   }
 
-  void WalkComponents (const NCollection_Sequence<TDF_Label>& theComponents)
+  void WalkComponents (const std::vector<Component>& theComponents)
   {
-    const int aNbComponents = theComponents.Length();
-    for (int anIndex = 1; anIndex <= aNbComponents; ++anIndex)
+    for (const Component& aComponent : theComponents)
     {
-      const TDF_Label aComponent = theComponents (anIndex);
-      if (myVisitor.VisitEnterComponent (aComponent))
+      if (myVisitor.VisitEnterComponent (aComponent.myLabel))
       {
-        Walk (aComponent);
+        Walk (aComponent.myLabel, aComponent.myKind);
       }
-      myVisitor.VisitLeaveComponent (aComponent);
+      myVisitor.VisitLeaveComponent (aComponent.myLabel);
     }
   }
 
@@ -137,6 +162,7 @@ private:
   ShapeVisitor&          myVisitor;
   std::vector<TDF_Label> myPath;
   std::unordered_map<TDF_Label, LabelKind, ModelXDE_LabelHash, ModelXDE_LabelEqual> myKinds;
+  std::unordered_map<TDF_Label, std::vector<Component>, ModelXDE_LabelHash, ModelXDE_LabelEqual> myComponents;
 };
 
 } // namespace
