@@ -157,28 +157,25 @@ XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
 }
 
 // A component and the part it places stand for the same located shape, so about half of the
-// records replace an earlier one: looking first spares making and dropping a map entry.
+// records replace an earlier one: try_emplace() hashes the shape once and makes an entry only
+// when there is none.
 
 void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
 {
-  const auto aKnown = theStyles.find (theShape);
-  if (aKnown != theStyles.end())
+  const auto aRecorded = theStyles.try_emplace (theShape, theStyle);
+  if (!aRecorded.second)
   {
-    aKnown->second = theStyle;
-    return;
+    aRecorded.first->second = theStyle;
   }
-  theStyles.emplace (theShape, theStyle);
 }
 
 void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
 {
-  const auto aKnown = theNames.find (theShape);
-  if (aKnown != theNames.end())
+  const auto aRecorded = theNames.try_emplace (theShape, theName);
+  if (!aRecorded.second)
   {
-    aKnown->second.Copy (theName);
-    return;
+    aRecorded.first->second.Copy (theName);
   }
-  theNames.emplace (theShape, theName);
 }
 
 //! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
@@ -290,12 +287,16 @@ struct LabelRecord
 
 //! Where the walk goes from one label: the label it refers to with the reference's
 //! placement, its direct components, and the records of its sub-shape labels then its own.
+//! The links of the components, and those of the referred label once walked, are held by
+//! address, so that walking a shared label again looks nothing up.
 struct LabelLinks
 {
+  TDF_Label                       myLabel;
   bool                            myIsReference = false;
   TDF_Label                       myReferred;
+  LabelLinks*                     myReferredLinks = nullptr;
   TopLoc_Location                 myPlacement;
-  std::vector<TDF_Label>          myComponents;
+  std::vector<LabelLinks*>        myComponents;
   std::vector<const LabelRecord*> myRecords;
 };
 
@@ -320,31 +321,42 @@ public:
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames)
   {
-    if (std::find (myOpen.cbegin(), myOpen.cend(), theLabel) != myOpen.cend())
-    {
-      return;
-    }
-    myOpen.push_back (theLabel);
-    CollectOpen (theLabel, theLocation, theStyles, theNames);
-    myOpen.pop_back();
+    Collect (Links (theLabel), theLocation, theStyles, theNames);
   }
 
 private:
-  void CollectOpen (const TDF_Label&       theLabel,
+  void Collect (LabelLinks&            theLinks,
+                const TopLoc_Location& theLocation,
+                BaseXDE_ShapeStyleMap& theStyles,
+                BaseXDE_ShapeNameMap&  theNames)
+  {
+    if (std::find (myOpen.cbegin(), myOpen.cend(), theLinks.myLabel) != myOpen.cend())
+    {
+      return;
+    }
+    myOpen.push_back (theLinks.myLabel);
+    CollectOpen (theLinks, theLocation, theStyles, theNames);
+    myOpen.pop_back();
+  }
+
+  void CollectOpen (LabelLinks&            theLinks,
                     const TopLoc_Location& theLocation,
                     BaseXDE_ShapeStyleMap& theStyles,
                     BaseXDE_ShapeNameMap&  theNames)
   {
-    const LabelLinks& aLinks = Links (theLabel);
-    if (aLinks.myIsReference)
+    if (theLinks.myIsReference)
     {
-      Collect (aLinks.myReferred, theLocation.Multiplied (aLinks.myPlacement), theStyles, theNames);
+      if (theLinks.myReferredLinks == nullptr)
+      {
+        theLinks.myReferredLinks = &Links (theLinks.myReferred);
+      }
+      Collect (*theLinks.myReferredLinks, theLocation.Multiplied (theLinks.myPlacement), theStyles, theNames);
     }
-    for (const TDF_Label& aComponent : aLinks.myComponents)
+    for (LabelLinks* aComponent : theLinks.myComponents)
     {
-      Collect (aComponent, theLocation, theStyles, theNames);
+      Collect (*aComponent, theLocation, theStyles, theNames);
     }
-    for (const LabelRecord* aRecord : aLinks.myRecords)
+    for (const LabelRecord* aRecord : theLinks.myRecords)
     {
       if (!aRecord->myOccurrences.empty())
       {
@@ -366,32 +378,47 @@ private:
     }
   }
 
-  const LabelLinks& Links (const TDF_Label& theLabel)
+  //! The links of the label, read on first use. The links of its components, its child
+  //! labels, are read with them; those of the label it refers to wait until the walk gets
+  //! there, so that reading never follows a chain of references, cycles included.
+  LabelLinks& Links (const TDF_Label& theLabel)
   {
     const auto aKnown = myLinks.find (theLabel);
     if (aKnown != myLinks.end())
     {
       return aKnown->second;
     }
+    LabelLinks aLinks = OwnLinks (theLabel);
+    NCollection_Sequence<TDF_Label> aComponents;
+    if (XCAFDoc_ShapeTool::GetComponents (theLabel, aComponents, Standard_False))
+    {
+      for (NCollection_Sequence<TDF_Label>::Iterator anIter (aComponents); anIter.More(); anIter.Next())
+      {
+        aLinks.myComponents.push_back (&Links (anIter.Value()));
+      }
+    }
+    // Elements of an unordered map keep their address, so other links may point at them.
+    return myLinks.emplace (theLabel, std::move (aLinks)).first->second;
+  }
+
+  //! What the label's links hold apart from its components.
+  LabelLinks OwnLinks (const TDF_Label& theLabel)
+  {
     LabelLinks aLinks;
+    aLinks.myLabel       = theLabel;
     aLinks.myIsReference = XCAFDoc_ShapeTool::GetReferredShape (theLabel, aLinks.myReferred) == Standard_True;
     if (aLinks.myIsReference)
     {
       aLinks.myPlacement = XCAFDoc_ShapeTool::GetLocation (theLabel);
     }
     NCollection_Sequence<TDF_Label> aLabels;
-    if (XCAFDoc_ShapeTool::GetComponents (theLabel, aLabels, Standard_False))
-    {
-      aLinks.myComponents.assign (aLabels.cbegin(), aLabels.cend());
-    }
-    aLabels.Clear();
     XCAFDoc_ShapeTool::GetSubShapes (theLabel, aLabels);
     aLabels.Append (theLabel);
     for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
     {
       aLinks.myRecords.push_back (&Record (anIter.Value()));
     }
-    return myLinks.emplace (theLabel, std::move (aLinks)).first->second;
+    return aLinks;
   }
 
   const LabelRecord& Record (const TDF_Label& theLabel)
