@@ -37,6 +37,9 @@ private:
   {
     TDF_Label myReferred; //!< null unless the label is a reference
     bool      myIsAssembly = false;
+    //! The kind of the referred label once the walk has gone there; kinds are kept in place
+    //! for the whole walk, so a component met again finds it without a lookup.
+    mutable const LabelKind* myReferredKind = nullptr;
   };
 
   static LabelKind Classify (const TDF_Label& theLabel)
@@ -95,7 +98,7 @@ private:
   {
     if (!theKind.myReferred.IsNull())
     {
-      WalkInstance (theLabel, theKind.myReferred);
+      WalkInstance (theLabel, theKind);
     }
     else if (theKind.myIsAssembly)
     {
@@ -107,12 +110,15 @@ private:
     }
   }
 
-  void WalkInstance (const TDF_Label& theLabel, const TDF_Label& theReferred)
+  void WalkInstance (const TDF_Label& theLabel, const LabelKind& theKind)
   {
     if (myVisitor.VisitEnterInstance (theLabel) && Open (theLabel))
     {
-      const LabelKind aKind = ReferredKind (theReferred);
-      Walk (theReferred, aKind);
+      if (theKind.myReferredKind == nullptr)
+      {
+        theKind.myReferredKind = &ReferredKind (theKind.myReferred);
+      }
+      Walk (theKind.myReferred, *theKind.myReferredKind);
       Close();
     }
     myVisitor.VisitLeaveInstance (theLabel);
