@@ -290,6 +290,11 @@ TEST_P(XCAFCompatShape, AgreesWithTheShapeTool)
   EXPECT_TRUE (SameShapeOrContent (aCompat, aTool));
   EXPECT_TRUE (SameShapeOrContent (BaseXDE_XCAFCompat::Shape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel)));
   EXPECT_EQ (BaseXDE_XCAFCompat::HasShape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+
+  TDF_Label aToolReferred, aCompatReferred;
+  EXPECT_EQ (BaseXDE_XCAFCompat::GetReferredShape (aLabel, aCompatReferred),
+             XCAFDoc_ShapeTool::GetReferredShape (aLabel, aToolReferred) == Standard_True);
+  EXPECT_EQ (aCompatReferred, aToolReferred);
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, XCAFCompatShape, ::testing::Values (

@@ -7,6 +7,8 @@
 #include <QuorinTest_Document.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 
+#include <TDF_TagSource.hxx>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,20 @@ TEST(DocumentVisitorApplier, EntersAndLeavesAnEmptyAssembly)
   DocumentBuilder aDoc;
   aDoc.Assembly ("empty");
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAre ("EnterAssembly empty", "LeaveAssembly empty"));
+}
+
+TEST(DocumentVisitorApplier, VisitsOnlyTheChildrenOfAnAssemblyThatAreComponents)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label anAssembly = aDoc.Assembly ("A");
+  aDoc.Name (TDF_TagSource::NewChild (anAssembly), "note");
+  aDoc.Component (anAssembly, aDoc.Box ("P"), TopLoc_Location(), "C1");
+  aDoc.Refer (aDoc.Name (TDF_TagSource::NewChild (anAssembly), "C2"), aDoc.Box ("Q"));
+  aDoc.Update();
+  EXPECT_THAT (WalkDocument (aDoc.Document()),
+               ElementsAre ("EnterAssembly A", "EnterComponent C1", "EnterInstance C1", "Part P",
+                            "LeaveInstance C1", "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2",
+                            "Part Q", "LeaveInstance C2", "LeaveComponent C2", "LeaveAssembly A"));
 }
 
 TEST(DocumentVisitorApplier, ReportsARootReferenceAsAnInstanceOnly)

@@ -228,7 +228,7 @@ bool FindRootLayers (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
     return true;
   }
   TDF_Label aReferred;
-  return XCAFDoc_ShapeTool::GetReferredShape (theRoot, aReferred)
+  return BaseXDE_XCAFCompat::GetReferredShape (theRoot, aReferred)
       && theLayerTool->GetLayers (aReferred, theLayers);
 }
 

@@ -4,7 +4,9 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <BaseXDE_XCAFCompat.hxx>
 #include <ModelXDE_LabelMap.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ private:
   static LabelKind Classify (const TDF_Label& theLabel)
   {
     LabelKind aKind;
-    if (!XCAFDoc_ShapeTool::GetReferredShape (theLabel, aKind.myReferred))
+    if (!BaseXDE_XCAFCompat::GetReferredShape (theLabel, aKind.myReferred))
     {
       aKind.myReferred.Nullify();
       // GetComponents() answers true exactly for assemblies; asking it only once the
@@ -83,13 +85,20 @@ private:
     {
       return aKnown->second;
     }
-    NCollection_Sequence<TDF_Label> aLabels (NCollection_BaseAllocator::CommonBaseAllocator());
-    XCAFDoc_ShapeTool::GetComponents (theAssembly, aLabels, Standard_False);
+    // XCAFDoc_ShapeTool::GetComponents() lists the children of an assembly that are
+    // references, in order; finding each one's referred label on the way reads its
+    // attributes once, where listing and classifying read them three times.
     std::vector<Component> aComponents;
-    aComponents.reserve (static_cast<size_t> (aLabels.Length()));
-    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
+    if (XCAFDoc_ShapeTool::IsAssembly (theAssembly))
     {
-      aComponents.push_back (Component{anIter.Value(), Classify (anIter.Value())});
+      for (TDF_ChildIterator aChild (theAssembly); aChild.More(); aChild.Next())
+      {
+        Component aComponent{aChild.Value(), LabelKind()};
+        if (BaseXDE_XCAFCompat::GetReferredShape (aComponent.myLabel, aComponent.myKind.myReferred))
+        {
+          aComponents.push_back (aComponent);
+        }
+      }
     }
     return myComponents.emplace (theAssembly, std::move (aComponents)).first->second;
   }

@@ -406,7 +406,7 @@ private:
   {
     LabelLinks aLinks;
     aLinks.myLabel       = theLabel;
-    aLinks.myIsReference = XCAFDoc_ShapeTool::GetReferredShape (theLabel, aLinks.myReferred) == Standard_True;
+    aLinks.myIsReference = BaseXDE_XCAFCompat::GetReferredShape (theLabel, aLinks.myReferred);
     if (aLinks.myIsReference)
     {
       aLinks.myPlacement = XCAFDoc_ShapeTool::GetLocation (theLabel);

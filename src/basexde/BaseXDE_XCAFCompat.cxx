@@ -92,6 +92,17 @@ bool BaseXDE_XCAFCompat::IsVisible (const TDF_Label& theLabel)
 #endif
 }
 
+bool BaseXDE_XCAFCompat::GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred)
+{
+  opencascade::handle<TDataStd_TreeNode> aNode;
+  if (!theLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather())
+  {
+    return false;
+  }
+  theReferred = aNode->Father()->Label();
+  return true;
+}
+
 namespace {
 
 //! True when following the label's references comes back to a label already passed. Chains
@@ -102,7 +113,7 @@ bool HasReferenceCycle (const TDF_Label& theLabel)
   std::vector<TDF_Label> aPassed;
   TDF_Label aLabel = theLabel;
   TDF_Label aReferred;
-  while (XCAFDoc_ShapeTool::GetReferredShape (aLabel, aReferred))
+  while (BaseXDE_XCAFCompat::GetReferredShape (aLabel, aReferred))
   {
     aPassed.push_back (aLabel);
     if (std::find (aPassed.begin(), aPassed.end(), aReferred) != aPassed.end())
@@ -147,7 +158,7 @@ bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
   // References and external references are left to Open CASCADE; any other label answers
   // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
   TDF_Label aReferred;
-  if (XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred) || XCAFDoc_ShapeTool::IsExternRef (theLabel))
+  if (GetReferredShape (theLabel, aReferred) || XCAFDoc_ShapeTool::IsExternRef (theLabel))
   {
     return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
   }

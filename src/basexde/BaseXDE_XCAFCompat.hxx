@@ -37,6 +37,14 @@ public:
   //! False when the label carries the invisibility mark of the XCAF colour tool.
   static bool IsVisible (const TDF_Label& theLabel);
 
+  //! Finds the label that the label refers to, as XCAFDoc_ShapeTool::GetReferredShape()
+  //! does: the father of its shape reference node. One scan of the label's attributes, where
+  //! Open CASCADE makes two.
+  //! @param[in]  theLabel     the label
+  //! @param[out] theReferred  receives the referred label; unchanged when there is none
+  //! @return true when the label is a reference
+  static bool GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred);
+
   //! The shape of the label as XCAFDoc_ShapeTool::GetShape gives it, except for a label whose
   //! chain of references comes back to a label of the chain: that one has no shape, where
   //! Open CASCADE would follow the chain without end.
