@@ -15,6 +15,7 @@
 #include <TColStd_SequenceOfHAsciiString.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_TagSource.hxx>
 #include <TNaming_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Trsf.hxx>
@@ -32,6 +33,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -295,6 +297,13 @@ TEST_P(XCAFCompatShape, AgreesWithTheShapeTool)
   EXPECT_EQ (BaseXDE_XCAFCompat::GetReferredShape (aLabel, aCompatReferred),
              XCAFDoc_ShapeTool::GetReferredShape (aLabel, aToolReferred) == Standard_True);
   EXPECT_EQ (aCompatReferred, aToolReferred);
+
+  NCollection_Sequence<TDF_Label> aToolSubshapes, aCompatSubshapes;
+  aToolSubshapes.Append (TDF_Label());
+  aCompatSubshapes.Append (TDF_Label());
+  EXPECT_EQ (BaseXDE_XCAFCompat::GetSubShapes (aLabel, aCompatSubshapes),
+             XCAFDoc_ShapeTool::GetSubShapes (aLabel, aToolSubshapes) == Standard_True);
+  EXPECT_TRUE (std::equal (aCompatSubshapes.cbegin(), aCompatSubshapes.cend(), aToolSubshapes.cbegin(), aToolSubshapes.cend()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, XCAFCompatShape, ::testing::Values (
@@ -309,6 +318,16 @@ INSTANTIATE_TEST_SUITE_P(Labels, XCAFCompatShape, ::testing::Values (
     aMove.SetTranslation (gp_Vec (1.0, 2.0, 3.0));
     return theDoc.Component (theDoc.Assembly(), theDoc.Box(), TopLoc_Location (aMove)); }},
   ShapeCase{"face", [] (DocumentBuilder& theDoc) { return theDoc.Face (theDoc.Box(), 2); }},
+  ShapeCase{"part with faces and other children", [] (DocumentBuilder& theDoc) {
+    const TDF_Label aPart = theDoc.Box();
+    theDoc.Face (aPart, 3);
+    theDoc.Name (TDF_TagSource::NewChild (aPart), "no shape");
+    theDoc.Face (aPart, 1);
+    return aPart; }},
+  ShapeCase{"children of a label without a shape", [] (DocumentBuilder& theDoc) {
+    const TDF_Label aLabel = theDoc.Layer ("layer");
+    TNaming_Builder (TDF_TagSource::NewChild (aLabel)).Generated (BRepPrimAPI_MakeBox (1.0, 1.0, 1.0).Shape());
+    return aLabel; }},
   ShapeCase{"no shape", [] (DocumentBuilder& theDoc) { return theDoc.Layer ("layer"); }},
   ShapeCase{"two shapes", [] (DocumentBuilder& theDoc) {
     const TDF_Label aLabel = theDoc.Shapes()->NewShape();

@@ -244,7 +244,8 @@ void FreeShapes (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool, NCo
   for (TDF_ChildIterator aChild (theShapeTool->Label()); aChild.More(); aChild.Next())
   {
     const TDF_Label aLabel = aChild.Value();
-    if (BaseXDE_XCAFCompat::HasShape (aLabel) && XCAFDoc_ShapeTool::IsFree (aLabel))
+    // Most top-level labels are used by components; asking that first spares the shape test.
+    if (XCAFDoc_ShapeTool::IsFree (aLabel) && BaseXDE_XCAFCompat::HasShape (aLabel))
     {
       theLabels.Append (aLabel);
     }

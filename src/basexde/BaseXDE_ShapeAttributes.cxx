@@ -412,7 +412,7 @@ private:
       aLinks.myPlacement = XCAFDoc_ShapeTool::GetLocation (theLabel);
     }
     NCollection_Sequence<TDF_Label> aLabels;
-    XCAFDoc_ShapeTool::GetSubShapes (theLabel, aLabels);
+    BaseXDE_XCAFCompat::GetSubShapes (theLabel, aLabels);
     aLabels.Append (theLabel);
     for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
     {

@@ -5,6 +5,7 @@
 #include <Quantity_Color.hxx>
 #include <Standard_Version.hxx>
 #include <TDF_AttributeIterator.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
@@ -151,6 +152,32 @@ TopoDS_Shape NamedShapeContent (const opencascade::handle<TNaming_NamedShape>& t
   return aShape;
 }
 
+//! XCAFDoc_ShapeTool::IsSimpleShape() with one scan of the label's attributes: a named shape,
+//! and neither the assembly mark nor a shape reference node with a father.
+bool IsSimpleShape (const TDF_Label& theLabel)
+{
+  bool hasNamedShape = false, isAssembly = false, isReference = false;
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute* anAttribute = anIter.PtrValue();
+    const Standard_GUID& anID        = anAttribute->ID();
+    if (anID == TNaming_NamedShape::GetID())
+    {
+      hasNamedShape = dynamic_cast<const TNaming_NamedShape*> (anAttribute) != nullptr;
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      isAssembly = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
+    }
+    else if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const auto* aNode = dynamic_cast<const TDataStd_TreeNode*> (anAttribute);
+      isReference       = aNode != nullptr && aNode->HasFather();
+    }
+  }
+  return hasNamedShape && !isAssembly && !isReference;
+}
+
 } // namespace
 
 bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
@@ -169,6 +196,30 @@ bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
   }
   theShape = NamedShapeContent (aNamedShape);
   return true;
+}
+
+bool BaseXDE_XCAFCompat::GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels)
+{
+  // A sub-shape is a simple shape whose father is a shape; the father is the same for all.
+  int aFatherIsShape = -1;
+  for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
+  {
+    const TDF_Label aSubLabel = aChild.Value();
+    if (!IsSimpleShape (aSubLabel))
+    {
+      continue;
+    }
+    if (aFatherIsShape < 0)
+    {
+      aFatherIsShape = XCAFDoc_ShapeTool::IsShape (theLabel) ? 1 : 0;
+    }
+    if (aFatherIsShape == 0)
+    {
+      break;
+    }
+    theLabels.Append (aSubLabel);
+  }
+  return !theLabels.IsEmpty();
 }
 
 bool BaseXDE_XCAFCompat::HasShape (const TDF_Label& theLabel)

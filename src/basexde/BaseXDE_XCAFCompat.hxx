@@ -5,6 +5,8 @@
 
 #include <XCAFDoc_ColorType.hxx>
 
+#include <NCollection_Sequence.hxx>
+
 class Quantity_Color;
 class TDF_Label;
 class TopoDS_Shape;
@@ -44,6 +46,15 @@ public:
   //! @param[out] theReferred  receives the referred label; unchanged when there is none
   //! @return true when the label is a reference
   static bool GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred);
+
+  //! Appends the sub-shape labels of the label, as XCAFDoc_ShapeTool::GetSubShapes() does:
+  //! its children that hold a shape of their own and are neither assemblies nor references,
+  //! in order, provided the label itself is a shape. Each child's attributes are read once,
+  //! where Open CASCADE reads them three times and the label's own at every child.
+  //! @param[in]  theLabel   the label
+  //! @param[out] theLabels  receives the sub-shape labels at its end
+  //! @return true when theLabels is not empty afterwards
+  static bool GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels);
 
   //! The shape of the label as XCAFDoc_ShapeTool::GetShape gives it, except for a label whose
   //! chain of references comes back to a label of the chain: that one has no shape, where

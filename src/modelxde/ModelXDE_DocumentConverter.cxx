@@ -97,7 +97,7 @@ void ConvertSubshapes (const TDF_Label&                theLabel,
                        ModelData_AppearanceRepository& theRepository)
 {
   NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!XCAFDoc_ShapeTool::GetSubShapes (theLabel, aSubshapes))
+  if (!BaseXDE_XCAFCompat::GetSubShapes (theLabel, aSubshapes))
   {
     return;
   }
