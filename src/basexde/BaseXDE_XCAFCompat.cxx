@@ -152,30 +152,46 @@ TopoDS_Shape NamedShapeContent (const opencascade::handle<TNaming_NamedShape>& t
   return aShape;
 }
 
-//! XCAFDoc_ShapeTool::IsSimpleShape() with one scan of the label's attributes: a named shape,
-//! and neither the assembly mark nor a shape reference node with a father.
-bool IsSimpleShape (const TDF_Label& theLabel)
+//! What the shape tool's label tests read, found in one scan of the label's attributes.
+struct ShapeMarks
 {
-  bool hasNamedShape = false, isAssembly = false, isReference = false;
+  const TNaming_NamedShape* myNamedShape  = nullptr;
+  bool                      myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
+  bool                      myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
+  bool                      myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
+
+  //! XCAFDoc_ShapeTool::IsSimpleShape()
+  bool IsSimpleShape() const { return myNamedShape != nullptr && !myIsAssembly && !myIsReference; }
+};
+
+//! Reads the marks of the label. A label holds at most one attribute per identifier, so the
+//! one found is the one that TDF_Label::FindAttribute() would find.
+ShapeMarks ReadShapeMarks (const TDF_Label& theLabel)
+{
+  ShapeMarks aMarks;
   for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
     const TDF_Attribute* anAttribute = anIter.PtrValue();
     const Standard_GUID& anID        = anAttribute->ID();
     if (anID == TNaming_NamedShape::GetID())
     {
-      hasNamedShape = dynamic_cast<const TNaming_NamedShape*> (anAttribute) != nullptr;
-    }
-    else if (anID == XCAFDoc::AssemblyGUID())
-    {
-      isAssembly = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
+      aMarks.myNamedShape = dynamic_cast<const TNaming_NamedShape*> (anAttribute);
     }
     else if (anID == XCAFDoc::ShapeRefGUID())
     {
-      const auto* aNode = dynamic_cast<const TDataStd_TreeNode*> (anAttribute);
-      isReference       = aNode != nullptr && aNode->HasFather();
+      const auto* aNode    = dynamic_cast<const TDataStd_TreeNode*> (anAttribute);
+      aMarks.myIsReference = aNode != nullptr && aNode->HasFather();
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      aMarks.myIsAssembly = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
+    }
+    else if (anID == XCAFDoc::ExternRefGUID())
+    {
+      aMarks.myIsExternRef = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
     }
   }
-  return hasNamedShape && !isAssembly && !isReference;
+  return aMarks;
 }
 
 } // namespace
@@ -184,17 +200,16 @@ bool BaseXDE_XCAFCompat::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
 {
   // References and external references are left to Open CASCADE; any other label answers
   // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
-  TDF_Label aReferred;
-  if (GetReferredShape (theLabel, aReferred) || XCAFDoc_ShapeTool::IsExternRef (theLabel))
+  const ShapeMarks aMarks = ReadShapeMarks (theLabel);
+  if (aMarks.myIsReference || aMarks.myIsExternRef)
   {
     return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
   }
-  opencascade::handle<TNaming_NamedShape> aNamedShape;
-  if (!theLabel.FindAttribute (TNaming_NamedShape::GetID(), aNamedShape))
+  if (aMarks.myNamedShape == nullptr)
   {
     return false;
   }
-  theShape = NamedShapeContent (aNamedShape);
+  theShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (aMarks.myNamedShape));
   return true;
 }
 
@@ -205,7 +220,7 @@ bool BaseXDE_XCAFCompat::GetSubShapes (const TDF_Label& theLabel, NCollection_Se
   for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
   {
     const TDF_Label aSubLabel = aChild.Value();
-    if (!IsSimpleShape (aSubLabel))
+    if (!ReadShapeMarks (aSubLabel).IsSimpleShape())
     {
       continue;
     }
