@@ -36,24 +36,23 @@ namespace {
 //! put in place of a name.
 TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
 {
-  TCollection_ExtendedString aResult;
+  // The result is made once, as a copy or empty: an empty string of this release allocates too.
   opencascade::handle<TDataStd_Name> aNameAttribute;
   if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aNameAttribute))
   {
-    return aResult;
+    return TCollection_ExtendedString();
   }
   const TCollection_ExtendedString& aName = aNameAttribute->Get();
   if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
   {
-    return aResult;
+    return TCollection_ExtendedString();
   }
   static const TCollection_ExtendedString THE_ENTRY_PREFIX ("=>[0:1:1:", Standard_False);
   if (aName.Search (THE_ENTRY_PREFIX) == 1)
   {
-    return aResult;
+    return TCollection_ExtendedString();
   }
-  aResult = aName;
-  return aResult;
+  return aName;
 }
 
 //! Finds the label's colour, generic before surface before curve, as sRGB with an alpha of 1.
@@ -61,8 +60,9 @@ TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
 bool LabelColor (const TDF_Label& theLabel, ModelData_Color& theColor)
 {
   static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_Color  aColors[3];
-  const unsigned  aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
+  Quantity_Color aColors[3] = {Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB), Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB),
+                                Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB)};
+  const unsigned aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
   for (XCAFDoc_ColorType aType : THE_ORDER)
   {
     if ((aFound & (1u << aType)) != 0)
