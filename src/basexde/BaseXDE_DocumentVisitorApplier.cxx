@@ -4,6 +4,7 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <BaseXDE_LabelNodeHash.hxx>
 #include <BaseXDE_XCAFCompat.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -176,8 +177,8 @@ private:
 private:
   ShapeVisitor&          myVisitor;
   std::vector<TDF_Label> myPath;
-  std::unordered_map<TDF_Label, LabelKind, ModelXDE_LabelHash, ModelXDE_LabelEqual> myKinds;
-  std::unordered_map<TDF_Label, std::vector<Component>, ModelXDE_LabelHash, ModelXDE_LabelEqual> myComponents;
+  std::unordered_map<TDF_Label, LabelKind, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual> myKinds;
+  std::unordered_map<TDF_Label, std::vector<Component>, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual> myComponents;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <BaseXDE_LabelNodeHash.hxx>
 #include <BaseXDE_XCAFCompat.hxx>
 #include <ModelXDE_LabelMap.hxx>
 
@@ -445,8 +446,8 @@ private:
   }
 
 private:
-  using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
-  using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, ModelXDE_LabelHash, ModelXDE_LabelEqual>;
+  using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual>;
+  using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual>;
 
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   LayerVisibility                        myLayers;
