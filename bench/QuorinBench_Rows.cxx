@@ -66,9 +66,10 @@ void SetCounters (benchmark::State&             theState,
 void RunRounds (benchmark::State&        theState,
                 QuorinBench_Size         theSize,
                 QuorinBench_Alternation& theAlternation,
-                const Failure&           theFailure)
+                const Failure&           theFailure,
+                bool                     theIsSlow = false)
 {
-  for (int aRound = 0; aRound < QuorinBench_SizedDocument::WarmUps (theSize) && theFailure.empty(); ++aRound)
+  for (int aRound = 0; aRound < QuorinBench_SizedDocument::WarmUps (theSize, theIsSlow) && theFailure.empty(); ++aRound)
   {
     theAlternation.WarmUp();
   }
@@ -265,7 +266,7 @@ void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
   };
   QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
                                           StyleSide (aDoc, aRootColors, aFailure)});
-  RunRounds (theState, theSize, anAlternation, aFailure);
+  RunRounds (theState, theSize, anAlternation, aFailure, true);
   const test::SyntheticSummary& aSummary = aDoc.Summary();
   SetCounters (theState, aSummary, "", "ns", anAlternation.Median (0), anAlternation.Median (2));
   SetCounters (theState, aSummary, "labels_", "ns", anAlternation.Median (1), anAlternation.Median (2));
@@ -333,15 +334,16 @@ struct Row
   const char* myName;
   RowFunction myFunction;
   bool        myIsTimed;
+  bool        myIsSlow; //!< must agree with what the row function gives RunRounds()
 };
 
 const Row THE_ROWS[] = {
-  {"import_vs_floor",      &ImportVsFloor,         true},
-  {"import_vs_explorer",   &ImportVsExplorer,      true},
-  {"export_vs_minimal",    &ExportVsMinimalWriter, true},
-  {"attributes_vs_styles", &AttributesVsStyles,    true},
-  {"visitor_vs_floor",     &VisitorVsFloor,        true},
-  {"memory_model_vs_doc",  &ModelVsDocumentMemory, false},
+  {"import_vs_floor",      &ImportVsFloor,         true,  false},
+  {"import_vs_explorer",   &ImportVsExplorer,      true,  false},
+  {"export_vs_minimal",    &ExportVsMinimalWriter, true,  false},
+  {"attributes_vs_styles", &AttributesVsStyles,    true,  true},
+  {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
+  {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},
 };
 
 } // namespace
@@ -357,7 +359,7 @@ void QuorinBench_Rows::Register()
       aBenchmark->Unit (benchmark::kMillisecond);
       if (aRow.myIsTimed)
       {
-        aBenchmark->Iterations (QuorinBench_SizedDocument::Rounds (aSize))->UseManualTime();
+        aBenchmark->Iterations (QuorinBench_SizedDocument::Rounds (aSize, aRow.myIsSlow))->UseManualTime();
       }
       else
       {

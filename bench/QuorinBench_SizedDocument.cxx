@@ -73,21 +73,23 @@ const char* QuorinBench_SizedDocument::Name (QuorinBench_Size theSize)
   return "";
 }
 
-int QuorinBench_SizedDocument::Rounds (QuorinBench_Size theSize)
+int QuorinBench_SizedDocument::Rounds (QuorinBench_Size theSize, bool theIsSlow)
 {
-  // Large calls take seconds each: few rounds keep `make bench` within minutes.
+  // The attribute row's large round takes about a minute: few rounds keep `make bench`
+  // within minutes. The other rows' large rounds take a second or less, and a large
+  // document's times vary more from round to round.
   switch (theSize)
   {
     case QuorinBench_Small:  return 15;
     case QuorinBench_Medium: return 7;
-    case QuorinBench_Large:  return 3;
+    case QuorinBench_Large:  return theIsSlow ? 3 : 7;
   }
   return 1;
 }
 
-int QuorinBench_SizedDocument::WarmUps (QuorinBench_Size theSize)
+int QuorinBench_SizedDocument::WarmUps (QuorinBench_Size theSize, bool theIsSlow)
 {
-  return theSize == QuorinBench_Large ? 0 : 1;
+  return theSize == QuorinBench_Large && theIsSlow ? 0 : 1;
 }
 
 QuorinBench_SizedDocument::QuorinBench_SizedDocument (QuorinBench_Size theSize)

@@ -39,10 +39,12 @@ public:
   static const char* Name (QuorinBench_Size theSize);
 
   //! Alternating rounds that a row of the size runs and keeps.
-  static int Rounds (QuorinBench_Size theSize);
+  //! @param[in] theIsSlow  true for a row whose rounds take many times longer than the others'; false by default
+  static int Rounds (QuorinBench_Size theSize, bool theIsSlow = false);
 
   //! Rounds that a row of the size runs first without keeping them.
-  static int WarmUps (QuorinBench_Size theSize);
+  //! @param[in] theIsSlow  as for Rounds(); false by default
+  static int WarmUps (QuorinBench_Size theSize, bool theIsSlow = false);
 
   QuorinBench_SizedDocument (const QuorinBench_SizedDocument&) = delete;
   QuorinBench_SizedDocument& operator= (const QuorinBench_SizedDocument&) = delete;
