@@ -29,11 +29,15 @@ def main(theJson, thePng):
     aFigure, anAxes = plt.subplots(1, 2, figsize=(12, 4.5))
     for aRow, aBySize in sorted(aRows.items()):
         aSizes = [aSize for aSize in SIZES if aSize in aBySize]
-        aLabels = [aBySize[aSize]["labels"] for aSize in aSizes]
-        anOccurrences = [aBySize[aSize]["occurrences"] for aSize in aSizes]
-        anAxes[0].plot(aLabels, [aBySize[s]["ours_ns_per_label"] / 1000.0 for s in aSizes], marker="o", label=aRow)
-        anAxes[1].plot(anOccurrences, [aBySize[s]["ours_ns_per_occurrence"] / 1000.0 for s in aSizes],
-                       marker="o", label=aRow)
+        for anAxis, aUnit in zip(anAxes, ["labels", "occurrences"]):
+            aCounts = [aBySize[s][aUnit] for s in aSizes]
+            (aLine,) = anAxis.plot(aCounts, [aBySize[s]["ours_ns"] / aBySize[s][aUnit] / 1000.0 for s in aSizes],
+                                   marker="o", label=aRow)
+            # The baseline of the row, dashed in the same colour: where both rise alike, the
+            # document, not the library, is what stops scaling linearly.
+            anAxis.plot(aCounts, [aBySize[s]["baseline_ns"] / aBySize[s][aUnit] / 1000.0 for s in aSizes],
+                        linestyle="--", marker=".", color=aLine.get_color())
+    anAxes[0].plot([], [], linestyle="--", marker=".", color="grey", label="the row's baseline")
     for anAxis, aWhat in zip(anAxes, ["distinct label", "expanded occurrence"]):
         anAxis.set_xscale("log")
         anAxis.set_yscale("log")
