@@ -3,9 +3,8 @@
 #ifndef BaseXDE_XCAFCompat_HeaderFile
 #define BaseXDE_XCAFCompat_HeaderFile
 
-#include <XCAFDoc_ColorType.hxx>
-
 #include <NCollection_Sequence.hxx>
+#include <XCAFDoc_ColorType.hxx>
 
 class Quantity_Color;
 class TDF_Label;
@@ -16,8 +15,9 @@ namespace internal {
 
 //! Label-based queries of XCAF that give the same result on every supported Open CASCADE
 //! release: colour queries that newer releases offer as static operations of
-//! XCAFDoc_ColorTool and older ones only as members, and a shape query that also ends on
-//! malformed documents.
+//! XCAFDoc_ColorTool and older ones only as members, and shape queries that also end on
+//! malformed documents. A query that names an XCAF query answers as that one does, most of
+//! them in fewer scans of the label's attributes.
 class BaseXDE_XCAFCompat
 {
 public:
