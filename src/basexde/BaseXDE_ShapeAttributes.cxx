@@ -158,25 +158,29 @@ XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
 }
 
 // A component and the part it places stand for the same located shape, so about half of the
-// records replace an earlier one: try_emplace() hashes the shape once and makes an entry only
-// when there is none.
+// records replace an earlier one: looking first spares making and dropping a map entry.
+// (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
 
 void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
 {
-  const auto aRecorded = theStyles.try_emplace (theShape, theStyle);
-  if (!aRecorded.second)
+  const auto aKnown = theStyles.find (theShape);
+  if (aKnown != theStyles.end())
   {
-    aRecorded.first->second = theStyle;
+    aKnown->second = theStyle;
+    return;
   }
+  theStyles.emplace (theShape, theStyle);
 }
 
 void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
 {
-  const auto aRecorded = theNames.try_emplace (theShape, theName);
-  if (!aRecorded.second)
+  const auto aKnown = theNames.find (theShape);
+  if (aKnown != theNames.end())
   {
-    aRecorded.first->second.Copy (theName);
+    aKnown->second.Copy (theName);
+    return;
   }
+  theNames.emplace (theShape, theName);
 }
 
 //! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
