@@ -295,6 +295,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMapKey, ::testing::Values (
   KeyCase { "EqualTransformationsOfTwoDatums", [] {
     const TopoDS_Shape aBox = NewBox();
     return std::make_pair (aBox.Located (Translation (1, 0, 0)), aBox.Located (Translation (1, 0, 0))); }, false },
+  KeyCase { "OneChainMadeTwoWays", [] {
+    const TopoDS_Shape    aBox = NewBox();
+    const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
+    return std::make_pair (aBox.Moved (anInner).Moved (anOuter), aBox.Located (anOuter * anInner)); }, true },
+  KeyCase { "OneChainInTwoOrders", [] {
+    const TopoDS_Shape    aBox = NewBox();
+    const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
+    return std::make_pair (aBox.Located (anInner * anOuter), aBox.Located (anOuter * anInner)); }, false },
   KeyCase { "NullShapes", [] { return std::make_pair (TopoDS_Shape(), TopoDS_Shape()); }, true },
   KeyCase { "NullShapesOneLocation", [] {
     const TopLoc_Location aLocation = Translation (1, 0, 0);

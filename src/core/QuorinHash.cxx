@@ -3,9 +3,9 @@
 #include <QuorinHash.hxx>
 
 #include <Standard_Version.hxx>
+#include <TopLoc_Datum3D.hxx>
 #include <TopLoc_Location.hxx>
 
-#include <climits>
 #include <cstdint>
 #include <functional>
 
@@ -18,9 +18,18 @@ std::size_t QuorinHash<TopoDS_Shape, void>::operator() (const TopoDS_Shape& theS
   return std::hash<TopoDS_Shape>() (theShape);
 #else
   // Older releases have no standard hash of shapes; this mixes the same two ingredients.
-  const std::size_t aTShape   = std::hash<const void*>() (theShape.TShape().get());
-  const std::size_t aLocation = static_cast<std::size_t> (theShape.Location().HashCode (INT_MAX));
-  return aTShape ^ (aLocation + 0x9e3779b97f4a7c15ULL + (aTShape << 6) + (aTShape >> 2));
+  // The location is hashed by its elementary locations (datum and power), which are what
+  // location equality compares, read in place: TopLoc_Location::HashCode() copies a handle
+  // at every step of a chain as deep as the assembly.
+  std::size_t aHash = std::hash<const void*>() (theShape.TShape().get());
+  for (const TopLoc_Location* aLocation = &theShape.Location(); !aLocation->IsIdentity();
+       aLocation = &aLocation->NextLocation())
+  {
+    const std::size_t anItem = std::hash<const void*>() (aLocation->FirstDatum().get())
+                             ^ (static_cast<std::size_t> (aLocation->FirstPower()) * 0x9e3779b97f4a7c15ULL);
+    aHash ^= anItem + 0x9e3779b97f4a7c15ULL + (aHash << 6) + (aHash >> 2);
+  }
+  return aHash;
 #endif
 }
 
