@@ -452,6 +452,54 @@ TEST(ModelData_BRepRepresentation, SubshapeIteratorGivesFirstOrderAndFirstGivenS
   EXPECT_TRUE (aShapes[0].IsEqual (aThird));
 }
 
+TEST(ModelData_BRepRepresentation, SubshapeLayersOnceInOrderAndVisibility)
+{
+  const TopoDS_Vertex aVertex = MakeVertex (0.0);
+  const TopoDS_Vertex anOther = MakeVertex (1.0);
+  ModelData_BRepRepresentation aRep (aVertex);
+  const ModelData_Layer aFirst ("First");
+  const ModelData_Layer aSecond ("Second");
+
+  EXPECT_TRUE (aRep.AddLayer (aVertex, aSecond));
+  EXPECT_TRUE (aRep.AddLayer (aVertex.Reversed(), aFirst));
+  EXPECT_FALSE (aRep.AddLayer (aVertex, ModelData_Layer (aSecond))) << "once per layer";
+  EXPECT_FALSE (aRep.AddLayer (aVertex, ModelData_Layer()));
+  EXPECT_FALSE (aRep.AddLayer (TopoDS_Shape(), aFirst));
+  EXPECT_FALSE (ModelData_BRepRepresentation().AddLayer (aVertex, aFirst));
+  ASSERT_EQ (aRep.NumberOfLayers (aVertex), 2u);
+  EXPECT_EQ (aRep.Layer (aVertex, 0), aSecond);
+  EXPECT_EQ (aRep.Layer (aVertex, 1), aFirst);
+  EXPECT_TRUE (aRep.Layer (aVertex, 2).IsNull());
+  EXPECT_EQ (aFirst.NumberOfElements(), 0u) << "the layer holds no sub-shapes";
+
+  EXPECT_TRUE (aRep.IsVisible (anOther));
+  EXPECT_TRUE (Subshapes (aRep).size() == 1u);
+  aRep.SetVisible (anOther, true);
+  EXPECT_EQ (Subshapes (aRep).size(), 1u) << "showing a sub-shape records nothing";
+  aRep.SetVisible (anOther.Reversed(), false);
+  EXPECT_FALSE (aRep.IsVisible (anOther));
+  ASSERT_EQ (Subshapes (aRep).size(), 2u) << "a hidden sub-shape is given";
+  aRep.SetVisible (anOther, true);
+  EXPECT_TRUE (aRep.IsVisible (anOther));
+  EXPECT_EQ (Subshapes (aRep).size(), 1u) << "shown again, it carries nothing";
+  EXPECT_TRUE (ModelData_BRepRepresentation().IsVisible (aVertex));
+}
+
+TEST(ModelData_SceneGraphElement, VisibilityIsSharedByEveryUse)
+{
+  ModelData_Part aPart ("Bolt");
+  EXPECT_TRUE (aPart.IsVisible());
+  ModelData_SceneGraphElement aCopy = aPart;
+  aCopy.SetVisible (false);
+  EXPECT_FALSE (aPart.IsVisible());
+  aPart.SetVisible (true);
+  EXPECT_TRUE (aCopy.IsVisible());
+
+  ModelData_Instance aNull;
+  aNull.SetVisible (false);
+  EXPECT_TRUE (aNull.IsVisible()) << "a null element counts as visible";
+}
+
 // Parts, assemblies, instances.
 
 TEST(ModelData_Part, RepresentationIsSharedAndReplaced)

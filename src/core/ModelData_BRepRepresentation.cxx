@@ -7,6 +7,8 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
+
 namespace quorin {
 
 using internal::ImplOf;
@@ -148,6 +150,57 @@ ModelData_Appearance ModelData_BRepRepresentation::Appearance (const ModelData_S
   return aData != nullptr ? aData->myAppearance : ModelData_Appearance();
 }
 
+bool ModelData_BRepRepresentation::AddLayer (const ModelData_Shape& theSubshape, const ModelData_Layer& theLayer)
+{
+  ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
+  if (theLayer.IsNull())
+  {
+    return false;
+  }
+  const ModelData_SubshapeData* aKnown = FindSubshape (anImpl, theSubshape);
+  if (aKnown != nullptr && std::find (aKnown->myLayers.begin(), aKnown->myLayers.end(), theLayer) != aKnown->myLayers.end())
+  {
+    return false;
+  }
+  ModelData_SubshapeData* aData = ChangeSubshape (anImpl, theSubshape, true);
+  if (aData == nullptr)
+  {
+    return false;
+  }
+  aData->myLayers.push_back (theLayer);
+  return true;
+}
+
+size_t ModelData_BRepRepresentation::NumberOfLayers (const ModelData_Shape& theSubshape) const
+{
+  const ModelData_SubshapeData* aData =
+    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  return aData != nullptr ? aData->myLayers.size() : 0;
+}
+
+ModelData_Layer ModelData_BRepRepresentation::Layer (const ModelData_Shape& theSubshape, size_t theIndex) const
+{
+  const ModelData_SubshapeData* aData =
+    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  return aData != nullptr && theIndex < aData->myLayers.size() ? aData->myLayers[theIndex] : ModelData_Layer();
+}
+
+void ModelData_BRepRepresentation::SetVisible (const ModelData_Shape& theSubshape, bool theIsVisible)
+{
+  ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
+  if (ModelData_SubshapeData* aData = ChangeSubshape (anImpl, theSubshape, !theIsVisible))
+  {
+    aData->myIsVisible = theIsVisible;
+  }
+}
+
+bool ModelData_BRepRepresentation::IsVisible (const ModelData_Shape& theSubshape) const
+{
+  const ModelData_SubshapeData* aData =
+    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  return aData == nullptr || aData->myIsVisible;
+}
+
 ModelData_BRepRepresentation::SubshapeIterator::SubshapeIterator (const ModelData_BRepRepresentation& theRepresentation)
 : myRepresentation (theRepresentation.BaseHandle()),
   myIndex (1)
@@ -176,7 +229,7 @@ ModelData_Shape ModelData_BRepRepresentation::SubshapeIterator::Next()
 
 void ModelData_BRepRepresentation::SubshapeIterator::SkipBare()
 {
-  // A sub-shape whose name and appearance were both removed keeps its place in the map.
+  // A sub-shape that lost everything it carried keeps its place in the map.
   const ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myRepresentation);
   if (anImpl == nullptr)
   {

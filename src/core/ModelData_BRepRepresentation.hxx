@@ -6,14 +6,15 @@
 #include <ModelData_Appearance.hxx>
 #include <ModelData_BaseObject.hxx>
 #include <ModelData_BodyList.hxx>
+#include <ModelData_Layer.hxx>
 #include <ModelData_Shape.hxx>
 
 #include <cstddef>
 
 namespace quorin {
 
-//! The exact geometry of a part: its bodies, and names and appearances of sub-shapes
-//! (faces, edges, ... of the bodies). Sub-shapes are told apart as TopoDS_Shape::IsSame()
+//! The exact geometry of a part: its bodies, and names, appearances, layers and visibility of
+//! sub-shapes (faces, edges, ... of the bodies). Sub-shapes are told apart as TopoDS_Shape::IsSame()
 //! does: the same TShape and location; the orientation does not matter.
 class QuorinCore_EXPORT ModelData_BRepRepresentation : public ModelData_BaseObject
 {
@@ -50,11 +51,33 @@ public:
   //! The appearance of a sub-shape; null when it has none.
   ModelData_Appearance Appearance (const ModelData_Shape& theSubshape) const;
 
+  //! Puts a sub-shape on a layer (shared, not copied); a sub-shape is on a layer at most once.
+  //! The layer holds no reference back: the representation is what knows the sub-shape's
+  //! layers.
+  //! @return false, changing nothing, for a null sub-shape, a null layer, a sub-shape
+  //!         already on the layer or a null representation
+  bool AddLayer (const ModelData_Shape& theSubshape, const ModelData_Layer& theLayer);
+
+  //! Number of layers the sub-shape is on.
+  size_t NumberOfLayers (const ModelData_Shape& theSubshape) const;
+
+  //! The sub-shape's layer at the 0-based index, in the order it was put on them; null when
+  //! out of range.
+  ModelData_Layer Layer (const ModelData_Shape& theSubshape, size_t theIndex) const;
+
+  //! Shows or hides a sub-shape; does nothing for a null sub-shape or a null representation.
+  //! @param[in] theIsVisible  false hides it
+  void SetVisible (const ModelData_Shape& theSubshape, bool theIsVisible);
+
+  //! False once the sub-shape was hidden; true otherwise.
+  bool IsVisible (const ModelData_Shape& theSubshape) const;
+
   using ModelData_BaseObject::Name;
   using ModelData_BaseObject::SetName;
 
-  //! Goes over the sub-shapes that carry a name or an appearance, each once, in the order
-  //! each first got one, giving each as it was first given (orientation included).
+  //! Goes over the sub-shapes that carry a name, an appearance, a layer or a hidden flag, each
+  //! once, in the order each first got one, giving each as it was first given (orientation
+  //! included).
   class QuorinCore_EXPORT SubshapeIterator
   {
   public:

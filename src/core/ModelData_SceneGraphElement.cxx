@@ -23,6 +23,20 @@ void ModelData_SceneGraphElement::SetAppearance (const ModelData_Appearance& the
   }
 }
 
+bool ModelData_SceneGraphElement::IsVisible() const
+{
+  const ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl);
+  return anImpl == nullptr || anImpl->myIsVisible;
+}
+
+void ModelData_SceneGraphElement::SetVisible (bool theIsVisible)
+{
+  if (ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl))
+  {
+    anImpl->myIsVisible = theIsVisible;
+  }
+}
+
 ModelData_ElementType ModelData_SceneGraphElement::ElementType() const
 {
   const ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (myImpl);

@@ -24,6 +24,13 @@ public:
   //! @param[in] theAppearance  the appearance; null removes it
   void SetAppearance (const ModelData_Appearance& theAppearance);
 
+  //! False once the element was hidden; true for a new element and for a null one.
+  bool IsVisible() const;
+
+  //! Shows or hides the element at every place it is used; does nothing on a null element.
+  //! @param[in] theIsVisible  false hides it
+  void SetVisible (bool theIsVisible);
+
   //! The kind of the element; ModelData_ET_None when it is null.
   ModelData_ElementType ElementType() const;
 

@@ -12,6 +12,7 @@
 #include <ModelData_Color.hxx>
 #include <ModelData_ElementType.hxx>
 #include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
 #include <ModelData_SceneGraphElement.hxx>
 
 #include <NCollection_IndexedDataMap.hxx>
@@ -43,6 +44,7 @@ struct ModelData_SceneGraphElementImpl : public ModelData_BaseObjectImpl
 
   ModelData_Appearance        myAppearance;
   const ModelData_ElementType myType;
+  bool                        myIsVisible = true;
 };
 
 struct ModelData_PartImpl : public ModelData_SceneGraphElementImpl
@@ -71,10 +73,12 @@ struct ModelData_InstanceImpl : public ModelData_SceneGraphElementImpl
 //! What a sub-shape of a B-rep carries.
 struct ModelData_SubshapeData
 {
-  Base_UTF16String     myName;
-  ModelData_Appearance myAppearance;
+  Base_UTF16String             myName;
+  ModelData_Appearance         myAppearance;
+  std::vector<ModelData_Layer> myLayers;
+  bool                         myIsVisible = true;
 
-  bool IsBare() const { return myName.IsEmpty() && myAppearance.IsNull(); }
+  bool IsBare() const { return myName.IsEmpty() && myAppearance.IsNull() && myLayers.empty() && myIsVisible; }
 };
 
 struct ModelData_BRepRepresentationImpl : public ModelData_BaseObjectImpl
