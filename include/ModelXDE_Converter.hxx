@@ -3,6 +3,7 @@
 #ifndef ModelXDE_Converter_HeaderFile
 #define ModelXDE_Converter_HeaderFile
 
+#include <ModelXDE_ConversionParameters.hxx>
 #include <QuorinXDE_Macro.hxx>
 
 #include <Standard_Handle.hxx>
@@ -36,6 +37,32 @@ public:
   //! @return false, leaving the model unchanged, when theDoc is null; true otherwise
   QuorinXDE_EXPORT static bool Convert (const opencascade::handle<TDocStd_Document>& theDoc,
                                         ModelData_Model&                             theModel);
+
+  //! Writes the model into the document, carrying what the parameters ask for: with default
+  //! parameters, everything the model holds that XCAF can hold (RGBA colours, visibility,
+  //! layer membership of elements and sub-shapes, layer visibility, empty names left empty,
+  //! root instances as free reference labels). Classic parameters write what
+  //! Convert (theModel, theDoc) writes.
+  //! @param[in] theModel       the model to write
+  //! @param[in] theDoc         the target XCAF document
+  //! @param[in] theParameters  what to carry across
+  //! @return false, writing nothing, when theDoc is null or not an XCAF document;
+  //!         true once the whole model is written
+  QuorinXDE_EXPORT static bool Convert (const ModelData_Model&                       theModel,
+                                        const opencascade::handle<TDocStd_Document>& theDoc,
+                                        const ModelXDE_ConversionParameters&         theParameters);
+
+  //! Reads the document into the model, carrying what the parameters ask for: with default
+  //! parameters, also the alpha of colours, the invisibility marks of instances, parts,
+  //! assemblies and sub-shapes, and the layers of sub-shape labels. Classic parameters read
+  //! what Convert (theDoc, theModel) reads.
+  //! @param[in] theDoc         the source XCAF document
+  //! @param[in] theModel       the model to build into; what it held before stays
+  //! @param[in] theParameters  what to carry across
+  //! @return false, leaving the model unchanged, when theDoc is null; true otherwise
+  QuorinXDE_EXPORT static bool Convert (const opencascade::handle<TDocStd_Document>& theDoc,
+                                        ModelData_Model&                             theModel,
+                                        const ModelXDE_ConversionParameters&         theParameters);
 
   ModelXDE_Converter() = delete;
 };

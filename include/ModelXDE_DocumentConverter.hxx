@@ -3,9 +3,11 @@
 #ifndef ModelXDE_DocumentConverter_HeaderFile
 #define ModelXDE_DocumentConverter_HeaderFile
 
+#include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
 
+#include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_ElementTarget.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
@@ -59,11 +61,20 @@ class ModelXDE_DocumentConverter
 {
 public:
   //! Takes the document's colour and layer tools, sets up the builder over the model and
-  //! adds one model layer per layer of the document.
+  //! adds one model layer per layer of the document; converts as the classic parameters say.
   //! @param[in] theDoc    the source XCAF document, kept alive by the converter; may be null
   //! @param[in] theModel  the target model, shared, not copied
   QuorinXDE_EXPORT ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
                                                const ModelData_Model&                       theModel);
+
+  //! The same, converting what the parameters ask for: with default parameters also the
+  //! alpha of colours, invisibility marks and the layers of sub-shape labels.
+  //! @param[in] theDoc         the source XCAF document, kept alive by the converter; may be null
+  //! @param[in] theModel       the target model, shared, not copied
+  //! @param[in] theParameters  what to carry across
+  QuorinXDE_EXPORT ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
+                                               const ModelData_Model&                       theModel,
+                                               const ModelXDE_ConversionParameters&         theParameters);
 
   ModelXDE_DocumentConverter (const ModelXDE_DocumentConverter&)            = delete;
   ModelXDE_DocumentConverter& operator= (const ModelXDE_DocumentConverter&) = delete;
@@ -124,6 +135,20 @@ protected:
                                       const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
 private:
+  //! Hides the target's element when the parameters carry visibility and the label is marked
+  //! invisible.
+  void ConvertVisibility (const TDF_Label& theLabel, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+
+  //! Names, colours and, as the parameters ask, hides and layers the sub-shapes of the part's
+  //! label on its representation.
+  void ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep);
+
+  //! Calls theAdd with the model layer of each layer the label is on, in the layer tool's order.
+  template <typename Add>
+  void ForEachLayer (const TDF_Label& theLabel, const Add& theAdd);
+
+private:
+  ModelXDE_ConversionParameters          myParameters;
   opencascade::handle<TDocStd_Document>  myDocument;
   opencascade::handle<XCAFDoc_ColorTool> myColorTool;
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;

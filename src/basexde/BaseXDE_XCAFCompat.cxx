@@ -3,6 +3,7 @@
 #include <BaseXDE_XCAFCompat.hxx>
 
 #include <Quantity_Color.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <Standard_Version.hxx>
 #include <TDF_AttributeIterator.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -49,14 +50,16 @@ bool BaseXDE_XCAFCompat::GetColor (const TDF_Label&  theLabel,
 #endif
 }
 
-unsigned BaseXDE_XCAFCompat::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
+namespace {
+
+//! The colour labels of the three kinds set on the label, each the father of the label's
+//! colour reference node of that kind, as XCAFDoc_ColorTool::GetColor() finds it; a label
+//! holds at most one attribute per identifier.
+void FindColorLabels (const TDF_Label& theLabel, TDF_Label (&theColorLabels)[3])
 {
-  // Each kind's colour is the father of the label's colour reference node of that kind, as
-  // XCAFDoc_ColorTool::GetColor() finds it; a label holds at most one attribute per identifier.
   const Standard_GUID* aReferenceIDs[3] = {&XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen),
                                            &XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
                                            &XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
-  TDF_Label aColorLabels[3];
   for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
     const Standard_GUID& anID = anIter.PtrValue()->ID();
@@ -65,21 +68,43 @@ unsigned BaseXDE_XCAFCompat::GetColors (const TDF_Label& theLabel, Quantity_Colo
       const auto* aNode = anID == *aReferenceIDs[aKind] ? dynamic_cast<const TDataStd_TreeNode*> (anIter.PtrValue()) : nullptr;
       if (aNode != nullptr && aNode->HasFather())
       {
-        aColorLabels[aKind] = aNode->Father()->Label();
+        theColorLabels[aKind] = aNode->Father()->Label();
       }
     }
   }
+}
+
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+
+template <typename Color>
+unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+{
+  TDF_Label aColorLabels[3];
+  FindColorLabels (theLabel, aColorLabels);
   unsigned aMask = 0;
   for (int aKind = 0; aKind < 3; ++aKind)
   {
     opencascade::handle<XCAFDoc_Color> aColor;
     if (!aColorLabels[aKind].IsNull() && aColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
     {
-      theColors[aKind] = aColor->GetColor();
+      ReadColor (*aColor, theColors[aKind]);
       aMask |= 1u << aKind;
     }
   }
   return aMask;
+}
+
+} // namespace
+
+unsigned BaseXDE_XCAFCompat::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
+{
+  return CollectColors (theLabel, theColors);
+}
+
+unsigned BaseXDE_XCAFCompat::GetColors (const TDF_Label& theLabel, Quantity_ColorRGBA (&theColors)[3])
+{
+  return CollectColors (theLabel, theColors);
 }
 
 bool BaseXDE_XCAFCompat::IsVisible (const TDF_Label& theLabel)

@@ -7,6 +7,7 @@
 #include <XCAFDoc_ColorType.hxx>
 
 class Quantity_Color;
+class Quantity_ColorRGBA;
 class TDF_Label;
 class TopoDS_Shape;
 
@@ -35,6 +36,9 @@ public:
   //!                        XCAFDoc_ColorType; the entries of kinds without a colour are unchanged
   //! @return a mask with the bit (1 << kind) set for each kind the label has a colour of
   static unsigned GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3]);
+
+  //! The same as GetColors() above, with each colour's alpha.
+  static unsigned GetColors (const TDF_Label& theLabel, Quantity_ColorRGBA (&theColors)[3]);
 
   //! False when the label carries the invisibility mark of the XCAF colour tool.
   static bool IsVisible (const TDF_Label& theLabel);

@@ -14,11 +14,18 @@ namespace quorin {
 
 bool ModelXDE_Converter::Convert (const opencascade::handle<TDocStd_Document>& theDoc, ModelData_Model& theModel)
 {
+  return Convert (theDoc, theModel, ModelXDE_ConversionParameters::Classic());
+}
+
+bool ModelXDE_Converter::Convert (const opencascade::handle<TDocStd_Document>& theDoc,
+                                  ModelData_Model&                             theModel,
+                                  const ModelXDE_ConversionParameters&         theParameters)
+{
   if (theDoc.IsNull())
   {
     return false;
   }
-  internal::ModelXDE_DocumentConverter            aConverter (theDoc, theModel);
+  internal::ModelXDE_DocumentConverter            aConverter (theDoc, theModel, theParameters);
   internal::ModelXDE_DocumentVisitorWithConverter aVisitor (aConverter);
   internal::BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc, false);
   return true;

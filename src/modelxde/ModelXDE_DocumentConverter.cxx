@@ -18,6 +18,7 @@
 
 #include <NCollection_Sequence.hxx>
 #include <Quantity_Color.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
@@ -55,24 +56,24 @@ TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
   return aName;
 }
 
-//! Finds the label's colour, generic before surface before curve, as sRGB with an alpha of 1.
+//! Finds the label's colour, generic before surface before curve, as sRGB; with an alpha of
+//! 1 unless theWithAlpha.
 //! @return false, leaving theColor alone, when the label has no colour
-bool LabelColor (const TDF_Label& theLabel, ModelData_Color& theColor)
+bool LabelColor (const TDF_Label& theLabel, bool theWithAlpha, ModelData_Color& theColor)
 {
   static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_Color aColors[3] = {Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB), Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB),
-                                Quantity_Color (0.0, 0.0, 0.0, Quantity_TOC_RGB)};
+  Quantity_ColorRGBA aColors[3];
   const unsigned aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
   for (XCAFDoc_ColorType aType : THE_ORDER)
   {
     if ((aFound & (1u << aType)) != 0)
     {
       Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
-      aColors[aType].Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+      aColors[aType].GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
       theColor.SetValue (0, static_cast<float> (aRed));
       theColor.SetValue (1, static_cast<float> (aGreen));
       theColor.SetValue (2, static_cast<float> (aBlue));
-      theColor.SetValue (3, 1.0f);
+      theColor.SetValue (3, theWithAlpha ? aColors[aType].Alpha() : 1.0f);
       return true;
     }
   }
@@ -91,43 +92,19 @@ ModelData_Color OpaqueBlack()
   return aColor;
 }
 
-//! Names and colours the sub-shapes of the part's label on its representation.
-void ConvertSubshapes (const TDF_Label&                theLabel,
-                       ModelData_BRepRepresentation&   theRep,
-                       ModelData_AppearanceRepository& theRepository)
-{
-  NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!BaseXDE_XCAFCompat::GetSubShapes (theLabel, aSubshapes))
-  {
-    return;
-  }
-  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
-  {
-    const TDF_Label&   aSubLabel = anIter.Value();
-    const TopoDS_Shape aSubshape = BaseXDE_XCAFCompat::Shape (aSubLabel);
-    if (aSubshape.IsNull())
-    {
-      continue;
-    }
-    const TCollection_ExtendedString aName = LabelName (aSubLabel);
-    if (aName.Length() > 0)
-    {
-      theRep.SetName (aSubshape, Base_UTF16String (aName));
-    }
-    ModelData_Color aColor = OpaqueBlack();
-    if (LabelColor (aSubLabel, aColor))
-    {
-      theRep.SetAppearance (aSubshape, theRepository.Insert (aColor));
-    }
-  }
-  aSubshapes.Clear();
-}
-
 } // namespace
 
 ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
                                                         const ModelData_Model&                       theModel)
-: myDocument (theDoc),
+: ModelXDE_DocumentConverter (theDoc, theModel, ModelXDE_ConversionParameters::Classic())
+{
+}
+
+ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
+                                                        const ModelData_Model&                       theModel,
+                                                        const ModelXDE_ConversionParameters&         theParameters)
+: myParameters (theParameters),
+  myDocument (theDoc),
   myColorTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_ColorTool>()
                                : XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
   myLayerTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_LayerTool>()
@@ -166,10 +143,10 @@ void ModelXDE_DocumentConverter::ConvertLayers()
   aLayerLabels.Clear();
 }
 
-void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                                    theLabel,
-                                               const opencascade::handle<ModelData_ElementTarget>& theTarget)
+template <typename Add>
+void ModelXDE_DocumentConverter::ForEachLayer (const TDF_Label& theLabel, const Add& theAdd)
 {
-  if (myLayerTool.IsNull() || theTarget.IsNull())
+  if (myLayerTool.IsNull())
   {
     return;
   }
@@ -178,23 +155,81 @@ void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                 
   {
     return;
   }
-  const ModelData_SceneGraphElement& anElement = theTarget->Element();
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
   {
     const auto aLayer = myLayers.find (anIter.Value());
     if (aLayer != myLayers.end())
     {
-      aLayer->second.Add (anElement);
+      theAdd (aLayer->second);
     }
   }
   aLayerLabels.Clear();
+}
+
+void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                                    theLabel,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget)
+{
+  if (theTarget.IsNull())
+  {
+    return;
+  }
+  const ModelData_SceneGraphElement& anElement = theTarget->Element();
+  ForEachLayer (theLabel, [&anElement] (ModelData_Layer& theLayer) { theLayer.Add (anElement); });
+}
+
+void ModelXDE_DocumentConverter::ConvertVisibility (const TDF_Label&                                    theLabel,
+                                                    const opencascade::handle<ModelData_ElementTarget>& theTarget) const
+{
+  if (myParameters.TransferVisibility && !theTarget.IsNull() && !BaseXDE_XCAFCompat::IsVisible (theLabel))
+  {
+    ModelData_SceneGraphElement anElement = theTarget->Element();
+    anElement.SetVisible (false);
+  }
+}
+
+void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep)
+{
+  NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
+  if (!BaseXDE_XCAFCompat::GetSubShapes (theLabel, aSubshapes))
+  {
+    return;
+  }
+  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
+  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
+  {
+    const TDF_Label&      aSubLabel = anIter.Value();
+    const ModelData_Shape aSubshape (BaseXDE_XCAFCompat::Shape (aSubLabel));
+    if (aSubshape.IsNull())
+    {
+      continue;
+    }
+    const TCollection_ExtendedString aName = LabelName (aSubLabel);
+    if (aName.Length() > 0)
+    {
+      theRep.SetName (aSubshape, Base_UTF16String (aName));
+    }
+    ModelData_Color aColor = OpaqueBlack();
+    if (LabelColor (aSubLabel, myParameters.TransferAlpha, aColor))
+    {
+      theRep.SetAppearance (aSubshape, aRepository.Insert (aColor));
+    }
+    if (myParameters.TransferVisibility && !BaseXDE_XCAFCompat::IsVisible (aSubLabel))
+    {
+      theRep.SetVisible (aSubshape, false);
+    }
+    if (myParameters.TransferSubshapeLayers)
+    {
+      ForEachLayer (aSubLabel, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
+    }
+  }
+  aSubshapes.Clear();
 }
 
 void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                                    theLabel,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
   ModelData_Color aColor = OpaqueBlack();
-  if (theTarget.IsNull() || !LabelColor (theLabel, aColor))
+  if (theTarget.IsNull() || !LabelColor (theLabel, myParameters.TransferAlpha, aColor))
   {
     return;
   }
@@ -213,6 +248,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   const TDF_Label& aLabel = theAssembly.myLabel;
   opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (aLabel));
   ConvertLayer (aLabel, aTarget);
+  ConvertVisibility (aLabel, aTarget);
   return aTarget;
 }
 
@@ -226,6 +262,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (aLabel));
   ConvertColor (aLabel, aTarget);
   ConvertLayer (aLabel, aTarget);
+  ConvertVisibility (aLabel, aTarget);
   opencascade::handle<XCAFDoc_Location> aLocation;
   if (aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
   {
@@ -249,6 +286,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (aLabel));
   ConvertColor (aLabel, aTarget);
   ConvertLayer (aLabel, aTarget);
+  ConvertVisibility (aLabel, aTarget);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   TopoDS_Shape                 aShape;
   if (BaseXDE_XCAFCompat::GetShape (aLabel, aShape))
@@ -257,7 +295,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
     ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());
     aPart.AddRepresentation (aRep);
   }
-  ConvertSubshapes (aLabel, aRep, myBuilder.Model().Impl()->AppearanceRepository());
+  ConvertSubshapes (aLabel, aRep);
   return aTarget;
 }
 

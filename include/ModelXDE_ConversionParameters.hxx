@@ -1,0 +1,70 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelXDE_ConversionParameters_HeaderFile
+#define ModelXDE_ConversionParameters_HeaderFile
+
+namespace quorin {
+
+//! What a conversion between an XCAF document and a model carries across, one flag per
+//! kind of information. Default-constructed parameters carry everything that both sides can
+//! hold (lossless); Classic() gives exactly what the conversions without parameters do, so a
+//! caller can ask for that behaviour plus one change. What neither XCAF nor a file format can
+//! hold is listed, with its reason, by ModelXDE_Normalisation.
+struct ModelXDE_ConversionParameters
+{
+  //! Colours keep their alpha: read with XCAFDoc_ColorTool's RGBA colour, written as an
+  //! RGBA colour. Off: read as opaque, written without alpha. Both directions; default true.
+  bool TransferAlpha = true;
+
+  //! Visibility crosses: XCAF's invisibility mark on instance, part, assembly and sub-shape
+  //! labels becomes the hidden flag of the element or sub-shape, and is written back. Off:
+  //! everything reads as visible and nothing is marked. Both directions; default true.
+  bool TransferVisibility = true;
+
+  //! Layers of sub-shape labels become the sub-shape's layers, and are written back. Off:
+  //! only elements are put on layers when reading, no sub-shape when writing. Both
+  //! directions; default true.
+  bool TransferSubshapeLayers = true;
+
+  //! Export: every element is put on its layers and each layer's visibility is written.
+  //! Off: layers are written by name only, visible and holding nothing. Default true.
+  bool TransferLayerContents = true;
+
+  //! Export: two model layers of one name stay two layers, each written as a layer label of
+  //! its own. Off: each layer is found or added by its name, so layers of one name become
+  //! the first of them. Default true.
+  bool KeepLayersOfOneName = true;
+
+  //! Export: an element or sub-shape without a name gets no name attribute. Off: it is
+  //! named "unnamed". Default true.
+  bool KeepEmptyNames = true;
+
+  //! Export: a model root that is an instance becomes a free reference label with its
+  //! placement, name, colour, visibility and layers, which the import reads back as a root
+  //! instance. Off: only what it refers to is written, as a free shape. Default true.
+  bool WriteRootInstances = true;
+
+  //! Everything on: the lossless conversion.
+  ModelXDE_ConversionParameters() = default;
+
+  //! Everything off: the behaviour of the conversions that take no parameters.
+  static ModelXDE_ConversionParameters Classic()
+  {
+    ModelXDE_ConversionParameters aParameters;
+    aParameters.TransferAlpha          = false;
+    aParameters.TransferVisibility     = false;
+    aParameters.TransferSubshapeLayers = false;
+    aParameters.TransferLayerContents  = false;
+    aParameters.KeepLayersOfOneName    = false;
+    aParameters.KeepEmptyNames         = false;
+    aParameters.WriteRootInstances     = false;
+    return aParameters;
+  }
+
+  //! Default parameters: the lossless conversion (for symmetry with Classic()).
+  static ModelXDE_ConversionParameters Lossless() { return ModelXDE_ConversionParameters(); }
+};
+
+} // namespace quorin
+
+#endif
