@@ -410,6 +410,23 @@ TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
                                       ModelNormalisation::LayerContentsDropped });
 }
 
+TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
+{
+  if (GetParam().myFile.empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (CorpusDirectory() + "/" + GetParam().myFile);
+  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << GetParam().myFile;
+  const ModelData_Model aFirst = Import (aDoc, Conversion::Lossless);
+  CloseDocument (aDoc);
+  ASSERT_GT (aFirst.NumberOfRoots(), 0u);
+
+  const ModelData_Model aSecond = Trip (aFirst, Conversion::Lossless);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, {}), ::testing::IsEmpty());
+  ExpectFixedPoint (aSecond, Conversion::Lossless);
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCases()), CaseName());
 
 // Model, document, STEP file, document, model.
