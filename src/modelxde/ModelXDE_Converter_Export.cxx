@@ -104,15 +104,13 @@ void SetColor (const ModelData_Appearance&                   theAppearance,
 }
 
 //! Marks the label invisible when it stands for something hidden and the parameters carry
-//! visibility.
-void SetVisibility (bool                                          theIsVisible,
-                    const TDF_Label&                              theLabel,
-                    const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
-                    const ModelXDE_ConversionParameters&          theParameters)
+//! visibility. The mark is set as XCAFDoc_ColorTool::SetVisibility() sets it, which refuses a
+//! component label that does not refer to its shape yet.
+void SetVisibility (bool theIsVisible, const TDF_Label& theLabel, const ModelXDE_ConversionParameters& theParameters)
 {
   if (!theIsVisible && theParameters.TransferVisibility)
   {
-    theColorTool->SetVisibility (theLabel, Standard_False);
+    TDataStd_UAttribute::Set (theLabel, XCAFDoc::InvisibleGUID());
   }
 }
 
@@ -304,7 +302,7 @@ private:
   {
     SetName (theElement.Name(), theLabel, myParameters);
     SetColor (theElement.Appearance(), theLabel, myColorTool, myParameters);
-    SetVisibility (theElement.IsVisible(), theLabel, myColorTool, myParameters);
+    SetVisibility (theElement.IsVisible(), theLabel, myParameters);
     const auto aLayers = myElementLayers.find (theElement.BaseHandle());
     if (aLayers == myElementLayers.end())
     {
@@ -356,7 +354,7 @@ private:
       }
       SetName (theRep.Name (aSubshape), aLabel, myParameters);
       SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myParameters);
-      SetVisibility (theRep.IsVisible (aSubshape), aLabel, myColorTool, myParameters);
+      SetVisibility (theRep.IsVisible (aSubshape), aLabel, myParameters);
       if (myParameters.TransferSubshapeLayers)
       {
         for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (aSubshape); ++anIndex)
