@@ -34,13 +34,13 @@ double Milliseconds (Clock::time_point theStart)
 
 QuorinTool_Document ReadInput (const QuorinTool_Options& theOptions)
 {
-  return QuorinTool_Document::Read (theOptions.myInput, QuorinTool_Progress::IsWanted (theOptions.myQuiet));
+  return QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions());
 }
 
-ModelData_Model Import (const QuorinTool_Document& theDocument)
+ModelData_Model Import (const QuorinTool_Document& theDocument, const ModelXDE_ConversionParameters& theParameters)
 {
   ModelData_Model aModel;
-  ModelXDE_Converter::Convert (theDocument.Document(), aModel);
+  ModelXDE_Converter::Convert (theDocument.Document(), aModel, theParameters);
   return aModel;
 }
 
@@ -76,10 +76,18 @@ void PrintTime (std::ostream& theOut, const char* theWhat, double theMillisecond
 
 } // namespace
 
+QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
+{
+  QuorinTool_ReadOptions anOptions;
+  anOptions.myShowProgress = QuorinTool_Progress::IsWanted (myQuiet);
+  anOptions.myCodePage     = myCodePage;
+  return anOptions;
+}
+
 void QuorinTool_Commands::Tree (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   const QuorinTool_Document aDocument = ReadInput (theOptions);
-  QuorinTool_Tree::Print (Import (aDocument),
+  QuorinTool_Tree::Print (Import (aDocument, ModelXDE_ConversionParameters()),
                           theOptions.myJson ? QuorinTool_TreeFormat_JSON : QuorinTool_TreeFormat_Text, theOut);
 }
 
@@ -89,14 +97,15 @@ void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostr
   const QuorinTool_Document aDocument = ReadInput (theOptions);
   const double aRead = Milliseconds (aStart);
 
+  // The conversions without parameters, whose cost the statistics have always measured.
   aStart = Clock::now();
-  const ModelData_Model aModel = Import (aDocument);
+  const ModelData_Model aModel = Import (aDocument, ModelXDE_ConversionParameters::Classic());
   const double anImport = Milliseconds (aStart);
 
   aStart = Clock::now();
   {
     const QuorinTool_Document anExported;
-    ModelXDE_Converter::Convert (aModel, anExported.Document());
+    ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters::Classic());
   }
   const double anExport = Milliseconds (aStart);
 
@@ -137,9 +146,9 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
 {
   QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
-  const ModelData_Model aModel = Import (ReadInput (theOptions));
+  const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
-  ModelXDE_Converter::Convert (aModel, anExported.Document());
+  ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
   anExported.Write (theOptions.myOutput);
   if (FormatOf (theOptions.myOutput) == QuorinTool_Format_XML && HasColors (anExported))
   {

@@ -3,6 +3,8 @@
 #ifndef QuorinTool_Commands_HeaderFile
 #define QuorinTool_Commands_HeaderFile
 
+#include <QuorinTool_Document.hxx>
+
 #include <TopAbs_ShapeEnum.hxx>
 
 #include <iosfwd>
@@ -18,10 +20,14 @@ struct QuorinTool_Options
   std::string      myOutput;                     //!< convert only
   bool             myJson        = false;        //!< tree only
   bool             myQuiet       = false;
+  std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+
+  //! How every command reads its files: progress unless quiet, and the code page.
+  QuorinTool_ReadOptions ReadOptions() const;
 };
 
 //! The subcommands of the program. Each reads its input file and prints to theOut; a
@@ -29,17 +35,19 @@ struct QuorinTool_Options
 class QuorinTool_Commands
 {
 public:
-  //! Prints the model imported from the input as a tree.
+  //! Prints the model imported from the input, with everything the import can carry, as a
+  //! tree.
   static void Tree (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
-  //! Prints what the model imported from the input holds and how long each step took.
+  //! Prints what the model imported from the input holds and how long each step took, for
+  //! the conversions without parameters.
   static void Stats (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Prints the effective colours of the input's located shapes.
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output; prints nothing.
+  //! to the output, both conversions carrying everything they can; prints nothing.
   static void Convert (const QuorinTool_Options& theOptions);
 
   QuorinTool_Commands() = delete;

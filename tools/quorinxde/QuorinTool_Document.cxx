@@ -2,6 +2,7 @@
 
 #include <QuorinTool_Document.hxx>
 
+#include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_Progress.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
@@ -229,8 +230,10 @@ bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Tra
   return theTransfer (aProgress->Start());
 }
 
-void ReadStep (const std::string& thePath, bool theShowProgress, opencascade::handle<TDocStd_Document> theDoc)
+void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
+               opencascade::handle<TDocStd_Document> theDoc)
 {
+  const QuorinTool_CodePage::Scope aCodePage (theOptions.myCodePage);
   STEPCAFControl_Reader aReader;
   aReader.SetNameMode (Standard_True);
   aReader.SetColorMode (Standard_True);
@@ -240,7 +243,7 @@ void ReadStep (const std::string& thePath, bool theShowProgress, opencascade::ha
   {
     throw InputError (thePath, "not a readable STEP file");
   }
-  const bool isDone = TransferWithProgress (thePath, theShowProgress, [&] (const Message_ProgressRange& theRange) {
+  const bool isDone = TransferWithProgress (thePath, theOptions.myShowProgress, [&] (const Message_ProgressRange& theRange) {
     return aReader.Transfer (theDoc, theRange) == Standard_True;
   });
   if (!isDone)
@@ -463,7 +466,7 @@ const opencascade::handle<TDocStd_Document>& QuorinTool_Document::Document() con
   return myHolder->Document();
 }
 
-QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, bool theShowProgress)
+QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
 {
   CheckReadableFormat (thePath);
   const QuorinTool_Format aFormat = FormatOf (thePath);
@@ -477,11 +480,11 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, bool 
   QuorinTool_Document aDocument;
   if (aFormat == QuorinTool_Format_STEP)
   {
-    ReadStep (thePath, theShowProgress, aDocument.Document());
+    ReadStep (thePath, theOptions, aDocument.Document());
   }
   else
   {
-    ReadIges (thePath, theShowProgress, aDocument.Document());
+    ReadIges (thePath, theOptions.myShowProgress, aDocument.Document());
   }
   CheckHasShapes (thePath, aDocument.Document());
   return aDocument;

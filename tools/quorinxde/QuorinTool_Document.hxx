@@ -31,6 +31,15 @@ enum QuorinTool_Format
 //! The format of a file name, from its extension in any letter case.
 QuorinTool_Format FormatOf (const std::string& thePath);
 
+//! How a file is read.
+struct QuorinTool_ReadOptions
+{
+  bool        myShowProgress = false; //!< shows the transfer's progress on standard error
+  std::string myCodePage;             //!< STEP only: the code page its text is written in, as
+                                      //!< QuorinTool_CodePage::Find() names it; empty for
+                                      //!< Open CASCADE's setting (UTF-8 unless changed)
+};
+
 //! An XCAF document of the program: a new one, or one read from a file. It is closed when
 //! the object goes.
 class QuorinTool_Document
@@ -48,11 +57,11 @@ public:
 
   //! Reads a STEP, IGES, XBF or XML file. STEP is read with names, colours, layers and
   //! styled usage occurrences; IGES with names, colours and layers.
-  //! @param[in] thePath          the file
-  //! @param[in] theShowProgress  shows the transfer's progress on standard error
+  //! @param[in] thePath     the file
+  //! @param[in] theOptions  progress and code page
   //! @throw QuorinTool_Error (input failed) when the file cannot be read, is not of the
   //!        format its extension names, or holds no shapes
-  static QuorinTool_Document Read (const std::string& thePath, bool theShowProgress);
+  static QuorinTool_Document Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions);
 
   //! Writes the document as STEP, XBF or XML, by the extension of thePath. The file is
   //! written under a temporary name in the same directory and renamed when complete, so a

@@ -33,14 +33,16 @@ ElementKey Key (const ModelData_BaseObject& theObject)
   return theObject.BaseHandle().get();
 }
 
-const char THE_SCHEMA[] = "quorinxde-tree/1";
+const char THE_SCHEMA[] = "quorinxde-tree/2";
 
-//! A named or coloured sub-shape of a part's B-rep.
+//! A sub-shape of a part's B-rep that has a name, a colour, layers or is hidden.
 struct SubshapeFacts
 {
-  std::string myType;
-  std::string myName;
-  std::string myColor; //!< empty when it has no colour
+  std::string         myType;
+  std::string         myName;
+  std::string         myColor; //!< empty when it has no colour
+  std::vector<size_t> myLayers;
+  bool                myVisible = true;
 };
 
 //! What is printed about one element, apart from what it contains.
@@ -50,6 +52,7 @@ struct ElementFacts
   std::string         myName;
   std::string         myColor; //!< empty when it has no colour
   std::vector<size_t> myLayers;
+  bool                myVisible = true;
 
   bool   myHasTranslation = false;
   gp_XYZ myTranslation;
@@ -96,32 +99,6 @@ void AddPlacement (const ModelData_Instance& theInstance, ElementFacts& theFacts
   theFacts.myHasScale = theFacts.myScale != 1.0;
 }
 
-void AddGeometry (const ModelData_Part& thePart, ElementFacts& theFacts)
-{
-  const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
-  if (aRep.IsNull())
-  {
-    return;
-  }
-  const ModelData_BodyList aBodies = aRep.Get();
-  for (size_t anIndex = 0; anIndex < aBodies.Size(); ++anIndex)
-  {
-    theFacts.myBodies.push_back (QuorinTool_Text::ShapeType (aBodies.Element (anIndex).ToOCC().ShapeType()));
-  }
-  if (!aBodies.IsNull())
-  {
-    TopTools_IndexedMapOfShape aFaces;
-    TopExp::MapShapes (aBodies.ToOCC(), TopAbs_FACE, aFaces);
-    theFacts.myFaces = aFaces.Extent();
-  }
-  for (ModelData_BRepRepresentation::SubshapeIterator anIt (aRep); anIt.HasNext();)
-  {
-    const ModelData_Shape aSub = anIt.Next();
-    theFacts.mySubshapes.push_back ({QuorinTool_Text::ShapeType (aSub.ToOCC().ShapeType()),
-                                     aRep.Name (aSub).ToUTF8(), ColorOf (aRep.Appearance (aSub))});
-  }
-}
-
 //! The model seen as the printers need it: layer numbers, which elements are shared, and
 //! the numbers given to elements as they are printed.
 class TreeWalk
@@ -136,7 +113,7 @@ public:
       {
         myLayersOf[Key (anElements.Next())].push_back (myLayers.size());
       }
-      myLayers.push_back (aLayer);
+      AddLayer (aLayer);
     }
     for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
     {
@@ -165,8 +142,9 @@ public:
   ElementFacts Facts (const ModelData_SceneGraphElement& theElement) const
   {
     ElementFacts aFacts;
-    aFacts.myName  = theElement.Name().ToUTF8();
-    aFacts.myColor = ColorOf (theElement.Appearance());
+    aFacts.myName    = theElement.Name().ToUTF8();
+    aFacts.myColor   = ColorOf (theElement.Appearance());
+    aFacts.myVisible = theElement.IsVisible();
     const auto aLayers = myLayersOf.find (Key (theElement));
     if (aLayers != myLayersOf.end())
     {
@@ -190,6 +168,71 @@ public:
   }
 
 private:
+  //! Numbers the layer next when it has no number yet.
+  void AddLayer (const ModelData_Layer& theLayer)
+  {
+    if (myLayerNumbers.emplace (Key (theLayer), myLayers.size()).second)
+    {
+      myLayers.push_back (theLayer);
+    }
+  }
+
+  //! The sub-shape's layers by number, in the order it was put on them.
+  std::vector<size_t> SubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theSub) const
+  {
+    std::vector<size_t> aNumbers;
+    for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (theSub); ++anIndex)
+    {
+      aNumbers.push_back (myLayerNumbers.at (Key (theRep.Layer (theSub, anIndex))));
+    }
+    return aNumbers;
+  }
+
+  void AddGeometry (const ModelData_Part& thePart, ElementFacts& theFacts) const
+  {
+    const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+    if (aRep.IsNull())
+    {
+      return;
+    }
+    const ModelData_BodyList aBodies = aRep.Get();
+    for (size_t anIndex = 0; anIndex < aBodies.Size(); ++anIndex)
+    {
+      theFacts.myBodies.push_back (QuorinTool_Text::ShapeType (aBodies.Element (anIndex).ToOCC().ShapeType()));
+    }
+    if (!aBodies.IsNull())
+    {
+      TopTools_IndexedMapOfShape aFaces;
+      TopExp::MapShapes (aBodies.ToOCC(), TopAbs_FACE, aFaces);
+      theFacts.myFaces = aFaces.Extent();
+    }
+    for (ModelData_BRepRepresentation::SubshapeIterator anIt (aRep); anIt.HasNext();)
+    {
+      const ModelData_Shape aSub = anIt.Next();
+      theFacts.mySubshapes.push_back ({QuorinTool_Text::ShapeType (aSub.ToOCC().ShapeType()), aRep.Name (aSub).ToUTF8(),
+                                       ColorOf (aRep.Appearance (aSub)), SubshapeLayers (aRep, aSub),
+                                       aRep.IsVisible (aSub)});
+    }
+  }
+
+  //! Numbers the layers of the part's sub-shapes that are not the model's, after its own.
+  void AddSubshapeLayers (const ModelData_Part& thePart)
+  {
+    const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+    if (aRep.IsNull())
+    {
+      return;
+    }
+    for (ModelData_BRepRepresentation::SubshapeIterator anIt (aRep); anIt.HasNext();)
+    {
+      const ModelData_Shape aSub = anIt.Next();
+      for (size_t anIndex = 0; anIndex < aRep.NumberOfLayers (aSub); ++anIndex)
+      {
+        AddLayer (aRep.Layer (aSub, anIndex));
+      }
+    }
+  }
+
   //! Counts one use of the element; what it contains is counted at its first use only.
   void CountUse (const ModelData_SceneGraphElement& theElement)
   {
@@ -197,7 +240,11 @@ private:
     {
       return;
     }
-    if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
+    if (const ModelData_Part aPart = ModelData_Part::DownCast (theElement); !aPart.IsNull())
+    {
+      AddSubshapeLayers (aPart);
+    }
+    else if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
     {
       for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
       {
@@ -212,6 +259,7 @@ private:
 
 private:
   std::vector<ModelData_Layer>                            myLayers;
+  std::unordered_map<ElementKey, size_t>                  myLayerNumbers;
   std::unordered_map<ElementKey, std::vector<size_t>>     myLayersOf;
   std::unordered_map<ElementKey, size_t>                  myUses;
   std::unordered_map<ElementKey, size_t>                  myNumbers;
@@ -226,6 +274,51 @@ std::string Point (const gp_XYZ& thePoint)
     return QuorinTool_Text::Number (std::abs (theValue) < 1.0e-9 * aScale ? 0.0 : theValue);
   };
   return "(" + aComponent (thePoint.X()) + ", " + aComponent (thePoint.Y()) + ", " + aComponent (thePoint.Z()) + ")";
+}
+
+//! The colour, the hidden mark and the layers of an element or a sub-shape, as they are
+//! listed after its name.
+void AddLooks (const std::string&                  theColor,
+               bool                                theIsVisible,
+               const std::vector<size_t>&          theLayerNumbers,
+               const std::vector<ModelData_Layer>& theLayers,
+               std::vector<std::string>&           theDetails)
+{
+  if (!theColor.empty())
+  {
+    theDetails.push_back (theColor);
+  }
+  if (!theIsVisible)
+  {
+    theDetails.push_back ("hidden");
+  }
+  if (!theLayerNumbers.empty())
+  {
+    std::string aLayers = theLayerNumbers.size() == 1 ? "layer " : "layers ";
+    for (size_t anIndex = 0; anIndex < theLayerNumbers.size(); ++anIndex)
+    {
+      aLayers += (anIndex == 0 ? "" : ", ") + QuorinTool_Text::Quoted (theLayers[theLayerNumbers[anIndex]].Name().ToUTF8());
+    }
+    theDetails.push_back (aLayers);
+  }
+}
+
+//! The details as printed after a name: ": first, second, ..."; empty when there are none.
+std::string DetailsText (const std::vector<std::string>& theDetails)
+{
+  std::string aText;
+  for (size_t anIndex = 0; anIndex < theDetails.size(); ++anIndex)
+  {
+    aText += (anIndex == 0 ? ": " : ", ") + theDetails[anIndex];
+  }
+  return aText;
+}
+
+std::string SubshapeText (const SubshapeFacts& theSub, const std::vector<ModelData_Layer>& theLayers)
+{
+  std::vector<std::string> aDetails;
+  AddLooks (theSub.myColor, theSub.myVisible, theSub.myLayers, theLayers, aDetails);
+  return theSub.myType + " " + QuorinTool_Text::Quoted (theSub.myName) + DetailsText (aDetails);
 }
 
 std::string TextDetails (const ElementFacts& theFacts, const std::vector<ModelData_Layer>& theLayers)
@@ -253,25 +346,8 @@ std::string TextDetails (const ElementFacts& theFacts, const std::vector<ModelDa
     aDetails.push_back (aBodies);
     aDetails.push_back (std::to_string (theFacts.myFaces) + (theFacts.myFaces == 1 ? " face" : " faces"));
   }
-  if (!theFacts.myColor.empty())
-  {
-    aDetails.push_back (theFacts.myColor);
-  }
-  if (!theFacts.myLayers.empty())
-  {
-    std::string aLayers = theFacts.myLayers.size() == 1 ? "layer " : "layers ";
-    for (size_t anIndex = 0; anIndex < theFacts.myLayers.size(); ++anIndex)
-    {
-      aLayers += (anIndex == 0 ? "" : ", ") + QuorinTool_Text::Quoted (theLayers[theFacts.myLayers[anIndex]].Name().ToUTF8());
-    }
-    aDetails.push_back (aLayers);
-  }
-  std::string aText;
-  for (size_t anIndex = 0; anIndex < aDetails.size(); ++anIndex)
-  {
-    aText += (anIndex == 0 ? ": " : ", ") + aDetails[anIndex];
-  }
-  return aText;
+  AddLooks (theFacts.myColor, theFacts.myVisible, theFacts.myLayers, theLayers, aDetails);
+  return DetailsText (aDetails);
 }
 
 class TextPrinter
@@ -316,8 +392,7 @@ private:
     myOut << TextDetails (aFacts, myWalk.Layers()) << "\n";
     for (const SubshapeFacts& aSub : aFacts.mySubshapes)
     {
-      myOut << anIndent << "  " << aSub.myType << " " << QuorinTool_Text::Quoted (aSub.myName)
-            << (aSub.myColor.empty() ? std::string() : ": " + aSub.myColor) << "\n";
+      myOut << anIndent << "  " << SubshapeText (aSub, myWalk.Layers()) << "\n";
     }
     PrintContents (theElement, theDepth + 1);
   }
@@ -355,6 +430,21 @@ std::string JsonColor (const std::string& theColor)
   return theColor.empty() ? std::string ("null") : QuorinTool_Text::Quoted (theColor);
 }
 
+std::string JsonBool (bool theValue)
+{
+  return theValue ? "true" : "false";
+}
+
+std::string JsonNumbers (const std::vector<size_t>& theNumbers)
+{
+  std::string aText = "[";
+  for (size_t anIndex = 0; anIndex < theNumbers.size(); ++anIndex)
+  {
+    aText += (anIndex == 0 ? "" : ", ") + std::to_string (theNumbers[anIndex]);
+  }
+  return aText + "]";
+}
+
 std::string JsonPoint (const gp_XYZ& thePoint)
 {
   return "[" + QuorinTool_Text::ExactNumber (thePoint.X()) + ", " + QuorinTool_Text::ExactNumber (thePoint.Y())
@@ -374,7 +464,7 @@ public:
     {
       myOut << (anIndex == 0 ? "\n" : ",\n") << "    {\"name\": "
             << QuorinTool_Text::Quoted (aLayers[anIndex].Name().ToUTF8())
-            << ", \"visible\": " << (aLayers[anIndex].IsVisible() ? "true" : "false") << "}";
+            << ", \"visible\": " << JsonBool (aLayers[anIndex].IsVisible()) << "}";
     }
     myOut << (aLayers.empty() ? "],\n" : "\n  ],\n") << "  \"roots\": [";
     bool isFirstRoot = true;
@@ -404,12 +494,8 @@ private:
           << anIndent << "\"kind\": " << QuorinTool_Text::Quoted (aFacts.myKind) << ",\n"
           << anIndent << "\"name\": " << QuorinTool_Text::Quoted (aFacts.myName) << ",\n"
           << anIndent << "\"color\": " << JsonColor (aFacts.myColor) << ",\n"
-          << anIndent << "\"layers\": [";
-    for (size_t anIndex = 0; anIndex < aFacts.myLayers.size(); ++anIndex)
-    {
-      myOut << (anIndex == 0 ? "" : ", ") << aFacts.myLayers[anIndex];
-    }
-    myOut << "],\n";
+          << anIndent << "\"layers\": " << JsonNumbers (aFacts.myLayers) << ",\n"
+          << anIndent << "\"visible\": " << JsonBool (aFacts.myVisible) << ",\n";
     if (aFacts.myKind == "assembly")
     {
       PrintInstances (ModelData_Assembly::DownCast (theElement), theDepth + 1);
@@ -477,7 +563,8 @@ private:
     {
       const SubshapeFacts& aSub = theFacts.mySubshapes[anIndex];
       myOut << (anIndex == 0 ? "\n" : ",\n") << theIndent << "  {\"type\": " << QuorinTool_Text::Quoted (aSub.myType)
-            << ", \"name\": " << QuorinTool_Text::Quoted (aSub.myName) << ", \"color\": " << JsonColor (aSub.myColor) << "}";
+            << ", \"name\": " << QuorinTool_Text::Quoted (aSub.myName) << ", \"color\": " << JsonColor (aSub.myColor)
+            << ", \"layers\": " << JsonNumbers (aSub.myLayers) << ", \"visible\": " << JsonBool (aSub.myVisible) << "}";
     }
     myOut << (theFacts.mySubshapes.empty() ? "]" : "\n" + theIndent + "]");
   }

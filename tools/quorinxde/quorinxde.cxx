@@ -2,6 +2,7 @@
 
 // quorinxde: reads CAD files into XCAF documents and shows what the library makes of them.
 
+#include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_Commands.hxx>
 #include <QuorinTool_Error.hxx>
 #include <QuorinTool_Text.hxx>
@@ -30,10 +31,12 @@ const char THE_HELP[] =
   "commands:\n"
   "  tree FILE [--json]      prints the model imported from FILE as an indented tree:\n"
   "                          assemblies, instances with their placement, parts with their\n"
-  "                          body and face count, colours (#rrggbb, sRGB), layers; an\n"
-  "                          element used more than once shows its number [N] and is\n"
-  "                          printed in full at its first use only; --json prints the same\n"
-  "                          as JSON (schema \"quorinxde-tree/1\", see the README)\n"
+  "                          body and face count and their named, coloured, hidden or\n"
+  "                          layered sub-shapes, colours (#rrggbb, sRGB, #rrggbbaa when\n"
+  "                          not opaque), hidden elements, layers; an element used more\n"
+  "                          than once shows its number [N] and is printed in full at its\n"
+  "                          first use only; --json prints the same as JSON (schema\n"
+  "                          \"quorinxde-tree/2\", see the README)\n"
   "  stats FILE              prints counts of the model's contents and the time taken to\n"
   "                          read, import, export and query attributes\n"
   "  colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only]\n"
@@ -43,12 +46,21 @@ const char THE_HELP[] =
   "                          shape); --visible-only leaves out roots on hidden layers\n"
   "  convert IN OUT          imports IN into a model, exports the model into a new XCAF\n"
   "                          document and writes it as OUT, in the format of OUT's\n"
-  "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF)\n"
+  "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
+  "                          both steps carry alpha, visibility and the layers of elements\n"
+  "                          and sub-shapes\n"
   "\n"
   "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n"
   "\n"
   "options:\n"
   "  -q, --quiet             shows no progress while reading\n"
+  "  --codepage CP           decodes the text of a STEP input, such as its names, from the\n"
+  "                          code page CP instead of UTF-8; CP is one of UTF8, CP1250,\n"
+  "                          CP1251, CP1252, CP1253, CP1254, CP1255, CP1256, CP1257,\n"
+  "                          CP1258, CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB,\n"
+  "                          NoConversion, SystemLocale, in any letter case; IGES, XBF and\n"
+  "                          XML inputs are read as they are (Open CASCADE has no code page\n"
+  "                          setting for them)\n"
   "  -h, --help              prints this help\n"
   "\n"
   "Progress of STEP and IGES reads is shown on standard error when it is a terminal.\n"
@@ -64,6 +76,21 @@ const char THE_HELP[] =
 QuorinTool_Error UsageError (const std::string& theMessage)
 {
   return QuorinTool_Error (QuorinTool_Status_Usage, theMessage + " (see quorinxde --help)");
+}
+
+std::string CodePageArgument (const std::string& theValue)
+{
+  const std::string aName = QuorinTool_CodePage::Find (theValue);
+  if (aName.empty())
+  {
+    std::string aNames;
+    for (const std::string& aKnown : QuorinTool_CodePage::Names())
+    {
+      aNames += (aNames.empty() ? "" : ", ") + aKnown;
+    }
+    throw UsageError ("unknown code page '" + theValue + "' for --codepage; use " + aNames);
+  }
+  return aName;
 }
 
 TopAbs_ShapeEnum ShapeTypeArgument (const std::string& theOption, const std::string& theValue)
@@ -110,6 +137,29 @@ bool Accepts (const Command& theCommand, const std::string& theOption)
   return false;
 }
 
+//! Takes the option at theIndex, and its value, when it is one of how files are read, which
+//! every command accepts since every command reads.
+//! @return false, changing nothing, for another option
+bool ParseReadingOption (const std::vector<std::string>& theArgs, size_t& theIndex, QuorinTool_Options& theOptions)
+{
+  const std::string& anArg = theArgs[theIndex];
+  if (anArg == "-q" || anArg == "--quiet")
+  {
+    theOptions.myQuiet = true;
+    return true;
+  }
+  if (anArg == "--codepage")
+  {
+    if (theIndex + 1 == theArgs.size())
+    {
+      throw UsageError ("option --codepage needs a code page");
+    }
+    theOptions.myCodePage = CodePageArgument (theArgs[++theIndex]);
+    return true;
+  }
+  return false;
+}
+
 //! Parses the arguments after the command name into options and file names.
 QuorinTool_Options ParseArguments (const std::string& theName, const Command& theCommand,
                                    const std::vector<std::string>& theArgs)
@@ -129,9 +179,9 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
     {
       isOptionsEnd = true;
     }
-    else if (anArg == "-q" || anArg == "--quiet")
+    else if (ParseReadingOption (theArgs, anIndex, anOptions))
     {
-      anOptions.myQuiet = true;
+      continue;
     }
     else if (!Accepts (theCommand, anArg))
     {
