@@ -6,11 +6,13 @@
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_DocumentBuilder.hxx>
 #include <QuorinTest_Process.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <BinXCAFDrivers.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <TDocStd_Application.hxx>
 
 #include <gmock/gmock.h>
@@ -24,6 +26,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,19 +136,28 @@ TreeElements Elements (const Json& theTree)
 
 //! Checks what holds for the JSON tree of any file: elements numbered 1, 2, ... in the
 //! order printed, references only to elements printed before, one full object per
-//! distinct element as stats counts them, layer numbers that name layers.
+//! distinct element as stats counts them, layer numbers of elements and sub-shapes that
+//! name layers, a visibility for each.
 void ExpectConsistentTree (const std::string& theFile)
 {
   const Json         aTree = TreeJson (theFile);
   const TreeElements anElements = Elements (aTree);
-  EXPECT_EQ (aTree["schema"], "quorinxde-tree/1");
+  EXPECT_EQ (aTree["schema"], "quorinxde-tree/2");
+  const auto anExpectLooks = [&aTree] (const Json& theNode) {
+    EXPECT_TRUE (theNode["visible"].is_boolean()) << theNode;
+    for (const Json& aLayer : theNode["layers"])
+    {
+      EXPECT_LT (aLayer.get<size_t>(), aTree["layers"].size());
+    }
+  };
   for (size_t anIndex = 0; anIndex < anElements.myElements.size(); ++anIndex)
   {
     const Json& anElement = anElements.myElements[anIndex];
     EXPECT_EQ (anElement["id"], anIndex + 1);
-    for (const Json& aLayer : anElement["layers"])
+    anExpectLooks (anElement);
+    for (const Json& aSub : anElement.value ("subshapes", Json::array()))
     {
-      EXPECT_LT (aLayer.get<size_t>(), aTree["layers"].size());
+      anExpectLooks (aSub);
     }
   }
   for (const int aReference : anElements.myReferences)
@@ -193,16 +206,17 @@ std::string TwelveDigits (double theValue)
   return aBuffer;
 }
 
-//! The output formats of convert and what a trip through each one normalises, beyond what
-//! the export itself does.
+//! The output formats of convert and what a trip through each one changes, which is only
+//! what the format cannot hold: convert carries everything else.
 enum class Trip
 {
-  Binary, //!< .xbf keeps what the export wrote
+  Binary, //!< .xbf keeps everything
   Xml,    //!< .xml: Open CASCADE's XML storage keeps colours as the nearest named colour
           //!< and placements to about 15 digits
-  Step    //!< .step: the Open CASCADE 7.6 STEP writer writes no sub-shape names and no
-          //!< layers without shapes; a reader gives sub-shapes in an order of its own and
-          //!< placements to about 15 digits
+  Step    //!< .step: the Open CASCADE 7.6 STEP writer writes no sub-shape names and puts only
+          //!< shapes on layers, so an instance's layers and a layer holding no shape are
+          //!< lost; the reader names an unnamed component by its occurrence id, gives
+          //!< sub-shapes in an order of its own and placements to about 15 digits
 };
 
 //! The components rounded to 12 significant digits, and those below a billionth of the
@@ -234,34 +248,57 @@ void RoundPlacement (Json& theNode)
   }
 }
 
-void NormaliseElement (Json& theNode, Trip theTrip)
+bool IsOccurrenceId (const std::string& theName)
+{
+  return !theName.empty() && std::all_of (theName.begin(), theName.end(), [] (char theChar) {
+    return theChar >= '0' && theChar <= '9';
+  });
+}
+
+//! Layer numbers replaced by the layers' names, which stay when layers are lost.
+void NameLayers (Json& theNumbers, const Json& theLayers)
+{
+  for (Json& aLayer : theNumbers)
+  {
+    aLayer = theLayers[aLayer.get<size_t>()]["name"];
+  }
+}
+
+void NormaliseElement (Json& theNode, Trip theTrip, const Json& theLayers)
 {
   if (theNode.is_null() || theNode.contains ("ref"))
   {
     return;
   }
-  if (theTrip != Trip::Binary)
-  {
-    RoundPlacement (theNode);
-  }
-  // The export names what has no name "unnamed", and puts no element on a layer.
-  if (theNode["name"] == "")
-  {
-    theNode["name"] = "unnamed";
-  }
-  theNode["layers"] = Json::array();
+  RoundPlacement (theNode);
   if (theTrip == Trip::Xml && !theNode["color"].is_null())
   {
     theNode["color"] = "some colour";
+  }
+  if (theTrip == Trip::Step)
+  {
+    NameLayers (theNode["layers"], theLayers);
+    if (theNode["kind"] == "instance")
+    {
+      theNode["layers"] = Json::array();
+      if (theNode["name"] == "" || IsOccurrenceId (theNode["name"]))
+      {
+        theNode["name"] = "(unnamed or its occurrence id)";
+      }
+    }
   }
   if (theNode.contains ("subshapes"))
   {
     for (Json& aSub : theNode["subshapes"])
     {
-      aSub["name"] = theTrip == Trip::Step ? "" : aSub["name"] == "" ? "unnamed" : aSub["name"];
       if (theTrip == Trip::Xml && !aSub["color"].is_null())
       {
         aSub["color"] = "some colour";
+      }
+      if (theTrip == Trip::Step)
+      {
+        aSub["name"] = "";
+        NameLayers (aSub["layers"], theLayers);
       }
     }
     if (theTrip == Trip::Step)
@@ -274,30 +311,72 @@ void NormaliseElement (Json& theNode, Trip theTrip)
   {
     for (Json& anInstance : theNode["instances"])
     {
-      NormaliseElement (anInstance, theTrip);
+      NormaliseElement (anInstance, theTrip, theLayers);
     }
   }
   if (theNode.contains ("reference"))
   {
-    NormaliseElement (theNode["reference"], theTrip);
+    NormaliseElement (theNode["reference"], theTrip, theLayers);
   }
 }
 
-//! The tree as it reads back after convert: layers stay, visible (the export writes no
-//! visibility), except through STEP, which has no layers without shapes.
+//! The names of the layers that something of the normalised tree is on.
+std::set<std::string> UsedLayers (const Json& theNode)
+{
+  std::set<std::string> aNames;
+  if (theNode.is_object())
+  {
+    for (const auto& anItem : theNode.items())
+    {
+      if (anItem.key() == "layers")
+      {
+        for (const Json& aName : anItem.value())
+        {
+          aNames.insert (aName.get<std::string>());
+        }
+      }
+      else
+      {
+        const std::set<std::string> anInner = UsedLayers (anItem.value());
+        aNames.insert (anInner.begin(), anInner.end());
+      }
+    }
+  }
+  else if (theNode.is_array())
+  {
+    for (const Json& anItem : theNode)
+    {
+      const std::set<std::string> anInner = UsedLayers (anItem);
+      aNames.insert (anInner.begin(), anInner.end());
+    }
+  }
+  return aNames;
+}
+
+//! The tree of a lossless trip's input or output, with what the format cannot hold made the
+//! same on both sides. Through .xbf, nothing changes.
 Json Normalised (Json theTree, Trip theTrip)
 {
-  for (Json& aLayer : theTree["layers"])
+  if (theTrip == Trip::Binary)
   {
-    aLayer["visible"] = true;
-  }
-  if (theTrip == Trip::Step)
-  {
-    theTree["layers"] = Json::array();
+    return theTree;
   }
   for (Json& aRoot : theTree["roots"])
   {
-    NormaliseElement (aRoot, theTrip);
+    NormaliseElement (aRoot, theTrip, theTree["layers"]);
+  }
+  if (theTrip == Trip::Step)
+  {
+    const std::set<std::string> aUsed = UsedLayers (theTree["roots"]);
+    Json aKept = Json::array();
+    for (const Json& aLayer : theTree["layers"])
+    {
+      if (aUsed.count (aLayer["name"].get<std::string>()) != 0)
+      {
+        aKept.push_back (aLayer);
+      }
+    }
+    theTree["layers"] = aKept;
   }
   return theTree;
 }
@@ -325,17 +404,19 @@ std::string Convert (const std::string& theFile, const ScratchDirectory& theScra
 }
 
 //! Converts the file and checks that the result reads back as the same tree, but for what
-//! the export and the format are known to normalise. With theFromFirstTrip, the tree of the
-//! converted file is compared with that of the file converted once more: for files whose
-//! first trip through Open CASCADE's STEP translators changes more than the format's rules.
-void ExpectConvertKeepsTree (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false)
+//! the format cannot hold. With theFromFirstTrip, the tree of the converted file is compared
+//! with that of the file converted once more: for files whose first trip through Open
+//! CASCADE's STEP translators changes more than the format's rules. theChanges, a JSON patch
+//! of the expected tree, names what else the trip changes in this file.
+void ExpectConvertKeepsTree (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false,
+                             const Json& theChanges = Json::array())
 {
   ScratchDirectory  aScratch;
   const std::string aFirst = Convert (theFile, aScratch, "first" + theFormat.myExtension);
   const std::string aSource = theFromFirstTrip ? aFirst : theFile;
   const std::string anOut = theFromFirstTrip ? Convert (aFirst, aScratch, "second" + theFormat.myExtension) : aFirst;
   EXPECT_EQ (aScratch.Entries().size(), theFromFirstTrip ? 2u : 1u) << "no temporary file is left";
-  const Json anExpected = Normalised (TreeJson (aSource), theFormat.myTrip);
+  const Json anExpected = Normalised (TreeJson (aSource), theFormat.myTrip).patch (theChanges);
   const Json anActual = Normalised (TreeJson (anOut), theFormat.myTrip);
   EXPECT_EQ (anActual, anExpected) << "difference: " << Json::diff (anExpected, anActual).dump (1);
 }
@@ -346,7 +427,8 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
 {
   const std::string aHelp = Output ({});
   EXPECT_THAT (aHelp, StartsWith ("usage: quorinxde COMMAND"));
-  for (const char* aText : {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet",
+  for (const char* aText : {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet", "--codepage CP",
+                            "CP1251", "quorinxde-tree/2",
                             "0  success", "1  usage error", "2  the input cannot be read",
                             "3  the output cannot be written"})
   {
@@ -385,6 +467,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"UnknownShapeType", {"colors", "--surface", "blob", "a.step"}, "unknown shape type 'blob' for --surface"},
   BadCommandLine {"CompsolidIsNoChoice", {"colors", "--limit", "compsolid", "a.step"}, "unknown shape type 'compsolid'"},
   BadCommandLine {"ShapeTypeMissing", {"colors", "a.step", "--curve"}, "option --curve needs a shape type"},
+  BadCommandLine {"UnknownCodePage", {"tree", "--codepage", "KOI8-R", "a.step"},
+                  "unknown code page 'KOI8-R' for --codepage; use SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
+  BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
   BadCommandLine {"UnreadableExtension", {"tree", "model.obj"},
                   "cannot read model.obj: unknown format; readable formats are .step/.stp, .iges/.igs, .xbf and .xml"},
   BadCommandLine {"NoExtension", {"stats", "model"}, "cannot read model: unknown format"},
@@ -395,15 +480,23 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
 
 // ---- bad input -----------------------------------------------------------------------------
 
+//! Writes the XCAF document in binary storage.
+void SaveBinary (const opencascade::handle<TDocStd_Document>& theDoc, const std::string& thePath)
+{
+  // Every document of the tests lives in the one XCAF application.
+  static std::once_flag aFormatDefined;
+  opencascade::handle<TDocStd_Application> anApp =
+    opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application());
+  std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
+  theDoc->ChangeStorageFormat ("BinXCAF");
+  ASSERT_EQ (anApp->SaveAs (theDoc, TCollection_ExtendedString (thePath.c_str())), PCDM_SS_OK);
+}
+
 //! Writes the XCAF document of a fresh holder, which has no shapes, in binary storage.
 void WriteEmptyDocument (const std::string& thePath)
 {
   quorin::internal::BaseXDE_DocModelImpl aHolder;
-  opencascade::handle<TDocStd_Application> anApp =
-    opencascade::handle<TDocStd_Application>::DownCast (aHolder.Document()->Application());
-  BinXCAFDrivers::DefineFormat (anApp);
-  aHolder.Document()->ChangeStorageFormat ("BinXCAF");
-  ASSERT_EQ (anApp->SaveAs (aHolder.Document(), TCollection_ExtendedString (thePath.c_str())), PCDM_SS_OK);
+  SaveBinary (aHolder.Document(), thePath);
 }
 
 void WriteHead (const std::string& theSource, const std::string& theTarget, double theFraction)
@@ -706,6 +799,215 @@ TEST (ToolProgress, ShownOnATerminalAndNotWhenQuiet)
   EXPECT_EQ (aQuiet.myExitCode, 0);
   EXPECT_EQ (aQuiet.myError, "");
   EXPECT_EQ (RunTool ({"tree", "-q", THE_SAMPLE_XBF}, ErrorStream::Terminal).myError, "");
+}
+
+// ---- code pages ----------------------------------------------------------------------------
+
+//! "Тележка", a cart, in UTF-8 and in the Windows Cyrillic code page.
+const char THE_CART_UTF8[]   = "\xD0\xA2\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB6\xD0\xBA\xD0\xB0";
+const char THE_CART_CP1251[] = "\xD2\xE5\xEB\xE5\xE6\xEA\xE0";
+
+//! The bundled STEP sample with its root product named in CP1251, as systems that write
+//! their code page write STEP files. Its other names stay UTF-8.
+std::string WriteCyrillicSample (const ScratchDirectory& theScratch)
+{
+  std::string       aText = ReadFile (THE_SAMPLE_STEP);
+  const std::string aProduct = "PRODUCT('Cart','Cart'";
+  const size_t      aStart = aText.find (aProduct);
+  EXPECT_NE (aStart, std::string::npos);
+  aText.replace (aStart, aProduct.size(),
+                 std::string ("PRODUCT('") + THE_CART_CP1251 + "','" + THE_CART_CP1251 + "'");
+  const std::string aPath = theScratch.Path() + "/cart-cp1251.step";
+  WriteFile (aPath, aText);
+  return aPath;
+}
+
+struct CodePageCase
+{
+  std::string              myWhat;
+  std::vector<std::string> myOptions;
+  bool                     myIsCyrillic; //!< the names are read as CP1251
+};
+
+class ToolCodePage : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P (ToolCodePage, DecodesTheNamesOfAStepFile)
+{
+  const ScratchDirectory   aScratch;
+  std::vector<std::string> anArgs {"tree", "--json"};
+  anArgs.insert (anArgs.end(), GetParam().myOptions.begin(), GetParam().myOptions.end());
+  anArgs.push_back (WriteCyrillicSample (aScratch));
+  const Json aTree = Json::parse (Output (anArgs));
+  ASSERT_EQ (aTree["roots"].size(), 1u);
+  EXPECT_EQ (aTree["roots"][0]["name"] == THE_CART_UTF8, GetParam().myIsCyrillic) << aTree["roots"][0]["name"];
+  // The code page holds for the whole file: the UTF-8 names come out right only without it.
+  EXPECT_EQ (FindByName (aTree, "part", "Sitz – Fahrer").is_null(), GetParam().myIsCyrillic);
+}
+
+INSTANTIATE_TEST_SUITE_P (Options, ToolCodePage, ::testing::Values (
+  CodePageCase {"Cp1251", {"--codepage", "CP1251"}, true},
+  CodePageCase {"InAnyLetterCase", {"--codepage", "cp1251"}, true},
+  CodePageCase {"Utf8ByDefault", {}, false},
+  CodePageCase {"Utf8Named", {"--codepage", "UTF8"}, false}),
+  CaseName());
+
+TEST (ToolCodePage, ConvertWritesTheDecodedNames)
+{
+  const ScratchDirectory aScratch;
+  const std::string      anOut = aScratch.Path() + "/cart.xbf";
+  Output ({"convert", "--codepage", "CP1251", WriteCyrillicSample (aScratch), anOut});
+  EXPECT_EQ (TreeJson (anOut)["roots"][0]["name"], THE_CART_UTF8);
+}
+
+TEST (ToolCodePage, EveryReadingCommandTakesIt)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aFile = WriteCyrillicSample (aScratch);
+  EXPECT_EQ (StatsValue (Output ({"stats", "--codepage", "CP1251", aFile}), "parts"), "8");
+  EXPECT_THAT (Output ({"colors", aFile, "--codepage", "CP1251"}), HasSubstr (" located shapes"));
+}
+
+TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
+{
+  EXPECT_EQ (Output ({"tree", "--codepage", "CP1251", THE_SAMPLE_XBF}), Output ({"tree", THE_SAMPLE_XBF}));
+}
+
+// ---- visibility, alpha and sub-shape layers in the tree ------------------------------------
+
+//! A rack of two panels, the second hidden, and a hidden cover. The panel is translucent, its
+//! first face is named and on a layer that holds nothing else, its second face is hidden and
+//! has nothing else.
+std::string WritePanels (const ScratchDirectory& theScratch)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aPanel = aDoc.Box ("Panel");
+  aDoc.Colors()->SetColor (aPanel, Quantity_ColorRGBA (Srgb (0.8, 0.2, 0.2), 0.6f), XCAFDoc_ColorGen);
+  aDoc.OnLayer (aDoc.Face (aPanel, 1, "Front"), aDoc.Layer ("Marks"));
+  aDoc.Invisible (aDoc.Face (aPanel, 2));
+  const TDF_Label aCover = aDoc.Invisible (aDoc.Box ("Cover"));
+  const TDF_Label aRack = aDoc.Assembly ("Rack");
+  aDoc.Component (aRack, aPanel, TopLoc_Location(), "Left");
+  aDoc.Invisible (aDoc.Component (aRack, aPanel, Translation (10, 0, 0), "Right"));
+  aDoc.Component (aRack, aCover, Translation (0, 0, 10), "Top");
+  aDoc.Update();
+  const std::string aPath = theScratch.Path() + "/panels.xbf";
+  SaveBinary (aDoc.Document(), aPath);
+  return aPath;
+}
+
+struct LooksCase
+{
+  std::string              myWhat;
+  std::string              myCorpusFile;                                   //!< empty for a built file
+  std::string              (*myMake) (const ScratchDirectory& theScratch); //!< null for a corpus file
+  std::vector<std::string> myLines;                                        //!< lines of the text tree
+  void                     (*myCheck) (const Json& theTree);               //!< of the JSON tree
+};
+
+class ToolTreeLooks : public ::testing::TestWithParam<LooksCase> {};
+
+TEST_P (ToolTreeLooks, TextAndJsonShowThem)
+{
+  const ScratchDirectory aScratch;
+  std::string            aFile;
+  if (GetParam().myCorpusFile.empty())
+  {
+    aFile = GetParam().myMake (aScratch);
+  }
+  else if (CorpusDirectory().empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  else
+  {
+    aFile = CorpusDirectory() + "/" + GetParam().myCorpusFile;
+    if (!PathExists (aFile))
+    {
+      GTEST_SKIP() << "the STEP corpus " << CorpusDirectory() << " has no " << GetParam().myCorpusFile;
+    }
+  }
+  const std::string aText = "\n" + Output ({"tree", aFile});
+  for (const std::string& aLine : GetParam().myLines)
+  {
+    EXPECT_THAT (aText, HasSubstr ("\n" + aLine + "\n"));
+  }
+  GetParam().myCheck (TreeJson (aFile));
+  ExpectConsistentTree (aFile);
+}
+
+//! The elements of the tree that are hidden, as "kind name color".
+std::vector<std::string> HiddenElements (const Json& theTree)
+{
+  std::vector<std::string> aHidden;
+  for (const Json& anElement : Elements (theTree).myElements)
+  {
+    if (anElement["visible"] == false)
+    {
+      aHidden.push_back (anElement["kind"].get<std::string>() + " " + anElement["name"].get<std::string>() + " "
+                         + anElement["color"].dump());
+    }
+  }
+  return aHidden;
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, ToolTreeLooks, ::testing::Values (
+  LooksCase {"InvisibleComponents", "bug25381_test_assembly_invisible.step", nullptr,
+             {"  instance \"\": at (-25, 0, 0), #00ff00, hidden", "          instance \"\": at (25, 50, 0), #ffff00, hidden"},
+             [] (const Json& theTree) {
+               EXPECT_THAT (HiddenElements (theTree),
+                            ::testing::ElementsAre ("instance  \"#00ff00\"", "instance  \"#ffff00\""));
+             }},
+  LooksCase {"TranslucentFaces", "LED_XINGLIGHT_1204_3210Metric_SideView.step", nullptr,
+             {"  face \"\": #e4e3cfd9", "  face \"\": #e4e3cf"},
+             [] (const Json& theTree) {
+               size_t aTranslucent = 0;
+               for (const Json& aSub : theTree["roots"][0]["subshapes"])
+               {
+                 aTranslucent += aSub["color"] == "#e4e3cfd9" ? 1 : 0;
+               }
+               EXPECT_EQ (aTranslucent, 4u);
+               EXPECT_THAT (HiddenElements (theTree), ::testing::IsEmpty());
+             }},
+  LooksCase {"HiddenAndLayeredSubshapes", "", &WritePanels,
+             {"layers", "  \"Marks\" visible",
+              "assembly \"Rack\"",
+              "  instance \"Left\"",
+              "    part \"Panel\" [3]: solid, 6 faces, #cc333399",
+              "      face \"Front\": layer \"Marks\"",
+              "      face \"\": hidden",
+              "  instance \"Right\": at (10, 0, 0), hidden",
+              "    part \"Panel\" [3] (see above)",
+              "  instance \"Top\": at (0, 0, 10)",
+              "    part \"Cover\": solid, 6 faces, hidden"},
+             [] (const Json& theTree) {
+               EXPECT_EQ (theTree["layers"], Json::parse (R"([{"name": "Marks", "visible": true}])"));
+               const Json aPanel = FindByName (theTree, "part", "Panel");
+               EXPECT_EQ (aPanel["color"], "#cc333399");
+               EXPECT_EQ (aPanel["layers"], Json::array());
+               EXPECT_EQ (aPanel["subshapes"], Json::parse (R"([
+                 {"type": "face", "name": "Front", "color": null, "layers": [0], "visible": true},
+                 {"type": "face", "name": "", "color": null, "layers": [], "visible": false}])"));
+               EXPECT_THAT (HiddenElements (theTree),
+                            ::testing::ElementsAre ("instance Right null", "part Cover null"));
+             }}),
+  CaseName());
+
+TEST (ToolTreeLooks, ConvertKeepsThem)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aFile = WritePanels (aScratch);
+  for (const TripFormat& aFormat : THE_TRIPS)
+  {
+    SCOPED_TRACE (aFormat.myWhat);
+    // Open CASCADE's STEP writer hides a shape by a style, which needs a colour: a hidden
+    // component without one gets its part's colour, a hidden part white, and a hidden face
+    // without one is not written.
+    const Json aStepChanges = Json::parse (R"([
+      {"op": "remove", "path": "/roots/0/instances/0/reference/subshapes/1"},
+      {"op": "replace", "path": "/roots/0/instances/1/color", "value": "#cc333399"},
+      {"op": "replace", "path": "/roots/0/instances/2/reference/color", "value": "#ffffff"}])");
+    ExpectConvertKeepsTree (aFile, aFormat, false, aFormat.myTrip == Trip::Step ? aStepChanges : Json::array());
+  }
 }
 
 // ---- real files ----------------------------------------------------------------------------
