@@ -59,8 +59,8 @@ enum class ModelXDE_Normalisation
   //! and as the reader rebuilds them. That cannot be replayed exactly, so placements of both
   //! models are compared at 10 significant digits instead of exactly.
   StepPlacementsRounded,
-  //! Each colour comes back as the nearest of Open CASCADE's named colours, alpha kept:
-  //! the XML storage of XCAF documents keeps a colour by its name.
+  //! Each colour comes back as the nearest of Open CASCADE's named colours, opaque: the XML
+  //! storage of XCAF documents keeps a colour by its name only.
   XmlColorsQuantised
 };
 

@@ -225,11 +225,11 @@ TEST(ModelComparison, ALayerHoldingOnlyASubshapeIsNoEmptyLayer)
                IsEmpty());
 }
 
-TEST(ModelComparison, XmlColoursAreComparedAsTheNearestNamedColour)
+TEST(ModelComparison, XmlColoursAreComparedAsTheNearestNamedColourOpaque)
 {
   SmallModel anA, aB;
   anA.myPart.SetAppearance (Colour (0.99f, 0.01f, 0.0f, 0.5f));
-  aB.myPart.SetAppearance (Colour (1.0f, 0.0f, 0.0f, 0.5f));
+  aB.myPart.SetAppearance (Colour (1.0f, 0.0f, 0.0f));
   const ModelXDE_ModelComparison aComparison (anA.myModel, aB.myModel, { ModelXDE_Normalisation::XmlColorsQuantised });
   EXPECT_THAT (Places (aComparison), IsEmpty());
   ASSERT_EQ (aComparison.Normalised().size(), 1u);

@@ -426,7 +426,7 @@ private:
     return aText;
   }
 
-  //! Moves the colour onto the nearest named colour, as the XML storage keeps it.
+  //! Moves the colour onto the nearest named colour, opaque, as the XML storage keeps it.
   void Quantise (float theComponents[4], const std::string& thePath)
   {
     const Quantity_Color   anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
@@ -434,13 +434,14 @@ private:
     Standard_Real          aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
     aNamed.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
     const float aQuantised[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
-    if (std::equal (aQuantised, aQuantised + 3, theComponents))
+    if (std::equal (aQuantised, aQuantised + 3, theComponents) && theComponents[3] == 1.0f)
     {
       return;
     }
     Note (N::XmlColorsQuantised, thePath,
           std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
     std::copy (aQuantised, aQuantised + 3, theComponents);
+    theComponents[3] = 1.0f;
   }
 
   void Assembly (const ModelData_Assembly& theAssembly, ModelXDE_OutlineNode& theNode)

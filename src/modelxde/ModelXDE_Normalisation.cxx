@@ -34,7 +34,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP)" };
     case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
     case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
-    case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour (XML XCAF)" };
+    case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour, opaque (XML XCAF)" };
   }
   return { nullptr, nullptr };
 }
