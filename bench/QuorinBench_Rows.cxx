@@ -121,12 +121,24 @@ QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& th
           }};
 }
 
-//! The import into a new model as our side; the model is dropped outside the timed call.
-QuorinBench_Side ImportSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
+//! The import into a new model as a side, classic unless parameters are given; the model is
+//! dropped outside the timed call.
+QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
+                             Failure&                             theFailure,
+                             const ModelXDE_ConversionParameters* theParameters = nullptr)
 {
   auto aModel = std::make_shared<ModelData_Model>();
   return {nullptr,
-          [&theDoc, aModel] { ModelXDE_Converter::Convert (theDoc.Document(), *aModel); },
+          [&theDoc, aModel, theParameters] {
+            if (theParameters != nullptr)
+            {
+              ModelXDE_Converter::Convert (theDoc.Document(), *aModel, *theParameters);
+            }
+            else
+            {
+              ModelXDE_Converter::Convert (theDoc.Document(), *aModel);
+            }
+          },
           [&theDoc, &theFailure, aModel] {
             Expect (theFailure, "imported roots", aModel->NumberOfRoots(),
                     static_cast<size_t> (theDoc.FreeShapes().Length()));
@@ -141,6 +153,19 @@ void ImportVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
   QuorinBench_Alternation anAlternation ({
     ImportSide (aDoc, aFailure),
     FloorSide (aDoc, aFailure)});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+//! The lossless import against the classic one: what reading alpha, visibility and
+//! sub-shape layers costs.
+void LosslessImportVsClassic (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  static const ModelXDE_ConversionParameters THE_LOSSLESS;
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  QuorinBench_Alternation anAlternation ({
+    ImportSide (aDoc, aFailure, &THE_LOSSLESS),
+    ImportSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -200,6 +225,26 @@ void ExportVsMinimalWriter (benchmark::State& theState, QuorinBench_Size theSize
                   Expect (aFailure, "minimal writer labels", *aWritten, aLabels);
                   Expect (aFailure, "minimal writer document labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
                 })});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+//! The lossless export against the classic one, each checked for the labels it wrote.
+void LosslessExportVsClassic (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc    = QuorinBench_SizedDocument::Get (theSize);
+  const ModelData_Model&           aModel  = aDoc.Model();
+  const size_t                     aLabels = aDoc.Summary().myLabels;
+  Failure aFailure;
+  const auto aCheck = [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
+    Expect (aFailure, "exported labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
+  };
+  QuorinBench_Alternation anAlternation ({
+    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  ModelXDE_Converter::Convert (aModel, theTarget, ModelXDE_ConversionParameters());
+                }, aCheck),
+    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
+                  ModelXDE_Converter::Convert (aModel, theTarget);
+                }, aCheck)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -341,6 +386,8 @@ const Row THE_ROWS[] = {
   {"import_vs_floor",      &ImportVsFloor,         true,  false},
   {"import_vs_explorer",   &ImportVsExplorer,      true,  false},
   {"export_vs_minimal",    &ExportVsMinimalWriter, true,  false},
+  {"lossless_import_vs_classic", &LosslessImportVsClassic, true, false},
+  {"lossless_export_vs_classic", &LosslessExportVsClassic, true, false},
   {"attributes_vs_styles", &AttributesVsStyles,    true,  true},
   {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
   {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},

@@ -178,9 +178,14 @@ void CheckAttributes (const internal::BaseXDE_DocModelImpl&  theHolder,
 }
 
 //! A document of its own holding the exported model.
-bool Export (const ModelData_Model& theModel, internal::BaseXDE_DocModelImpl& theHolder, Failures& theFailures)
+bool Export (const ModelData_Model&                theModel,
+             internal::BaseXDE_DocModelImpl&       theHolder,
+             const ModelXDE_ConversionParameters* theParameters,
+             Failures&                            theFailures)
 {
-  if (!ModelXDE_Converter::Convert (theModel, theHolder.Document()))
+  const bool isWritten = theParameters != nullptr ? ModelXDE_Converter::Convert (theModel, theHolder.Document(), *theParameters)
+                                                  : ModelXDE_Converter::Convert (theModel, theHolder.Document());
+  if (!isWritten)
   {
     theFailures.push_back ("round trip: export refused a new XCAF document");
     return false;
@@ -188,9 +193,14 @@ bool Export (const ModelData_Model& theModel, internal::BaseXDE_DocModelImpl& th
   return true;
 }
 
-bool Import (const opencascade::handle<TDocStd_Document>& theDoc, ModelData_Model& theModel, Failures& theFailures)
+bool Import (const opencascade::handle<TDocStd_Document>& theDoc,
+             ModelData_Model&                             theModel,
+             const ModelXDE_ConversionParameters*         theParameters,
+             Failures&                                    theFailures)
 {
-  if (!ModelXDE_Converter::Convert (theDoc, theModel))
+  const bool isRead = theParameters != nullptr ? ModelXDE_Converter::Convert (theDoc, theModel, *theParameters)
+                                               : ModelXDE_Converter::Convert (theDoc, theModel);
+  if (!isRead)
   {
     theFailures.push_back ("round trip: import refused a document");
     return false;
@@ -199,20 +209,44 @@ bool Import (const opencascade::handle<TDocStd_Document>& theDoc, ModelData_Mode
 }
 
 //! The first import may differ from the second only in what the export changes by design;
-//! the second and third imports must be equal.
-void CheckRoundTrip (const opencascade::handle<TDocStd_Document>& theDoc, Failures& theFailures)
+//! the second and third imports must be equal. Null parameters: the conversions without
+//! parameters.
+void CheckRoundTrip (const opencascade::handle<TDocStd_Document>& theDoc,
+                     const ModelXDE_ConversionParameters*         theParameters,
+                     const test::ModelNormalisations&             theByExport,
+                     const std::string&                           theWhat,
+                     Failures&                                    theFailures)
 {
-  using test::ModelNormalisation;
   ModelData_Model aFirst, aSecond, aThird;
   internal::BaseXDE_DocModelImpl aSecondDoc, aThirdDoc;
-  if (!Import (theDoc, aFirst, theFailures)
-   || !Export (aFirst, aSecondDoc, theFailures) || !Import (aSecondDoc.Document(), aSecond, theFailures)
-   || !Export (aSecond, aThirdDoc, theFailures) || !Import (aThirdDoc.Document(), aThird, theFailures))
+  if (!Import (theDoc, aFirst, theParameters, theFailures)
+   || !Export (aFirst, aSecondDoc, theParameters, theFailures) || !Import (aSecondDoc.Document(), aSecond, theParameters, theFailures)
+   || !Export (aSecond, aThirdDoc, theParameters, theFailures) || !Import (aThirdDoc.Document(), aThird, theParameters, theFailures))
   {
     return;
   }
+  const test::ModelComparison aFirstTrip = test::CompareModels (aFirst, aSecond, theByExport);
+  if (!aFirstTrip.IsEqual())
+  {
+    theFailures.push_back (theWhat + ": the first trip changed more than the export does by design:\n"
+                           + aFirstTrip.myFirstDifference + "\nfirst import:\n" + test::DumpModel (aFirst)
+                           + "second import:\n" + test::DumpModel (aSecond));
+  }
+  const test::ModelComparison aSecondTrip = test::CompareModels (aSecond, aThird);
+  if (!aSecondTrip.IsEqual())
+  {
+    theFailures.push_back (theWhat + ": the second trip changed the model:\n" + aSecondTrip.myFirstDifference
+                           + "\nsecond import:\n" + test::DumpModel (aSecond) + "third import:\n"
+                           + test::DumpModel (aThird));
+  }
+}
 
-  const test::ModelNormalisations aByExport = {
+//! The round trip of the conversions without parameters and the lossless one, each under
+//! the changes it makes by design.
+void CheckRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc, Failures& theFailures)
+{
+  using test::ModelNormalisation;
+  const test::ModelNormalisations aByClassicExport = {
     ModelNormalisation::EmptyNameUnnamed,             // the export writes empty names as "unnamed"
     ModelNormalisation::EmptySubshapeNameUnnamed,     // also those of coloured sub-shapes
     ModelNormalisation::LayerContentsDropped,         // layers are written by name only
@@ -223,20 +257,15 @@ void CheckRoundTrip (const opencascade::handle<TDocStd_Document>& theDoc, Failur
     ModelNormalisation::UsedRootDropped,              // each element gets one label, free only if unused
     ModelNormalisation::LayersOfOneNameMerged         // a layer is found or added by its name
   };
-  const test::ModelComparison aFirstTrip = test::CompareModels (aFirst, aSecond, aByExport);
-  if (!aFirstTrip.IsEqual())
-  {
-    theFailures.push_back ("round trip: the first trip changed more than the export does by design:\n"
-                           + aFirstTrip.myFirstDifference + "\nfirst import:\n" + test::DumpModel (aFirst)
-                           + "second import:\n" + test::DumpModel (aSecond));
-  }
-  const test::ModelComparison aSecondTrip = test::CompareModels (aSecond, aThird);
-  if (!aSecondTrip.IsEqual())
-  {
-    theFailures.push_back ("round trip: the second trip changed the model:\n" + aSecondTrip.myFirstDifference
-                           + "\nsecond import:\n" + test::DumpModel (aSecond) + "third import:\n"
-                           + test::DumpModel (aThird));
-  }
+  CheckRoundTrip (theDoc, nullptr, aByClassicExport, "round trip", theFailures);
+
+  const test::ModelNormalisations aByLosslessExport = {
+    ModelNormalisation::IdentityTransformationDropped,
+    ModelNormalisation::InstanceOfNothingDropped,
+    ModelNormalisation::UsedRootDropped
+  };
+  const ModelXDE_ConversionParameters aLossless;
+  CheckRoundTrip (theDoc, &aLossless, aByLosslessExport, "lossless round trip", theFailures);
 }
 
 } // namespace
@@ -254,7 +283,7 @@ std::vector<std::string> QuorinFuzz_Checks::CheckDocument (const internal::BaseX
   const NCollection_Sequence<TDF_Label> aRoots = CheckRoots (theHolder.Document(), aFailures);
   CheckWalk (theHolder.Document(), aFailures);
   CheckAttributes (theHolder, aRoots, aFailures);
-  CheckRoundTrip (theHolder.Document(), aFailures);
+  CheckRoundTrips (theHolder.Document(), aFailures);
   return aFailures;
 }
 

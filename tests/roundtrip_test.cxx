@@ -49,29 +49,38 @@ using ::testing::HasSubstr;
 
 namespace {
 
+//! Which conversions a test runs: those without parameters, or the lossless ones.
+enum class Conversion
+{
+  Classic,
+  Lossless
+};
+
 //! The document imported into a new model.
-ModelData_Model Import (const opencascade::handle<TDocStd_Document>& theDoc)
+ModelData_Model Import (const opencascade::handle<TDocStd_Document>& theDoc, Conversion theConversion = Conversion::Classic)
 {
   ModelData_Model aModel;
-  EXPECT_TRUE (ModelXDE_Converter::Convert (theDoc, aModel));
+  EXPECT_TRUE (theConversion == Conversion::Classic ? ModelXDE_Converter::Convert (theDoc, aModel)
+                                                    : ModelXDE_Converter::Convert (theDoc, aModel, ModelXDE_ConversionParameters()));
   return aModel;
 }
 
 //! A new XCAF document holding the exported model; the caller closes it.
-opencascade::handle<TDocStd_Document> Export (const ModelData_Model& theModel)
+opencascade::handle<TDocStd_Document> Export (const ModelData_Model& theModel, Conversion theConversion = Conversion::Classic)
 {
   const AutoNamingGuard                 aGuard;
   opencascade::handle<TDocStd_Document> aDoc;
   internal::BaseXDE_DocModelImpl::CreateDocument (aDoc);
-  EXPECT_TRUE (ModelXDE_Converter::Convert (theModel, aDoc));
+  EXPECT_TRUE (theConversion == Conversion::Classic ? ModelXDE_Converter::Convert (theModel, aDoc)
+                                                    : ModelXDE_Converter::Convert (theModel, aDoc, ModelXDE_ConversionParameters()));
   return aDoc;
 }
 
 //! The model exported into a new XCAF document and imported from it again.
-ModelData_Model Trip (const ModelData_Model& theModel)
+ModelData_Model Trip (const ModelData_Model& theModel, Conversion theConversion = Conversion::Classic)
 {
-  const opencascade::handle<TDocStd_Document> aDoc    = Export (theModel);
-  const ModelData_Model                       aResult = Import (aDoc);
+  const opencascade::handle<TDocStd_Document> aDoc    = Export (theModel, theConversion);
+  const ModelData_Model                       aResult = Import (aDoc, theConversion);
   CloseDocument (aDoc);
   return aResult;
 }
@@ -89,9 +98,9 @@ std::vector<std::string> ExpectTripKeeps (const ModelData_Model&     theBefore,
 }
 
 //! Expects one more trip to change nothing at all.
-void ExpectFixedPoint (const ModelData_Model& theModel)
+void ExpectFixedPoint (const ModelData_Model& theModel, Conversion theConversion = Conversion::Classic)
 {
-  const ModelComparison aResult = CompareModels (theModel, Trip (theModel));
+  const ModelComparison aResult = CompareModels (theModel, Trip (theModel, theConversion));
   EXPECT_TRUE (aResult.IsEqual()) << "second trip: " << aResult.myFirstDifference;
 }
 
@@ -139,6 +148,11 @@ struct DocumentCase
   std::vector<std::string> myMarks;          //!< lines or parts of lines the first import shows
   ModelNormalisations      myNormalisations;
   std::vector<std::string> myNormalised;     //!< every place where one applies, in order
+  //! The same for the lossless conversions: what their first import shows beyond the marks,
+  //! and what their trip changes (nothing unless said).
+  std::vector<std::string> myLosslessMarks     = {};
+  ModelNormalisations      myLosslessNormalisations = {};
+  std::vector<std::string> myLosslessNormalised     = {};
 };
 
 void PrintTo (const DocumentCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
@@ -160,6 +174,26 @@ TEST_P(DocumentRoundTrip, ComesBackUnderItsNormalisationsAndThenStays)
   EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, GetParam().myNormalisations),
                ElementsAreArray (GetParam().myNormalised));
   ExpectFixedPoint (aSecond);
+}
+
+TEST_P(DocumentRoundTrip, ComesBackWholeWhenLossless)
+{
+  DocumentBuilder aDoc;
+  GetParam().myBuild (aDoc);
+  const ModelData_Model aFirst = Import (aDoc.Document(), Conversion::Lossless);
+  const std::string     aDump  = DumpModel (aFirst);
+  for (const std::vector<std::string>* aMarks : {&GetParam().myMarks, &GetParam().myLosslessMarks})
+  {
+    for (const std::string& aMark : *aMarks)
+    {
+      EXPECT_THAT (aDump, HasSubstr (aMark)) << "the fixture did not reach the model";
+    }
+  }
+
+  const ModelData_Model aSecond = Trip (aFirst, Conversion::Lossless);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, GetParam().myLosslessNormalisations),
+               ElementsAreArray (GetParam().myLosslessNormalised));
+  ExpectFixedPoint (aSecond, Conversion::Lossless);
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, DocumentRoundTrip, ::testing::Values (
@@ -241,6 +275,9 @@ struct ModelCase
   ModelData_Model          (*myBuild)();
   ModelNormalisations      myNormalisations;
   std::vector<std::string> myNormalised; //!< every place where one applies, in order
+  //! The same for the lossless conversions: nothing unless said.
+  ModelNormalisations      myLosslessNormalisations = {};
+  std::vector<std::string> myLosslessNormalised     = {};
 };
 
 void PrintTo (const ModelCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
@@ -256,6 +293,15 @@ TEST_P(ModelRoundTrip, ComesBackUnderItsNormalisationsAndThenStays)
   ExpectFixedPoint (aSecond);
 }
 
+TEST_P(ModelRoundTrip, ComesBackWholeWhenLossless)
+{
+  const ModelData_Model aFirst  = GetParam().myBuild();
+  const ModelData_Model aSecond = Trip (aFirst, Conversion::Lossless);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, GetParam().myLosslessNormalisations),
+               ElementsAreArray (GetParam().myLosslessNormalised));
+  ExpectFixedPoint (aSecond, Conversion::Lossless);
+}
+
 INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
   ModelCase { "SharedPartPlaced", [] {
       const ModelData_Part aBolt = NewBoxPart ("Bolt");
@@ -269,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
       ModelData_Assembly aRack ("Rack");
       AddInstance (aRack, NewBoxPart ("Bolt"), TopLoc_Location(), "Still");
       return ModelOf (aRack); },
+    { ModelNormalisation::IdentityTransformationDropped },
+    { "Rack[0]/Still[0]: identity transformation dropped" },
     { ModelNormalisation::IdentityTransformationDropped },
     { "Rack[0]/Still[0]: identity transformation dropped" } },
   ModelCase { "SharedSubAssembly", [] {
@@ -362,6 +410,23 @@ TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
                                       ModelNormalisation::LayerContentsDropped });
 }
 
+TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
+{
+  if (GetParam().myFile.empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (CorpusDirectory() + "/" + GetParam().myFile);
+  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << GetParam().myFile;
+  const ModelData_Model aFirst = Import (aDoc, Conversion::Lossless);
+  CloseDocument (aDoc);
+  ASSERT_GT (aFirst.NumberOfRoots(), 0u);
+
+  const ModelData_Model aSecond = Trip (aFirst, Conversion::Lossless);
+  EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, {}), ::testing::IsEmpty());
+  ExpectFixedPoint (aSecond, Conversion::Lossless);
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCases()), CaseName());
 
 // Model, document, STEP file, document, model.
@@ -377,30 +442,52 @@ struct StepCase
   ModelData_Model          (*myBuild)();
   ModelNormalisations      myNormalisations;
   std::vector<std::string> myNormalised; //!< every place where one applies, in order
+  //! The same for the lossless conversions: nothing unless said.
+  ModelNormalisations      myLosslessNormalisations = {};
+  std::vector<std::string> myLosslessNormalised     = {};
 };
 
 void PrintTo (const StepCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
 
 class StepRoundTrip : public ::testing::TestWithParam<StepCase> {};
 
+//! The model exported, written as STEP, read and imported again.
+ModelData_Model StepTrip (const ModelData_Model& theModel, Conversion theConversion)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aPath = aScratch.Path() + "/trip.step";
+  const opencascade::handle<TDocStd_Document> aWritten = Export (theModel, theConversion);
+  const bool isWritten = WriteStep (aWritten, aPath);
+  CloseDocument (aWritten);
+  EXPECT_TRUE (isWritten);
+
+  const opencascade::handle<TDocStd_Document> aRead = ReadStep (aPath);
+  EXPECT_FALSE (aRead.IsNull());
+  if (aRead.IsNull())
+  {
+    return ModelData_Model();
+  }
+  const ModelData_Model aBack = Import (aRead, theConversion);
+  CloseDocument (aRead);
+  return aBack;
+}
+
 TEST_P(StepRoundTrip, KeepsStructureNamesColoursAndPlacements)
 {
   const ModelData_Model aModel = GetParam().myBuild();
-  const ScratchDirectory aScratch;
-  const std::string      aPath = aScratch.Path() + "/trip.step";
-  const opencascade::handle<TDocStd_Document> aWritten = Export (aModel);
-  const bool isWritten = WriteStep (aWritten, aPath);
-  CloseDocument (aWritten);
-  ASSERT_TRUE (isWritten);
-
-  const opencascade::handle<TDocStd_Document> aRead = ReadStep (aPath);
-  ASSERT_FALSE (aRead.IsNull());
-  const ModelData_Model aBack = Import (aRead);
-  CloseDocument (aRead);
-
+  const ModelData_Model aBack  = StepTrip (aModel, Conversion::Classic);
   const ModelComparison aResult = CompareModels (aModel, aBack, GetParam().myNormalisations);
   EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
   EXPECT_THAT (aResult.myNormalised, ElementsAreArray (GetParam().myNormalised));
+}
+
+TEST_P(StepRoundTrip, KeepsEverythingButTheFormatsLimitsWhenLossless)
+{
+  const ModelData_Model aModel = GetParam().myBuild();
+  const ModelData_Model aBack  = StepTrip (aModel, Conversion::Lossless);
+  const ModelComparison aResult = CompareModels (aModel, aBack, GetParam().myLosslessNormalisations);
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  EXPECT_THAT (aResult.myNormalised, ElementsAreArray (GetParam().myLosslessNormalised));
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (

@@ -23,6 +23,7 @@
 #include <NCollection_BaseAllocator.hxx>
 #include <NCollection_IncAllocator.hxx>
 #include <Quantity_Color.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_TagSource.hxx>
@@ -62,34 +63,55 @@ Standard_Real UnitComponent (float theValue)
   return theValue < 1.0f ? static_cast<Standard_Real> (theValue) : 1.0;
 }
 
-//! Names the label, "unnamed" for an empty name, and gives it the appearance's colour, if
-//! any, as its generic colour. The alpha is not written.
-void SetNameAndColor (const Base_UTF16String&                       theName,
-                      const ModelData_Appearance&                   theAppearance,
-                      const TDF_Label&                              theLabel,
-                      const opencascade::handle<XCAFDoc_ColorTool>& theColorTool)
+//! Names the label: an empty name writes "unnamed", or nothing at all when the parameters
+//! keep empty names.
+void SetName (const Base_UTF16String&              theName,
+              const TDF_Label&                     theLabel,
+              const ModelXDE_ConversionParameters& theParameters)
 {
-  if (theName.IsEmpty())
-  {
-    TDataStd_Name::Set (theLabel, TCollection_ExtendedString ("unnamed", Standard_False));
-  }
-  else
+  if (!theName.IsEmpty())
   {
     TDataStd_Name::Set (theLabel, theName.ToExtendedString());
   }
-  if (theAppearance.IsNull())
+  else if (!theParameters.KeepEmptyNames)
   {
-    return;
+    TDataStd_Name::Set (theLabel, TCollection_ExtendedString ("unnamed", Standard_False));
   }
+}
+
+//! Gives the label the appearance's colour, if any, as its generic colour; the alpha is
+//! written only when the parameters carry it.
+void SetColor (const ModelData_Appearance&                   theAppearance,
+               const TDF_Label&                              theLabel,
+               const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
+               const ModelXDE_ConversionParameters&          theParameters)
+{
   ModelData_Color aColor (0.0f, 0.0f, 0.0f, 1.0f);
-  if (!theAppearance.ToColor (aColor))
+  if (theAppearance.IsNull() || !theAppearance.ToColor (aColor))
   {
     return;
   }
   Quantity_Color anOCCColor;
   anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()),
                         Quantity_TOC_sRGB);
+  if (theParameters.TransferAlpha)
+  {
+    const Quantity_ColorRGBA aColorRGBA (anOCCColor, static_cast<float> (UnitComponent (aColor.A())));
+    theColorTool->SetColor (theLabel, aColorRGBA, XCAFDoc_ColorGen);
+    return;
+  }
   theColorTool->SetColor (theLabel, anOCCColor, XCAFDoc_ColorGen);
+}
+
+//! Marks the label invisible when it stands for something hidden and the parameters carry
+//! visibility. The mark is set as XCAFDoc_ColorTool::SetVisibility() sets it, which refuses a
+//! component label that does not refer to its shape yet.
+void SetVisibility (bool theIsVisible, const TDF_Label& theLabel, const ModelXDE_ConversionParameters& theParameters)
+{
+  if (!theIsVisible && theParameters.TransferVisibility)
+  {
+    TDataStd_UAttribute::Set (theLabel, XCAFDoc::InvisibleGUID());
+  }
 }
 
 //! A new top-level assembly label holding an empty compound, which UpdateAssemblies()
@@ -127,8 +149,10 @@ public:
   //! Takes the tools and writes the model's layers into the document.
   ModelXDE_Converter_ShapeAppender (const ModelData_Model&                        theModel,
                                     const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                                    const opencascade::handle<XCAFDoc_ColorTool>& theColorTool)
-  : myShapeTool (theShapeTool),
+                                    const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
+                                    const ModelXDE_ConversionParameters&          theParameters)
+  : myParameters (theParameters),
+    myShapeTool (theShapeTool),
     myColorTool (theColorTool),
     myLayerTool (XCAFDoc_DocumentTool::LayerTool (theColorTool->Label())),
     myLabels (0, internal::Base_HandleHash(), std::equal_to<internal::Base_Handle>(),
@@ -146,7 +170,7 @@ public:
 
   bool VisitEnter (const ModelData_Instance& theInstance) override
   {
-    if (myAssemblies.empty())
+    if (myAssemblies.empty() && !myParameters.WriteRootInstances)
     {
       // A root instance has no assembly to hold its component label, so its own name, colour
       // and placement have nowhere to go; what it refers to is still written, as a free shape,
@@ -154,7 +178,9 @@ public:
       myPushed.push_back (false);
       return true;
     }
-    const TDF_Label aComponent = TDF_TagSource::NewChild (myAssemblies.back());
+    // A root instance becomes a free reference label: a top-level label that refers to what
+    // the instance refers to, which the import reads back as a root instance.
+    const TDF_Label aComponent = TDF_TagSource::NewChild (myAssemblies.empty() ? myShapeTool->Label() : myAssemblies.back());
     if (theInstance.HasTransformation())
     {
       XCAFDoc_Location::Set (aComponent, TopLoc_Location (theInstance.Transformation().ToOCC()));
@@ -163,7 +189,7 @@ public:
     {
       XCAFDoc_Location::Set (aComponent, internal::Base_OCCHelper::IdentityLocation());
     }
-    SetNameAndColor (theInstance.Name(), theInstance.Appearance(), aComponent, myColorTool);
+    WriteAttributes (theInstance, aComponent);
     myComponents.push_back (aComponent);
     myPushed.push_back (true);
     return true;
@@ -182,7 +208,7 @@ public:
     {
       aLabel = NewAssemblyLabel (myShapeTool);
       myLabels.emplace (theAssembly.BaseHandle(), aLabel);
-      SetNameAndColor (theAssembly.Name(), theAssembly.Appearance(), aLabel, myColorTool);
+      WriteAttributes (theAssembly, aLabel);
       isNew = true;
     }
     ReferFromOpenComponent (aLabel);
@@ -217,13 +243,74 @@ private:
                                       std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
   using LabelStack = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
   using FlagStack  = std::vector<bool, Base_Allocator<bool>>;
+  using LayerLabels = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
+  using LayerLabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
+                                           std::equal_to<internal::Base_Handle>,
+                                           Base_Allocator<std::pair<const internal::Base_Handle, TDF_Label>>>;
+  using ElementLayerMap = std::unordered_map<internal::Base_Handle, LayerLabels, internal::Base_HandleHash,
+                                             std::equal_to<internal::Base_Handle>,
+                                             Base_Allocator<std::pair<const internal::Base_Handle, LayerLabels>>>;
 
-  //! Adds each model layer to the layer table by its name, as it is.
+  //! Adds each model layer to the layer table: by its name, as it is, or, when layers of one
+  //! name are kept apart, as a label of its own. With layer contents, also its visibility and,
+  //! for each of its elements, the layer labels that the element's labels go on.
   void WriteLayers (const ModelData_Model& theModel)
   {
     for (ModelData_Model::LayerIterator anIt (theModel); anIt.HasNext();)
     {
-      myLayerTool->AddLayer (anIt.Next().Name().ToExtendedString());
+      const ModelData_Layer aLayer = anIt.Next();
+      const TDF_Label       aLabel = LayerLabel (aLayer);
+      if (!myParameters.TransferLayerContents)
+      {
+        continue;
+      }
+      if (!aLayer.IsVisible())
+      {
+        myLayerTool->SetVisibility (aLabel, Standard_False);
+      }
+      for (ModelData_Layer::ElementIterator anElement (aLayer); anElement.HasNext();)
+      {
+        myElementLayers[anElement.Next().BaseHandle()].push_back (aLabel);
+      }
+    }
+  }
+
+  //! The layer label of the model layer, written on first use.
+  TDF_Label LayerLabel (const ModelData_Layer& theLayer)
+  {
+    const auto aFound = myLayerLabels.find (theLayer.BaseHandle());
+    if (aFound != myLayerLabels.end())
+    {
+      return aFound->second;
+    }
+    TDF_Label aLabel;
+    if (myParameters.KeepLayersOfOneName)
+    {
+      aLabel = TDF_TagSource::NewChild (myLayerTool->BaseLabel());
+      TDataStd_Name::Set (aLabel, theLayer.Name().ToExtendedString());
+    }
+    else
+    {
+      aLabel = myLayerTool->AddLayer (theLayer.Name().ToExtendedString());
+    }
+    myLayerLabels.emplace (theLayer.BaseHandle(), aLabel);
+    return aLabel;
+  }
+
+  //! The name, colour, visibility and layers of an element, on one of its labels.
+  void WriteAttributes (const ModelData_SceneGraphElement& theElement, const TDF_Label& theLabel)
+  {
+    SetName (theElement.Name(), theLabel, myParameters);
+    SetColor (theElement.Appearance(), theLabel, myColorTool, myParameters);
+    SetVisibility (theElement.IsVisible(), theLabel, myParameters);
+    const auto aLayers = myElementLayers.find (theElement.BaseHandle());
+    if (aLayers == myElementLayers.end())
+    {
+      return;
+    }
+    for (const TDF_Label& aLayerLabel : aLayers->second)
+    {
+      myLayerTool->SetLayer (theLabel, aLayerLabel);
     }
   }
 
@@ -246,22 +333,45 @@ private:
     myShapeTool->SetShape (aLabel, aShape);
     myLabels.emplace (thePart.BaseHandle(), aLabel);
     WriteSubshapes (aRep, aLabel);
-    SetNameAndColor (thePart.Name(), thePart.Appearance(), aLabel, myColorTool);
+    WriteAttributes (thePart, aLabel);
     return aLabel;
   }
 
-  //! One sub-shape label under the part label for each named or coloured sub-shape.
+  //! One sub-shape label under the part label for each sub-shape that carries something.
   void WriteSubshapes (const ModelData_BRepRepresentation& theRep, const TDF_Label& thePartLabel)
   {
     for (ModelData_BRepRepresentation::SubshapeIterator anIt (theRep); anIt.HasNext();)
     {
       const ModelData_Shape aSubshape = anIt.Next();
-      const TDF_Label       aLabel    = myShapeTool->AddSubShape (thePartLabel, aSubshape.ToOCC());
-      if (!aLabel.IsNull())
+      if (!HasSubshapeLabel (theRep, aSubshape))
       {
-        SetNameAndColor (theRep.Name (aSubshape), theRep.Appearance (aSubshape), aLabel, myColorTool);
+        continue;
+      }
+      const TDF_Label aLabel = myShapeTool->AddSubShape (thePartLabel, aSubshape.ToOCC());
+      if (aLabel.IsNull())
+      {
+        continue;
+      }
+      SetName (theRep.Name (aSubshape), aLabel, myParameters);
+      SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myParameters);
+      SetVisibility (theRep.IsVisible (aSubshape), aLabel, myParameters);
+      if (myParameters.TransferSubshapeLayers)
+      {
+        for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (aSubshape); ++anIndex)
+        {
+          myLayerTool->SetLayer (aLabel, LayerLabel (theRep.Layer (aSubshape, anIndex)));
+        }
       }
     }
+  }
+
+  //! False for a sub-shape that carries only what the parameters do not write, which gets no
+  //! label, as it would not have before it carried that.
+  bool HasSubshapeLabel (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theSubshape) const
+  {
+    return !theRep.Name (theSubshape).IsEmpty() || !theRep.Appearance (theSubshape).IsNull()
+        || (myParameters.TransferVisibility && !theRep.IsVisible (theSubshape))
+        || (myParameters.TransferSubshapeLayers && theRep.NumberOfLayers (theSubshape) != 0);
   }
 
   void ReferFromOpenComponent (const TDF_Label& theLabel)
@@ -273,13 +383,16 @@ private:
   }
 
 private:
+  const ModelXDE_ConversionParameters&   myParameters;
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   opencascade::handle<XCAFDoc_ColorTool> myColorTool;
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
-  LabelMap                               myLabels;     //!< parts and assemblies written so far
-  LabelStack                             myComponents; //!< components of the open instances, innermost last
-  LabelStack                             myAssemblies; //!< labels of the open assemblies, innermost last
-  FlagStack                              myPushed;     //!< per open instance: whether it pushed a component
+  LabelMap                               myLabels;        //!< parts and assemblies written so far
+  LayerLabelMap                          myLayerLabels;   //!< layer labels of the model layers written so far
+  ElementLayerMap                        myElementLayers; //!< layer labels of each element on a layer
+  LabelStack                             myComponents;    //!< components of the open instances, innermost last
+  LabelStack                             myAssemblies;    //!< labels of the open assemblies, innermost last
+  FlagStack                              myPushed;        //!< per open instance: whether it pushed a component
 };
 
 } // namespace
@@ -287,13 +400,20 @@ private:
 bool ModelXDE_Converter::Convert (const ModelData_Model&                       theModel,
                                   const opencascade::handle<TDocStd_Document>& theDoc)
 {
+  return Convert (theModel, theDoc, ModelXDE_ConversionParameters::Classic());
+}
+
+bool ModelXDE_Converter::Convert (const ModelData_Model&                       theModel,
+                                  const opencascade::handle<TDocStd_Document>& theDoc,
+                                  const ModelXDE_ConversionParameters&         theParameters)
+{
   if (theDoc.IsNull() || !XCAFDoc_DocumentTool::IsXCAFDocument (theDoc))
   {
     return false;
   }
   const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
   const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
-  ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool);
+  ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool, theParameters);
   theModel.Accept (anAppender);
   aShapeTool->UpdateAssemblies();
   return true;
