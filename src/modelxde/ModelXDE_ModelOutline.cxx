@@ -299,6 +299,12 @@ private:
         return false;
       }
     }
+    const ModelData_Instance aRootInstance = ModelData_Instance::DownCast (anElement);
+    if (!aRootInstance.IsNull() && aRootInstance.Reference().IsNull() && Applies (N::InstanceOfNothingDropped))
+    {
+      Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root instance of nothing dropped");
+      return false;
+    }
     if (IsPartWithoutBRep (anElement) && Applies (N::InstanceOfNothingDropped))
     {
       Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root part without a B-rep dropped");
