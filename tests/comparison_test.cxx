@@ -192,7 +192,7 @@ TEST(ModelComparison, NormalisationsOfClassicAndStepTripsMakeTheModelsAgree)
 {
   SmallModel anA, aB;
   anA.myAssembly.Instance (0).SetVisible (false);
-  anA.myBRep.AddLayer (anA.myFace, anA.myLayer);
+  anA.myBRep.AddLayer (anA.myFace, anA.myEmpty);
   anA.myBRep.SetVisible (anA.myFace, false);
   aB.myBRep.SetName (aB.myFace, "");
   aB.myModel = ModelData_Model();
