@@ -3,6 +3,8 @@
 #ifndef QuorinTool_Commands_HeaderFile
 #define QuorinTool_Commands_HeaderFile
 
+#include <ModelXDE_Normalisation.hxx>
+
 #include <TopAbs_ShapeEnum.hxx>
 
 #include <iosfwd>
@@ -15,8 +17,9 @@ namespace tool {
 struct QuorinTool_Options
 {
   std::string      myInput;
-  std::string      myOutput;                     //!< convert only
-  bool             myJson        = false;        //!< tree only
+  std::string      myOutput;                     //!< convert: the output; diff: the second input
+  bool             myJson        = false;        //!< tree and diff
+  ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
@@ -41,6 +44,11 @@ public:
   //! Imports the input into a model, exports the model into a new document and writes it
   //! to the output; prints nothing.
   static void Convert (const QuorinTool_Options& theOptions);
+
+  //! Imports both inputs with the lossless conversion and prints how the models differ,
+  //! the second against the first with the ignored normalisations applied to the first.
+  //! @return true when they do not differ
+  static bool Diff (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   QuorinTool_Commands() = delete;
 };
