@@ -485,6 +485,24 @@ TEST(ModelData_BRepRepresentation, SubshapeLayersOnceInOrderAndVisibility)
   EXPECT_TRUE (ModelData_BRepRepresentation().IsVisible (aVertex));
 }
 
+TEST(ModelData_BRepRepresentation, SubshapeLayersDoNotKeepTheirLayerAlive)
+{
+  // A layer that holds a part whose own face is on it would otherwise never be freed.
+  const TopoDS_Vertex aVertex = MakeVertex (0.0);
+  ModelData_Part      aPart (ModelData_BRepRepresentation (aVertex), "Bolt");
+  ModelData_BRepRepresentation aRep = aPart.BRepRepresentation();
+  {
+    ModelData_Layer aLayer ("Both");
+    aLayer.Add (aPart);
+    ASSERT_TRUE (aRep.AddLayer (aVertex, aLayer));
+    EXPECT_EQ (aLayer.BaseHandle().get()->RefCount(), 1u) << "only this handle holds the layer";
+    EXPECT_EQ (aRep.Layer (aVertex, 0), aLayer);
+  }
+  EXPECT_EQ (aRep.NumberOfLayers (aVertex), 0u) << "a layer nothing holds is gone from its sub-shapes";
+  EXPECT_TRUE (aRep.Layer (aVertex, 0).IsNull());
+  EXPECT_TRUE (Subshapes (aRep).empty()) << "a sub-shape left with nothing is not given";
+}
+
 TEST(ModelData_SceneGraphElement, VisibilityIsSharedByEveryUse)
 {
   ModelData_Part aPart ("Bolt");

@@ -501,7 +501,10 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       AddInstance (aDoor, aHinge, QuarterTurnAndShift(), "Lower");
       Colored (AddInstance (aDoor, aPin, Translation (0, 5, 0), "Latch"), ModelData_Color (0, 1, 0));
       return ModelOf (aDoor); },
-    {}, {} },
+    { ModelNormalisation::StepPlacementsRounded },
+    { "Door[0]/Lower[1]: placement compared at 10 significant digits" },
+    { ModelNormalisation::StepPlacementsRounded },
+    { "Door[0]/Lower[1]: placement compared at 10 significant digits" } },
   StepCase { "EmptyNamesAndAlpha", [] {
       const ModelData_Part aNut = NewBoxPart ("Nut");
       aNut.BRepRepresentation().SetAppearance (FirstFace (aNut), ModelData_Appearance (ModelData_Color (0, 0, 1, 0.5f)));

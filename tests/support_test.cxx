@@ -102,30 +102,30 @@ TEST_P(ModelDifference, IsReportedAtThePathOfTheFirstElementThatDiffers)
 
 INSTANTIATE_TEST_SUITE_P(Changes, ModelDifference, ::testing::Values (
   DifferenceCase { "name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); },
-                   "actual: R[0]/first[0]/Q part" },
+                   "R[0]/first[0]/P: name: A=\"P\" B=\"Q\"" },
   DifferenceCase { "colour",
                    [] (SmallModel& theModel) {
                      theModel.myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.5f, 0.0f))); },
-                   "colour=(1.0000 0.5000 0.0000 1.0000)" },
+                   "R[0]/first[0]/P: color: A=(1 0 0 1) B=(1 0.5 0 1)" },
   DifferenceCase { "sub-shape name",
                    [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
-                   "actual: R[0]/first[0]/P/FACE 3 sub-shape \"bottom\"" },
+                   "R[0]/first[0]/P/FACE 3: name: A=\"top\" B=\"bottom\"" },
   DifferenceCase { "sharing",
                    [] (SmallModel& theModel) {
                      theModel.myAssembly.Instance (1).SetReference (
                        ModelData_Part (theModel.myBRep, "P")); },
-                   "actual: R[0]/second[1]/P part #5" },
+                   "R[0]/second[1]/P: sharing: A=the element at R[0]/first[0]/P B=an element of its own" },
   DifferenceCase { "transformation",
                    [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
-                   "actual: R[0]/second[1] instance #4 \"second\"" },
+                   "R[0]/second[1]: placement: A=(1 0 0 10 0 1 0 0 0 0 1 0) B=none" },
   DifferenceCase { "layer visibility",
                    [] (SmallModel& theModel) {
                      ModelData_Model::LayerIterator aLayer (theModel.myModel);
                      aLayer.Next().IsVisible() = false; },
-                   "actual: layer[0] \"L\" hidden" },
+                   "layer[0]: visibility: A=visible B=hidden" },
   DifferenceCase { "an extra root",
                    [] (SmallModel& theModel) { theModel.myModel.AddRoot (ModelData_Part ("extra")); },
-                   "expected: layer[0]" }
+                   "extra[1]: structure: A=absent B=part \"extra\"" }
 ), CaseName());
 
 TEST(ModelComparison, NamesEachNormalisationWhereItApplies)

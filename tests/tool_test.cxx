@@ -33,6 +33,7 @@
 #include <vector>
 
 using namespace quorin::test;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using Json = nlohmann::json;
@@ -430,7 +431,7 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
   for (const char* aText : {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet", "--codepage CP",
                             "CP1251", "quorinxde-tree/2",
                             "0  success", "1  usage error", "2  the input cannot be read",
-                            "3  the output cannot be written"})
+                            "3  the output cannot be written", "diff A B", "4  diff: the files differ"})
   {
     EXPECT_THAT (aHelp, HasSubstr (aText));
   }
@@ -475,7 +476,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"NoExtension", {"stats", "model"}, "cannot read model: unknown format"},
   BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.obj"},
                   "cannot write b.obj: unknown format; writable formats are .step/.stp, .xbf and .xml"},
-  BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"}),
+  BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},
+  BadCommandLine {"DiffOfOneFile", {"diff", "a.step"}, "diff takes two files"},
+  BadCommandLine {"UnknownNormalisation", {"diff", "--ignore", "colour", "a.step", "b.step"},
+                  "unknown normalisation 'colour' for --ignore; use one of unnamed, unnamed-subshape,"},
+  BadCommandLine {"NormalisationMissing", {"diff", "a.step", "b.step", "--ignore"},
+                  "option --ignore needs a normalisation name"}),
   CaseName());
 
 // ---- bad input -----------------------------------------------------------------------------
@@ -865,6 +871,10 @@ TEST (ToolCodePage, EveryReadingCommandTakesIt)
   const std::string      aFile = WriteCyrillicSample (aScratch);
   EXPECT_EQ (StatsValue (Output ({"stats", "--codepage", "CP1251", aFile}), "parts"), "8");
   EXPECT_THAT (Output ({"colors", aFile, "--codepage", "CP1251"}), HasSubstr (" located shapes"));
+  const std::string aConverted = aScratch.Path() + "/cart.xbf";
+  Output ({"convert", "--codepage", "CP1251", aFile, aConverted});
+  EXPECT_EQ (Output ({"diff", "--codepage", "CP1251", aFile, aConverted}), "no differences\n");
+  EXPECT_EQ (RunTool ({"diff", aFile, aConverted}).myExitCode, 4);
 }
 
 TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
@@ -1072,5 +1082,91 @@ TEST_P (ToolRealFile, ConvertKeepsTheTree)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolRealFile, ::testing::ValuesIn (RealFiles()), CaseName());
+
+} // namespace
+
+// ---- diff ----------------------------------------------------------------------------------
+
+namespace {
+
+TEST (ToolDiff, FileAgainstItselfHasNoDifferences)
+{
+  EXPECT_EQ (Output ({"diff", THE_SAMPLE_XBF, THE_SAMPLE_XBF}), "no differences\n");
+}
+
+// convert carries everything, so a binary conversion needs no normalisation; those of the
+// classic export are then differences themselves.
+TEST (ToolDiff, StepAgainstItsConversionHasNoDifferences)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aConverted = aScratch.Path() + "/converted.xbf";
+  Output ({"convert", THE_SAMPLE_STEP, aConverted});
+  EXPECT_EQ (Output ({"diff", THE_SAMPLE_STEP, aConverted}), "no differences\n");
+  const ProcessResult aRun = RunTool ({"diff", "--ignore", "unnamed", "--ignore", "unnamed-subshape", "--ignore",
+                                       "layer-contents", THE_SAMPLE_STEP, aConverted});
+  EXPECT_EQ (aRun.myExitCode, 4) << aRun.myOutput << aRun.myError;
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("Cart[0]/Frame[0]/Frame/FACE 2: name: A=\"unnamed\" B=\"\"\n"));
+}
+
+TEST (ToolDiff, DifferentFilesGiveOneLinePerDifferenceAndStatusFour)
+{
+  const ProcessResult aRun = RunTool ({"diff", THE_SAMPLE_STEP, THE_SAMPLE_XBF});
+  EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
+  EXPECT_EQ (aRun.myError, "");
+  // The sample's STEP file has no sub-shape names; its binary file names two faces.
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("Cart[0]/Frame[0]/Frame/FACE 2: name: A=\"\" B=\"Front Panel\"\n"));
+  const size_t aLines = static_cast<size_t> (std::count (aRun.myOutput.begin(), aRun.myOutput.end(), '\n'));
+  ASSERT_GT (aLines, 1u);
+  EXPECT_THAT (aRun.myOutput, EndsWith ("\n" + std::to_string (aLines - 1) + " differences\n"));
+}
+
+TEST (ToolDiff, JsonListsTheDifferencesAndTheAppliedNormalisations)
+{
+  const ProcessResult aRun = RunTool ({"diff", "--json", "--ignore", "step-subshape-names", THE_SAMPLE_XBF, THE_SAMPLE_STEP});
+  EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
+  const Json aDiff = Json::parse (aRun.myOutput);
+  EXPECT_EQ (aDiff["schema"], "quorinxde-diff/1");
+  EXPECT_EQ (aDiff["a"], THE_SAMPLE_XBF);
+  EXPECT_EQ (aDiff["b"], THE_SAMPLE_STEP);
+  EXPECT_EQ (aDiff["equal"], false);
+  ASSERT_GT (aDiff["differences"].size(), 0u);
+  EXPECT_EQ (aDiff["count"], aDiff["differences"].size());
+  for (const Json& aDifference : aDiff["differences"])
+  {
+    EXPECT_EQ (aDifference.size(), 4u) << aDifference;
+    for (const char* aKey : {"path", "field", "a", "b"})
+    {
+      EXPECT_TRUE (aDifference[aKey].is_string()) << aDifference;
+    }
+    EXPECT_EQ (aDifference["path"].get<std::string>().find ("/FACE "), std::string::npos)
+      << "the face names were normalised away: " << aDifference;
+  }
+  EXPECT_EQ (aDiff["normalised"], Json::parse (R"([
+    {"normalisation": "step-subshape-names", "path": "Cart[0]/Frame[0]/Frame/FACE 6", "change": "sub-shape name dropped"},
+    {"normalisation": "step-subshape-names", "path": "Cart[0]/Frame[0]/Frame/FACE 2", "change": "sub-shape name dropped"}])"))
+    << aDiff["normalised"].dump (1);
+}
+
+TEST (ToolDiff, JsonOfEqualFiles)
+{
+  const Json aDiff = Json::parse (Output ({"diff", "--json", THE_SAMPLE_STEP, THE_SAMPLE_STEP}));
+  EXPECT_EQ (aDiff["equal"], true);
+  EXPECT_EQ (aDiff["count"], 0);
+  EXPECT_EQ (aDiff["differences"], Json::array());
+  EXPECT_EQ (aDiff["normalised"], Json::array());
+}
+
+TEST (ToolDiff, UnreadableInputFailsWithStatusTwo)
+{
+  const ScratchDirectory aScratch;
+  for (const bool isFirst : {true, false})
+  {
+    const std::string   aMissing = aScratch.Path() + "/missing.step";
+    const ProcessResult aRun = RunTool ({"diff", isFirst ? aMissing : THE_SAMPLE_XBF, isFirst ? THE_SAMPLE_XBF : aMissing});
+    EXPECT_EQ (aRun.myExitCode, 2);
+    EXPECT_EQ (aRun.myOutput, "");
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aMissing + ": No such file or directory\n");
+  }
+}
 
 } // namespace

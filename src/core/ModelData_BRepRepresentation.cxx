@@ -13,6 +13,8 @@ namespace quorin {
 
 using internal::ImplOf;
 using internal::ModelData_BRepRepresentationImpl;
+using internal::ModelData_LayerImpl;
+using internal::ModelData_LayerLink;
 using internal::ModelData_SubshapeData;
 
 namespace {
@@ -152,22 +154,27 @@ ModelData_Appearance ModelData_BRepRepresentation::Appearance (const ModelData_S
 
 bool ModelData_BRepRepresentation::AddLayer (const ModelData_Shape& theSubshape, const ModelData_Layer& theLayer)
 {
-  ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
-  if (theLayer.IsNull())
+  ModelData_BRepRepresentationImpl* anImpl  = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
+  ModelData_LayerImpl*              aLayer = ImplOf<ModelData_LayerImpl> (theLayer);
+  if (aLayer == nullptr)
   {
     return false;
   }
   const ModelData_SubshapeData* aKnown = FindSubshape (anImpl, theSubshape);
-  if (aKnown != nullptr && std::find (aKnown->myLayers.begin(), aKnown->myLayers.end(), theLayer) != aKnown->myLayers.end())
+  if (aKnown != nullptr)
   {
-    return false;
+    const std::vector<ModelData_LayerImpl*> aLayers = aKnown->LiveLayers();
+    if (std::find (aLayers.begin(), aLayers.end(), aLayer) != aLayers.end())
+    {
+      return false;
+    }
   }
   ModelData_SubshapeData* aData = ChangeSubshape (anImpl, theSubshape, true);
   if (aData == nullptr)
   {
     return false;
   }
-  aData->myLayers.push_back (theLayer);
+  aData->myLayers.push_back (ModelData_LayerLink (aLayer->mySelf));
   return true;
 }
 
@@ -175,14 +182,19 @@ size_t ModelData_BRepRepresentation::NumberOfLayers (const ModelData_Shape& theS
 {
   const ModelData_SubshapeData* aData =
     FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
-  return aData != nullptr ? aData->myLayers.size() : 0;
+  return aData != nullptr ? aData->LiveLayers().size() : 0;
 }
 
 ModelData_Layer ModelData_BRepRepresentation::Layer (const ModelData_Shape& theSubshape, size_t theIndex) const
 {
   const ModelData_SubshapeData* aData =
     FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
-  return aData != nullptr && theIndex < aData->myLayers.size() ? aData->myLayers[theIndex] : ModelData_Layer();
+  if (aData == nullptr)
+  {
+    return ModelData_Layer();
+  }
+  const std::vector<ModelData_LayerImpl*> aLayers = aData->LiveLayers();
+  return theIndex < aLayers.size() ? ModelData_Layer (internal::Base_Handle (aLayers[theIndex])) : ModelData_Layer();
 }
 
 void ModelData_BRepRepresentation::SetVisible (const ModelData_Shape& theSubshape, bool theIsVisible)

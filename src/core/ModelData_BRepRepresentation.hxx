@@ -51,9 +51,10 @@ public:
   //! The appearance of a sub-shape; null when it has none.
   ModelData_Appearance Appearance (const ModelData_Shape& theSubshape) const;
 
-  //! Puts a sub-shape on a layer (shared, not copied); a sub-shape is on a layer at most once.
-  //! The layer holds no reference back: the representation is what knows the sub-shape's
-  //! layers.
+  //! Puts a sub-shape on a layer; a sub-shape is on a layer at most once. The layer holds no
+  //! reference back, and the representation does not keep the layer alive (the layer may hold
+  //! the part of this very representation): a layer that nothing else holds any more is gone
+  //! from its sub-shapes too. Like every model object, not for use on several threads at once.
   //! @return false, changing nothing, for a null sub-shape, a null layer, a sub-shape
   //!         already on the layer or a null representation
   bool AddLayer (const ModelData_Shape& theSubshape, const ModelData_Layer& theLayer);

@@ -62,6 +62,12 @@ public:
   };
 
 private:
+  friend class ModelData_BRepRepresentation;
+
+  //! Shares the data of an existing layer.
+  explicit ModelData_Layer (const internal::Base_Handle& theImpl) : ModelData_BaseObject (theImpl) {}
+
+private:
   bool myFallbackVisible = true;
 };
 

@@ -3,6 +3,7 @@
 #include <QuorinTool_Commands.hxx>
 
 #include <QuorinTool_ColorSummary.hxx>
+#include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
@@ -11,6 +12,7 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <ModelData_Model.hxx>
+#include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_Converter.hxx>
 
 #include <XCAFDoc_ColorTool.hxx>
@@ -155,6 +157,24 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
     std::cerr << "quorinxde: note: Open CASCADE's XML storage may keep each colour as the nearest named colour;"
                  " .xbf keeps colours exact\n";
   }
+}
+
+bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)
+{
+  const ModelData_Model anA =
+    Import (QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+  const ModelData_Model aB =
+    Import (QuorinTool_Document::Read (theOptions.myOutput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+  const ModelXDE_ModelComparison aComparison (anA, aB, theOptions.myIgnored);
+  if (theOptions.myJson)
+  {
+    QuorinTool_Diff::PrintJson (aComparison, theOptions.myInput, theOptions.myOutput, theOut);
+  }
+  else
+  {
+    QuorinTool_Diff::PrintText (aComparison, theOut);
+  }
+  return aComparison.IsEqual();
 }
 
 } // namespace tool

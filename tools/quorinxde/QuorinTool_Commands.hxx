@@ -4,6 +4,7 @@
 #define QuorinTool_Commands_HeaderFile
 
 #include <QuorinTool_Document.hxx>
+#include <ModelXDE_Normalisation.hxx>
 
 #include <TopAbs_ShapeEnum.hxx>
 
@@ -17,8 +18,9 @@ namespace tool {
 struct QuorinTool_Options
 {
   std::string      myInput;
-  std::string      myOutput;                     //!< convert only
-  bool             myJson        = false;        //!< tree only
+  std::string      myOutput;                     //!< convert: the output; diff: the second input
+  bool             myJson        = false;        //!< tree and diff
+  ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
   bool             myVisibleOnly = false;        //!< colors only
@@ -49,6 +51,11 @@ public:
   //! Imports the input into a model, exports the model into a new document and writes it
   //! to the output, both conversions carrying everything they can; prints nothing.
   static void Convert (const QuorinTool_Options& theOptions);
+
+  //! Imports both inputs with the lossless conversion and prints how the models differ,
+  //! the second against the first with the ignored normalisations applied to the first.
+  //! @return true when they do not differ
+  static bool Diff (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   QuorinTool_Commands() = delete;
 };

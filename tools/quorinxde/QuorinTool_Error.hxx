@@ -15,7 +15,8 @@ enum QuorinTool_Status
   QuorinTool_Status_Success     = 0, //!< the command did its job
   QuorinTool_Status_Usage       = 1, //!< the command line was wrong
   QuorinTool_Status_InputFailed = 2, //!< the input could not be read or holds no shapes
-  QuorinTool_Status_OutputFailed = 3 //!< the output could not be written
+  QuorinTool_Status_OutputFailed = 3, //!< the output could not be written
+  QuorinTool_Status_Differ       = 4  //!< diff: the files differ
 };
 
 //! A failure the program reports on one line of standard error and exits with.

@@ -4,6 +4,7 @@
 
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_Commands.hxx>
+#include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Error.hxx>
 #include <QuorinTool_Text.hxx>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using namespace quorin;
 using namespace quorin::tool;
 
 namespace {
@@ -50,6 +52,13 @@ const char THE_HELP[] =
   "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
   "                          both steps carry alpha, visibility and the layers of elements\n"
   "                          and sub-shapes\n"
+  "  diff A B [--json] [--ignore NAME]...\n"
+  "                          imports A and B with everything the conversion can carry\n"
+  "                          and prints each way B's model differs from A's, one line\n"
+  "                          each (path, field, both values), then their count; --ignore\n"
+  "                          applies a named change that a trip makes by design to A's\n"
+  "                          model (repeatable; names in the README); --json prints one\n"
+  "                          object (schema \"quorinxde-diff/1\", see the README)\n"
   "\n"
   "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n"
   "\n"
@@ -72,7 +81,8 @@ const char THE_HELP[] =
   "     file name whose extension names no supported format\n"
   "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
   "     format than its extension says, or holding no shapes\n"
-  "  3  the output cannot be written (an existing OUT is left unchanged)\n";
+  "  3  the output cannot be written (an existing OUT is left unchanged)\n"
+  "  4  diff: the files differ\n";
 
 QuorinTool_Error UsageError (const std::string& theMessage)
 {
@@ -110,17 +120,43 @@ struct Command
 {
   size_t                                                       myFiles;
   std::vector<std::string>                                     myOptions;
-  std::function<void (const QuorinTool_Options&, std::ostream&)> myRun;
+  std::function<QuorinTool_Status (const QuorinTool_Options&, std::ostream&)> myRun;
 };
+
+//! A command that exits with success unless it throws.
+std::function<QuorinTool_Status (const QuorinTool_Options&, std::ostream&)>
+  Succeeding (void (*theRun) (const QuorinTool_Options&, std::ostream&))
+{
+  return [theRun] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
+    theRun (theOptions, theOut);
+    return QuorinTool_Status_Success;
+  };
+}
+
+ModelXDE_Normalisation IgnoreArgument (const std::string& theValue)
+{
+  ModelXDE_Normalisation aNormalisation = ModelXDE_Normalisation::EmptyNameUnnamed;
+  if (!ModelXDE_NormalisationName::Parse (theValue, aNormalisation))
+  {
+    throw UsageError ("unknown normalisation '" + theValue + "' for --ignore; use one of "
+                      + QuorinTool_Diff::IgnorableNames());
+  }
+  return aNormalisation;
+}
 
 const std::map<std::string, Command>& Commands()
 {
   static const std::map<std::string, Command> THE_COMMANDS = {
-    {"tree",    {1, {"--json"}, &QuorinTool_Commands::Tree}},
-    {"stats",   {1, {}, &QuorinTool_Commands::Stats}},
-    {"colors",  {1, {"--surface", "--curve", "--limit", "--visible-only"}, &QuorinTool_Commands::Colors}},
+    {"tree",    {1, {"--json"}, Succeeding (&QuorinTool_Commands::Tree)}},
+    {"stats",   {1, {}, Succeeding (&QuorinTool_Commands::Stats)}},
+    {"colors",  {1, {"--surface", "--curve", "--limit", "--visible-only"}, Succeeding (&QuorinTool_Commands::Colors)}},
     {"convert", {2, {}, [] (const QuorinTool_Options& theOptions, std::ostream&) {
                    QuorinTool_Commands::Convert (theOptions);
+                   return QuorinTool_Status_Success;
+                 }}},
+    {"diff",    {2, {"--json", "--ignore"}, [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
+                   return QuorinTool_Commands::Diff (theOptions, theOut) ? QuorinTool_Status_Success
+                                                                         : QuorinTool_Status_Differ;
                  }}},
   };
   return THE_COMMANDS;
@@ -196,6 +232,14 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
     {
       anOptions.myVisibleOnly = true;
     }
+    else if (anArg == "--ignore")
+    {
+      if (anIndex + 1 == theArgs.size())
+      {
+        throw UsageError ("option --ignore needs a normalisation name");
+      }
+      anOptions.myIgnored.insert (IgnoreArgument (theArgs[++anIndex]));
+    }
     else
     {
       if (anIndex + 1 == theArgs.size())
@@ -209,7 +253,9 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
   }
   if (aFiles.size() != theCommand.myFiles)
   {
-    throw UsageError (theName + (theCommand.myFiles == 1 ? " takes one file" : " takes an input and an output file"));
+    throw UsageError (theName + (theCommand.myFiles == 1 ? " takes one file"
+                                 : theName == "diff"     ? " takes two files"
+                                                         : " takes an input and an output file"));
   }
   anOptions.myInput  = aFiles[0];
   anOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
@@ -238,13 +284,13 @@ int Run (const std::vector<std::string>& theArgs)
     }
   }
   const QuorinTool_Options anOptions = ParseArguments (theArgs[0], aCommand->second, anArgs);
-  aCommand->second.myRun (anOptions, std::cout);
+  const QuorinTool_Status aStatus = aCommand->second.myRun (anOptions, std::cout);
   std::cout.flush();
   if (!std::cout)
   {
     throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write to standard output");
   }
-  return QuorinTool_Status_Success;
+  return aStatus;
 }
 
 //! One line on standard error, whatever the message holds.

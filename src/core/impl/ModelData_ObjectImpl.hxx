@@ -20,6 +20,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -70,15 +71,38 @@ struct ModelData_InstanceImpl : public ModelData_SceneGraphElementImpl
   bool                        myHasTrsf = false;
 };
 
+struct ModelData_LayerImpl;
+
+//! A layer as a sub-shape refers to it: without keeping it alive, since the layer may hold
+//! the very part whose sub-shape is on it, and counted references would then never drop.
+using ModelData_LayerLink = std::weak_ptr<ModelData_LayerImpl* const>;
+
 //! What a sub-shape of a B-rep carries.
 struct ModelData_SubshapeData
 {
-  Base_UTF16String             myName;
-  ModelData_Appearance         myAppearance;
-  std::vector<ModelData_Layer> myLayers;
-  bool                         myIsVisible = true;
+  Base_UTF16String                 myName;
+  ModelData_Appearance             myAppearance;
+  std::vector<ModelData_LayerLink> myLayers; //!< in the order given; links of gone layers are skipped
+  bool                             myIsVisible = true;
 
-  bool IsBare() const { return myName.IsEmpty() && myAppearance.IsNull() && myLayers.empty() && myIsVisible; }
+  //! The layers that still exist, in the order given.
+  std::vector<ModelData_LayerImpl*> LiveLayers() const
+  {
+    std::vector<ModelData_LayerImpl*> aLayers;
+    for (const ModelData_LayerLink& aLink : myLayers)
+    {
+      if (const std::shared_ptr<ModelData_LayerImpl* const> aSelf = aLink.lock())
+      {
+        if (*aSelf != nullptr)
+        {
+          aLayers.push_back (*aSelf);
+        }
+      }
+    }
+    return aLayers;
+  }
+
+  bool IsBare() const { return myName.IsEmpty() && myAppearance.IsNull() && myIsVisible && LiveLayers().empty(); }
 };
 
 struct ModelData_BRepRepresentationImpl : public ModelData_BaseObjectImpl
@@ -97,9 +121,15 @@ struct ModelData_BRepRepresentationImpl : public ModelData_BaseObjectImpl
 
 struct ModelData_LayerImpl : public ModelData_BaseObjectImpl
 {
+  ModelData_LayerImpl() : mySelf (std::make_shared<ModelData_LayerImpl*> (this)) {}
+
+  ~ModelData_LayerImpl() override { *mySelf = nullptr; }
+
   std::vector<ModelData_SceneGraphElement>         myElements;
   std::unordered_set<Base_Handle, Base_HandleHash> myElementSet;
   bool                                             myIsVisible = true;
+  //! What sub-shapes on the layer link to; cleared when the layer goes.
+  std::shared_ptr<ModelData_LayerImpl*>            mySelf;
 };
 
 //! The shared data of a model object, as the implementation type its class makes.

@@ -1,0 +1,95 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef ModelXDE_Normalisation_HeaderFile
+#define ModelXDE_Normalisation_HeaderFile
+
+#include <QuorinXDE_Macro.hxx>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quorin {
+
+//! A change that a trip of a model through an XCAF document or a file format makes by
+//! design. A comparison told to expect one applies it to the model before the trip and
+//! lists every place where it did (see ModelXDE_ModelComparison), so that each such change
+//! is named instead of overlooked. Each has a stable name (ModelXDE_NormalisationName).
+enum class ModelXDE_Normalisation
+{
+  //! An element with an empty name comes back named "unnamed": the classic export names
+  //! every label it writes.
+  EmptyNameUnnamed,
+  //! So does a sub-shape without a name, for the same reason.
+  EmptySubshapeNameUnnamed,
+  //! Layers come back visible and holding no element: the classic export writes layers by
+  //! name only.
+  LayerContentsDropped,
+  //! A root that is an instance comes back as what it refers to: the classic export writes
+  //! only the referred element as a free shape.
+  RootInstanceDropped,
+  //! Colours come back opaque: the classic conversions read and write colours without alpha.
+  AlphaDropped,
+  //! An identity transformation comes back as none: XCAF keeps an identity location as none.
+  IdentityTransformationDropped,
+  //! An instance of nothing, or of a part without a B-rep, and a root part without one come
+  //! back as nothing: such a part gets no label, and a component that refers to no label is
+  //! no component.
+  InstanceOfNothingDropped,
+  //! A root whose element (for a root instance, the one it refers to) is used inside the
+  //! graph or by an earlier root comes back as nothing: each element gets one label, and a
+  //! label something refers to is no free shape.
+  UsedRootDropped,
+  //! Layers of one name come back as the first of them: the classic export finds or adds
+  //! each layer by its name.
+  LayersOfOneNameMerged,
+  //! Elements and sub-shapes come back visible: the classic conversions carry no
+  //! visibility.
+  VisibilityDropped,
+  //! Sub-shapes come back on no layer: the classic conversions carry only the layers of
+  //! elements.
+  SubshapeLayersDropped,
+  //! Sub-shapes come back without names: Open CASCADE 7.6.3's STEP writer writes no
+  //! sub-shape names. A sub-shape left with nothing else comes back as none.
+  StepSubshapeNamesDropped,
+  //! A layer that holds no element and no sub-shape does not come back: Open CASCADE
+  //! 7.6.3's STEP writer writes only layers that hold shapes.
+  StepEmptyLayersDropped,
+  //! Placements come back as a STEP file writes their axes, with 13 significant digits,
+  //! and as the reader rebuilds them. That cannot be replayed exactly, so placements of both
+  //! models are compared at 10 significant digits instead of exactly.
+  StepPlacementsRounded,
+  //! Each colour comes back as the nearest of Open CASCADE's named colours, opaque: the XML
+  //! storage of XCAF documents keeps a colour by its name only.
+  XmlColorsQuantised
+};
+
+//! A set of normalisations.
+using ModelXDE_Normalisations = std::set<ModelXDE_Normalisation>;
+
+//! The stable names and descriptions of the normalisations, as command lines and reports
+//! use them.
+class ModelXDE_NormalisationName
+{
+public:
+  //! The normalisation's stable kebab-case name, e.g. "unnamed".
+  QuorinXDE_EXPORT static const char* Name (ModelXDE_Normalisation theNormalisation);
+
+  //! What the normalisation changes, in one line.
+  QuorinXDE_EXPORT static const char* Description (ModelXDE_Normalisation theNormalisation);
+
+  //! The normalisation of a name given by Name().
+  //! @param[in]  theName           the name, in the letter case Name() gives it
+  //! @param[out] theNormalisation  receives the normalisation; left alone when unknown
+  //! @return false when no normalisation has that name
+  QuorinXDE_EXPORT static bool Parse (const std::string& theName, ModelXDE_Normalisation& theNormalisation);
+
+  //! Every normalisation, in the order of the enumeration.
+  QuorinXDE_EXPORT static std::vector<ModelXDE_Normalisation> All();
+
+  ModelXDE_NormalisationName() = delete;
+};
+
+} // namespace quorin
+
+#endif

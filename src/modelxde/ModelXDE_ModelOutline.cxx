@@ -1,0 +1,755 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_ModelOutline.hxx>
+
+#include <Algo_Transform.hxx>
+
+#include <ModelData_Appearance.hxx>
+#include <ModelData_Assembly.hxx>
+#include <ModelData_BRepRepresentation.hxx>
+#include <ModelData_Color.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+#include <ModelData_Transformation.hxx>
+
+#include <Quantity_Color.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+using N = ModelXDE_Normalisation;
+
+template <class Value>
+using HandleMap = std::unordered_map<Base_Handle, Value, Base_HandleHash>;
+using HandleSet = std::unordered_set<Base_Handle, Base_HandleHash>;
+
+const char* ShapeTypeName (TopAbs_ShapeEnum theType)
+{
+  static const char* const THE_NAMES[] = { "COMPOUND", "COMPSOLID", "SOLID", "SHELL", "FACE",
+                                           "WIRE", "EDGE", "VERTEX", "SHAPE" };
+  return THE_NAMES[theType];
+}
+
+//! A number written with the given decimals, without a sign on a value that rounds to zero.
+std::string Fixed (double theValue, int theDecimals)
+{
+  char aBuffer[64];
+  std::snprintf (aBuffer, sizeof (aBuffer), "%.*f", theDecimals, theValue);
+  const std::string aText (aBuffer);
+  return aText.find_first_of ("123456789") == std::string::npos && aText[0] == '-' ? aText.substr (1) : aText;
+}
+
+//! The shortest text that reads back as the same number; -0 is written as 0, which it equals.
+template <class Real>
+std::string Exact (Real theValue)
+{
+  if (theValue == Real (0))
+  {
+    return "0";
+  }
+  char aBuffer[64];
+  const std::to_chars_result aResult = std::to_chars (aBuffer, aBuffer + sizeof (aBuffer), theValue);
+  return std::string (aBuffer, aResult.ptr);
+}
+
+//! A count or index as text. std::to_string() and the standard library's free string
+//! operators taking a character pointer are avoided in this file: their instances would
+//! be exported by the library.
+std::string Number (long long theValue)
+{
+  char aBuffer[32];
+  std::snprintf (aBuffer, sizeof (aBuffer), "%lld", theValue);
+  return aBuffer;
+}
+
+std::string Quoted (const std::string& theText)
+{
+  return std::string ("\"").append (theText).append ("\"");
+}
+
+int Count (const TopoDS_Shape& theShape, TopAbs_ShapeEnum theType)
+{
+  TopTools_IndexedMapOfShape aMap;
+  TopExp::MapShapes (theShape, theType, aMap);
+  return aMap.Extent();
+}
+
+//! A colour after the normalisations, as compared and as dumped.
+struct ColourText
+{
+  std::string myExact; //!< "none" without a colour
+  std::string myDump;  //!< " colour=(...)", empty without a colour
+};
+
+//! The index of a layer among those kept after the normalisations. Containers of this
+//! file hold types of its own, so that their instances stay inside it.
+enum class LayerIndex : size_t {};
+
+const LayerIndex THE_DROPPED_LAYER = static_cast<LayerIndex> (static_cast<size_t> (-1));
+
+using LayerIndices = std::vector<LayerIndex>;
+
+struct LayerName
+{
+  std::string myName;
+};
+
+//! Tells layer names apart by their code units.
+struct U16Hash
+{
+  size_t operator() (const std::u16string& theText) const { return std::hash<std::u16string>() (theText); }
+};
+
+//! Where each layer of the model ends up after the normalisations.
+struct LayerPlan
+{
+  HandleMap<LayerIndex>   myIndex;         //!< layer -> index among the kept layers
+  std::vector<LayerName>  myNames;         //!< by kept index
+  HandleMap<LayerIndices> myElementLayers; //!< element -> the layers it is on
+};
+
+//! Where an element was first used.
+struct FirstUse
+{
+  std::string myPath;
+  std::string myPosition;
+  std::string myKind;
+};
+
+//! Builds a ModelXDE_ModelOutline.
+class OutlineBuilder
+{
+public:
+  OutlineBuilder (const ModelXDE_Normalisations& theNormalisations, ModelXDE_ModelOutline& theOutline)
+  : myNormalisations (theNormalisations), myOutline (theOutline) {}
+
+  void Build (const ModelData_Model& theModel)
+  {
+    for (ModelData_Model::ElementIterator aRoot (theModel); aRoot.HasNext();)
+    {
+      CollectUsesInside (aRoot.Next());
+    }
+    PlanLayers (theModel);
+    size_t anIndex = 0;
+    for (ModelData_Model::ElementIterator aRoot (theModel); aRoot.HasNext();)
+    {
+      anIndex += Root (aRoot.Next(), anIndex) ? 1 : 0;
+    }
+    Layers (theModel);
+  }
+
+private:
+  bool Applies (N theNormalisation) const
+  {
+    return myNormalisations.count (theNormalisation) != 0;
+  }
+
+  void Note (N theNormalisation, const std::string& thePath, const std::string& theChange)
+  {
+    myOutline.myNormalised.push_back (ModelXDE_NormalisationUse { theNormalisation, thePath, theChange });
+  }
+
+  //! Notes every element that an instance inside an assembly refers to, each assembly once,
+  //! and the layers of the sub-shapes of every part reached.
+  void CollectUsesInside (const ModelData_SceneGraphElement& theElement)
+  {
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
+    const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement);
+    const ModelData_Part     aPart      = ModelData_Part::DownCast (theElement);
+    if (!anInstance.IsNull())
+    {
+      CollectUsesInside (anInstance.Reference());
+    }
+    if (!aPart.IsNull())
+    {
+      CollectSubshapeLayers (aPart);
+    }
+    if (anAssembly.IsNull() || !myWalked.insert (anAssembly.BaseHandle()).second)
+    {
+      return;
+    }
+    for (ModelData_Assembly::InstanceIterator aChild (anAssembly); aChild.HasNext();)
+    {
+      const ModelData_SceneGraphElement aReference = aChild.Next().Reference();
+      if (!aReference.IsNull())
+      {
+        myUsedInside.insert (aReference.BaseHandle());
+        CollectUsesInside (aReference);
+      }
+    }
+  }
+
+  void CollectSubshapeLayers (const ModelData_Part& thePart)
+  {
+    const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+    if (aRep.IsNull() || Applies (N::SubshapeLayersDropped))
+    {
+      return;
+    }
+    for (ModelData_BRepRepresentation::SubshapeIterator aSub (aRep); aSub.HasNext();)
+    {
+      const ModelData_Shape aShape = aSub.Next();
+      for (size_t anIndex = 0; anIndex < aRep.NumberOfLayers (aShape); ++anIndex)
+      {
+        mySubshapeLayers.insert (aRep.Layer (aShape, anIndex).BaseHandle());
+      }
+    }
+  }
+
+  //! True when the layer holds an element or a sub-shape after the normalisations.
+  bool HoldsSomething (const ModelData_Layer& theLayer) const
+  {
+    return (theLayer.NumberOfElements() != 0 && !Applies (N::LayerContentsDropped))
+        || mySubshapeLayers.count (theLayer.BaseHandle()) != 0;
+  }
+
+  //! Finds where each layer ends up, so that elements and sub-shapes can name their layers
+  //! before the layers themselves are written.
+  void PlanLayers (const ModelData_Model& theModel)
+  {
+    // Names are told apart by their code units, as the layer table does: two names that differ
+    // only in unpaired surrogates read the same in UTF-8.
+    std::unordered_map<std::u16string, LayerIndex, U16Hash> aFirstOfName;
+    for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
+    {
+      const ModelData_Layer aNext = aLayer.Next();
+      const auto aFirst = aFirstOfName.find (aNext.Name().ToU16String());
+      LayerIndex anIndex = THE_DROPPED_LAYER;
+      if (aFirst != aFirstOfName.end() && Applies (N::LayersOfOneNameMerged))
+      {
+        anIndex = aFirst->second;
+      }
+      else if (HoldsSomething (aNext) || !Applies (N::StepEmptyLayersDropped))
+      {
+        anIndex = static_cast<LayerIndex> (myLayers.myNames.size());
+        myLayers.myNames.push_back (LayerName { aNext.Name().ToUTF8() });
+        aFirstOfName.emplace (aNext.Name().ToU16String(), anIndex);
+      }
+      myLayers.myIndex.emplace (aNext.BaseHandle(), anIndex);
+      if (anIndex == THE_DROPPED_LAYER || Applies (N::LayerContentsDropped))
+      {
+        continue;
+      }
+      for (ModelData_Layer::ElementIterator aMember (aNext); aMember.HasNext();)
+      {
+        LayerIndices& anIndices = myLayers.myElementLayers[aMember.Next().BaseHandle()];
+        if (std::find (anIndices.begin(), anIndices.end(), anIndex) == anIndices.end())
+        {
+          anIndices.push_back (anIndex);
+        }
+      }
+    }
+  }
+
+  //! The "layers" field of a list of kept layer indices and of layers outside the model.
+  ModelXDE_OutlineField LayersField (LayerIndices theIndices, const std::vector<LayerName>& theOutside) const
+  {
+    std::sort (theIndices.begin(), theIndices.end());
+    std::string aValue, aShown;
+    for (const LayerIndex anIndex : theIndices)
+    {
+      const std::string aLayer = std::string ("layer[") + Number (static_cast<long long> (anIndex)) + "]";
+      aValue.append (aValue.empty() ? "" : ", ").append (aLayer);
+      aShown.append (aShown.empty() ? "" : ", ").append (aLayer).append (" ").append (Quoted (myLayers.myNames[static_cast<size_t> (anIndex)].myName));
+    }
+    for (const LayerName& anOutside : theOutside)
+    {
+      const std::string aLayer = Quoted (anOutside.myName) + " (not in the model)";
+      aValue.append (aValue.empty() ? "" : ", ").append (aLayer);
+      aShown.append (aShown.empty() ? "" : ", ").append (aLayer);
+    }
+    return { "layers", aValue.empty() ? "none" : aValue, aShown };
+  }
+
+  //! True when the element is a part that gets no label.
+  static bool IsPartWithoutBRep (const ModelData_SceneGraphElement& theElement)
+  {
+    const ModelData_Part aPart = ModelData_Part::DownCast (theElement);
+    return !aPart.IsNull() && (aPart.BRepRepresentation().IsNull() || aPart.BRepRepresentation().Get().IsNull());
+  }
+
+  //! Outlines one root; false when the normalisations leave nothing of it.
+  bool Root (const ModelData_SceneGraphElement& theRoot, size_t theIndex)
+  {
+    ModelData_SceneGraphElement anElement  = theRoot;
+    const ModelData_Instance    anInstance = ModelData_Instance::DownCast (theRoot);
+    if (!anInstance.IsNull() && Applies (N::RootInstanceDropped))
+    {
+      Note (N::RootInstanceDropped, Segment (anInstance, theIndex), "root instance dropped");
+      anElement = anInstance.Reference();
+      if (anElement.IsNull())
+      {
+        return false;
+      }
+    }
+    const ModelData_Instance aRootInstance = ModelData_Instance::DownCast (anElement);
+    if (!aRootInstance.IsNull() && aRootInstance.Reference().IsNull() && Applies (N::InstanceOfNothingDropped))
+    {
+      Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root instance of nothing dropped");
+      return false;
+    }
+    if (IsPartWithoutBRep (anElement) && Applies (N::InstanceOfNothingDropped))
+    {
+      Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root part without a B-rep dropped");
+      return false;
+    }
+    const bool isUsed = myUsedInside.count (anElement.BaseHandle()) != 0
+                     || !myRoots.insert (anElement.BaseHandle()).second;
+    if (isUsed && Applies (N::UsedRootDropped))
+    {
+      Note (N::UsedRootDropped, Segment (anElement, theIndex), "root used elsewhere dropped");
+      return false;
+    }
+    myOutline.myRoots.push_back (Element (anElement, Segment (anElement, theIndex), Number (theIndex)));
+    return true;
+  }
+
+  //! The element's name as written, after the normalisations.
+  std::string NameOf (const ModelData_BaseObject& theObject) const
+  {
+    const std::string aName = theObject.Name().ToUTF8();
+    return aName.empty() && Applies (N::EmptyNameUnnamed) ? "unnamed" : aName;
+  }
+
+  std::string Segment (const ModelData_BaseObject& theObject, size_t theIndex) const
+  {
+    return NameOf (theObject) + "[" + Number (theIndex) + "]";
+  }
+
+  ModelXDE_OutlineNode Element (const ModelData_SceneGraphElement& theElement, const std::string& thePath,
+                                const std::string& thePosition)
+  {
+    ModelXDE_OutlineNode aNode;
+    aNode.myPath     = thePath;
+    aNode.myPosition = thePosition;
+    const auto aKnown = myIds.find (theElement.BaseHandle());
+    if (aKnown != myIds.end())
+    {
+      const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
+      aNode.myKind         = aFirst.myKind;
+      aNode.mySummary      = std::string ("the element at ") + aFirst.myPath;
+      aNode.myLine         = std::string ("-> #") + Number (aKnown->second);
+      aNode.myFirstUse     = aFirst.myPosition;
+      aNode.myFirstUsePath = aFirst.myPath;
+      return aNode;
+    }
+    const int anId = static_cast<int> (myIds.size()) + 1;
+    myIds.emplace (theElement.BaseHandle(), anId);
+    if (theElement.Name().IsEmpty() && Applies (N::EmptyNameUnnamed))
+    {
+      Note (N::EmptyNameUnnamed, thePath, "empty name written as \"unnamed\"");
+    }
+    switch (theElement.ElementType())
+    {
+      case ModelData_ET_Part:     Header ("part", anId, theElement, aNode); break;
+      case ModelData_ET_Assembly: Header ("assembly", anId, theElement, aNode); break;
+      case ModelData_ET_Instance: Header ("instance", anId, theElement, aNode); break;
+      case ModelData_ET_None:     aNode.myKind = aNode.mySummary = aNode.myLine = "null"; break;
+    }
+    myFirstUses.emplace (theElement.BaseHandle(), FirstUse { aNode.myPath, aNode.myPosition, aNode.myKind });
+    switch (theElement.ElementType())
+    {
+      case ModelData_ET_Part:     Part (ModelData_Part::DownCast (theElement), aNode); break;
+      case ModelData_ET_Assembly: Assembly (ModelData_Assembly::DownCast (theElement), aNode); break;
+      case ModelData_ET_Instance: Instance (ModelData_Instance::DownCast (theElement), aNode); break;
+      case ModelData_ET_None:     break;
+    }
+    return aNode;
+  }
+
+  //! The kind, name, colour, visibility and layers of an element.
+  void Header (const char* theKind, int theId, const ModelData_SceneGraphElement& theElement, ModelXDE_OutlineNode& theNode)
+  {
+    const std::string aName   = NameOf (theElement);
+    const ColourText  aColour = Colour (theElement.Appearance(), theNode.myPath);
+    const bool        isShown = Visible (theElement.IsVisible(), theNode.myPath);
+    theNode.myKind    = theKind;
+    theNode.mySummary = std::string (theKind) + " " + Quoted (aName);
+    theNode.myLine    = std::string (theKind) + " #" + Number (theId) + " " + Quoted (aName) + aColour.myDump
+                      + (isShown ? "" : " hidden");
+    const auto aLayers = myLayers.myElementLayers.find (theElement.BaseHandle());
+    theNode.myFields = { { "name", Quoted (aName), {} },
+                         { "color", aColour.myExact, {} },
+                         { "visibility", isShown ? "visible" : "hidden", {} },
+                         LayersField (aLayers != myLayers.myElementLayers.end() ? aLayers->second : LayerIndices(), {}) };
+  }
+
+  //! The visibility after the normalisations.
+  bool Visible (bool theIsVisible, const std::string& thePath)
+  {
+    if (!theIsVisible && Applies (N::VisibilityDropped))
+    {
+      Note (N::VisibilityDropped, thePath, "hidden flag dropped");
+      return true;
+    }
+    return theIsVisible;
+  }
+
+  ColourText Colour (const ModelData_Appearance& theAppearance, const std::string& thePath)
+  {
+    ModelData_Color aColour;
+    if (theAppearance.IsNull() || !theAppearance.ToColor (aColour))
+    {
+      return { "none", std::string() };
+    }
+    float aComponents[4] = { aColour.R(), aColour.G(), aColour.B(), aColour.A() };
+    if (aComponents[3] != 1.0f && Applies (N::AlphaDropped))
+    {
+      Note (N::AlphaDropped, thePath, std::string ("alpha ") + Fixed (aComponents[3], 4) + " dropped");
+      aComponents[3] = 1.0f;
+    }
+    if (Applies (N::XmlColorsQuantised))
+    {
+      Quantise (aComponents, thePath);
+    }
+    ColourText aText;
+    aText.myDump  = " colour=(";
+    aText.myExact = "(";
+    for (int anIndex = 0; anIndex < 4; ++anIndex)
+    {
+      aText.myDump.append (anIndex == 0 ? "" : " ").append (Fixed (aComponents[anIndex], 4));
+      aText.myExact.append (anIndex == 0 ? "" : " ").append (Exact (aComponents[anIndex]));
+    }
+    aText.myDump  += ')';
+    aText.myExact += ')';
+    return aText;
+  }
+
+  //! Moves the colour onto the nearest named colour, opaque, as the XML storage keeps it.
+  void Quantise (float theComponents[4], const std::string& thePath)
+  {
+    const Quantity_Color   anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
+    const Quantity_Color   aNamed (anOriginal.Name());
+    Standard_Real          aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+    aNamed.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+    const float aQuantised[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+    if (std::equal (aQuantised, aQuantised + 3, theComponents) && theComponents[3] == 1.0f)
+    {
+      return;
+    }
+    Note (N::XmlColorsQuantised, thePath,
+          std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
+    std::copy (aQuantised, aQuantised + 3, theComponents);
+    theComponents[3] = 1.0f;
+  }
+
+  void Assembly (const ModelData_Assembly& theAssembly, ModelXDE_OutlineNode& theNode)
+  {
+    size_t anIndex = 0;
+    for (ModelData_Assembly::InstanceIterator anInstance (theAssembly); anInstance.HasNext();)
+    {
+      const ModelData_Instance aChild = anInstance.Next();
+      if ((aChild.Reference().IsNull() || IsPartWithoutBRep (aChild.Reference()))
+       && Applies (N::InstanceOfNothingDropped))
+      {
+        Note (N::InstanceOfNothingDropped, theNode.myPath + "/" + Segment (aChild, anIndex), "instance of nothing dropped");
+        continue;
+      }
+      const std::string aSegment = Segment (aChild, anIndex);
+      theNode.myChildren.push_back (Element (aChild, theNode.myPath + "/" + aSegment,
+                                             theNode.myPosition + "/" + Number (anIndex)));
+      ++anIndex;
+    }
+  }
+
+  void Instance (const ModelData_Instance& theInstance, ModelXDE_OutlineNode& theNode)
+  {
+    std::string aPlacement = "none";
+    if (HasTransformation (theInstance, theNode.myPath))
+    {
+      const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
+      theNode.myLine += " trsf=(";
+      aPlacement = "(";
+      bool isRounded = false;
+      for (int aRow = 1; aRow <= 3; ++aRow)
+      {
+        for (int aColumn = 1; aColumn <= 4; ++aColumn)
+        {
+          const char* aSeparator = aRow == 1 && aColumn == 1 ? "" : " ";
+          theNode.myLine.append (aSeparator).append (Fixed (aTrsf.Value (aRow, aColumn), 6));
+          const double aValue = Compared (aTrsf.Value (aRow, aColumn));
+          isRounded = isRounded || aValue != aTrsf.Value (aRow, aColumn);
+          aPlacement.append (aSeparator).append (Exact (aValue));
+        }
+      }
+      theNode.myLine += ')';
+      aPlacement     += ')';
+      if (isRounded)
+      {
+        Note (N::StepPlacementsRounded, theNode.myPath, "placement compared at 10 significant digits");
+      }
+    }
+    theNode.myFields.push_back ({ "placement", aPlacement, {} });
+    const ModelData_SceneGraphElement aReference = theInstance.Reference();
+    if (aReference.IsNull())
+    {
+      theNode.myLine += " refers to nothing";
+      return;
+    }
+    theNode.myChildren.push_back (Element (aReference, theNode.myPath + "/" + NameOf (aReference), theNode.myPosition + "/r"));
+  }
+
+  //! A placement's value as compared, after the normalisations.
+  double Compared (double theValue) const
+  {
+    if (!Applies (N::StepPlacementsRounded))
+    {
+      return theValue;
+    }
+    char aBuffer[64];
+    std::snprintf (aBuffer, sizeof (aBuffer), "%.10g", theValue);
+    return std::strtod (aBuffer, nullptr);
+  }
+
+  //! True when the instance's transformation is written, after the normalisations.
+  bool HasTransformation (const ModelData_Instance& theInstance, const std::string& thePath)
+  {
+    if (!theInstance.HasTransformation())
+    {
+      return false;
+    }
+    if (Applies (N::IdentityTransformationDropped)
+     && Algo_Transform::IsIdentity (theInstance.Transformation().ToOCC()))
+    {
+      Note (N::IdentityTransformationDropped, thePath, "identity transformation dropped");
+      return false;
+    }
+    return true;
+  }
+
+  void Part (const ModelData_Part& thePart, ModelXDE_OutlineNode& theNode)
+  {
+    const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+    if (aRep.IsNull())
+    {
+      theNode.myLine += " no brep";
+      theNode.myFields.push_back ({ "bodies", "no brep", {} });
+      return;
+    }
+    const ModelData_BodyList aBodies = aRep.Get();
+    std::string aText;
+    for (size_t anIndex = 0; anIndex < aBodies.Size(); ++anIndex)
+    {
+      const TopoDS_Shape aBody = aBodies.Element (anIndex).ToOCC();
+      aText += std::string (" ") + ShapeTypeName (aBody.ShapeType()) + "(f" + Number (Count (aBody, TopAbs_FACE))
+             + " e" + Number (Count (aBody, TopAbs_EDGE)) + " v" + Number (Count (aBody, TopAbs_VERTEX)) + ")";
+    }
+    theNode.myLine.append (" bodies:").append (aText);
+    theNode.myFields.push_back ({ "bodies", aText.empty() ? "none" : aText.substr (1), {} });
+    Subshapes (aRep, aBodies.ToOCC(), theNode);
+  }
+
+  //! One node per sub-shape that carries something after the normalisations, identified by
+  //! its type and its index among the sub-shapes of that type of the part's bodies.
+  void Subshapes (const ModelData_BRepRepresentation& theRep, const TopoDS_Shape& theBodies, ModelXDE_OutlineNode& theNode)
+  {
+    std::vector<ModelXDE_OutlineNode> aSubshapes;
+    for (ModelData_BRepRepresentation::SubshapeIterator aSub (theRep); aSub.HasNext();)
+    {
+      const ModelData_Shape  aShape = aSub.Next();
+      const TopAbs_ShapeEnum aType  = aShape.ToOCC().ShapeType();
+      TopTools_IndexedMapOfShape aMap;
+      TopExp::MapShapes (theBodies, aType, aMap);
+      const int anIndex = aMap.FindIndex (aShape.ToOCC());
+      const std::string aKey = std::string (ShapeTypeName (aType)) + " " + Number (anIndex);
+      ModelXDE_OutlineNode aNode;
+      aNode.myPath        = theNode.myPath + "/" + aKey;
+      aNode.myPosition    = theNode.myPosition + "/" + aKey;
+      aNode.myKind        = "sub-shape";
+      aNode.mySubshapeKey = { static_cast<int> (aType), anIndex };
+      if (Subshape (theRep, aShape, aNode))
+      {
+        aSubshapes.push_back (std::move (aNode));
+      }
+    }
+    std::stable_sort (aSubshapes.begin(), aSubshapes.end(),
+                      [] (const ModelXDE_OutlineNode& theLeft, const ModelXDE_OutlineNode& theRight) {
+                        return theLeft.mySubshapeKey < theRight.mySubshapeKey; });
+    for (ModelXDE_OutlineNode& aSubshape : aSubshapes)
+    {
+      theNode.myChildren.push_back (std::move (aSubshape));
+    }
+  }
+
+  //! Fills a sub-shape's node; false when the normalisations leave nothing on it.
+  bool Subshape (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape, ModelXDE_OutlineNode& theNode)
+  {
+    const bool isShown = Visible (theRep.IsVisible (theShape), theNode.myPath);
+    LayerIndices           aLayers;
+    std::vector<LayerName> anOutside;
+    if (theRep.NumberOfLayers (theShape) != 0 && Applies (N::SubshapeLayersDropped))
+    {
+      Note (N::SubshapeLayersDropped, theNode.myPath, Number (theRep.NumberOfLayers (theShape)) + " layers dropped");
+    }
+    else
+    {
+      SubshapeLayers (theRep, theShape, aLayers, anOutside);
+    }
+    const bool hasColour = !theRep.Appearance (theShape).IsNull();
+    std::string aName = theRep.Name (theShape).ToUTF8();
+    if (aName.empty() && !hasColour && isShown && aLayers.empty() && anOutside.empty())
+    {
+      return false;
+    }
+    if (aName.empty() && Applies (N::EmptySubshapeNameUnnamed))
+    {
+      Note (N::EmptySubshapeNameUnnamed, theNode.myPath, "empty sub-shape name written as \"unnamed\"");
+      aName = "unnamed";
+    }
+    if (!aName.empty() && Applies (N::StepSubshapeNamesDropped))
+    {
+      Note (N::StepSubshapeNamesDropped, theNode.myPath, "sub-shape name dropped");
+      aName.clear();
+      if (!hasColour && isShown && aLayers.empty() && anOutside.empty())
+      {
+        return false;
+      }
+    }
+    const ColourText aColour = Colour (theRep.Appearance (theShape), theNode.myPath);
+    const ModelXDE_OutlineField aLayersField = LayersField (aLayers, anOutside);
+    theNode.mySummary = std::string ("sub-shape") + (aName.empty() ? std::string() : std::string (" ") + Quoted (aName));
+    theNode.myLine    = theNode.mySummary + aColour.myDump + (aLayers.empty() && anOutside.empty() ? std::string() : std::string (" layers: ") + aLayersField.myShown)
+                      + (isShown ? "" : " hidden");
+    theNode.myFields  = { { "name", Quoted (aName), {} },
+                          { "color", aColour.myExact, {} },
+                          { "visibility", isShown ? "visible" : "hidden", {} },
+                          aLayersField };
+    return true;
+  }
+
+  void SubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
+                       LayerIndices& theLayers, std::vector<LayerName>& theOutside) const
+  {
+    for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (theShape); ++anIndex)
+    {
+      const ModelData_Layer aLayer = theRep.Layer (theShape, anIndex);
+      const auto aKept = myLayers.myIndex.find (aLayer.BaseHandle());
+      if (aKept == myLayers.myIndex.end() || aKept->second == THE_DROPPED_LAYER)
+      {
+        theOutside.push_back (LayerName { aLayer.Name().ToUTF8() });
+      }
+      else if (std::find (theLayers.begin(), theLayers.end(), aKept->second) == theLayers.end())
+      {
+        theLayers.push_back (aKept->second);
+      }
+    }
+  }
+
+  void Layers (const ModelData_Model& theModel)
+  {
+    for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
+    {
+      const ModelData_Layer aNext  = aLayer.Next();
+      const LayerIndex      anIndex = myLayers.myIndex.at (aNext.BaseHandle());
+      if (anIndex == THE_DROPPED_LAYER)
+      {
+        Note (N::StepEmptyLayersDropped, std::string ("layer ") + Quoted (aNext.Name().ToUTF8()), "layer holding nothing dropped");
+        continue;
+      }
+      if (static_cast<size_t> (anIndex) != myOutline.myLayers.size())
+      {
+        Note (N::LayersOfOneNameMerged, std::string ("layer ") + Quoted (aNext.Name().ToUTF8()), "merged into the first layer of its name");
+        continue;
+      }
+      myOutline.myLayers.push_back (Layer (aNext, myOutline.myLayers.size()));
+    }
+  }
+
+  ModelXDE_OutlineNode Layer (const ModelData_Layer& theLayer, size_t theIndex)
+  {
+    ModelXDE_OutlineNode aNode;
+    aNode.myPath     = std::string ("layer[") + Number (theIndex) + "]";
+    aNode.myPosition = aNode.myPath;
+    aNode.myKind     = "layer";
+    aNode.mySummary  = std::string ("layer ") + Quoted (theLayer.Name().ToUTF8());
+    aNode.myLine     = Quoted (theLayer.Name().ToUTF8());
+    bool        isVisible = theLayer.IsVisible();
+    std::string anOutside;
+    if (Applies (N::LayerContentsDropped))
+    {
+      if (!isVisible || theLayer.NumberOfElements() != 0)
+      {
+        Note (N::LayerContentsDropped, aNode.myPath,
+              std::string ("visibility and ") + Number (theLayer.NumberOfElements()) + " elements dropped");
+      }
+      isVisible = true;
+      aNode.myLine += " visible";
+    }
+    else
+    {
+      aNode.myLine += isVisible ? " visible" : " hidden";
+      for (ModelData_Layer::ElementIterator anElement (theLayer); anElement.HasNext();)
+      {
+        const ModelData_SceneGraphElement aMember = anElement.Next();
+        const auto aFirst = myFirstUses.find (aMember.BaseHandle());
+        if (aFirst != myFirstUses.end())
+        {
+          aNode.myLine.append (" {").append (aFirst->second.myPath).append ("}");
+          continue;
+        }
+        aNode.myLine.append (" {outside the graph: ").append (NameOf (aMember)).append ("}");
+        anOutside.append (anOutside.empty() ? "" : ", ").append (Quoted (NameOf (aMember)));
+      }
+    }
+    aNode.myFields = { { "name", Quoted (theLayer.Name().ToUTF8()), {} },
+                       { "visibility", isVisible ? "visible" : "hidden", {} },
+                       { "members", anOutside.empty() ? std::string ("none") : std::string ("outside the graph: ") + anOutside, {} } };
+    return aNode;
+  }
+
+private:
+  const ModelXDE_Normalisations&  myNormalisations;
+  ModelXDE_ModelOutline&          myOutline;
+  LayerPlan                       myLayers;
+  HandleMap<int>                  myIds;
+  HandleMap<FirstUse>             myFirstUses;
+  HandleSet                       myUsedInside;     //!< referred to inside assemblies
+  HandleSet                       myWalked;         //!< assemblies looked into
+  HandleSet                       myRoots;          //!< root elements written
+  HandleSet                       mySubshapeLayers; //!< layers that hold a sub-shape
+};
+
+void DumpNodes (const std::vector<ModelXDE_OutlineNode>& theNodes, std::ostringstream& theOut)
+{
+  for (const ModelXDE_OutlineNode& aNode : theNodes)
+  {
+    theOut << aNode.myPath << ' ' << aNode.myLine << '\n';
+    DumpNodes (aNode.myChildren, theOut);
+  }
+}
+
+} // namespace
+
+ModelXDE_ModelOutline::ModelXDE_ModelOutline (const ModelData_Model&         theModel,
+                                              const ModelXDE_Normalisations& theNormalisations)
+{
+  OutlineBuilder (theNormalisations, *this).Build (theModel);
+}
+
+std::string ModelXDE_ModelOutline::Dump() const
+{
+  std::ostringstream anOut;
+  DumpNodes (myRoots, anOut);
+  DumpNodes (myLayers, anOut);
+  return anOut.str();
+}
+
+} // namespace internal
+} // namespace quorin

@@ -1,0 +1,79 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <ModelXDE_Normalisation.hxx>
+
+namespace quorin {
+
+namespace {
+
+struct NameAndDescription
+{
+  const char* myName;
+  const char* myDescription;
+};
+
+//! The name and description of each normalisation. The switch has no default, so the
+//! compiler refuses a new enumerator that is not given them here; a value past the last
+//! enumerator gives nulls, which is how All() finds the end.
+NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
+{
+  using N = ModelXDE_Normalisation;
+  switch (theNormalisation)
+  {
+    case N::EmptyNameUnnamed:              return { "unnamed", "an element with an empty name comes back named \"unnamed\"" };
+    case N::EmptySubshapeNameUnnamed:      return { "unnamed-subshape", "a sub-shape without a name comes back named \"unnamed\"" };
+    case N::LayerContentsDropped:          return { "layer-contents", "layers come back visible and holding no element" };
+    case N::RootInstanceDropped:           return { "root-instance", "a root instance comes back as the element it refers to" };
+    case N::AlphaDropped:                  return { "alpha", "colours come back opaque" };
+    case N::IdentityTransformationDropped: return { "identity-placement", "an identity transformation comes back as none" };
+    case N::InstanceOfNothingDropped:      return { "instance-of-nothing", "an instance of nothing or of a part without a B-rep, and a root part without one, come back as nothing" };
+    case N::UsedRootDropped:               return { "used-root", "a root whose element is used elsewhere comes back as nothing" };
+    case N::LayersOfOneNameMerged:         return { "layers-of-one-name", "layers of one name come back as the first of them" };
+    case N::VisibilityDropped:             return { "visibility", "elements and sub-shapes come back visible" };
+    case N::SubshapeLayersDropped:         return { "subshape-layers", "sub-shapes come back on no layer" };
+    case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP)" };
+    case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
+    case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
+    case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour, opaque (XML XCAF)" };
+  }
+  return { nullptr, nullptr };
+}
+
+} // namespace
+
+const char* ModelXDE_NormalisationName::Name (ModelXDE_Normalisation theNormalisation)
+{
+  const char* aName = Describe (theNormalisation).myName;
+  return aName != nullptr ? aName : "";
+}
+
+const char* ModelXDE_NormalisationName::Description (ModelXDE_Normalisation theNormalisation)
+{
+  const char* aDescription = Describe (theNormalisation).myDescription;
+  return aDescription != nullptr ? aDescription : "";
+}
+
+bool ModelXDE_NormalisationName::Parse (const std::string& theName, ModelXDE_Normalisation& theNormalisation)
+{
+  for (const ModelXDE_Normalisation aNormalisation : All())
+  {
+    if (theName == Describe (aNormalisation).myName)
+    {
+      theNormalisation = aNormalisation;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<ModelXDE_Normalisation> ModelXDE_NormalisationName::All()
+{
+  std::vector<ModelXDE_Normalisation> anAll;
+  for (int aValue = 0; Describe (static_cast<ModelXDE_Normalisation> (aValue)).myName != nullptr; ++aValue)
+  {
+    anAll.push_back (static_cast<ModelXDE_Normalisation> (aValue));
+  }
+  return anAll;
+}
+
+} // namespace quorin
