@@ -61,7 +61,27 @@ enum class ModelXDE_Normalisation
   StepPlacementsRounded,
   //! Each colour comes back as the nearest of Open CASCADE's named colours, opaque: the XML
   //! storage of XCAF documents keeps a colour by its name only.
-  XmlColorsQuantised
+  XmlColorsQuantised,
+  //! An element without a name may come back with one that the STEP translator made up:
+  //! Open CASCADE 7.6.3's STEP writer gives a nameless product its own name ("Open CASCADE
+  //! STEP translator ...") and its reader names a nameless occurrence by its id. Under this
+  //! normalisation an empty name matches any name.
+  StepNamesFilled,
+  //! A root instance comes back as an assembly of its name that holds one unnamed instance
+  //! with its placement, of what it referred to; its colour, visibility and layers are lost.
+  //! Open CASCADE 7.6.3's STEP writer writes a free reference as such an assembly.
+  StepRootInstanceAsAssembly,
+  //! Only parts and coloured instances keep their hidden flag; a hidden part's coloured
+  //! sub-shapes come back hidden too, and a hidden part without a colour comes back white;
+  //! hidden assemblies, hidden instances without a colour of their own and hidden sub-shapes
+  //! come back visible. Open CASCADE 7.6.3's STEP writer writes invisibility only as a style
+  //! (colour) of a part or a component, the sub-shape styles of a hidden part included, and
+  //! crashes on a hidden component without a colour, which BaseXDE_StepCompat therefore
+  //! shows before writing.
+  StepVisibilityOfStyledShapesOnly,
+  //! Assemblies and instances come back on no layer: STEP puts shapes on layers, and Open
+  //! CASCADE 7.6.3's STEP writer skips assembly and component labels.
+  StepLayersOfShapesOnly
 };
 
 //! A set of normalisations.

@@ -519,14 +519,71 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       "unnamed[0]/unnamed[0]: empty name written as \"unnamed\"",
       "unnamed[0]/unnamed[0]: alpha 0.2500 dropped",
       "unnamed[0]/unnamed[0]/unnamed: empty name written as \"unnamed\"",
-      "unnamed[0]/Nut use[1]/Nut/FACE 1: alpha 0.5000 dropped" } },
+      "unnamed[0]/Nut use[1]/Nut/FACE 1: alpha 0.5000 dropped" },
+    { ModelNormalisation::StepNamesFilled },
+    { "[0]: empty name may come back made up", "[0]/[0]: empty name may come back made up",
+      "[0]/[0]/: empty name may come back made up" } },
   StepCase { "RootInstance", [] {
       ModelData_Instance aPlaced (NewBoxPart ("Loose"), "Placed");
       aPlaced.SetTransformation (ModelData_Transformation (Translation (5, 0, 0).Transformation()));
       ModelData_Model aModel = ModelOf (aPlaced);
       aModel.AddRoot (NewBoxPart ("Free"));
       return aModel; },
-    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" },
+    { ModelNormalisation::StepRootInstanceAsAssembly },
+    { "Placed[0]: root instance written as an assembly of one instance" } },
+  StepCase { "VisibilityAndLayers", [] {
+      const ModelData_Part aBolt = Colored (NewBoxPart ("Bolt"), ModelData_Color (1.0f, 0.0f, 0.0f, 0.5f));
+      ModelData_BRepRepresentation aRep = aBolt.BRepRepresentation();
+      aRep.SetAppearance (Subshape (aBolt, TopAbs_FACE, 1), ModelData_Appearance (ModelData_Color (0, 0, 1, 0.25f)));
+      aRep.SetVisible (Subshape (aBolt, TopAbs_FACE, 2), false);
+      ModelData_Layer aFaces ("Faces");
+      aRep.AddLayer (Subshape (aBolt, TopAbs_FACE, 3), aFaces);
+      ModelData_Part aNut = NewBoxPart ("Nut");
+      aNut.SetVisible (false);
+      aNut.BRepRepresentation().SetAppearance (FirstFace (aNut), ModelData_Appearance (ModelData_Color (0, 1, 0)));
+      ModelData_Assembly aRack ("Rack");
+      aRack.SetVisible (false);
+      ModelData_Instance aTinted = Colored (AddInstance (aRack, aBolt, "Tinted"), ModelData_Color (0, 1, 0));
+      aTinted.SetVisible (false);
+      AddInstance (aRack, aBolt, Translation (20, 0, 0), "Plain").SetVisible (false);
+      const ModelData_Instance aNutUse = AddInstance (aRack, aNut, Translation (0, 20, 0), "Nut use");
+      ModelData_Layer aParts ("Parts");
+      aParts.Add (aBolt);
+      aParts.Add (aRack);
+      ModelData_Layer anUses ("Uses");
+      anUses.IsVisible() = false;
+      anUses.Add (aNutUse);
+      ModelData_Layer aHidden ("Hidden parts");
+      aHidden.IsVisible() = false;
+      aHidden.Add (aNut);
+      ModelData_Model aModel = ModelOf (aRack);
+      aModel.AddLayer (aParts);
+      aModel.AddLayer (anUses);
+      aModel.AddLayer (aFaces);
+      aModel.AddLayer (aHidden);
+      aModel.AddLayer (ModelData_Layer ("Empty"));
+      return aModel; },
+    { ModelNormalisation::VisibilityDropped, ModelNormalisation::SubshapeLayersDropped,
+      ModelNormalisation::LayerContentsDropped, ModelNormalisation::AlphaDropped,
+      ModelNormalisation::StepEmptyLayersDropped },
+    { "Rack[0]: hidden flag dropped", "Rack[0]/Tinted[0]: hidden flag dropped",
+      "Rack[0]/Tinted[0]/Bolt: alpha 0.5000 dropped", "Rack[0]/Tinted[0]/Bolt/FACE 1: alpha 0.2500 dropped",
+      "Rack[0]/Tinted[0]/Bolt/FACE 2: hidden flag dropped", "Rack[0]/Tinted[0]/Bolt/FACE 3: 1 layers dropped",
+      "Rack[0]/Plain[1]: hidden flag dropped", "Rack[0]/Nut use[2]/Nut: hidden flag dropped",
+      "layer \"Parts\": layer holding nothing dropped", "layer \"Uses\": layer holding nothing dropped",
+      "layer \"Faces\": layer holding nothing dropped", "layer \"Hidden parts\": layer holding nothing dropped",
+      "layer \"Empty\": layer holding nothing dropped" },
+    { ModelNormalisation::StepVisibilityOfStyledShapesOnly, ModelNormalisation::StepLayersOfShapesOnly,
+      ModelNormalisation::StepEmptyLayersDropped },
+    { "layer \"Parts\": dropped from assembly \"Rack\"",
+      "Rack[0]: hidden flag of an unstyled element dropped",
+      "Rack[0]/Tinted[0]/Bolt/FACE 2: hidden flag of a sub-shape dropped",
+      "Rack[0]/Plain[1]: hidden flag of an unstyled element dropped",
+      "Rack[0]/Nut use[2]/Nut: hidden part without a colour comes back white",
+      "Rack[0]/Nut use[2]/Nut/FACE 1: hidden with its hidden part",
+      "layer \"Uses\": layer holding nothing dropped",
+      "layer \"Empty\": layer holding nothing dropped" } }
 ), CaseName());
 
 } // namespace

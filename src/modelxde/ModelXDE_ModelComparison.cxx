@@ -93,7 +93,7 @@ private:
       const auto anOther = std::find_if (theB->myFields.begin(), theB->myFields.end(),
                                          [&aField] (const ModelXDE_OutlineField& theField) {
                                            return std::strcmp (theField.myName, aField.myName) == 0; });
-      if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue)
+      if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue && !aField.myMatchesAny)
       {
         Add (theA->myPath, aField.myName, Shown (aField), Shown (*anOther));
       }

@@ -213,11 +213,31 @@ private:
     }
   }
 
+  //! True when the element stays on its layers after the normalisations.
+  bool KeepsLayers (const ModelData_SceneGraphElement& theElement) const
+  {
+    return !Applies (N::StepLayersOfShapesOnly) || theElement.ElementType() == ModelData_ET_Part;
+  }
+
   //! True when the layer holds an element or a sub-shape after the normalisations.
   bool HoldsSomething (const ModelData_Layer& theLayer) const
   {
-    return (theLayer.NumberOfElements() != 0 && !Applies (N::LayerContentsDropped))
-        || mySubshapeLayers.count (theLayer.BaseHandle()) != 0;
+    if (mySubshapeLayers.count (theLayer.BaseHandle()) != 0)
+    {
+      return true;
+    }
+    if (Applies (N::LayerContentsDropped))
+    {
+      return false;
+    }
+    for (ModelData_Layer::ElementIterator aMember (theLayer); aMember.HasNext();)
+    {
+      if (KeepsLayers (aMember.Next()))
+      {
+        return true;
+      }
+    }
+    return false;
   }
 
   //! Finds where each layer ends up, so that elements and sub-shapes can name their layers
@@ -249,7 +269,15 @@ private:
       }
       for (ModelData_Layer::ElementIterator aMember (aNext); aMember.HasNext();)
       {
-        LayerIndices& anIndices = myLayers.myElementLayers[aMember.Next().BaseHandle()];
+        const ModelData_SceneGraphElement anElement = aMember.Next();
+        if (!KeepsLayers (anElement))
+        {
+          Note (N::StepLayersOfShapesOnly, std::string ("layer ") + Quoted (aNext.Name().ToUTF8()),
+                std::string ("dropped from ") + (anElement.ElementType() == ModelData_ET_Assembly ? "assembly " : "instance ")
+                  + Quoted (NameOf (anElement)));
+          continue;
+        }
+        LayerIndices& anIndices = myLayers.myElementLayers[anElement.BaseHandle()];
         if (std::find (anIndices.begin(), anIndices.end(), anIndex) == anIndices.end())
         {
           anIndices.push_back (anIndex);
@@ -305,6 +333,11 @@ private:
       Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root instance of nothing dropped");
       return false;
     }
+    if (!aRootInstance.IsNull() && Applies (N::StepRootInstanceAsAssembly))
+    {
+      myOutline.myRoots.push_back (RootInstanceAsAssembly (aRootInstance, theIndex));
+      return true;
+    }
     if (IsPartWithoutBRep (anElement) && Applies (N::InstanceOfNothingDropped))
     {
       Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root part without a B-rep dropped");
@@ -319,6 +352,37 @@ private:
     }
     myOutline.myRoots.push_back (Element (anElement, Segment (anElement, theIndex), Number (theIndex)));
     return true;
+  }
+
+  //! A root instance as the assembly of one instance that a STEP file makes of it.
+  ModelXDE_OutlineNode RootInstanceAsAssembly (const ModelData_Instance& theInstance, size_t theIndex)
+  {
+    ModelXDE_OutlineNode anAssembly;
+    anAssembly.myPath     = Segment (theInstance, theIndex);
+    anAssembly.myPosition = Number (theIndex);
+    Note (N::StepRootInstanceAsAssembly, anAssembly.myPath, "root instance written as an assembly of one instance");
+    SyntheticHeader ("assembly", NameOf (theInstance), anAssembly);
+
+    ModelXDE_OutlineNode anInstance;
+    anInstance.myPath     = anAssembly.myPath + "/[0]";
+    anInstance.myPosition = anAssembly.myPosition + "/0";
+    SyntheticHeader ("instance", std::string(), anInstance);
+    anInstance.myFields.front().myMatchesAny = true;
+    Instance (theInstance, anInstance);
+    anAssembly.myChildren.push_back (std::move (anInstance));
+    return anAssembly;
+  }
+
+  //! The header of an element that only a normalisation makes: no colour, visible, on no layer.
+  static void SyntheticHeader (const char* theKind, const std::string& theName, ModelXDE_OutlineNode& theNode)
+  {
+    theNode.myKind    = theKind;
+    theNode.mySummary = std::string (theKind) + " " + Quoted (theName);
+    theNode.myLine    = theNode.mySummary;
+    theNode.myFields  = { { "name", Quoted (theName), {} },
+                          { "color", "none", {} },
+                          { "visibility", "visible", {} },
+                          { "layers", "none", {} } };
   }
 
   //! The element's name as written, after the normalisations.
@@ -378,8 +442,8 @@ private:
   void Header (const char* theKind, int theId, const ModelData_SceneGraphElement& theElement, ModelXDE_OutlineNode& theNode)
   {
     const std::string aName   = NameOf (theElement);
-    const ColourText  aColour = Colour (theElement.Appearance(), theNode.myPath);
-    const bool        isShown = Visible (theElement.IsVisible(), theNode.myPath);
+    const ColourText  aColour = Colour (ElementAppearance (theElement, theNode.myPath), theNode.myPath);
+    const bool        isShown = Visible (ElementVisibility (theElement, theNode.myPath), theNode.myPath);
     theNode.myKind    = theKind;
     theNode.mySummary = std::string (theKind) + " " + Quoted (aName);
     theNode.myLine    = std::string (theKind) + " #" + Number (theId) + " " + Quoted (aName) + aColour.myDump
@@ -389,6 +453,37 @@ private:
                          { "color", aColour.myExact, {} },
                          { "visibility", isShown ? "visible" : "hidden", {} },
                          LayersField (aLayers != myLayers.myElementLayers.end() ? aLayers->second : LayerIndices(), {}) };
+    if (aName.empty() && Applies (N::StepNamesFilled))
+    {
+      Note (N::StepNamesFilled, theNode.myPath, "empty name may come back made up");
+      theNode.myFields.front().myMatchesAny = true;
+    }
+  }
+
+  //! The element's appearance as a STEP file keeps it, when that normalisation applies: the
+  //! style that carries a hidden part's invisibility is white when the part has no colour.
+  ModelData_Appearance ElementAppearance (const ModelData_SceneGraphElement& theElement, const std::string& thePath)
+  {
+    if (theElement.IsVisible() || !theElement.Appearance().IsNull() || theElement.ElementType() != ModelData_ET_Part
+     || !Applies (N::StepVisibilityOfStyledShapesOnly))
+    {
+      return theElement.Appearance();
+    }
+    Note (N::StepVisibilityOfStyledShapesOnly, thePath, "hidden part without a colour comes back white");
+    return ModelData_Appearance (ModelData_Color (1.0f, 1.0f, 1.0f, 1.0f));
+  }
+
+  //! The element's visibility as a STEP file keeps it, when that normalisation applies.
+  bool ElementVisibility (const ModelData_SceneGraphElement& theElement, const std::string& thePath)
+  {
+    const bool isStyled = theElement.ElementType() == ModelData_ET_Part
+                      || (theElement.ElementType() == ModelData_ET_Instance && !theElement.Appearance().IsNull());
+    if (theElement.IsVisible() || isStyled || !Applies (N::StepVisibilityOfStyledShapesOnly))
+    {
+      return theElement.IsVisible();
+    }
+    Note (N::StepVisibilityOfStyledShapesOnly, thePath, "hidden flag of an unstyled element dropped");
+    return true;
   }
 
   //! The visibility after the normalisations.
@@ -553,6 +648,7 @@ private:
     }
     theNode.myLine.append (" bodies:").append (aText);
     theNode.myFields.push_back ({ "bodies", aText.empty() ? "none" : aText.substr (1), {} });
+    myIsPartHidden = !thePart.IsVisible();
     Subshapes (aRep, aBodies.ToOCC(), theNode);
   }
 
@@ -591,7 +687,7 @@ private:
   //! Fills a sub-shape's node; false when the normalisations leave nothing on it.
   bool Subshape (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape, ModelXDE_OutlineNode& theNode)
   {
-    const bool isShown = Visible (theRep.IsVisible (theShape), theNode.myPath);
+    const bool isShown = Visible (SubshapeVisibility (theRep, theShape, theNode.myPath), theNode.myPath);
     LayerIndices           aLayers;
     std::vector<LayerName> anOutside;
     if (theRep.NumberOfLayers (theShape) != 0 && Applies (N::SubshapeLayersDropped))
@@ -632,6 +728,25 @@ private:
                           { "visibility", isShown ? "visible" : "hidden", {} },
                           aLayersField };
     return true;
+  }
+
+  //! The sub-shape's visibility as a STEP file keeps it, when that normalisation applies: its
+  //! own hidden flag is lost, and a coloured sub-shape of a hidden part comes back hidden.
+  bool SubshapeVisibility (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
+                           const std::string& thePath)
+  {
+    const bool isVisible = theRep.IsVisible (theShape);
+    if (!Applies (N::StepVisibilityOfStyledShapesOnly))
+    {
+      return isVisible;
+    }
+    const bool isStepVisible = !(myIsPartHidden && !theRep.Appearance (theShape).IsNull());
+    if (isStepVisible != isVisible)
+    {
+      Note (N::StepVisibilityOfStyledShapesOnly, thePath,
+            isStepVisible ? "hidden flag of a sub-shape dropped" : "hidden with its hidden part");
+    }
+    return isStepVisible;
   }
 
   void SubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
@@ -724,6 +839,7 @@ private:
   HandleSet                       myWalked;         //!< assemblies looked into
   HandleSet                       myRoots;          //!< root elements written
   HandleSet                       mySubshapeLayers; //!< layers that hold a sub-shape
+  bool                            myIsPartHidden = false; //!< of the part whose sub-shapes are outlined
 };
 
 void DumpNodes (const std::vector<ModelXDE_OutlineNode>& theNodes, std::ostringstream& theOut)

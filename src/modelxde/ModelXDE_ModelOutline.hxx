@@ -18,6 +18,7 @@ struct ModelXDE_OutlineField
   const char* myName;
   std::string myValue; //!< exact: equal texts are equal values
   std::string myShown; //!< as printed in a difference; empty when myValue is
+  bool        myMatchesAny = false; //!< on model A: a normalisation lets any value of model B match
 };
 
 //! An element use, sub-shape or layer of a model, after the normalisations.

@@ -35,6 +35,10 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
     case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
     case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour, opaque (XML XCAF)" };
+    case N::StepNamesFilled:               return { "step-names", "an element without a name may come back with a made-up one (STEP)" };
+    case N::StepRootInstanceAsAssembly:    return { "step-root-instance", "a root instance comes back as an assembly of its name holding one unnamed instance with its placement (STEP)" };
+    case N::StepVisibilityOfStyledShapesOnly: return { "step-visibility", "only parts and coloured instances keep their hidden flag; a hidden part hides its coloured sub-shapes and, without a colour, comes back white (STEP)" };
+    case N::StepLayersOfShapesOnly:        return { "step-layers", "assemblies and instances come back on no layer (STEP)" };
   }
   return { nullptr, nullptr };
 }

@@ -5,6 +5,7 @@
 #include <QuorinTest_Document.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
+#include <BaseXDE_StepCompat.hxx>
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -136,6 +137,7 @@ opencascade::handle<TDocStd_Document> ReadStep (const std::string& thePath)
 
 bool WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, const std::string& thePath)
 {
+  internal::BaseXDE_StepCompat::ShowUnstyledHiddenReferences (theDoc);
   STEPCAFControl_Writer aWriter;
   aWriter.SetNameMode (true);
   aWriter.SetColorMode (true);
