@@ -215,9 +215,10 @@ enum class Trip
   Xml,    //!< .xml: Open CASCADE's XML storage keeps colours as the nearest named colour
           //!< and placements to about 15 digits
   Step    //!< .step: the Open CASCADE 7.6 STEP writer writes no sub-shape names and puts only
-          //!< shapes on layers, so an instance's layers and a layer holding no shape are
-          //!< lost; the reader names an unnamed component by its occurrence id, gives
-          //!< sub-shapes in an order of its own and placements to about 15 digits
+          //!< shapes on layers, so the layers of assemblies and instances and a layer
+          //!< holding no shape are lost; the reader names an unnamed component by its
+          //!< occurrence id, gives sub-shapes in an order of its own and placements to
+          //!< about 15 digits
 };
 
 //! The components rounded to 12 significant digits, and those below a billionth of the
@@ -279,13 +280,13 @@ void NormaliseElement (Json& theNode, Trip theTrip, const Json& theLayers)
   if (theTrip == Trip::Step)
   {
     NameLayers (theNode["layers"], theLayers);
-    if (theNode["kind"] == "instance")
+    if (theNode["kind"] != "part")
     {
       theNode["layers"] = Json::array();
-      if (theNode["name"] == "" || IsOccurrenceId (theNode["name"]))
-      {
-        theNode["name"] = "(unnamed or its occurrence id)";
-      }
+    }
+    if (theNode["kind"] == "instance" && (theNode["name"] == "" || IsOccurrenceId (theNode["name"])))
+    {
+      theNode["name"] = "(unnamed or its occurrence id)";
     }
   }
   if (theNode.contains ("subshapes"))
@@ -884,9 +885,9 @@ TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
 
 // ---- visibility, alpha and sub-shape layers in the tree ------------------------------------
 
-//! A rack of two panels, the second hidden, and a hidden cover. The panel is translucent, its
-//! first face is named and on a layer that holds nothing else, its second face is hidden and
-//! has nothing else.
+//! A rack of two panels, the second hidden, a hidden cover and a hidden shelf, whose part has
+//! no colour. The panel is translucent, its first face is named and on a layer that holds nothing
+//! else, its second face is hidden and has nothing else.
 std::string WritePanels (const ScratchDirectory& theScratch)
 {
   DocumentBuilder aDoc;
@@ -899,6 +900,7 @@ std::string WritePanels (const ScratchDirectory& theScratch)
   aDoc.Component (aRack, aPanel, TopLoc_Location(), "Left");
   aDoc.Invisible (aDoc.Component (aRack, aPanel, Translation (10, 0, 0), "Right"));
   aDoc.Component (aRack, aCover, Translation (0, 0, 10), "Top");
+  aDoc.Invisible (aDoc.Component (aRack, aDoc.Box ("Shelf"), Translation (0, 0, 20), "Shelf"));
   aDoc.Update();
   const std::string aPath = theScratch.Path() + "/panels.xbf";
   SaveBinary (aDoc.Document(), aPath);
@@ -988,7 +990,9 @@ INSTANTIATE_TEST_SUITE_P (Files, ToolTreeLooks, ::testing::Values (
               "  instance \"Right\": at (10, 0, 0), hidden",
               "    part \"Panel\" [3] (see above)",
               "  instance \"Top\": at (0, 0, 10)",
-              "    part \"Cover\": solid, 6 faces, hidden"},
+              "    part \"Cover\": solid, 6 faces, hidden",
+              "  instance \"Shelf\": at (0, 0, 20), hidden",
+              "    part \"Shelf\": solid, 6 faces"},
              [] (const Json& theTree) {
                EXPECT_EQ (theTree["layers"], Json::parse (R"([{"name": "Marks", "visible": true}])"));
                const Json aPanel = FindByName (theTree, "part", "Panel");
@@ -998,7 +1002,7 @@ INSTANTIATE_TEST_SUITE_P (Files, ToolTreeLooks, ::testing::Values (
                  {"type": "face", "name": "Front", "color": null, "layers": [0], "visible": true},
                  {"type": "face", "name": "", "color": null, "layers": [], "visible": false}])"));
                EXPECT_THAT (HiddenElements (theTree),
-                            ::testing::ElementsAre ("instance Right null", "part Cover null"));
+                            ::testing::ElementsAre ("instance Right null", "part Cover null", "instance Shelf null"));
              }}),
   CaseName());
 
@@ -1009,13 +1013,14 @@ TEST (ToolTreeLooks, ConvertKeepsThem)
   for (const TripFormat& aFormat : THE_TRIPS)
   {
     SCOPED_TRACE (aFormat.myWhat);
-    // Open CASCADE's STEP writer hides a shape by a style, which needs a colour: a hidden
-    // component without one gets its part's colour, a hidden part white, and a hidden face
-    // without one is not written.
+    // Open CASCADE's STEP writer hides a shape by its style, which needs a colour: hidden
+    // components without a colour of their own are shown before it writes (it would crash on
+    // them), a hidden part gets white, and a hidden face without a colour is not written.
     const Json aStepChanges = Json::parse (R"([
       {"op": "remove", "path": "/roots/0/instances/0/reference/subshapes/1"},
-      {"op": "replace", "path": "/roots/0/instances/1/color", "value": "#cc333399"},
-      {"op": "replace", "path": "/roots/0/instances/2/reference/color", "value": "#ffffff"}])");
+      {"op": "replace", "path": "/roots/0/instances/1/visible", "value": true},
+      {"op": "replace", "path": "/roots/0/instances/2/reference/color", "value": "#ffffff"},
+      {"op": "replace", "path": "/roots/0/instances/3/visible", "value": true}])");
     ExpectConvertKeepsTree (aFile, aFormat, false, aFormat.myTrip == Trip::Step ? aStepChanges : Json::array());
   }
 }

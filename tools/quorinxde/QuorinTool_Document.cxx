@@ -6,6 +6,7 @@
 #include <QuorinTool_Progress.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
+#include <BaseXDE_StepCompat.hxx>
 
 #include <BinXCAFDrivers.hxx>
 #include <IGESCAFControl_Reader.hxx>
@@ -360,6 +361,8 @@ private:
 void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, const std::string& theTemporary,
                 const std::string& theDestination)
 {
+  // The STEP writer crashes on a hidden component without a colour; it is written visible.
+  internal::BaseXDE_StepCompat::ShowUnstyledHiddenReferences (theDoc);
   STEPCAFControl_Writer aWriter;
   aWriter.SetNameMode (Standard_True);
   aWriter.SetColorMode (Standard_True);

@@ -65,7 +65,9 @@ public:
 
   //! Writes the document as STEP, XBF or XML, by the extension of thePath. The file is
   //! written under a temporary name in the same directory and renamed when complete, so a
-  //! failure leaves no partial file and an existing file unchanged.
+  //! failure leaves no partial file and an existing file unchanged. Before STEP is written,
+  //! the hidden components and free references without a colour of their own are shown,
+  //! since Open CASCADE's STEP writer cannot write them hidden (BaseXDE_StepCompat).
   //! @throw QuorinTool_Error (output failed) when it cannot be written
   void Write (const std::string& thePath) const;
 
