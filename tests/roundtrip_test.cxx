@@ -23,6 +23,12 @@
 #include <ModelData_Transformation.hxx>
 
 #include <TDF_Label.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <Quantity_ColorRGBA.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDF_TagSource.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -38,6 +44,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <iterator>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +82,24 @@ opencascade::handle<TDocStd_Document> Export (const ModelData_Model& theModel, C
   internal::BaseXDE_DocModelImpl::CreateDocument (aDoc);
   EXPECT_TRUE (theConversion == Conversion::Classic ? ModelXDE_Converter::Convert (theModel, aDoc)
                                                     : ModelXDE_Converter::Convert (theModel, aDoc, ModelXDE_ConversionParameters()));
+  return aDoc;
+}
+
+//! The document imported into a new model with the given parameters.
+ModelData_Model Import (const opencascade::handle<TDocStd_Document>& theDoc, const ModelXDE_ConversionParameters& theParameters)
+{
+  ModelData_Model aModel;
+  EXPECT_TRUE (ModelXDE_Converter::Convert (theDoc, aModel, theParameters));
+  return aModel;
+}
+
+//! A new XCAF document holding the model exported with the given parameters; the caller closes it.
+opencascade::handle<TDocStd_Document> Export (const ModelData_Model& theModel, const ModelXDE_ConversionParameters& theParameters)
+{
+  const AutoNamingGuard                 aGuard;
+  opencascade::handle<TDocStd_Document> aDoc;
+  internal::BaseXDE_DocModelImpl::CreateDocument (aDoc);
+  EXPECT_TRUE (ModelXDE_Converter::Convert (theModel, aDoc, theParameters));
   return aDoc;
 }
 
@@ -263,7 +290,46 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, DocumentRoundTrip, ::testing::Values (
       theDoc.Box ("Alone");
       theDoc.Update(); },
     { "Placed[0] instance #1 \"Placed\" trsf=" },
-    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+    { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } },
+  DocumentCase { "HiddenElementsAndSubshape", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aBolt = theDoc.Invisible (theDoc.Box ("Bolt"));
+      theDoc.Invisible (theDoc.Face (aBolt, 2));
+      const TDF_Label aRack = theDoc.Invisible (theDoc.Assembly ("Rack"));
+      theDoc.Invisible (theDoc.Component (aRack, aBolt, TopLoc_Location(), "Hidden use"));
+      theDoc.Component (aRack, aBolt, Translation (0, 5, 0), "Shown use");
+      theDoc.Update(); },
+    { "Rack[0] assembly #1 \"Rack\"" },
+    {}, {},
+    { "Rack[0] assembly #1 \"Rack\" hidden", "Rack[0]/Hidden use[0] instance #2 \"Hidden use\" hidden",
+      "Bolt part #3 \"Bolt\" hidden", "FACE 2 sub-shape hidden" } },
+  DocumentCase { "SubshapeLayersAndTheirPart", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aFaces = theDoc.Layer ("Faces", false);
+      const TDF_Label aBlock = theDoc.OnLayer (theDoc.Box ("Block"), aFaces);
+      theDoc.OnLayer (theDoc.Face (aBlock, 1, "Top"), aFaces);
+      theDoc.OnLayer (theDoc.Face (aBlock, 4), theDoc.Layer ("Other"));
+      theDoc.Update(); },
+    { "layer[0] \"Faces\" hidden {Block[0]}" },
+    { ModelNormalisation::LayerContentsDropped },
+    { "layer[0]: visibility and 1 elements dropped" },
+    { "Block[0]/FACE 1 sub-shape \"Top\" layers: layer[0] \"Faces\"", "Block[0]/FACE 4 sub-shape layers: layer[1] \"Other\"" } },
+  DocumentCase { "TransparentColours", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aLens = theDoc.Box ("Lens");
+      theDoc.Colors()->SetColor (aLens, Quantity_ColorRGBA (Srgb (0.2, 0.4, 0.6), 0.85f), XCAFDoc_ColorGen);
+      theDoc.Colors()->SetColor (theDoc.Face (aLens, 1, "Front"), Quantity_ColorRGBA (Srgb (1, 1, 1), 0.5f), XCAFDoc_ColorSurf);
+      theDoc.Update(); },
+    { "part #1 \"Lens\" colour=(0.2000 0.4000 0.6000 " },
+    {}, {},
+    { "part #1 \"Lens\" colour=(0.2000 0.4000 0.6000 0.8500)", "sub-shape \"Front\" colour=(1.0000 1.0000 1.0000 0.5000)" } },
+  DocumentCase { "LayersOfOneName", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aFirst  = theDoc.Layer ("Twice");
+      const TDF_Label aSecond = TDF_TagSource::NewChild (theDoc.Layers()->BaseLabel());
+      TDataStd_Name::Set (aSecond, TCollection_ExtendedString ("Twice", Standard_True));
+      theDoc.OnLayer (theDoc.Box ("First"), aFirst);
+      theDoc.OnLayer (theDoc.Box ("Second"), aSecond);
+      theDoc.Update(); },
+    { "layer[1] \"Twice\" visible {Second[1]}" },
+    { ModelNormalisation::LayerContentsDropped, ModelNormalisation::LayersOfOneNameMerged },
+    { "layer[0]: visibility and 1 elements dropped", "layer \"Twice\": merged into the first layer of its name" } }
 ), CaseName());
 
 // Model, document, model.
@@ -384,6 +450,98 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
       aModel.AddRoot (aFrame);
       return aModel; },
     { ModelNormalisation::RootInstanceDropped }, { "Placed[0]: root instance dropped" } }
+), CaseName());
+
+// Each flag of the conversion parameters on its own, over the classic ones.
+
+//! A model that holds something for each flag: a placed, coloured, hidden root instance on a
+//! layer, an assembly on a layer of a name used twice, a hidden instance without a name, a
+//! transparent hidden part, and sub-shapes with names, colours, layers and hidden flags.
+ModelData_Model ModelForEveryFlag()
+{
+  ModelData_Part aBolt = Colored (NewBoxPart ("Bolt"), ModelData_Color (0.2f, 0.4f, 0.6f, 0.85f));
+  aBolt.SetVisible (false);
+  ModelData_BRepRepresentation aRep = aBolt.BRepRepresentation();
+  aRep.SetName (Subshape (aBolt, TopAbs_FACE, 1), "Top");
+  aRep.SetAppearance (Subshape (aBolt, TopAbs_FACE, 2), ModelData_Appearance (ModelData_Color (1, 0, 0, 0.5f)));
+  aRep.SetVisible (Subshape (aBolt, TopAbs_FACE, 3), false);
+  ModelData_Layer aFaces ("Faces");
+  aRep.AddLayer (Subshape (aBolt, TopAbs_FACE, 4), aFaces);
+
+  ModelData_Assembly aRack ("Rack");
+  AddInstance (aRack, aBolt, "Bolt use");
+  AddInstance (aRack, aBolt, Translation (0, 20, 0)).SetVisible (false);
+  ModelData_Instance aPlaced (aRack, "Placed");
+  aPlaced.SetTransformation (ModelData_Transformation (Translation (5, 0, 0).Transformation()));
+  SetColor (aPlaced, ModelData_Color (0, 1, 0, 0.25f));
+  aPlaced.SetVisible (false);
+
+  ModelData_Layer aTwice ("Twice");
+  aTwice.Add (aPlaced);
+  ModelData_Layer aTwiceAgain ("Twice");
+  aTwiceAgain.IsVisible() = false;
+  aTwiceAgain.Add (aRack);
+  ModelData_Model aModel = ModelOf (aPlaced);
+  aModel.AddLayer (aTwice);
+  aModel.AddLayer (aTwiceAgain);
+  aModel.AddLayer (aFaces);
+  return aModel;
+}
+
+//! One flag and the changes of the classic trip that it undoes.
+struct FlagCase
+{
+  const char*                          myWhat;
+  bool ModelXDE_ConversionParameters::*myFlag;
+  ModelNormalisations                  myUndone;
+};
+
+void PrintTo (const FlagCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ConversionFlag : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(ConversionFlag, UndoesItsOwnChangeAndNoOther)
+{
+  const ModelNormalisations aClassic = {
+    ModelNormalisation::AlphaDropped, ModelNormalisation::VisibilityDropped, ModelNormalisation::SubshapeLayersDropped,
+    ModelNormalisation::LayerContentsDropped, ModelNormalisation::LayersOfOneNameMerged,
+    ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::EmptySubshapeNameUnnamed,
+    ModelNormalisation::RootInstanceDropped };
+  ModelXDE_ConversionParameters aParameters = ModelXDE_ConversionParameters::Classic();
+  aParameters.*GetParam().myFlag = true;
+
+  const ModelData_Model aModel = ModelForEveryFlag();
+  const opencascade::handle<TDocStd_Document> aDoc = Export (aModel, aParameters);
+  const ModelData_Model aBack = Import (aDoc, aParameters);
+  CloseDocument (aDoc);
+
+  ModelNormalisations aLeft;
+  std::set_difference (aClassic.begin(), aClassic.end(), GetParam().myUndone.begin(), GetParam().myUndone.end(),
+                       std::inserter (aLeft, aLeft.end()));
+  const ModelComparison aResult = CompareModels (aModel, aBack, aLeft);
+  EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
+  for (const ModelNormalisation aStill : aLeft)
+  {
+    ModelNormalisations aWithout = aLeft;
+    aWithout.erase (aStill);
+    EXPECT_FALSE (CompareModels (aModel, aBack, aWithout).IsEqual())
+      << ModelXDE_NormalisationName::Name (aStill) << " should still be needed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, ConversionFlag, ::testing::Values (
+  FlagCase { "TransferAlpha", &ModelXDE_ConversionParameters::TransferAlpha, { ModelNormalisation::AlphaDropped } },
+  FlagCase { "TransferVisibility", &ModelXDE_ConversionParameters::TransferVisibility, { ModelNormalisation::VisibilityDropped } },
+  FlagCase { "TransferSubshapeLayers", &ModelXDE_ConversionParameters::TransferSubshapeLayers,
+             { ModelNormalisation::SubshapeLayersDropped } },
+  FlagCase { "TransferLayerContents", &ModelXDE_ConversionParameters::TransferLayerContents,
+             { ModelNormalisation::LayerContentsDropped } },
+  FlagCase { "KeepLayersOfOneName", &ModelXDE_ConversionParameters::KeepLayersOfOneName,
+             { ModelNormalisation::LayersOfOneNameMerged } },
+  FlagCase { "KeepEmptyNames", &ModelXDE_ConversionParameters::KeepEmptyNames,
+             { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::EmptySubshapeNameUnnamed } },
+  FlagCase { "WriteRootInstances", &ModelXDE_ConversionParameters::WriteRootInstances,
+             { ModelNormalisation::RootInstanceDropped } }
 ), CaseName());
 
 // STEP files of other systems: document, model, document, model, document, model.

@@ -45,6 +45,7 @@
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,8 @@ private:
   using LayerLabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
                                            std::equal_to<internal::Base_Handle>,
                                            Base_Allocator<std::pair<const internal::Base_Handle, TDF_Label>>>;
+  using LayerLabelSet = std::unordered_set<TDF_Label, internal::ModelXDE_LabelHash, internal::ModelXDE_LabelEqual,
+                                           Base_Allocator<TDF_Label>>;
   using ElementLayerMap = std::unordered_map<internal::Base_Handle, LayerLabels, internal::Base_HandleHash,
                                              std::equal_to<internal::Base_Handle>,
                                              Base_Allocator<std::pair<const internal::Base_Handle, LayerLabels>>>;
@@ -258,13 +261,15 @@ private:
   {
     for (ModelData_Model::LayerIterator anIt (theModel); anIt.HasNext();)
     {
+      bool            isNewLabel = false;
       const ModelData_Layer aLayer = anIt.Next();
-      const TDF_Label       aLabel = LayerLabel (aLayer);
+      const TDF_Label       aLabel = LayerLabel (aLayer, isNewLabel);
       if (!myParameters.TransferLayerContents)
       {
         continue;
       }
-      if (!aLayer.IsVisible())
+      // A layer merged into an earlier one of its name keeps that one's visibility.
+      if (!aLayer.IsVisible() && isNewLabel)
       {
         myLayerTool->SetVisibility (aLabel, Standard_False);
       }
@@ -276,8 +281,10 @@ private:
   }
 
   //! The layer label of the model layer, written on first use.
-  TDF_Label LayerLabel (const ModelData_Layer& theLayer)
+  //! @param[out] theIsNewLabel  true when no model layer had the label before
+  TDF_Label LayerLabel (const ModelData_Layer& theLayer, bool& theIsNewLabel)
   {
+    theIsNewLabel = false;
     const auto aFound = myLayerLabels.find (theLayer.BaseHandle());
     if (aFound != myLayerLabels.end())
     {
@@ -294,7 +301,14 @@ private:
       aLabel = myLayerTool->AddLayer (theLayer.Name().ToExtendedString());
     }
     myLayerLabels.emplace (theLayer.BaseHandle(), aLabel);
+    theIsNewLabel = myWrittenLayerLabels.insert (aLabel).second;
     return aLabel;
+  }
+
+  TDF_Label LayerLabel (const ModelData_Layer& theLayer)
+  {
+    bool isNewLabel = false;
+    return LayerLabel (theLayer, isNewLabel);
   }
 
   //! The name, colour, visibility and layers of an element, on one of its labels.
@@ -389,6 +403,7 @@ private:
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
   LabelMap                               myLabels;        //!< parts and assemblies written so far
   LayerLabelMap                          myLayerLabels;   //!< layer labels of the model layers written so far
+  LayerLabelSet                          myWrittenLayerLabels; //!< the distinct labels among them
   ElementLayerMap                        myElementLayers; //!< layer labels of each element on a layer
   LabelStack                             myComponents;    //!< components of the open instances, innermost last
   LabelStack                             myAssemblies;    //!< labels of the open assemblies, innermost last

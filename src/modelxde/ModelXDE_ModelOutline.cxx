@@ -321,6 +321,7 @@ private:
     if (!anInstance.IsNull() && Applies (N::RootInstanceDropped))
     {
       Note (N::RootInstanceDropped, Segment (anInstance, theIndex), "root instance dropped");
+      myDroppedRootInstances.insert (anInstance.BaseHandle());
       anElement = anInstance.Reference();
       if (anElement.IsNull())
       {
@@ -813,6 +814,11 @@ private:
       for (ModelData_Layer::ElementIterator anElement (theLayer); anElement.HasNext();)
       {
         const ModelData_SceneGraphElement aMember = anElement.Next();
+        if (myDroppedRootInstances.count (aMember.BaseHandle()) != 0)
+        {
+          Note (N::RootInstanceDropped, aNode.myPath, std::string ("dropped root instance ") + Quoted (NameOf (aMember)) + " left out");
+          continue;
+        }
         const auto aFirst = myFirstUses.find (aMember.BaseHandle());
         if (aFirst != myFirstUses.end())
         {
@@ -840,6 +846,7 @@ private:
   HandleSet                       myRoots;          //!< root elements written
   HandleSet                       mySubshapeLayers; //!< layers that hold a sub-shape
   bool                            myIsPartHidden = false; //!< of the part whose sub-shapes are outlined
+  HandleSet                       myDroppedRootInstances; //!< root instances a normalisation dropped
 };
 
 void DumpNodes (const std::vector<ModelXDE_OutlineNode>& theNodes, std::ostringstream& theOut)
