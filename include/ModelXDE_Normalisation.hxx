@@ -59,6 +59,9 @@ enum class ModelXDE_Normalisation
   //! and as the reader rebuilds them. That cannot be replayed exactly, so placements of both
   //! models are compared at 10 significant digits instead of exactly.
   StepPlacementsRounded,
+  //! Placements come back with each value rounded to 15 significant digits: the XML storage
+  //! of XCAF documents writes them so.
+  XmlPlacementsRounded,
   //! Each colour comes back as the nearest of Open CASCADE's named colours, opaque: the XML
   //! storage of XCAF documents keeps a colour by its name only.
   XmlColorsQuantised,

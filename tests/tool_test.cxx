@@ -198,203 +198,29 @@ Json FindByName (const Json& theTree, const std::string& theKind, const std::str
   return Json();
 }
 
-// ---- what writing a model into a document and reading it back cannot keep --------------
-
-std::string TwelveDigits (double theValue)
-{
-  char aBuffer[32];
-  std::snprintf (aBuffer, sizeof (aBuffer), "%.12g", theValue);
-  return aBuffer;
-}
+// ---- what writing a model into a file and reading it back cannot keep --------------------
 
 //! The output formats of convert and what a trip through each one changes, which is only
-//! what the format cannot hold: convert carries everything else.
-enum class Trip
-{
-  Binary, //!< .xbf keeps everything
-  Xml,    //!< .xml: Open CASCADE's XML storage keeps colours as the nearest named colour
-          //!< and placements to about 15 digits
-  Step    //!< .step: the Open CASCADE 7.6 STEP writer writes no sub-shape names and puts only
-          //!< shapes on layers, so the layers of assemblies and instances and a layer
-          //!< holding no shape are lost; the reader names an unnamed component by its
-          //!< occurrence id, gives sub-shapes in an order of its own and placements to
-          //!< about 15 digits
-};
-
-//! The components rounded to 12 significant digits, and those below a billionth of the
-//! largest to 0.
-void RoundVector (Json& theVector)
-{
-  double aScale = 0.0;
-  for (const Json& aComponent : theVector)
-  {
-    aScale = std::max (aScale, std::abs (aComponent.get<double>()));
-  }
-  for (Json& aComponent : theVector)
-  {
-    const double aValue = aComponent.get<double>();
-    aComponent = std::abs (aValue) < 1.0e-9 * aScale ? 0.0 : std::stod (TwelveDigits (aValue));
-  }
-}
-
-void RoundPlacement (Json& theNode)
-{
-  if (theNode.contains ("translation") && !theNode["translation"].is_null())
-  {
-    RoundVector (theNode["translation"]);
-  }
-  if (theNode.contains ("rotation") && !theNode["rotation"].is_null())
-  {
-    RoundVector (theNode["rotation"]["axis"]);
-    theNode["rotation"]["angle"] = std::stod (TwelveDigits (theNode["rotation"]["angle"].get<double>()));
-  }
-}
-
-bool IsOccurrenceId (const std::string& theName)
-{
-  return !theName.empty() && std::all_of (theName.begin(), theName.end(), [] (char theChar) {
-    return theChar >= '0' && theChar <= '9';
-  });
-}
-
-//! Layer numbers replaced by the layers' names, which stay when layers are lost.
-void NameLayers (Json& theNumbers, const Json& theLayers)
-{
-  for (Json& aLayer : theNumbers)
-  {
-    aLayer = theLayers[aLayer.get<size_t>()]["name"];
-  }
-}
-
-void NormaliseElement (Json& theNode, Trip theTrip, const Json& theLayers)
-{
-  if (theNode.is_null() || theNode.contains ("ref"))
-  {
-    return;
-  }
-  RoundPlacement (theNode);
-  if (theTrip == Trip::Xml && !theNode["color"].is_null())
-  {
-    theNode["color"] = "some colour";
-  }
-  if (theTrip == Trip::Step)
-  {
-    NameLayers (theNode["layers"], theLayers);
-    if (theNode["kind"] != "part")
-    {
-      theNode["layers"] = Json::array();
-    }
-    if (theNode["kind"] == "instance" && (theNode["name"] == "" || IsOccurrenceId (theNode["name"])))
-    {
-      theNode["name"] = "(unnamed or its occurrence id)";
-    }
-  }
-  if (theNode.contains ("subshapes"))
-  {
-    for (Json& aSub : theNode["subshapes"])
-    {
-      if (theTrip == Trip::Xml && !aSub["color"].is_null())
-      {
-        aSub["color"] = "some colour";
-      }
-      if (theTrip == Trip::Step)
-      {
-        aSub["name"] = "";
-        NameLayers (aSub["layers"], theLayers);
-      }
-    }
-    if (theTrip == Trip::Step)
-    {
-      std::sort (theNode["subshapes"].begin(), theNode["subshapes"].end(),
-                 [] (const Json& theLeft, const Json& theRight) { return theLeft.dump() < theRight.dump(); });
-    }
-  }
-  if (theNode.contains ("instances"))
-  {
-    for (Json& anInstance : theNode["instances"])
-    {
-      NormaliseElement (anInstance, theTrip, theLayers);
-    }
-  }
-  if (theNode.contains ("reference"))
-  {
-    NormaliseElement (theNode["reference"], theTrip, theLayers);
-  }
-}
-
-//! The names of the layers that something of the normalised tree is on.
-std::set<std::string> UsedLayers (const Json& theNode)
-{
-  std::set<std::string> aNames;
-  if (theNode.is_object())
-  {
-    for (const auto& anItem : theNode.items())
-    {
-      if (anItem.key() == "layers")
-      {
-        for (const Json& aName : anItem.value())
-        {
-          aNames.insert (aName.get<std::string>());
-        }
-      }
-      else
-      {
-        const std::set<std::string> anInner = UsedLayers (anItem.value());
-        aNames.insert (anInner.begin(), anInner.end());
-      }
-    }
-  }
-  else if (theNode.is_array())
-  {
-    for (const Json& anItem : theNode)
-    {
-      const std::set<std::string> anInner = UsedLayers (anItem);
-      aNames.insert (anInner.begin(), anInner.end());
-    }
-  }
-  return aNames;
-}
-
-//! The tree of a lossless trip's input or output, with what the format cannot hold made the
-//! same on both sides. Through .xbf, nothing changes.
-Json Normalised (Json theTree, Trip theTrip)
-{
-  if (theTrip == Trip::Binary)
-  {
-    return theTree;
-  }
-  for (Json& aRoot : theTree["roots"])
-  {
-    NormaliseElement (aRoot, theTrip, theTree["layers"]);
-  }
-  if (theTrip == Trip::Step)
-  {
-    const std::set<std::string> aUsed = UsedLayers (theTree["roots"]);
-    Json aKept = Json::array();
-    for (const Json& aLayer : theTree["layers"])
-    {
-      if (aUsed.count (aLayer["name"].get<std::string>()) != 0)
-      {
-        aKept.push_back (aLayer);
-      }
-    }
-    theTree["layers"] = aKept;
-  }
-  return theTree;
-}
-
+//! what the format cannot hold: convert carries everything else. The changes are the
+//! library's named normalisations, as `diff --ignore` takes them.
 struct TripFormat
 {
-  std::string myWhat;
-  std::string myExtension;
-  Trip        myTrip;
+  std::string              myWhat;
+  std::string              myExtension;
+  std::vector<std::string> myIgnored;
 };
 
 const TripFormat THE_TRIPS[] = {
-  {"xbf", ".xbf", Trip::Binary},
-  {"xml", ".xml", Trip::Xml},
-  {"step", ".step", Trip::Step},
+  {"xbf", ".xbf", {}},
+  {"xml", ".xml", {"xml-colors", "xml-placements"}},
+  {"step", ".step", {"step-subshape-names", "step-names", "step-placements", "step-visibility", "step-layers",
+                     "step-empty-layers", "step-root-instance", "layers-of-one-name"}},
 };
+
+bool IsStep (const TripFormat& theFormat)
+{
+  return theFormat.myExtension == ".step";
+}
 
 std::string Convert (const std::string& theFile, const ScratchDirectory& theScratch, const std::string& theName)
 {
@@ -405,22 +231,25 @@ std::string Convert (const std::string& theFile, const ScratchDirectory& theScra
   return anOut;
 }
 
-//! Converts the file and checks that the result reads back as the same tree, but for what
-//! the format cannot hold. With theFromFirstTrip, the tree of the converted file is compared
-//! with that of the file converted once more: for files whose first trip through Open
-//! CASCADE's STEP translators changes more than the format's rules. theChanges, a JSON patch
-//! of the expected tree, names what else the trip changes in this file.
-void ExpectConvertKeepsTree (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false,
-                             const Json& theChanges = Json::array())
+//! Converts the file and checks with `diff` that the result reads back as the same model,
+//! but for what the format cannot hold. With theFromFirstTrip, the converted file is compared
+//! with the file converted once more: for files whose first trip through Open CASCADE's STEP
+//! translators changes their shapes (as1_pe_203's parts made of coloured edges come back as
+//! compounds carrying the colour).
+void ExpectConvertKeepsModel (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false)
 {
   ScratchDirectory  aScratch;
   const std::string aFirst = Convert (theFile, aScratch, "first" + theFormat.myExtension);
   const std::string aSource = theFromFirstTrip ? aFirst : theFile;
   const std::string anOut = theFromFirstTrip ? Convert (aFirst, aScratch, "second" + theFormat.myExtension) : aFirst;
   EXPECT_EQ (aScratch.Entries().size(), theFromFirstTrip ? 2u : 1u) << "no temporary file is left";
-  const Json anExpected = Normalised (TreeJson (aSource), theFormat.myTrip).patch (theChanges);
-  const Json anActual = Normalised (TreeJson (anOut), theFormat.myTrip);
-  EXPECT_EQ (anActual, anExpected) << "difference: " << Json::diff (anExpected, anActual).dump (1);
+  std::vector<std::string> anArguments = {"diff", aSource, anOut};
+  for (const std::string& anIgnored : theFormat.myIgnored)
+  {
+    anArguments.insert (anArguments.end(), {"--ignore", anIgnored});
+  }
+  const ProcessResult aRun = RunTool (anArguments);
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput << aRun.myError;
 }
 
 // ---- help and usage ------------------------------------------------------------------------
@@ -745,7 +574,7 @@ TEST_P (ToolSample, ConvertKeepsTheTree)
   for (const TripFormat& aFormat : THE_TRIPS)
   {
     SCOPED_TRACE (aFormat.myWhat);
-    ExpectConvertKeepsTree (GetParam().myFile, aFormat);
+    ExpectConvertKeepsModel (GetParam().myFile, aFormat);
   }
 }
 
@@ -1013,15 +842,9 @@ TEST (ToolTreeLooks, ConvertKeepsThem)
   for (const TripFormat& aFormat : THE_TRIPS)
   {
     SCOPED_TRACE (aFormat.myWhat);
-    // Open CASCADE's STEP writer hides a shape by its style, which needs a colour: hidden
-    // components without a colour of their own are shown before it writes (it would crash on
-    // them), a hidden part gets white, and a hidden face without a colour is not written.
-    const Json aStepChanges = Json::parse (R"([
-      {"op": "remove", "path": "/roots/0/instances/0/reference/subshapes/1"},
-      {"op": "replace", "path": "/roots/0/instances/1/visible", "value": true},
-      {"op": "replace", "path": "/roots/0/instances/2/reference/color", "value": "#ffffff"},
-      {"op": "replace", "path": "/roots/0/instances/3/visible", "value": true}])");
-    ExpectConvertKeepsTree (aFile, aFormat, false, aFormat.myTrip == Trip::Step ? aStepChanges : Json::array());
+    // Through STEP, hidden components without a colour of their own are shown, a hidden part
+    // gets white and a hidden face without a colour is not written: step-visibility.
+    ExpectConvertKeepsModel (aFile, aFormat);
   }
 }
 
@@ -1075,15 +898,25 @@ TEST_P (ToolRealFile, EverySubcommandSucceeds)
 }
 
 // Through STEP, a file written by another system is compared from its first trip on: Open
-// CASCADE's STEP writer and reader may change its shapes the first time (as1_pe_203's parts
-// made of coloured edges come back as compounds carrying the colour), then no more.
-TEST_P (ToolRealFile, ConvertKeepsTheTree)
+// CASCADE's STEP writer and reader may change its shapes the first time, then no more.
+TEST_P (ToolRealFile, ConvertKeepsTheModel)
 {
   for (const TripFormat& aFormat : THE_TRIPS)
   {
     SCOPED_TRACE (aFormat.myWhat);
-    ExpectConvertKeepsTree (GetParam().myPath, aFormat, aFormat.myTrip == Trip::Step);
+    ExpectConvertKeepsModel (GetParam().myPath, aFormat, IsStep (aFormat));
   }
+}
+
+// What a user runs: convert to .xbf, then diff the two files, which must be equal with no
+// normalisation at all.
+TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryIsEqual)
+{
+  ScratchDirectory  aScratch;
+  const std::string anOut = Convert (GetParam().myPath, aScratch, "out.xbf");
+  const ProcessResult aRun = RunTool ({"diff", GetParam().myPath, anOut});
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput << aRun.myError;
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("no differences"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolRealFile, ::testing::ValuesIn (RealFiles()), CaseName());

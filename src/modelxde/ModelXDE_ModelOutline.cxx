@@ -587,9 +587,13 @@ private:
       }
       theNode.myLine += ')';
       aPlacement     += ')';
-      if (isRounded)
+      if (isRounded && Applies (N::StepPlacementsRounded))
       {
         Note (N::StepPlacementsRounded, theNode.myPath, "placement compared at 10 significant digits");
+      }
+      else if (isRounded)
+      {
+        Note (N::XmlPlacementsRounded, theNode.myPath, "placement rounded to 15 significant digits");
       }
     }
     theNode.myFields.push_back ({ "placement", aPlacement, {} });
@@ -605,12 +609,13 @@ private:
   //! A placement's value as compared, after the normalisations.
   double Compared (double theValue) const
   {
-    if (!Applies (N::StepPlacementsRounded))
+    const int aDigits = Applies (N::StepPlacementsRounded) ? 10 : Applies (N::XmlPlacementsRounded) ? 15 : 0;
+    if (aDigits == 0)
     {
       return theValue;
     }
     char aBuffer[64];
-    std::snprintf (aBuffer, sizeof (aBuffer), "%.10g", theValue);
+    std::snprintf (aBuffer, sizeof (aBuffer), "%.*g", aDigits, theValue);
     return std::strtod (aBuffer, nullptr);
   }
 

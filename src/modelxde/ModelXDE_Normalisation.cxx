@@ -34,6 +34,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP)" };
     case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
     case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
+    case N::XmlPlacementsRounded:          return { "xml-placements", "placements come back rounded to 15 significant digits (XML XCAF)" };
     case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour, opaque (XML XCAF)" };
     case N::StepNamesFilled:               return { "step-names", "an element without a name may come back with a made-up one (STEP)" };
     case N::StepRootInstanceAsAssembly:    return { "step-root-instance", "a root instance comes back as an assembly of its name holding one unnamed instance with its placement (STEP)" };
