@@ -4,6 +4,7 @@
 #include <ModelXDE_Normalisation.hxx>
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_Model.hxx>
 
 #include <ModelData_Appearance.hxx>
 #include <ModelData_Assembly.hxx>
@@ -31,49 +32,12 @@
 #include <vector>
 
 using namespace quorin;
+using quorin::test::SmallModel;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
-
-//! Root assembly "R" holding the red box part "P" twice, the second use shifted; P's third
-//! face is named "top"; layer "L" holds P, layer "M" holds nothing.
-struct SmallModel
-{
-  SmallModel()
-  {
-    const TopoDS_Shape aBox = BRepPrimAPI_MakeBox (1.0, 2.0, 3.0).Shape();
-    myBRep = ModelData_BRepRepresentation (aBox);
-    TopTools_IndexedMapOfShape aFaces;
-    TopExp::MapShapes (aBox, TopAbs_FACE, aFaces);
-    myFace = aFaces (3);
-    myBRep.SetName (myFace, "top");
-    myPart = ModelData_Part (myBRep, "P");
-    myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.0f, 0.0f)));
-    myAssembly = ModelData_Assembly ("R");
-    myAssembly.AddInstance (ModelData_Instance (myPart, "first"));
-    ModelData_Instance aSecond (myPart, "second");
-    gp_Trsf aShift;
-    aShift.SetTranslation (gp_Vec (10.0, 0.0, 0.0));
-    aSecond.SetTransformation (ModelData_Transformation (aShift));
-    myAssembly.AddInstance (aSecond);
-    myModel.AddRoot (myAssembly);
-    myLayer = ModelData_Layer ("L");
-    myLayer.Add (myPart);
-    myModel.AddLayer (myLayer);
-    myEmpty = ModelData_Layer ("M");
-    myModel.AddLayer (myEmpty);
-  }
-
-  ModelData_Model              myModel;
-  ModelData_Assembly           myAssembly;
-  ModelData_Part               myPart;
-  ModelData_BRepRepresentation myBRep;
-  ModelData_Layer              myLayer;
-  ModelData_Layer              myEmpty;
-  TopoDS_Shape                 myFace;
-};
 
 //! "path | field" of every difference.
 std::vector<std::string> Places (const ModelXDE_ModelComparison& theComparison)

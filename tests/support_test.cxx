@@ -1,6 +1,7 @@
 // Copyright (c) QuorinXDE developers.
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_Model.hxx>
 #include <QuorinTest_ModelDump.hxx>
 
 #include <ModelData_Appearance.hxx>
@@ -26,40 +27,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-//! Root assembly "R" holding the part "P" twice, once translated; P is a red box whose third
-//! face is named "top"; layer "L" holds P.
-struct SmallModel
-{
-  SmallModel()
-  {
-    const TopoDS_Shape aBox = BRepPrimAPI_MakeBox (1.0, 2.0, 3.0).Shape();
-    myBRep = ModelData_BRepRepresentation (aBox);
-    TopTools_IndexedMapOfShape aFaces;
-    TopExp::MapShapes (aBox, TopAbs_FACE, aFaces);
-    myFace = aFaces (3);
-    myBRep.SetName (myFace, "top");
-    myPart = ModelData_Part (myBRep, "P");
-    myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.0f, 0.0f)));
-    myAssembly = ModelData_Assembly ("R");
-    myAssembly.AddInstance (ModelData_Instance (myPart, "first"));
-    ModelData_Instance aSecond (myPart, "second");
-    gp_Trsf aShift;
-    aShift.SetTranslation (gp_Vec (10.0, 0.0, 0.0));
-    aSecond.SetTransformation (ModelData_Transformation (aShift));
-    myAssembly.AddInstance (aSecond);
-    myModel.AddRoot (myAssembly);
-    ModelData_Layer aLayer ("L");
-    aLayer.Add (myPart);
-    myModel.AddLayer (aLayer);
-  }
-
-  ModelData_Model              myModel;
-  ModelData_Assembly           myAssembly;
-  ModelData_Part               myPart;
-  ModelData_BRepRepresentation myBRep;
-  TopoDS_Shape                 myFace;
-};
-
 TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
 {
   SmallModel aModel;
@@ -71,7 +38,8 @@ TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
              "R[0]/second[1] instance #4 \"second\" trsf=(1.000000 0.000000 0.000000 10.000000 "
              "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
              "R[0]/second[1]/P -> #3\n"
-             "layer[0] \"L\" visible {R[0]/first[0]/P}\n");
+             "layer[0] \"L\" visible {R[0]/first[0]/P}\n"
+             "layer[1] \"M\" visible\n");
 }
 
 TEST(ModelComparison, EqualModelsAgree)

@@ -4,8 +4,11 @@
 #define QuorinTest_Model_HeaderFile
 
 #include <ModelData_Assembly.hxx>
+#include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Color.hxx>
 #include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
+#include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_SceneGraphElement.hxx>
 
@@ -48,6 +51,22 @@ ModelData_Instance AddInstance (ModelData_Assembly&                theAssembly,
                                 const ModelData_SceneGraphElement& theReference,
                                 const TopLoc_Location&             theLocation,
                                 const Base_UTF16String&            theName = Base_UTF16String());
+
+//! Root assembly "R" holding the red box part "P" twice, the second use shifted; P's third
+//! face is named "top"; layer "L" holds P, layer "M" holds nothing. For tests of model
+//! dumps and comparisons, which change one thing of it.
+struct SmallModel
+{
+  SmallModel();
+
+  ModelData_Model              myModel;
+  ModelData_Assembly           myAssembly;
+  ModelData_Part               myPart;
+  ModelData_BRepRepresentation myBRep;
+  ModelData_Layer              myLayer;
+  ModelData_Layer              myEmpty;
+  TopoDS_Shape                 myFace;
+};
 
 } // namespace test
 } // namespace quorin
