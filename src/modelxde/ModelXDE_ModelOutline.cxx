@@ -321,7 +321,7 @@ private:
     if (!anInstance.IsNull() && Applies (N::RootInstanceDropped))
     {
       Note (N::RootInstanceDropped, Segment (anInstance, theIndex), "root instance dropped");
-      myDroppedRootInstances.insert (anInstance.BaseHandle());
+      myDropped.emplace (anInstance.BaseHandle(), N::RootInstanceDropped);
       anElement = anInstance.Reference();
       if (anElement.IsNull())
       {
@@ -332,6 +332,7 @@ private:
     if (!aRootInstance.IsNull() && aRootInstance.Reference().IsNull() && Applies (N::InstanceOfNothingDropped))
     {
       Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root instance of nothing dropped");
+      myDropped.emplace (anElement.BaseHandle(), N::InstanceOfNothingDropped);
       return false;
     }
     if (!aRootInstance.IsNull() && Applies (N::StepRootInstanceAsAssembly))
@@ -342,6 +343,7 @@ private:
     if (IsPartWithoutBRep (anElement) && Applies (N::InstanceOfNothingDropped))
     {
       Note (N::InstanceOfNothingDropped, Segment (anElement, theIndex), "root part without a B-rep dropped");
+      myDropped.emplace (anElement.BaseHandle(), N::InstanceOfNothingDropped);
       return false;
     }
     const bool isUsed = myUsedInside.count (anElement.BaseHandle()) != 0
@@ -556,6 +558,11 @@ private:
        && Applies (N::InstanceOfNothingDropped))
       {
         Note (N::InstanceOfNothingDropped, theNode.myPath + "/" + Segment (aChild, anIndex), "instance of nothing dropped");
+        myDropped.emplace (aChild.BaseHandle(), N::InstanceOfNothingDropped);
+        if (!aChild.Reference().IsNull())
+        {
+          myDropped.emplace (aChild.Reference().BaseHandle(), N::InstanceOfNothingDropped);
+        }
         continue;
       }
       const std::string aSegment = Segment (aChild, anIndex);
@@ -819,9 +826,10 @@ private:
       for (ModelData_Layer::ElementIterator anElement (theLayer); anElement.HasNext();)
       {
         const ModelData_SceneGraphElement aMember = anElement.Next();
-        if (myDroppedRootInstances.count (aMember.BaseHandle()) != 0)
+        const auto aDropped = myDropped.find (aMember.BaseHandle());
+        if (aDropped != myDropped.end() && myFirstUses.count (aMember.BaseHandle()) == 0)
         {
-          Note (N::RootInstanceDropped, aNode.myPath, std::string ("dropped root instance ") + Quoted (NameOf (aMember)) + " left out");
+          Note (aDropped->second, aNode.myPath, std::string ("dropped element ") + Quoted (NameOf (aMember)) + " left out");
           continue;
         }
         const auto aFirst = myFirstUses.find (aMember.BaseHandle());
@@ -851,7 +859,7 @@ private:
   HandleSet                       myRoots;          //!< root elements written
   HandleSet                       mySubshapeLayers; //!< layers that hold a sub-shape
   bool                            myIsPartHidden = false; //!< of the part whose sub-shapes are outlined
-  HandleSet                       myDroppedRootInstances; //!< root instances a normalisation dropped
+  HandleMap<N>                    myDropped; //!< elements a normalisation dropped, with it
 };
 
 void DumpNodes (const std::vector<ModelXDE_OutlineNode>& theNodes, std::ostringstream& theOut)
