@@ -2,6 +2,8 @@
 
 #include <QuorinFuzz_DocumentFromBytes.hxx>
 
+#include <QuorinTest_Document.hxx>
+
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
@@ -222,14 +224,6 @@ Quantity_ColorRGBA ReadColor (ByteReader& theReader)
   return Quantity_ColorRGBA (aColor, isTranslucent ? theReader.Byte() / 255.0f : 1.0f);
 }
 
-//! The label a reference label refers to; null for any other label.
-TDF_Label Referred (const TDF_Label& theLabel)
-{
-  TDF_Label aReferred;
-  XCAFDoc_ShapeTool::GetReferredShape (theLabel, aReferred);
-  return aReferred;
-}
-
 //! True when the shape tool's walk from the label (to the label a reference refers to, and
 //! to the reference labels among its children) ends, and every reference on it refers to a
 //! label with a shape: recomputing the compounds of assemblies recurses forever on a cycle
@@ -242,14 +236,14 @@ bool IsUpdatable (const TDF_Label& theLabel, std::vector<TDF_Label>& thePath)
   }
   thePath.push_back (theLabel);
   bool isUpdatable = true;
-  const TDF_Label aReferred = Referred (theLabel);
+  const TDF_Label aReferred = test::Referred (theLabel);
   if (!aReferred.IsNull())
   {
     isUpdatable = IsUpdatable (aReferred, thePath) && !XCAFDoc_ShapeTool::GetShape (aReferred).IsNull();
   }
   for (TDF_ChildIterator aChild (theLabel); aChild.More() && isUpdatable; aChild.Next())
   {
-    if (!Referred (aChild.Value()).IsNull())
+    if (!test::Referred (aChild.Value()).IsNull())
     {
       isUpdatable = IsUpdatable (aChild.Value(), thePath);
     }
@@ -347,7 +341,7 @@ private:
   bool HasFiniteReferenceChain (const TDF_Label& theLabel) const
   {
     std::vector<TDF_Label> aChain;
-    for (TDF_Label aLabel = theLabel; !aLabel.IsNull(); aLabel = Referred (aLabel))
+    for (TDF_Label aLabel = theLabel; !aLabel.IsNull(); aLabel = test::Referred (aLabel))
     {
       if (std::find (aChain.begin(), aChain.end(), aLabel) != aChain.end())
       {
@@ -584,7 +578,7 @@ private:
         continue;
       }
       TDF_LabelSequence aComponents;
-      const TDF_Label   aReferred = Referred (aComponent);
+      const TDF_Label   aReferred = test::Referred (aComponent);
       if (!aReferred.IsNull())
       {
         XCAFDoc_ShapeTool::GetComponents (aReferred, aComponents);

@@ -62,14 +62,6 @@ std::vector<TDF_Label> Children (const TDF_Label& theLabel)
   return aChildren;
 }
 
-//! The label a component refers to; null when it refers to nothing.
-TDF_Label Referred (const TDF_Label& theComponent)
-{
-  TDF_Label aReferred;
-  XCAFDoc_ShapeTool::GetReferredShape (theComponent, aReferred);
-  return aReferred;
-}
-
 //! The reference tree node of the label; null when it has none.
 opencascade::handle<TDataStd_TreeNode> RefNode (const TDF_Label& theLabel)
 {

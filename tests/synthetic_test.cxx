@@ -70,13 +70,6 @@ TDF_LabelSequence Components (const TDF_Label& theAssembly)
   return aComponents;
 }
 
-TDF_Label Referred (const TDF_Label& theComponent)
-{
-  TDF_Label aReferred;
-  XCAFDoc_ShapeTool::GetReferredShape (theComponent, aReferred);
-  return aReferred;
-}
-
 //! The styled usage occurrences that start at the component, each told by the number of
 //! components along its path.
 std::vector<int> SHUOPathLengths (const TDF_Label& theComponent)
