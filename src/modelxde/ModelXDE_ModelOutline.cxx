@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelXDE_ModelOutline.hxx>
+#include <impl/ModelXDE_ModelOutline.hxx>
 
 #include <Algo_Transform.hxx>
 
