@@ -3,88 +3,24 @@
 #ifndef ModelXDE_LabelMap_HeaderFile
 #define ModelXDE_LabelMap_HeaderFile
 
-#include <NCollection_BaseAllocator.hxx>
+#include <BaseXDE_LabelHash.hxx>
+#include <ModelXDE_OCCAllocatorAdaptor.hxx>
+
 #include <NCollection_IncAllocator.hxx>
 #include <TDF_Label.hxx>
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace quorin {
 namespace internal {
 
-//! Standard allocator that draws from one Open CASCADE allocator; every copy, rebound or
-//! not, shares that allocator and keeps it alive.
-template <typename T>
-class ModelXDE_OCCAllocatorAdaptor
-{
-public:
-  using value_type = T;
-
-  //! @param[in] theAllocator  the allocator to draw from; must not be null
-  explicit ModelXDE_OCCAllocatorAdaptor (const opencascade::handle<NCollection_BaseAllocator>& theAllocator) noexcept
-  : myAllocator (theAllocator) {}
-
-  template <typename U>
-  ModelXDE_OCCAllocatorAdaptor (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) noexcept
-  : myAllocator (theOther.Allocator()) {}
-
-  T* allocate (std::size_t theCount)
-  {
-    return static_cast<T*> (myAllocator->Allocate (theCount * sizeof (T)));
-  }
-
-  void deallocate (T* thePtr, std::size_t) noexcept { myAllocator->Free (thePtr); }
-
-  const opencascade::handle<NCollection_BaseAllocator>& Allocator() const noexcept { return myAllocator; }
-
-  template <typename U>
-  bool operator== (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) const noexcept
-  {
-    return myAllocator == theOther.Allocator();
-  }
-
-  template <typename U>
-  bool operator!= (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) const noexcept { return !(*this == theOther); }
-
-private:
-  opencascade::handle<NCollection_BaseAllocator> myAllocator;
-};
-
-//! Hashes a label by the identity of its node: the 64-bit FNV-1a hash of the node address's
-//! bytes in memory order, reduced modulo 2147483647.
-struct ModelXDE_LabelHash
-{
-  std::size_t operator() (const TDF_Label& theLabel) const noexcept
-  {
-    // A label is nothing but the pointer to its node, so its bytes are the node address.
-    static_assert (sizeof (TDF_Label) == sizeof (void*) && std::is_trivially_copyable<TDF_Label>::value,
-                   "TDF_Label is expected to hold only its node pointer");
-    unsigned char aBytes[sizeof (TDF_Label)];
-    std::memcpy (aBytes, &theLabel, sizeof (aBytes));
-    std::uint64_t aHash = 14695981039346656037ULL;
-    for (unsigned char aByte : aBytes)
-    {
-      aHash ^= aByte;
-      aHash *= 1099511628211ULL;
-    }
-    return static_cast<std::size_t> (aHash % 2147483647ULL);
-  }
-};
+//! The hash of the import's label maps (see BaseXDE_LabelFnvHash).
+using ModelXDE_LabelHash = BaseXDE_LabelFnvHash;
 
 //! Labels are equal when they denote the same label node.
-struct ModelXDE_LabelEqual
-{
-  bool operator() (const TDF_Label& theLeft, const TDF_Label& theRight) const noexcept
-  {
-    return theLeft.IsEqual (theRight);
-  }
-};
+using ModelXDE_LabelEqual = BaseXDE_LabelEqual;
 
 //! Hash map keyed by label identity whose nodes and buckets come from an incremental
 //! allocator of its own.

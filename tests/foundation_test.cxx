@@ -3,7 +3,7 @@
 #include <BaseXDE_DocModelHelper.hxx>
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_Helper.hxx>
-#include <BaseXDE_XCAFCompat.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Document.hxx>
@@ -12,6 +12,7 @@
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Quantity_Color.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <TColStd_SequenceOfHAsciiString.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -196,11 +197,11 @@ TEST(DocumentTools, NullDocumentAndNullLabelDoNothing)
 }
 
 // The label-based colour queries must answer exactly as the colour tool's members do.
-class XCAFCompat : public ::testing::TestWithParam<int>
+class LabelQueryColor : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(XCAFCompat, AgreesWithTheColourToolMembers)
+TEST_P(LabelQueryColor, AgreesWithTheColourToolMembers)
 {
   BaseXDE_DocModelImpl aHolder;
   const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (aHolder.Document()->Main());
@@ -231,23 +232,34 @@ TEST_P(XCAFCompat, AgreesWithTheColourToolMembers)
   for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
   {
     Quantity_Color aMember (Quantity_NOC_WHITE), aCompat (Quantity_NOC_WHITE);
-    EXPECT_EQ (BaseXDE_XCAFCompat::GetColor (aLabel, aType, aCompat),
+    EXPECT_EQ (BaseXDE_LabelQuery::GetColor (aLabel, aType, aCompat),
                aColors->GetColor (aLabel, aType, aMember) == Standard_True);
     EXPECT_TRUE (aCompat.IsEqual (aMember));
   }
-  EXPECT_EQ (BaseXDE_XCAFCompat::IsVisible (aLabel), aColors->IsVisible (aLabel) == Standard_True);
+  EXPECT_EQ (BaseXDE_LabelQuery::IsVisible (aLabel), aColors->IsVisible (aLabel) == Standard_True);
 
   Quantity_Color aKinds[3] = {Quantity_NOC_WHITE, Quantity_NOC_WHITE, Quantity_NOC_WHITE};
-  const unsigned aFound = BaseXDE_XCAFCompat::GetColors (aLabel, aKinds);
+  const unsigned aFound = BaseXDE_LabelQuery::GetColors (aLabel, aKinds);
   for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
   {
     Quantity_Color aMember (Quantity_NOC_WHITE);
     EXPECT_EQ ((aFound & (1u << aType)) != 0, aColors->GetColor (aLabel, aType, aMember) == Standard_True);
     EXPECT_TRUE (aKinds[aType].IsEqual (aMember));
   }
+
+  Quantity_ColorRGBA aKindsWithAlpha[3];
+  EXPECT_EQ (BaseXDE_LabelQuery::GetColors (aLabel, aKindsWithAlpha), aFound);
+  for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
+  {
+    Quantity_ColorRGBA aMember;
+    if (aColors->GetColor (aLabel, aType, aMember))
+    {
+      EXPECT_TRUE (aKindsWithAlpha[aType].IsEqual (aMember));
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourCases, XCAFCompat, ::testing::Values (0, 1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(ColourCases, LabelQueryColor, ::testing::Values (0, 1, 2, 3, 4, 5));
 
 //! A label whose shape the shape query must give as the shape tool does.
 struct ShapeCase
@@ -279,34 +291,34 @@ bool SameShapeOrContent (const TopoDS_Shape& theFirst, const TopoDS_Shape& theSe
   return !aFirst.More() && !aSecond.More();
 }
 
-class XCAFCompatShape : public ::testing::TestWithParam<ShapeCase>
+class LabelQueryShape : public ::testing::TestWithParam<ShapeCase>
 {
 };
 
-TEST_P(XCAFCompatShape, AgreesWithTheShapeTool)
+TEST_P(LabelQueryShape, AgreesWithTheShapeTool)
 {
   DocumentBuilder aDoc;
   const TDF_Label aLabel = GetParam().myMake (aDoc);
   TopoDS_Shape aTool, aCompat;
-  EXPECT_EQ (BaseXDE_XCAFCompat::GetShape (aLabel, aCompat), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+  EXPECT_EQ (BaseXDE_LabelQuery::GetShape (aLabel, aCompat), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
   EXPECT_TRUE (SameShapeOrContent (aCompat, aTool));
-  EXPECT_TRUE (SameShapeOrContent (BaseXDE_XCAFCompat::Shape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel)));
-  EXPECT_EQ (BaseXDE_XCAFCompat::HasShape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+  EXPECT_TRUE (SameShapeOrContent (BaseXDE_LabelQuery::Shape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel)));
+  EXPECT_EQ (BaseXDE_LabelQuery::HasShape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
 
   TDF_Label aToolReferred, aCompatReferred;
-  EXPECT_EQ (BaseXDE_XCAFCompat::GetReferredShape (aLabel, aCompatReferred),
+  EXPECT_EQ (BaseXDE_LabelQuery::GetReferredShape (aLabel, aCompatReferred),
              XCAFDoc_ShapeTool::GetReferredShape (aLabel, aToolReferred) == Standard_True);
   EXPECT_EQ (aCompatReferred, aToolReferred);
 
   NCollection_Sequence<TDF_Label> aToolSubshapes, aCompatSubshapes;
   aToolSubshapes.Append (TDF_Label());
   aCompatSubshapes.Append (TDF_Label());
-  EXPECT_EQ (BaseXDE_XCAFCompat::GetSubShapes (aLabel, aCompatSubshapes),
+  EXPECT_EQ (BaseXDE_LabelQuery::GetSubShapes (aLabel, aCompatSubshapes),
              XCAFDoc_ShapeTool::GetSubShapes (aLabel, aToolSubshapes) == Standard_True);
   EXPECT_TRUE (std::equal (aCompatSubshapes.cbegin(), aCompatSubshapes.cend(), aToolSubshapes.cbegin(), aToolSubshapes.cend()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, XCAFCompatShape, ::testing::Values (
+INSTANTIATE_TEST_SUITE_P(Labels, LabelQueryShape, ::testing::Values (
   ShapeCase{"part", [] (DocumentBuilder& theDoc) { return theDoc.Box ("part"); }},
   ShapeCase{"assembly", [] (DocumentBuilder& theDoc) {
     const TDF_Label anAssembly = theDoc.Assembly();

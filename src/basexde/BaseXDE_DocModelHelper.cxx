@@ -2,6 +2,8 @@
 
 #include <BaseXDE_DocModelHelper.hxx>
 
+#include <impl/BaseXDE_LabelQuery.hxx>
+
 #include <TDF_Label.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
@@ -15,7 +17,7 @@ const XCAFDoc_Color* BaseXDE_DocModelHelper::Color (const TDF_Label& theLabel)
   TDF_Label aColorLabel;
   for (const XCAFDoc_ColorType aKind : THE_KINDS)
   {
-    if (XCAFDoc_ColorTool::GetColor (theLabel, aKind, aColorLabel))
+    if (BaseXDE_LabelQuery::GetColorLabel (theLabel, aKind, aColorLabel))
     {
       opencascade::handle<XCAFDoc_Color> aColor;
       return aColorLabel.FindAttribute (XCAFDoc_Color::GetID(), aColor) ? aColor.get() : nullptr;

@@ -3,7 +3,7 @@
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <BaseXDE_Helper.hxx>
-#include <BaseXDE_XCAFCompat.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
 
 #include <TDF_ChildIterator.hxx>
 #include <XCAFApp_Application.hxx>
@@ -228,7 +228,7 @@ bool FindRootLayers (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
     return true;
   }
   TDF_Label aReferred;
-  return BaseXDE_XCAFCompat::GetReferredShape (theRoot, aReferred)
+  return BaseXDE_LabelQuery::GetReferredShape (theRoot, aReferred)
       && theLayerTool->GetLayers (aReferred, theLayers);
 }
 
@@ -245,7 +245,7 @@ void FreeShapes (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool, NCo
   {
     const TDF_Label aLabel = aChild.Value();
     // Most top-level labels are used by components; asking that first spares the shape test.
-    if (XCAFDoc_ShapeTool::IsFree (aLabel) && BaseXDE_XCAFCompat::HasShape (aLabel))
+    if (BaseXDE_LabelQuery::IsFree (aLabel) && BaseXDE_LabelQuery::HasShape (aLabel))
     {
       theLabels.Append (aLabel);
     }

@@ -4,9 +4,8 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
-#include <BaseXDE_LabelNodeHash.hxx>
-#include <BaseXDE_XCAFCompat.hxx>
-#include <ModelXDE_LabelMap.hxx>
+#include <BaseXDE_LabelHash.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -48,12 +47,12 @@ private:
   static LabelKind Classify (const TDF_Label& theLabel)
   {
     LabelKind aKind;
-    if (!BaseXDE_XCAFCompat::GetReferredShape (theLabel, aKind.myReferred))
+    if (!BaseXDE_LabelQuery::GetReferredShape (theLabel, aKind.myReferred))
     {
       aKind.myReferred.Nullify();
       // GetComponents() answers true exactly for assemblies; asking it only once the
       // visitor wants the components keeps a shared assembly met again as cheap as one test.
-      aKind.myIsAssembly = XCAFDoc_ShapeTool::IsAssembly (theLabel) == Standard_True;
+      aKind.myIsAssembly = BaseXDE_LabelQuery::IsAssembly (theLabel);
     }
     return aKind;
   }
@@ -90,12 +89,12 @@ private:
     // references, in order; finding each one's referred label on the way reads its
     // attributes once, where listing and classifying read them three times.
     std::vector<Component> aComponents;
-    if (XCAFDoc_ShapeTool::IsAssembly (theAssembly))
+    if (BaseXDE_LabelQuery::IsAssembly (theAssembly))
     {
       for (TDF_ChildIterator aChild (theAssembly); aChild.More(); aChild.Next())
       {
         Component aComponent{aChild.Value(), LabelKind()};
-        if (BaseXDE_XCAFCompat::GetReferredShape (aComponent.myLabel, aComponent.myKind.myReferred))
+        if (BaseXDE_LabelQuery::GetReferredShape (aComponent.myLabel, aComponent.myKind.myReferred))
         {
           aComponents.push_back (aComponent);
         }
@@ -177,8 +176,8 @@ private:
 private:
   ShapeVisitor&          myVisitor;
   std::vector<TDF_Label> myPath;
-  std::unordered_map<TDF_Label, LabelKind, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual> myKinds;
-  std::unordered_map<TDF_Label, std::vector<Component>, BaseXDE_LabelNodeHash, ModelXDE_LabelEqual> myComponents;
+  std::unordered_map<TDF_Label, LabelKind, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myKinds;
+  std::unordered_map<TDF_Label, std::vector<Component>, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myComponents;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <BaseXDE_HShape.hxx>
 
+#include <impl/BaseXDE_LabelQuery.hxx>
+
 #include <XCAFDoc_ShapeTool.hxx>
 
 namespace quorin {
@@ -19,11 +21,11 @@ BaseXDE_HInstance::~BaseXDE_HInstance() = default;
 
 opencascade::handle<BaseXDE_HShape> BaseXDE_HShapeFactory::New (const TDF_Label& theLabel)
 {
-  if (XCAFDoc_ShapeTool::IsAssembly (theLabel))
+  if (BaseXDE_LabelQuery::IsAssembly (theLabel))
   {
     return new BaseXDE_HAssembly (theLabel);
   }
-  if (XCAFDoc_ShapeTool::IsReference (theLabel))
+  if (BaseXDE_LabelQuery::IsReference (theLabel))
   {
     return new BaseXDE_HInstance (theLabel);
   }

@@ -2,7 +2,7 @@
 
 #include <BaseXDE_StepCompat.hxx>
 
-#include <BaseXDE_XCAFCompat.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
 
 #include <Quantity_Color.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -21,12 +21,12 @@ namespace {
 bool IsUnstyledHiddenReference (const TDF_Label& theLabel)
 {
   TDF_Label aReferred;
-  if (BaseXDE_XCAFCompat::IsVisible (theLabel) || !BaseXDE_XCAFCompat::GetReferredShape (theLabel, aReferred))
+  if (BaseXDE_LabelQuery::IsVisible (theLabel) || !BaseXDE_LabelQuery::GetReferredShape (theLabel, aReferred))
   {
     return false;
   }
   Quantity_Color aColors[3];
-  return BaseXDE_XCAFCompat::GetColors (theLabel, aColors) == 0;
+  return BaseXDE_LabelQuery::GetColors (theLabel, aColors) == 0;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <ModelXDE_Converter.hxx>
 
+#include <BaseXDE_LabelHash.hxx>
 #include <ModelXDE_LabelMap.hxx>
+#include <ModelXDE_OCCAllocatorAdaptor.hxx>
 
 #include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
@@ -248,7 +250,7 @@ private:
   using LayerLabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
                                            std::equal_to<internal::Base_Handle>,
                                            Base_Allocator<std::pair<const internal::Base_Handle, TDF_Label>>>;
-  using LayerLabelSet = std::unordered_set<TDF_Label, internal::ModelXDE_LabelHash, internal::ModelXDE_LabelEqual,
+  using LayerLabelSet = std::unordered_set<TDF_Label, internal::BaseXDE_LabelNodeHash, internal::BaseXDE_LabelEqual,
                                            Base_Allocator<TDF_Label>>;
   using ElementLayerMap = std::unordered_map<internal::Base_Handle, LayerLabels, internal::Base_HandleHash,
                                              std::equal_to<internal::Base_Handle>,

@@ -2,7 +2,7 @@
 
 #include <ModelXDE_DocumentConverter.hxx>
 
-#include <BaseXDE_XCAFCompat.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
 
 #include <Algo_Transform.hxx>
 #include <Base_OCCHelper.hxx>
@@ -63,7 +63,7 @@ bool LabelColor (const TDF_Label& theLabel, bool theWithAlpha, ModelData_Color& 
 {
   static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
   Quantity_ColorRGBA aColors[3];
-  const unsigned aFound = BaseXDE_XCAFCompat::GetColors (theLabel, aColors);
+  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theLabel, aColors);
   for (XCAFDoc_ColorType aType : THE_ORDER)
   {
     if ((aFound & (1u << aType)) != 0)
@@ -180,7 +180,7 @@ void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                 
 void ModelXDE_DocumentConverter::ConvertVisibility (const TDF_Label&                                    theLabel,
                                                     const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
-  if (myParameters.TransferVisibility && !theTarget.IsNull() && !BaseXDE_XCAFCompat::IsVisible (theLabel))
+  if (myParameters.TransferVisibility && !theTarget.IsNull() && !BaseXDE_LabelQuery::IsVisible (theLabel))
   {
     ModelData_SceneGraphElement anElement = theTarget->Element();
     anElement.SetVisible (false);
@@ -190,7 +190,7 @@ void ModelXDE_DocumentConverter::ConvertVisibility (const TDF_Label&            
 void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep)
 {
   NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!BaseXDE_XCAFCompat::GetSubShapes (theLabel, aSubshapes))
+  if (!BaseXDE_LabelQuery::GetSubShapes (theLabel, aSubshapes))
   {
     return;
   }
@@ -198,7 +198,7 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
   {
     const TDF_Label&      aSubLabel = anIter.Value();
-    const ModelData_Shape aSubshape (BaseXDE_XCAFCompat::Shape (aSubLabel));
+    const ModelData_Shape aSubshape (BaseXDE_LabelQuery::Shape (aSubLabel));
     if (aSubshape.IsNull())
     {
       continue;
@@ -213,7 +213,7 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
     {
       theRep.SetAppearance (aSubshape, aRepository.Insert (aColor));
     }
-    if (myParameters.TransferVisibility && !BaseXDE_XCAFCompat::IsVisible (aSubLabel))
+    if (myParameters.TransferVisibility && !BaseXDE_LabelQuery::IsVisible (aSubLabel))
     {
       theRep.SetVisible (aSubshape, false);
     }
@@ -289,7 +289,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   ConvertVisibility (aLabel, aTarget);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   TopoDS_Shape                 aShape;
-  if (BaseXDE_XCAFCompat::GetShape (aLabel, aShape))
+  if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))
   {
     aRep.Add (aShape);
     ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());

@@ -2,7 +2,7 @@
 
 #include <ModelXDE_ModelComparison.hxx>
 
-#include <ModelXDE_ModelOutline.hxx>
+#include <impl/ModelXDE_ModelOutline.hxx>
 
 #include <ModelData_Model.hxx>
 

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelXDE_ModelOutline.hxx>
+#include <impl/ModelXDE_ModelOutline.hxx>
 
 #include <Algo_Transform.hxx>
 
@@ -734,7 +734,8 @@ private:
     const ColourText aColour = Colour (theRep.Appearance (theShape), theNode.myPath);
     const ModelXDE_OutlineField aLayersField = LayersField (aLayers, anOutside);
     theNode.mySummary = std::string ("sub-shape") + (aName.empty() ? std::string() : std::string (" ") + Quoted (aName));
-    theNode.myLine    = theNode.mySummary + aColour.myDump + (aLayers.empty() && anOutside.empty() ? std::string() : std::string (" layers: ") + aLayersField.myShown)
+    theNode.myLine    = std::string (theNode.mySummary).append (aColour.myDump)
+                      + (aLayers.empty() && anOutside.empty() ? std::string() : std::string (" layers: ") + aLayersField.myShown)
                       + (isShown ? "" : " hidden");
     theNode.myFields  = { { "name", Quoted (aName), {} },
                           { "color", aColour.myExact, {} },

@@ -3,6 +3,8 @@
 #ifndef ModelXDE_ModelOutline_HeaderFile
 #define ModelXDE_ModelOutline_HeaderFile
 
+// Private to the library.
+
 #include <ModelXDE_ModelComparison.hxx>
 
 #include <string>

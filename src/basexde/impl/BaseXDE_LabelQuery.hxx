@@ -1,33 +1,48 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef BaseXDE_XCAFCompat_HeaderFile
-#define BaseXDE_XCAFCompat_HeaderFile
+#ifndef BaseXDE_LabelQuery_HeaderFile
+#define BaseXDE_LabelQuery_HeaderFile
+
+// Private to the library.
 
 #include <NCollection_Sequence.hxx>
+#include <TDF_AttributeSequence.hxx>
 #include <XCAFDoc_ColorType.hxx>
 
 class Quantity_Color;
 class Quantity_ColorRGBA;
 class TDF_Label;
+class TopLoc_Location;
 class TopoDS_Shape;
 
 namespace quorin {
 namespace internal {
 
-//! Label-based queries of XCAF that give the same result on every supported Open CASCADE
-//! release: colour queries that newer releases offer as static operations of
-//! XCAFDoc_ColorTool and older ones only as members, and shape queries that also end on
-//! malformed documents. A query that names an XCAF query answers as that one does, most of
-//! them in fewer scans of the label's attributes.
-class BaseXDE_XCAFCompat
+//! The questions the library asks of an XCAF document's labels about shapes, references,
+//! colours, visibility and sub-shapes. Library code asks them only through this class, never
+//! of XCAFDoc_ShapeTool or XCAFDoc_ColorTool directly, so that each has one answer
+//! everywhere:
+//! - a query that names an XCAF query answers as that one does, most of them in fewer scans
+//!   of the label's attributes (the walks ask them for every label);
+//! - the shape queries also end on malformed documents whose references form a cycle, where
+//!   Open CASCADE would follow the chain without end;
+//! - the rest forward to Open CASCADE, through the release shims of BaseXDE_XCAFCompat where
+//!   releases differ.
+class BaseXDE_LabelQuery
 {
 public:
-  //! Finds the colour of the given kind that is set on the label.
+  //! Finds the colour of the given kind that is set on the label, as
+  //! XCAFDoc_ColorTool::GetColor() does.
   //! @param[in]  theLabel  the label
   //! @param[in]  theType   the colour kind
   //! @param[out] theColor  receives the colour; unchanged when there is none
   //! @return true when the label has a colour of that kind
   static bool GetColor (const TDF_Label& theLabel, XCAFDoc_ColorType theType, Quantity_Color& theColor);
+
+  //! Finds the colour label of the given kind that the label refers to, as
+  //! XCAFDoc_ColorTool::GetColor() with a label result does.
+  //! @return true when the label has a colour reference of that kind
+  static bool GetColorLabel (const TDF_Label& theLabel, XCAFDoc_ColorType theType, TDF_Label& theColorLabel);
 
   //! Finds the colours of all three kinds that are set on the label, each as GetColor() finds
   //! it, in one pass over the label's attributes.
@@ -39,9 +54,6 @@ public:
 
   //! The same as GetColors() above, with each colour's alpha.
   static unsigned GetColors (const TDF_Label& theLabel, Quantity_ColorRGBA (&theColors)[3]);
-
-  //! False when the label carries the invisibility mark of the XCAF colour tool.
-  static bool IsVisible (const TDF_Label& theLabel);
 
   //! Finds the label that the label refers to, as XCAFDoc_ShapeTool::GetReferredShape()
   //! does: the father of its shape reference node. One scan of the label's attributes, where
@@ -74,7 +86,34 @@ public:
   //! What GetShape() answers, without making the shape.
   static bool HasShape (const TDF_Label& theLabel);
 
-  BaseXDE_XCAFCompat() = delete;
+  //! False when the label carries the invisibility mark of the XCAF colour tool.
+  static bool IsVisible (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::IsAssembly().
+  static bool IsAssembly (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::IsReference().
+  static bool IsReference (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::IsComponent().
+  static bool IsComponent (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::IsFree().
+  static bool IsFree (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::GetLocation(): the label's location, the identity when it has none.
+  static TopLoc_Location GetLocation (const TDF_Label& theLabel);
+
+  //! XCAFDoc_ShapeTool::GetComponents() of the label's own components (not recursive).
+  static bool GetComponents (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels);
+
+  //! XCAFDoc_ShapeTool::GetAllComponentSHUO().
+  static bool GetAllComponentSHUO (const TDF_Label& theComponent, TDF_AttributeSequence& theSHUOs);
+
+  //! XCAFDoc_ShapeTool::GetSHUONextUsage().
+  static bool GetSHUONextUsage (const TDF_Label& theSHUOLabel, NCollection_Sequence<TDF_Label>& theNextUsages);
+
+  BaseXDE_LabelQuery() = delete;
 };
 
 } // namespace internal

@@ -1,0 +1,488 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <impl/BaseXDE_AttributeWalk.hxx>
+
+#include <BaseXDE_LabelHash.hxx>
+#include <impl/BaseXDE_LabelQuery.hxx>
+
+#include <NCollection_DefaultHasher.hxx>
+#include <NCollection_IndexedMap.hxx>
+#include <NCollection_Sequence.hxx>
+#include <Quantity_Color.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TDF_Attribute.hxx>
+#include <TDF_Label.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFDoc_GraphNode.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+//! Placements from the root frame down a usage path, outermost first; a placement already in
+//! the chain is not added again.
+using LocationChain = NCollection_IndexedMap<TopLoc_Location, NCollection_DefaultHasher<TopLoc_Location>>;
+
+LocationChain NewChain()
+{
+  return LocationChain (1, NCollection_BaseAllocator::CommonBaseAllocator());
+}
+
+//! The chain's placements composed, outermost on the left.
+TopLoc_Location Composed (const LocationChain& theChain)
+{
+  TopLoc_Location aResult = theChain.FindKey (theChain.Extent());
+  for (Standard_Integer anIndex = theChain.Extent() - 1; anIndex >= 1; --anIndex)
+  {
+    aResult = theChain.FindKey (anIndex).Multiplied (aResult);
+  }
+  return aResult;
+}
+
+//! Sets the label's colours on the style: the generic colour for surfaces and curves, then
+//! the surface and curve colours over it.
+void ReadColors (const TDF_Label& theLabel, XCAFPrs_Style& theStyle)
+{
+  Quantity_Color aColors[3];
+  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theLabel, aColors);
+  if ((aFound & (1u << XCAFDoc_ColorGen)) != 0)
+  {
+    theStyle.SetColorCurv (aColors[XCAFDoc_ColorGen]);
+    theStyle.SetColorSurf (aColors[XCAFDoc_ColorGen]);
+  }
+  if ((aFound & (1u << XCAFDoc_ColorSurf)) != 0)
+  {
+    theStyle.SetColorSurf (aColors[XCAFDoc_ColorSurf]);
+  }
+  if ((aFound & (1u << XCAFDoc_ColorCurv)) != 0)
+  {
+    theStyle.SetColorCurv (aColors[XCAFDoc_ColorCurv]);
+  }
+}
+
+//! The style of a label without its layers: invisible when the colour tool hides the label,
+//! else its colours.
+XCAFPrs_Style OwnStyle (const TDF_Label& theLabel)
+{
+  XCAFPrs_Style aStyle;
+  if (!BaseXDE_LabelQuery::IsVisible (theLabel))
+  {
+    aStyle.SetVisibility (Standard_False);
+  }
+  else
+  {
+    ReadColors (theLabel, aStyle);
+  }
+  return aStyle;
+}
+
+//! A layer name as a map key. Being local to this file, it also keeps the map's code out of
+//! the library's exported symbols.
+struct LayerName
+{
+  std::u16string myText;
+
+  bool operator== (const LayerName& theOther) const { return myText == theOther.myText; }
+};
+
+struct LayerNameHash
+{
+  size_t operator() (const LayerName& theName) const noexcept { return std::hash<std::u16string>() (theName.myText); }
+};
+
+//! Whether the layers of a document are hidden, by layer name. Finding a layer by its name
+//! scans the layer table, so each name is looked up once per query; the document does not
+//! change during one.
+class LayerVisibility
+{
+public:
+  explicit LayerVisibility (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool) : myLayerTool (theLayerTool) {}
+
+  //! True when the label is on at least one layer and every one of its layers is hidden.
+  bool IsOnHiddenLayersOnly (const TDF_Label& theLabel)
+  {
+    opencascade::handle<TColStd_HSequenceOfExtendedString> aLayers = new TColStd_HSequenceOfExtendedString();
+    myLayerTool->GetLayers (theLabel, aLayers);
+    if (aLayers.IsNull() || aLayers->IsEmpty())
+    {
+      return false;
+    }
+    Standard_Integer aHidden = 0;
+    for (Standard_Integer anIndex = 1; anIndex <= aLayers->Length(); ++anIndex)
+    {
+      aHidden += IsHidden (aLayers->Value (anIndex)) ? 1 : 0;
+    }
+    return aHidden == aLayers->Length();
+  }
+
+private:
+  bool IsHidden (const TCollection_ExtendedString& theName)
+  {
+    const LayerName aKey {std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()),
+                                          static_cast<size_t> (theName.Length()))};
+    const auto aKnown = myHidden.find (aKey);
+    if (aKnown != myHidden.end())
+    {
+      return aKnown->second;
+    }
+    const TDF_Label aLayer = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
+    const bool isHidden = !myLayerTool->IsVisible (aLayer);
+    myHidden.emplace (aKey, isHidden);
+    return isHidden;
+  }
+
+private:
+  opencascade::handle<XCAFDoc_LayerTool>  myLayerTool;
+  std::unordered_map<LayerName, bool, LayerNameHash> myHidden;
+};
+
+//! The style of a label with its layers: invisible when all its layers are hidden.
+XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
+{
+  if (theLayers.IsOnHiddenLayersOnly (theLabel))
+  {
+    XCAFPrs_Style aStyle;
+    aStyle.SetVisibility (Standard_False);
+    return aStyle;
+  }
+  return OwnStyle (theLabel);
+}
+
+// A component and the part it places stand for the same located shape, so about half of the
+// records replace an earlier one: looking first spares making and dropping a map entry.
+// (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
+
+void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
+{
+  const auto aKnown = theStyles.find (theShape);
+  if (aKnown != theStyles.end())
+  {
+    aKnown->second = theStyle;
+    return;
+  }
+  theStyles.emplace (theShape, theStyle);
+}
+
+void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
+{
+  const auto aKnown = theNames.find (theShape);
+  if (aKnown != theNames.end())
+  {
+    aKnown->second.Copy (theName);
+    return;
+  }
+  theNames.emplace (theShape, theName);
+}
+
+//! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
+//! located by the placements of the components along its path.
+void CollectSHUOShapes (const LocationChain&                          theChain,
+                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                        const TDF_Label&                              theSHUOLabel,
+                        NCollection_Sequence<TopoDS_Shape>&           theShapes)
+{
+  NCollection_Sequence<TDF_Label> aNextUsages;
+  BaseXDE_LabelQuery::GetSHUONextUsage (theSHUOLabel, aNextUsages);
+  if (!aNextUsages.IsEmpty())
+  {
+    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aNextUsages); anIter.More(); anIter.Next())
+    {
+      const TDF_Label& aUsage = anIter.Value();
+      LocationChain    aChain = NewChain();
+      for (Standard_Integer anIndex = 1; anIndex <= theChain.Extent(); ++anIndex)
+      {
+        aChain.Add (theChain.FindKey (anIndex));
+      }
+      aChain.Add (BaseXDE_LabelQuery::GetLocation (aUsage.Father()));
+      CollectSHUOShapes (aChain, theShapeTool, aUsage, theShapes);
+    }
+    return;
+  }
+  TopoDS_Shape aShape = BaseXDE_LabelQuery::Shape (theSHUOLabel.Father());
+  if (aShape.IsNull() || theChain.IsEmpty())
+  {
+    return;
+  }
+  // A placement may scale; the shape is placed all the same, as Open CASCADE's own
+  // assemblies place their components.
+  aShape.Location (Composed (theChain), Standard_False);
+  theShapes.Append (aShape);
+}
+
+//! A styled usage occurrence of a component that changes something: its label and style.
+struct StyledOccurrence
+{
+  TDF_Label     myLabel;
+  XCAFPrs_Style myStyle;
+};
+
+//! The component's SHUOs that lead somewhere and carry a non-empty style, in order.
+std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
+{
+  std::vector<StyledOccurrence> anOccurrences;
+  NCollection_Sequence<opencascade::handle<TDF_Attribute>> aSHUOs;
+  BaseXDE_LabelQuery::GetAllComponentSHUO (theComponent, aSHUOs);
+  for (NCollection_Sequence<opencascade::handle<TDF_Attribute>>::Iterator anIter (aSHUOs); anIter.More(); anIter.Next())
+  {
+    const opencascade::handle<XCAFDoc_GraphNode> aNode = opencascade::handle<XCAFDoc_GraphNode>::DownCast (anIter.Value());
+    if (aNode.IsNull())
+    {
+      continue;
+    }
+    const TDF_Label aSHUOLabel = aNode->Label();
+    NCollection_Sequence<TDF_Label> aNextUsages;
+    BaseXDE_LabelQuery::GetSHUONextUsage (aSHUOLabel, aNextUsages);
+    if (aNextUsages.IsEmpty())
+    {
+      continue;
+    }
+    const XCAFPrs_Style aStyle = OwnStyle (aSHUOLabel);
+    if (!aStyle.IsEmpty())
+    {
+      anOccurrences.push_back ({aSHUOLabel, aStyle});
+    }
+  }
+  return anOccurrences;
+}
+
+//! Records the styles that the component's SHUOs put on the occurrences they designate,
+//! below the component placed at theLocation.
+void CollectSHUOStyles (const TDF_Label&                              theComponent,
+                        const std::vector<StyledOccurrence>&          theOccurrences,
+                        const TopLoc_Location&                        theLocation,
+                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                        BaseXDE_ShapeStyleMap&                        theStyles)
+{
+  for (const StyledOccurrence& anOccurrence : theOccurrences)
+  {
+    LocationChain aChain = NewChain();
+    if (!theLocation.IsIdentity())
+    {
+      aChain.Add (theLocation);
+    }
+    aChain.Add (BaseXDE_LabelQuery::GetLocation (theComponent));
+    NCollection_Sequence<TopoDS_Shape> aShapes;
+    CollectSHUOShapes (aChain, theShapeTool, anOccurrence.myLabel, aShapes);
+    for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
+    {
+      RecordStyle (aShape.Value(), anOccurrence.myStyle, theStyles);
+    }
+  }
+}
+
+//! What one label records, the same wherever the walk meets it: its styled occurrences, its
+//! name and its own style, with its unlocated shape when there is something to record.
+struct LabelRecord
+{
+  TDF_Label                          myLabel;
+  std::vector<StyledOccurrence>      myOccurrences;
+  opencascade::handle<TDataStd_Name> myName;
+  XCAFPrs_Style                      myStyle;
+  TopoDS_Shape                       myShape;
+};
+
+//! Where the walk goes from one label: the label it refers to with the reference's
+//! placement, its direct components, and the records of its sub-shape labels then its own.
+//! The links of the components, and those of the referred label once walked, are held by
+//! address, so that walking a shared label again looks nothing up.
+struct LabelLinks
+{
+  TDF_Label                       myLabel;
+  bool                            myIsReference = false;
+  TDF_Label                       myReferred;
+  LabelLinks*                     myReferredLinks = nullptr;
+  TopLoc_Location                 myPlacement;
+  std::vector<LabelLinks*>        myComponents;
+  std::vector<const LabelRecord*> myRecords;
+};
+
+//! The collection walk of one query. A label met again, through another occurrence, is
+//! walked again with its new placement, but what it contributes is read from the document
+//! only once: the walk records exactly what reading it at every occurrence would.
+class AttributeWalk
+{
+public:
+  AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                 const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+  : myShapeTool (theShapeTool),
+    myLayers (theLayerTool)
+  {
+  }
+
+  //! Walks the label. A label met again below itself, through a reference cycle of a
+  //! malformed document, is not walked again: the reference that closes the cycle leads
+  //! nowhere, as it does in an imported model.
+  void Collect (const TDF_Label&       theLabel,
+                const TopLoc_Location& theLocation,
+                BaseXDE_ShapeStyleMap& theStyles,
+                BaseXDE_ShapeNameMap&  theNames)
+  {
+    Collect (Links (theLabel), theLocation, theStyles, theNames);
+  }
+
+private:
+  void Collect (LabelLinks&            theLinks,
+                const TopLoc_Location& theLocation,
+                BaseXDE_ShapeStyleMap& theStyles,
+                BaseXDE_ShapeNameMap&  theNames)
+  {
+    if (std::find (myOpen.cbegin(), myOpen.cend(), theLinks.myLabel) != myOpen.cend())
+    {
+      return;
+    }
+    myOpen.push_back (theLinks.myLabel);
+    CollectOpen (theLinks, theLocation, theStyles, theNames);
+    myOpen.pop_back();
+  }
+
+  void CollectOpen (LabelLinks&            theLinks,
+                    const TopLoc_Location& theLocation,
+                    BaseXDE_ShapeStyleMap& theStyles,
+                    BaseXDE_ShapeNameMap&  theNames)
+  {
+    if (theLinks.myIsReference)
+    {
+      if (theLinks.myReferredLinks == nullptr)
+      {
+        theLinks.myReferredLinks = &Links (theLinks.myReferred);
+      }
+      Collect (*theLinks.myReferredLinks, theLocation.Multiplied (theLinks.myPlacement), theStyles, theNames);
+    }
+    for (LabelLinks* aComponent : theLinks.myComponents)
+    {
+      Collect (*aComponent, theLocation, theStyles, theNames);
+    }
+    for (const LabelRecord* aRecord : theLinks.myRecords)
+    {
+      if (!aRecord->myOccurrences.empty())
+      {
+        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, myShapeTool, theStyles);
+      }
+      if (aRecord->myName.IsNull() && aRecord->myStyle.IsEmpty())
+      {
+        continue;
+      }
+      const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation, Standard_False);
+      if (!aRecord->myName.IsNull())
+      {
+        RecordName (aShape, aRecord->myName->Get(), theNames);
+      }
+      if (!aRecord->myStyle.IsEmpty())
+      {
+        RecordStyle (aShape, aRecord->myStyle, theStyles);
+      }
+    }
+  }
+
+  //! The links of the label, read on first use. The links of its components, its child
+  //! labels, are read with them; those of the label it refers to wait until the walk gets
+  //! there, so that reading never follows a chain of references, cycles included.
+  LabelLinks& Links (const TDF_Label& theLabel)
+  {
+    const auto aKnown = myLinks.find (theLabel);
+    if (aKnown != myLinks.end())
+    {
+      return aKnown->second;
+    }
+    LabelLinks aLinks = OwnLinks (theLabel);
+    NCollection_Sequence<TDF_Label> aComponents;
+    if (BaseXDE_LabelQuery::GetComponents (theLabel, aComponents))
+    {
+      for (NCollection_Sequence<TDF_Label>::Iterator anIter (aComponents); anIter.More(); anIter.Next())
+      {
+        aLinks.myComponents.push_back (&Links (anIter.Value()));
+      }
+    }
+    // Elements of an unordered map keep their address, so other links may point at them.
+    return myLinks.emplace (theLabel, std::move (aLinks)).first->second;
+  }
+
+  //! What the label's links hold apart from its components.
+  LabelLinks OwnLinks (const TDF_Label& theLabel)
+  {
+    LabelLinks aLinks;
+    aLinks.myLabel       = theLabel;
+    aLinks.myIsReference = BaseXDE_LabelQuery::GetReferredShape (theLabel, aLinks.myReferred);
+    if (aLinks.myIsReference)
+    {
+      aLinks.myPlacement = BaseXDE_LabelQuery::GetLocation (theLabel);
+    }
+    NCollection_Sequence<TDF_Label> aLabels;
+    BaseXDE_LabelQuery::GetSubShapes (theLabel, aLabels);
+    aLabels.Append (theLabel);
+    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLabels); anIter.More(); anIter.Next())
+    {
+      aLinks.myRecords.push_back (&Record (anIter.Value()));
+    }
+    return aLinks;
+  }
+
+  const LabelRecord& Record (const TDF_Label& theLabel)
+  {
+    const auto aKnown = myRecords.find (theLabel);
+    if (aKnown != myRecords.end())
+    {
+      return aKnown->second;
+    }
+    LabelRecord aRecord;
+    aRecord.myLabel = theLabel;
+    aRecord.myStyle = LabelStyle (theLabel, myLayers);
+    if (BaseXDE_LabelQuery::IsComponent (theLabel))
+    {
+      aRecord.myOccurrences = StyledOccurrences (theLabel);
+    }
+    theLabel.FindAttribute (TDataStd_Name::GetID(), aRecord.myName);
+    if (!aRecord.myName.IsNull() || !aRecord.myStyle.IsEmpty())
+    {
+      aRecord.myShape = BaseXDE_LabelQuery::Shape (theLabel);
+    }
+    // Elements of an unordered map keep their address, so the links may point at them.
+    return myRecords.emplace (theLabel, std::move (aRecord)).first->second;
+  }
+
+private:
+  using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual>;
+  using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual>;
+
+  opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
+  LayerVisibility                        myLayers;
+  LinksMap                               myLinks;
+  RecordsMap                             myRecords;
+  std::vector<TDF_Label>                 myOpen; //!< labels on the path being walked, as deep as the assembly
+};
+
+} // namespace
+
+class BaseXDE_AttributeWalk::Impl : public AttributeWalk
+{
+public:
+  using AttributeWalk::AttributeWalk;
+};
+
+BaseXDE_AttributeWalk::BaseXDE_AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                                              const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+: myImpl (new Impl (theShapeTool, theLayerTool))
+{
+}
+
+BaseXDE_AttributeWalk::~BaseXDE_AttributeWalk() = default;
+
+void BaseXDE_AttributeWalk::Collect (const TDF_Label&       theLabel,
+                                     const TopLoc_Location& theLocation,
+                                     BaseXDE_ShapeStyleMap& theStyles,
+                                     BaseXDE_ShapeNameMap&  theNames)
+{
+  myImpl->Collect (theLabel, theLocation, theStyles, theNames);
+}
+
+} // namespace internal
+} // namespace quorin

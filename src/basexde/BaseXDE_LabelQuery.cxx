@@ -1,0 +1,322 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <impl/BaseXDE_LabelQuery.hxx>
+
+#include <impl/BaseXDE_XCAFCompat.hxx>
+
+#include <Quantity_Color.hxx>
+#include <Quantity_ColorRGBA.hxx>
+#include <TDF_AttributeIterator.hxx>
+#include <TDF_AttributeSequence.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_Label.hxx>
+#include <TDataStd_TreeNode.hxx>
+#include <TDataStd_UAttribute.hxx>
+#include <TNaming_Iterator.hxx>
+#include <TNaming_NamedShape.hxx>
+#include <TNaming_Tool.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFDoc.hxx>
+#include <XCAFDoc_Color.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_Location.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <TopoDS_Shape.hxx>
+
+#include <algorithm>
+#include <vector>
+
+namespace quorin {
+namespace internal {
+
+bool BaseXDE_LabelQuery::GetColor (const TDF_Label& theLabel, XCAFDoc_ColorType theType, Quantity_Color& theColor)
+{
+  return BaseXDE_XCAFCompat::GetColor (theLabel, theType, theColor);
+}
+
+bool BaseXDE_LabelQuery::GetColorLabel (const TDF_Label& theLabel, XCAFDoc_ColorType theType, TDF_Label& theColorLabel)
+{
+  return XCAFDoc_ColorTool::GetColor (theLabel, theType, theColorLabel) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::IsVisible (const TDF_Label& theLabel)
+{
+  return BaseXDE_XCAFCompat::IsVisible (theLabel);
+}
+
+bool BaseXDE_LabelQuery::IsAssembly (const TDF_Label& theLabel)
+{
+  return XCAFDoc_ShapeTool::IsAssembly (theLabel) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::IsReference (const TDF_Label& theLabel)
+{
+  return XCAFDoc_ShapeTool::IsReference (theLabel) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::IsComponent (const TDF_Label& theLabel)
+{
+  return XCAFDoc_ShapeTool::IsComponent (theLabel) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::IsFree (const TDF_Label& theLabel)
+{
+  return XCAFDoc_ShapeTool::IsFree (theLabel) == Standard_True;
+}
+
+TopLoc_Location BaseXDE_LabelQuery::GetLocation (const TDF_Label& theLabel)
+{
+  return XCAFDoc_ShapeTool::GetLocation (theLabel);
+}
+
+bool BaseXDE_LabelQuery::GetComponents (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels)
+{
+  return XCAFDoc_ShapeTool::GetComponents (theLabel, theLabels, Standard_False) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::GetAllComponentSHUO (const TDF_Label& theComponent, TDF_AttributeSequence& theSHUOs)
+{
+  return XCAFDoc_ShapeTool::GetAllComponentSHUO (theComponent, theSHUOs) == Standard_True;
+}
+
+bool BaseXDE_LabelQuery::GetSHUONextUsage (const TDF_Label& theSHUOLabel, NCollection_Sequence<TDF_Label>& theNextUsages)
+{
+  return XCAFDoc_ShapeTool::GetSHUONextUsage (theSHUOLabel, theNextUsages) == Standard_True;
+}
+
+namespace {
+
+//! The colour labels of the three kinds set on the label, each the father of the label's
+//! colour reference node of that kind, as XCAFDoc_ColorTool::GetColor() finds it; a label
+//! holds at most one attribute per identifier.
+void FindColorLabels (const TDF_Label& theLabel, TDF_Label (&theColorLabels)[3])
+{
+  const Standard_GUID* aReferenceIDs[3] = {&XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen),
+                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
+                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const Standard_GUID& anID = anIter.PtrValue()->ID();
+    for (int aKind = 0; aKind < 3; ++aKind)
+    {
+      const auto* aNode = anID == *aReferenceIDs[aKind] ? dynamic_cast<const TDataStd_TreeNode*> (anIter.PtrValue()) : nullptr;
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theColorLabels[aKind] = aNode->Father()->Label();
+      }
+    }
+  }
+}
+
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+
+template <typename Color>
+unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+{
+  TDF_Label aColorLabels[3];
+  FindColorLabels (theLabel, aColorLabels);
+  unsigned aMask = 0;
+  for (int aKind = 0; aKind < 3; ++aKind)
+  {
+    opencascade::handle<XCAFDoc_Color> aColor;
+    if (!aColorLabels[aKind].IsNull() && aColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
+    {
+      ReadColor (*aColor, theColors[aKind]);
+      aMask |= 1u << aKind;
+    }
+  }
+  return aMask;
+}
+
+} // namespace
+
+unsigned BaseXDE_LabelQuery::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
+{
+  return CollectColors (theLabel, theColors);
+}
+
+unsigned BaseXDE_LabelQuery::GetColors (const TDF_Label& theLabel, Quantity_ColorRGBA (&theColors)[3])
+{
+  return CollectColors (theLabel, theColors);
+}
+
+bool BaseXDE_LabelQuery::GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred)
+{
+  opencascade::handle<TDataStd_TreeNode> aNode;
+  if (!theLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather())
+  {
+    return false;
+  }
+  theReferred = aNode->Father()->Label();
+  return true;
+}
+
+namespace {
+
+//! True when following the label's references comes back to a label already passed. Chains
+//! of references are short (a component refers to a part or an assembly), so the labels
+//! passed are kept in a plain list.
+bool HasReferenceCycle (const TDF_Label& theLabel)
+{
+  std::vector<TDF_Label> aPassed;
+  TDF_Label aLabel = theLabel;
+  TDF_Label aReferred;
+  while (BaseXDE_LabelQuery::GetReferredShape (aLabel, aReferred))
+  {
+    aPassed.push_back (aLabel);
+    if (std::find (aPassed.begin(), aPassed.end(), aReferred) != aPassed.end())
+    {
+      return true;
+    }
+    aLabel = aReferred;
+  }
+  return false;
+}
+
+//! The shape that TNaming_Tool::GetShape() makes of the named shape. That call gathers the
+//! shapes into an indexed map and makes a compound when there is more than one; a document's
+//! named shape holds a single shape, which is taken as it is.
+TopoDS_Shape NamedShapeContent (const opencascade::handle<TNaming_NamedShape>& theNamedShape)
+{
+  if (theNamedShape->Evolution() == TNaming_SELECTED)
+  {
+    return TNaming_Tool::GetShape (theNamedShape);
+  }
+  TopoDS_Shape aShape;
+  for (TNaming_Iterator anIter (theNamedShape); anIter.More(); anIter.Next())
+  {
+    const TopoDS_Shape& aNewShape = anIter.NewShape();
+    if (aNewShape.IsNull())
+    {
+      continue;
+    }
+    if (!aShape.IsNull())
+    {
+      return TNaming_Tool::GetShape (theNamedShape);
+    }
+    aShape = aNewShape;
+  }
+  return aShape;
+}
+
+//! What the shape tool's label tests read, found in one scan of the label's attributes.
+struct ShapeMarks
+{
+  const TNaming_NamedShape* myNamedShape  = nullptr;
+  bool                      myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
+  bool                      myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
+  bool                      myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
+
+  //! XCAFDoc_ShapeTool::IsSimpleShape()
+  bool IsSimpleShape() const { return myNamedShape != nullptr && !myIsAssembly && !myIsReference; }
+};
+
+//! Reads the marks of the label. A label holds at most one attribute per identifier, so the
+//! one found is the one that TDF_Label::FindAttribute() would find.
+ShapeMarks ReadShapeMarks (const TDF_Label& theLabel)
+{
+  ShapeMarks aMarks;
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute* anAttribute = anIter.PtrValue();
+    const Standard_GUID& anID        = anAttribute->ID();
+    if (anID == TNaming_NamedShape::GetID())
+    {
+      aMarks.myNamedShape = dynamic_cast<const TNaming_NamedShape*> (anAttribute);
+    }
+    else if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const auto* aNode    = dynamic_cast<const TDataStd_TreeNode*> (anAttribute);
+      aMarks.myIsReference = aNode != nullptr && aNode->HasFather();
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      aMarks.myIsAssembly = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
+    }
+    else if (anID == XCAFDoc::ExternRefGUID())
+    {
+      aMarks.myIsExternRef = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
+    }
+  }
+  return aMarks;
+}
+
+} // namespace
+
+bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
+{
+  // References and external references are left to Open CASCADE; any other label answers
+  // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
+  const ShapeMarks aMarks = ReadShapeMarks (theLabel);
+  if (aMarks.myIsReference || aMarks.myIsExternRef)
+  {
+    return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+  }
+  if (aMarks.myNamedShape == nullptr)
+  {
+    return false;
+  }
+  theShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (aMarks.myNamedShape));
+  return true;
+}
+
+bool BaseXDE_LabelQuery::GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels)
+{
+  // A sub-shape is a simple shape whose father is a shape; the father is the same for all.
+  int aFatherIsShape = -1;
+  for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
+  {
+    const TDF_Label aSubLabel = aChild.Value();
+    if (!ReadShapeMarks (aSubLabel).IsSimpleShape())
+    {
+      continue;
+    }
+    if (aFatherIsShape < 0)
+    {
+      aFatherIsShape = XCAFDoc_ShapeTool::IsShape (theLabel) ? 1 : 0;
+    }
+    if (aFatherIsShape == 0)
+    {
+      break;
+    }
+    theLabels.Append (aSubLabel);
+  }
+  return !theLabels.IsEmpty();
+}
+
+bool BaseXDE_LabelQuery::HasShape (const TDF_Label& theLabel)
+{
+  // XCAFDoc_ShapeTool::GetShape() follows a reference (a shape reference node with a father,
+  // and a location) to the label it refers to, and otherwise answers whether the label holds
+  // a named shape.
+  std::vector<TDF_Label> aPassed;
+  TDF_Label aLabel = theLabel;
+  for (;;)
+  {
+    opencascade::handle<TDataStd_TreeNode> aNode;
+    opencascade::handle<XCAFDoc_Location>  aLocation;
+    if (!aLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather()
+     || !aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+    {
+      return aLabel.IsAttribute (TNaming_NamedShape::GetID()) == Standard_True;
+    }
+    aPassed.push_back (aLabel);
+    aLabel = aNode->Father()->Label();
+    if (std::find (aPassed.begin(), aPassed.end(), aLabel) != aPassed.end())
+    {
+      return false;
+    }
+  }
+}
+
+TopoDS_Shape BaseXDE_LabelQuery::Shape (const TDF_Label& theLabel)
+{
+  TopoDS_Shape aShape;
+  GetShape (theLabel, aShape);
+  return aShape;
+}
+
+} // namespace internal
+} // namespace quorin
