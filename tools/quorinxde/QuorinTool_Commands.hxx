@@ -22,6 +22,7 @@ struct QuorinTool_Options
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
+  double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only

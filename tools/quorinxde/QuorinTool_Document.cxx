@@ -3,13 +3,20 @@
 #include <QuorinTool_Document.hxx>
 
 #include <QuorinTool_CodePage.hxx>
+#include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
+#include <QuorinTool_Supervisor.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_StepCompat.hxx>
 
 #include <BinXCAFDrivers.hxx>
 #include <IGESCAFControl_Reader.hxx>
+#include <NCollection_List.hxx>
+#include <PCDM_Reader.hxx>
+#include <Message_Messenger.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <XCAFApp_Application.hxx>
@@ -24,6 +31,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -175,6 +183,12 @@ opencascade::handle<TDocStd_Application> StorageApplication()
   std::call_once (aFormatsDefined, [&anApp]() {
     BinXCAFDrivers::DefineFormat (anApp);
     XmlXCAFDrivers::DefineFormat (anApp);
+    // The storage drivers report on standard output, in colour, through the application's
+    // messenger; the program's output is its own, and its errors are reported as thrown.
+    if (!anApp->MessageDriver().IsNull())
+    {
+      anApp->MessageDriver()->ChangePrinters().Clear();
+    }
   });
   return anApp;
 }
@@ -272,13 +286,43 @@ void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::ha
   }
 }
 
+//! Keeps the storage readers of the application for the rest of the process. A reader
+//! whose read failed keeps in its relocation table the attributes it had read, which point
+//! into the document it dropped: destroying it with the application at exit would crash.
+void KeepReaders (const opencascade::handle<TDocStd_Application>& theApp)
+{
+  static NCollection_List<opencascade::handle<PCDM_Reader>>* const aKept =
+    new NCollection_List<opencascade::handle<PCDM_Reader>>();
+  for (const char* aFormat : {"BinXCAF", "XmlXCAF"})
+  {
+    aKept->Append (theApp->ReaderFromFormat (aFormat));
+  }
+}
+
 opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   opencascade::handle<TDocStd_Document>    aDoc;
-  const PCDM_ReaderStatus aStatus = anApp->Open (TCollection_ExtendedString (thePath.c_str(), Standard_True), aDoc);
+  // Read from a stream opened here: Open CASCADE decodes a file name as UTF-8 and would not
+  // find a file whose name holds other bytes.
+  std::ifstream aStream (thePath, std::ios::binary);
+  if (!aStream)
+  {
+    throw InputError (thePath, std::strerror (errno));
+  }
+  PCDM_ReaderStatus aStatus = PCDM_RS_OK;
+  try
+  {
+    aStatus = anApp->Open (aStream, aDoc);
+  }
+  catch (...)
+  {
+    KeepReaders (anApp);
+    throw;
+  }
   if (aStatus != PCDM_RS_OK || aDoc.IsNull())
   {
+    KeepReaders (anApp);
     if (!aDoc.IsNull() && aDoc->IsOpened())
     {
       anApp->Close (aDoc);
@@ -302,63 +346,16 @@ void CheckHasShapes (const std::string& thePath, const opencascade::handle<TDocS
   }
 }
 
-//! A file under a fresh name next to its destination that is removed unless it is renamed
-//! into place.
-class TemporaryFile
+//! Reports the first failed write by its cause, which the writers' statuses do not tell.
+void CheckWrites (const QuorinTool_OutputFile& theFile, const std::string& theDestination)
 {
-public:
-  explicit TemporaryFile (const std::string& theDestination)
-  : myDestination (theDestination)
+  if (theFile.Error() != 0)
   {
-    const size_t aSlash = theDestination.find_last_of ('/');
-    const std::string aDirectory = aSlash == std::string::npos ? std::string() : theDestination.substr (0, aSlash + 1);
-    const std::string aName = aSlash == std::string::npos ? theDestination : theDestination.substr (aSlash + 1);
-    const std::string aSuffix = "." + Extension (theDestination);
-    std::string aTemplate = aDirectory + "." + aName + ".XXXXXX" + aSuffix;
-    std::vector<char> aBuffer (aTemplate.begin(), aTemplate.end());
-    aBuffer.push_back ('\0');
-    const int aFile = ::mkstemps (aBuffer.data(), static_cast<int> (aSuffix.size()));
-    if (aFile < 0)
-    {
-      throw OutputError (theDestination, std::strerror (errno));
-    }
-    // mkstemps makes the file private; a finished output gets the modes of a new file.
-    const mode_t aMask = ::umask (0);
-    ::umask (aMask);
-    ::fchmod (aFile, 0666 & ~aMask);
-    ::close (aFile);
-    myPath = aBuffer.data();
+    throw OutputError (theDestination, std::strerror (theFile.Error()));
   }
+}
 
-  ~TemporaryFile()
-  {
-    if (!myPath.empty())
-    {
-      ::unlink (myPath.c_str());
-    }
-  }
-
-  TemporaryFile (const TemporaryFile&) = delete;
-  TemporaryFile& operator= (const TemporaryFile&) = delete;
-
-  const std::string& Path() const { return myPath; }
-
-  //! Puts the written file in place of its destination.
-  void Commit()
-  {
-    if (::rename (myPath.c_str(), myDestination.c_str()) != 0)
-    {
-      throw OutputError (myDestination, std::strerror (errno));
-    }
-    myPath.clear();
-  }
-
-private:
-  std::string myDestination;
-  std::string myPath;
-};
-
-void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, const std::string& theTemporary,
+void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_OutputFile& theFile,
                 const std::string& theDestination)
 {
   // The STEP writer crashes on a hidden component without a colour; it is written visible.
@@ -372,22 +369,56 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, const std::
   {
     throw OutputError (theDestination, "the document cannot be translated to STEP");
   }
-  if (aWriter.Write (theTemporary.c_str()) != IFSelect_RetDone)
+  const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
+  CheckWrites (theFile, theDestination);
+  if (aStatus != IFSelect_RetDone)
   {
     throw OutputError (theDestination, "the STEP file cannot be written");
   }
 }
 
 void WriteStored (const opencascade::handle<TDocStd_Document>& theDoc, const char* theFormat,
-                  const std::string& theTemporary, const std::string& theDestination)
+                  QuorinTool_OutputFile& theFile, const std::string& theDestination)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   theDoc->ChangeStorageFormat (theFormat);
-  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, TCollection_ExtendedString (theTemporary.c_str(), Standard_True));
+  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream());
+  CheckWrites (theFile, theDestination);
   if (aStatus != PCDM_SS_OK)
   {
     throw OutputError (theDestination, StoreStatusText (aStatus));
   }
+}
+
+//! Names what the program does while the object lives, for the line printed when the
+//! deadline ends it.
+class ActivityScope
+{
+public:
+  explicit ActivityScope (const std::string& theActivity) { QuorinTool_Supervisor::SetActivity (theActivity); }
+  ~ActivityScope() { QuorinTool_Supervisor::SetActivity (std::string()); }
+  ActivityScope (const ActivityScope&) = delete;
+  ActivityScope& operator= (const ActivityScope&) = delete;
+};
+
+//! Runs Open CASCADE's work so that a fault inside it (SIGSEGV, SIGBUS, SIGILL, SIGFPE, with
+//! the handlers QuorinTool_Supervisor installs) arrives as a Standard_Failure.
+template <typename Action>
+void CatchSignals (const Action& theAction)
+{
+  OCC_CATCH_SIGNALS
+  theAction();
+}
+
+std::string FailureText (const Standard_Failure& theFailure)
+{
+  std::string aText = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
+  const char* aMessage = theFailure.GetMessageString();
+  if (aMessage != nullptr && *aMessage != '\0')
+  {
+    aText += std::string (": ") + aMessage;
+  }
+  return aText;
 }
 
 } // namespace
@@ -472,6 +503,21 @@ const opencascade::handle<TDocStd_Document>& QuorinTool_Document::Document() con
 QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
 {
   CheckReadableFormat (thePath);
+  const ActivityScope anActivity ("cannot read " + thePath);
+  try
+  {
+    std::unique_ptr<QuorinTool_Document> aDocument;
+    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theOptions))); });
+    return std::move (*aDocument);
+  }
+  catch (const Standard_Failure& theFailure)
+  {
+    throw InputError (thePath, FailureText (theFailure));
+  }
+}
+
+QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
+{
   const QuorinTool_Format aFormat = FormatOf (thePath);
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
@@ -496,18 +542,28 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
 void QuorinTool_Document::Write (const std::string& thePath) const
 {
   CheckWritableFormat (thePath);
-  TemporaryFile aFile (thePath);
-  switch (FormatOf (thePath))
+  const ActivityScope anActivity ("cannot write " + thePath);
+  QuorinTool_OutputFile aFile (thePath);
+  try
   {
-    case QuorinTool_Format_STEP:
-      WriteStep (Document(), aFile.Path(), thePath);
-      break;
-    case QuorinTool_Format_XBF:
-      WriteStored (Document(), "BinXCAF", aFile.Path(), thePath);
-      break;
-    default:
-      WriteStored (Document(), "XmlXCAF", aFile.Path(), thePath);
-      break;
+    CatchSignals ([&] {
+      switch (FormatOf (thePath))
+      {
+        case QuorinTool_Format_STEP:
+          WriteStep (Document(), aFile, thePath);
+          break;
+        case QuorinTool_Format_XBF:
+          WriteStored (Document(), "BinXCAF", aFile, thePath);
+          break;
+        default:
+          WriteStored (Document(), "XmlXCAF", aFile, thePath);
+          break;
+      }
+    });
+  }
+  catch (const Standard_Failure& theFailure)
+  {
+    throw OutputError (thePath, FailureText (theFailure));
   }
   aFile.Commit();
 }

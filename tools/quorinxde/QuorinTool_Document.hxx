@@ -60,15 +60,17 @@ public:
   //! @param[in] thePath     the file
   //! @param[in] theOptions  progress and code page
   //! @throw QuorinTool_Error (input failed) when the file cannot be read, is not of the
-  //!        format its extension names, or holds no shapes
+  //!        format its extension names, or holds no shapes, and when Open CASCADE fails or
+  //!        faults while reading it
   static QuorinTool_Document Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions);
 
-  //! Writes the document as STEP, XBF or XML, by the extension of thePath. The file is
-  //! written under a temporary name in the same directory and renamed when complete, so a
-  //! failure leaves no partial file and an existing file unchanged. Before STEP is written,
+  //! Writes the document as STEP, XBF or XML, by the extension of thePath, as
+  //! QuorinTool_OutputFile does: thePath gets the complete file or is left as it was, and a
+  //! failure leaves no partial file. Before STEP is written,
   //! the hidden components and free references without a colour of their own are shown,
   //! since Open CASCADE's STEP writer cannot write them hidden (BaseXDE_StepCompat).
-  //! @throw QuorinTool_Error (output failed) when it cannot be written
+  //! @throw QuorinTool_Error (output failed) when it cannot be written, and when Open
+  //!        CASCADE fails or faults while writing it
   void Write (const std::string& thePath) const;
 
   const opencascade::handle<TDocStd_Document>& Document() const;
@@ -81,6 +83,9 @@ public:
 
 private:
   explicit QuorinTool_Document (const opencascade::handle<TDocStd_Document>& theOpened);
+
+  //! Read() once the format is known to be readable, without the containment of faults.
+  static QuorinTool_Document ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions);
 
 private:
   std::unique_ptr<internal::BaseXDE_DocModelImpl> myHolder;

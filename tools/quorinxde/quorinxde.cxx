@@ -4,13 +4,23 @@
 
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_Commands.hxx>
+#include <QuorinTool_DescriptorBuffer.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Error.hxx>
+#include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_Text.hxx>
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include <exception>
 #include <functional>
@@ -64,6 +74,8 @@ const char THE_HELP[] =
   "\n"
   "options:\n"
   "  -q, --quiet             shows no progress while reading\n"
+  "  --timeout S             ends the command after S seconds (a decimal number, more than\n"
+  "                          0) with status 5, leaving no temporary file behind\n"
   "  --codepage CP           decodes the text of a STEP input, such as its names, from the\n"
   "                          code page CP instead of UTF-8; CP is one of UTF8, CP1250,\n"
   "                          CP1251, CP1252, CP1253, CP1254, CP1255, CP1256, CP1257,\n"
@@ -81,8 +93,15 @@ const char THE_HELP[] =
   "     file name whose extension names no supported format\n"
   "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
   "     format than its extension says, or holding no shapes\n"
-  "  3  the output cannot be written (an existing OUT is left unchanged)\n"
-  "  4  diff: the files differ\n";
+  "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
+  "     output cannot be written\n"
+  "  4  diff: the files differ\n"
+  "  5  --timeout: the command did not finish in time\n"
+  "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
+  "  141  standard output was closed before everything was written, as by `| head`\n"
+  "\n"
+  "A fault of Open CASCADE while reading or writing a file is reported as a failure to\n"
+  "read (2) or to write (3) that file.\n";
 
 QuorinTool_Error UsageError (const std::string& theMessage)
 {
@@ -102,6 +121,20 @@ std::string CodePageArgument (const std::string& theValue)
     throw UsageError ("unknown code page '" + theValue + "' for --codepage; use " + aNames);
   }
   return aName;
+}
+
+//! Longer than any run worth waiting for, and short enough for the clock's arithmetic.
+const double THE_LONGEST_TIMEOUT = 1.0e7;
+
+double TimeoutArgument (const std::string& theValue)
+{
+  char*        anEnd = nullptr;
+  const double aSeconds = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
+  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aSeconds) || aSeconds <= 0.0 || aSeconds > THE_LONGEST_TIMEOUT)
+  {
+    throw UsageError ("invalid number of seconds '" + theValue + "' for --timeout");
+  }
+  return aSeconds;
 }
 
 TopAbs_ShapeEnum ShapeTypeArgument (const std::string& theOption, const std::string& theValue)
@@ -183,6 +216,15 @@ bool ParseReadingOption (const std::vector<std::string>& theArgs, size_t& theInd
   if (anArg == "-q" || anArg == "--quiet")
   {
     theOptions.myQuiet = true;
+    return true;
+  }
+  if (anArg == "--timeout")
+  {
+    if (theIndex + 1 == theArgs.size())
+    {
+      throw UsageError ("option --timeout needs a number of seconds");
+    }
+    theOptions.myTimeout = TimeoutArgument (theArgs[++theIndex]);
     return true;
   }
   if (anArg == "--codepage")
@@ -284,14 +326,37 @@ int Run (const std::vector<std::string>& theArgs)
     }
   }
   const QuorinTool_Options anOptions = ParseArguments (theArgs[0], aCommand->second, anArgs);
-  const QuorinTool_Status aStatus = aCommand->second.myRun (anOptions, std::cout);
-  std::cout.flush();
-  if (!std::cout)
-  {
-    throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write to standard output");
-  }
-  return aStatus;
+  QuorinTool_Supervisor::Start (anOptions.myTimeout);
+  return aCommand->second.myRun (anOptions, std::cout);
 }
+
+//! Standard output through a descriptor buffer, which tells why a write failed.
+class StandardOutput
+{
+public:
+  StandardOutput()
+  : myBuffer (STDOUT_FILENO),
+    myKept (std::cout.rdbuf (&myBuffer))
+  {
+  }
+
+  ~StandardOutput() { std::cout.rdbuf (myKept); }
+
+  StandardOutput (const StandardOutput&) = delete;
+  StandardOutput& operator= (const StandardOutput&) = delete;
+
+  //! Writes what is buffered; the errno of the first failed write, 0 when none failed.
+  int Flush()
+  {
+    std::cout.flush();
+    myBuffer.Flush();
+    return myBuffer.Error();
+  }
+
+private:
+  QuorinTool_DescriptorBuffer myBuffer;
+  std::streambuf*             myKept;
+};
 
 //! One line on standard error, whatever the message holds.
 void Report (const std::string& theMessage)
@@ -307,16 +372,20 @@ void Report (const std::string& theMessage)
   std::cerr << "quorinxde: " << aLine << std::endl;
 }
 
-} // namespace
-
-int main (int theArgc, char** theArgv)
+//! Runs the command with faults contained, as far as Open CASCADE's handlers can, anywhere
+//! in it, not only in the reads and writes that name their file.
+int RunContained (const std::vector<std::string>& theArgs)
 {
-  // Open CASCADE's translators report on standard output through the default messenger;
-  // the program's output is its own, and its errors are reported below.
-  Message::DefaultMessenger()->ChangePrinters().Clear();
+  OCC_CATCH_SIGNALS
+  return Run (theArgs);
+}
+
+//! Runs the command and reports its failure; the exit status.
+int RunReported (const std::vector<std::string>& theArgs)
+{
   try
   {
-    return Run (std::vector<std::string> (theArgv + 1, theArgv + theArgc));
+    return RunContained (theArgs);
   }
   catch (const QuorinTool_Error& theError)
   {
@@ -339,4 +408,32 @@ int main (int theArgc, char** theArgv)
     Report ("failed: an unknown exception was thrown");
     return QuorinTool_Status_InputFailed;
   }
+}
+
+} // namespace
+
+int main (int theArgc, char** theArgv)
+{
+  QuorinTool_Supervisor::Prepare();
+  // Open CASCADE's translators report on standard output through the default messenger;
+  // the program's output is its own, and its errors are reported as they are thrown.
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  int aStatus = QuorinTool_Status_Success;
+  {
+    StandardOutput anOutput;
+    aStatus = RunReported (std::vector<std::string> (theArgv + 1, theArgv + theArgc));
+    const int anError = anOutput.Flush();
+    if (anError == EPIPE)
+    {
+      // The reader has gone, as `| head` does: nothing to tell it, and nobody to tell.
+      aStatus = QuorinTool_Status_BrokenPipe;
+    }
+    else if (anError != 0 && aStatus == QuorinTool_Status_Success)
+    {
+      Report (std::string ("cannot write to standard output: ") + std::strerror (anError));
+      aStatus = QuorinTool_Status_OutputFailed;
+    }
+  }
+  QuorinTool_Supervisor::Finish();
+  return aStatus;
 }

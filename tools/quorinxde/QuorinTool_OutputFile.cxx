@@ -1,0 +1,215 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_OutputFile.hxx>
+
+#include <QuorinTool_Error.hxx>
+#include <QuorinTool_Supervisor.hxx>
+
+#include <OSD_FileSystem.hxx>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+//! Serves one name, and only for writing, with the stream buffer of an output file, to
+//! Open CASCADE's writers that open their file through the default file system.
+class OutputFileSystem : public OSD_FileSystem
+{
+  DEFINE_STANDARD_RTTI_INLINE (OutputFileSystem, OSD_FileSystem)
+public:
+  OutputFileSystem (const std::string& theName, std::streambuf* theBuffer)
+  : myName (theName.c_str()), myBuffer (theBuffer) {}
+
+  Standard_Boolean IsSupportedPath (const TCollection_AsciiString& theUrl) const override
+  {
+    return theUrl == myName;
+  }
+
+  Standard_Boolean IsOpenIStream (const std::shared_ptr<std::istream>&) const override { return Standard_False; }
+
+  Standard_Boolean IsOpenOStream (const std::shared_ptr<std::ostream>& theStream) const override
+  {
+    return theStream && theStream->rdbuf() == myBuffer;
+  }
+
+  std::shared_ptr<std::streambuf> OpenStreamBuffer (const TCollection_AsciiString& theUrl, const std::ios_base::openmode theMode,
+                                                    const int64_t, int64_t*) override
+  {
+    if (theUrl != myName || (theMode & std::ios_base::out) == 0 || (theMode & std::ios_base::in) != 0)
+    {
+      return std::shared_ptr<std::streambuf>();
+    }
+    // The buffer belongs to the output file; the writer only borrows it.
+    return std::shared_ptr<std::streambuf> (myBuffer, [] (std::streambuf*) {});
+  }
+
+private:
+  TCollection_AsciiString myName;
+  std::streambuf*         myBuffer;
+};
+
+QuorinTool_Error OutputError (const std::string& thePath, int theError)
+{
+  return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + thePath + ": " + std::strerror (theError));
+}
+
+//! The directory part of a path, with its final slash; empty for a bare name.
+std::string DirectoryOf (const std::string& thePath)
+{
+  const size_t aSlash = thePath.find_last_of ('/');
+  return aSlash == std::string::npos ? std::string() : thePath.substr (0, aSlash + 1);
+}
+
+//! Makes the directory's entries durable, such as a file just renamed into it.
+int SyncDirectory (const std::string& theDirectory)
+{
+  const int aDirectory = ::open (theDirectory.empty() ? "." : theDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (aDirectory < 0)
+  {
+    return errno;
+  }
+  const int anError = ::fsync (aDirectory) == 0 || errno == EINVAL ? 0 : errno;
+  ::close (aDirectory);
+  return anError;
+}
+
+std::atomic<unsigned> theNames {0};
+
+} // namespace
+
+QuorinTool_OutputFile::QuorinTool_OutputFile (const std::string& theDestination)
+: myDestination (theDestination),
+  myStream (nullptr)
+{
+  // Plain ASCII names of our own, beside the destination: nothing of the user's name needs
+  // decoding, and nothing another user made can be in the way.
+  std::string aTemplate = DirectoryOf (theDestination) + ".quorinxde-XXXXXX";
+  if (::mkdtemp (&aTemplate[0]) == nullptr)
+  {
+    throw OutputError (theDestination, errno);
+  }
+  QuorinTool_Supervisor::Exclusive ([&] {
+    myDirectory = aTemplate;
+    QuorinTool_Supervisor::AddTemporary (myDirectory);
+  });
+  const std::string aPath = myDirectory + "/output";
+  QuorinTool_Supervisor::Exclusive ([&] {
+    // A new file has the modes the umask gives; the directory keeps it private meanwhile.
+    myDescriptor = ::open (aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (myDescriptor >= 0)
+    {
+      myPath = aPath;
+      QuorinTool_Supervisor::AddTemporary (myPath);
+    }
+  });
+  if (myDescriptor < 0)
+  {
+    const int anError = errno;
+    RemoveTemporaries();
+    throw OutputError (theDestination, anError);
+  }
+  myBuffer.reset (new QuorinTool_DescriptorBuffer (myDescriptor));
+  myStream.rdbuf (myBuffer.get());
+}
+
+QuorinTool_OutputFile::~QuorinTool_OutputFile()
+{
+  if (!myFileSystem.IsNull())
+  {
+    OSD_FileSystem::RemoveDefaultProtocol (myFileSystem);
+  }
+  if (myDescriptor >= 0)
+  {
+    ::close (myDescriptor);
+  }
+  RemoveTemporaries();
+}
+
+const std::string& QuorinTool_OutputFile::OpenCascadeName()
+{
+  if (myFileSystem.IsNull())
+  {
+    myName = "quorinxde-output:" + std::to_string (::getpid()) + "-" + std::to_string (theNames++);
+    myFileSystem = new OutputFileSystem (myName, myBuffer.get());
+    OSD_FileSystem::AddDefaultProtocol (myFileSystem, true);
+  }
+  return myName;
+}
+
+void QuorinTool_OutputFile::RemoveTemporaries()
+{
+  QuorinTool_Supervisor::Exclusive ([this] {
+    if (!myPath.empty())
+    {
+      ::unlink (myPath.c_str());
+      QuorinTool_Supervisor::RemoveTemporary (myPath);
+      myPath.clear();
+    }
+    if (!myDirectory.empty())
+    {
+      ::rmdir (myDirectory.c_str());
+      QuorinTool_Supervisor::RemoveTemporary (myDirectory);
+      myDirectory.clear();
+    }
+  });
+}
+
+void QuorinTool_OutputFile::Fail (int theError) const
+{
+  throw OutputError (myDestination, theError);
+}
+
+void QuorinTool_OutputFile::Commit()
+{
+  myStream.flush();
+  if (!myBuffer->Flush())
+  {
+    Fail (myBuffer->Error());
+  }
+  if (!myStream)
+  {
+    Fail (EIO);
+  }
+  if (::fsync (myDescriptor) != 0)
+  {
+    Fail (errno);
+  }
+  const int aDescriptor = myDescriptor;
+  myDescriptor = -1;
+  if (::close (aDescriptor) != 0)
+  {
+    Fail (errno);
+  }
+  int aRenameError = 0;
+  QuorinTool_Supervisor::Exclusive ([&] {
+    if (::rename (myPath.c_str(), myDestination.c_str()) != 0)
+    {
+      aRenameError = errno;
+      return;
+    }
+    QuorinTool_Supervisor::RemoveTemporary (myPath);
+    myPath.clear();
+  });
+  if (aRenameError != 0)
+  {
+    Fail (aRenameError);
+  }
+  RemoveTemporaries();
+  const int aSyncError = SyncDirectory (DirectoryOf (myDestination));
+  if (aSyncError != 0)
+  {
+    Fail (aSyncError);
+  }
+}
+
+} // namespace tool
+} // namespace quorin

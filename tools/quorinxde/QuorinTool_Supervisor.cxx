@@ -1,0 +1,308 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_Supervisor.hxx>
+
+#include <OSD.hxx>
+
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+//! Stops the main thread while the program is ended from the waiting thread.
+const int THE_PARK_SIGNAL = SIGUSR2;
+
+//! How long the main thread may take to stop, and then the exit-time clean-up to finish,
+//! before the program leaves without them.
+const std::chrono::seconds THE_PARK_WAIT (2);
+const std::chrono::seconds THE_EXIT_WAIT (5);
+
+//! The stack the fault handlers run on, so that a stack overflow can be contained too.
+const size_t THE_ALTERNATE_STACK_SIZE = 1 << 16;
+
+//! What ends the program early, as shared by the main thread and the waiting one. Never
+//! destroyed: the exit-time clean-up runs while it is held.
+struct State
+{
+  std::mutex               myMutex;
+  std::vector<std::string> myTemporaries;
+  std::string              myActivity;
+  bool                     myIsFinished = false;
+  bool                     myIsEnding   = false;
+  pthread_t                myMain {};
+  double                   myTimeout = 0.0;
+};
+
+State& TheState()
+{
+  static State* const aState = new State();
+  return *aState;
+}
+
+std::atomic<bool> theIsEnding {false};
+std::atomic<bool> theIsParked {false};
+
+static_assert (std::atomic<bool>::is_always_lock_free, "the park handler needs lock-free flags");
+
+extern "C" void Park (int)
+{
+  if (!theIsEnding.load())
+  {
+    return;
+  }
+  theIsParked.store (true);
+  for (;;)
+  {
+    ::pause();
+  }
+}
+
+sigset_t EndingSignals()
+{
+  sigset_t aSet;
+  sigemptyset (&aSet);
+  sigaddset (&aSet, SIGINT);
+  sigaddset (&aSet, SIGTERM);
+  sigaddset (&aSet, SIGHUP);
+  return aSet;
+}
+
+sigset_t ParkSignal()
+{
+  sigset_t aSet;
+  sigemptyset (&aSet);
+  sigaddset (&aSet, THE_PARK_SIGNAL);
+  return aSet;
+}
+
+//! Runs Open CASCADE's fault handlers on the alternate stack of the main thread.
+void UseAlternateStack()
+{
+  static char theStack[THE_ALTERNATE_STACK_SIZE];
+  stack_t aStack {};
+  aStack.ss_sp    = theStack;
+  aStack.ss_size  = sizeof (theStack);
+  aStack.ss_flags = 0;
+  ::sigaltstack (&aStack, nullptr);
+  for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+  {
+    struct sigaction anAction {};
+    if (::sigaction (aSignal, nullptr, &anAction) == 0 && anAction.sa_handler != SIG_DFL && anAction.sa_handler != SIG_IGN)
+    {
+      anAction.sa_flags |= SA_ONSTACK;
+      ::sigaction (aSignal, &anAction, nullptr);
+    }
+  }
+}
+
+const char* SignalName (int theSignal)
+{
+  switch (theSignal)
+  {
+    case SIGINT:  return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default:      return "SIGHUP";
+  }
+}
+
+std::string EndingLine (int theSignal, const State& theState)
+{
+  std::ostringstream aLine;
+  aLine << "quorinxde: ";
+  if (theSignal == 0)
+  {
+    if (!theState.myActivity.empty())
+    {
+      aLine << theState.myActivity << ": ";
+    }
+    aLine << "gave up after " << theState.myTimeout << " seconds (--timeout)";
+  }
+  else
+  {
+    aLine << "stopped by " << SignalName (theSignal);
+  }
+  aLine << "\n";
+  return aLine.str();
+}
+
+//! Ends the program for the signal, or for the deadline when theSignal is 0, unless the
+//! command has finished.
+void End (int theSignal)
+{
+  State& aState = TheState();
+  {
+    const std::lock_guard<std::mutex> aLock (aState.myMutex);
+    if (aState.myIsFinished)
+    {
+      return;
+    }
+    aState.myIsEnding = true;
+    theIsEnding.store (true);
+  }
+  ::pthread_kill (aState.myMain, THE_PARK_SIGNAL);
+  for (const Clock::time_point aStart = Clock::now(); !theIsParked.load() && Clock::now() - aStart < THE_PARK_WAIT;)
+  {
+    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+  }
+  // Held until the process ends: nothing is registered or moved into place from now on.
+  aState.myMutex.lock();
+  for (auto aPath = aState.myTemporaries.rbegin(); aPath != aState.myTemporaries.rend(); ++aPath)
+  {
+    ::remove (aPath->c_str());
+  }
+  const std::string aLine = EndingLine (theSignal, aState);
+  const ssize_t aWritten = ::write (STDERR_FILENO, aLine.data(), aLine.size());
+  (void) aWritten;
+  const int aStatus = theSignal == 0 ? QuorinTool_Status_Timeout : 128 + theSignal;
+  std::thread ([aStatus] {
+    std::this_thread::sleep_for (THE_EXIT_WAIT);
+    ::_exit (aStatus);
+  }).detach();
+  std::exit (aStatus);
+}
+
+void Wait()
+{
+  const sigset_t    aSignals  = EndingSignals();
+  const double      aTimeout  = TheState().myTimeout;
+  const Clock::time_point aDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (aTimeout));
+  for (;;)
+  {
+    int aSignal = 0;
+    if (aTimeout <= 0.0)
+    {
+      if (::sigwait (&aSignals, &aSignal) != 0)
+      {
+        continue;
+      }
+    }
+    else
+    {
+      const Clock::duration aLeft = aDeadline - Clock::now();
+      if (aLeft > Clock::duration::zero())
+      {
+        const auto aNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds> (aLeft).count();
+        timespec aWait {};
+        aWait.tv_sec  = static_cast<time_t> (aNanoseconds / 1000000000);
+        aWait.tv_nsec = static_cast<long> (aNanoseconds % 1000000000);
+        aSignal = ::sigtimedwait (&aSignals, nullptr, &aWait);
+        if (aSignal < 0)
+        {
+          continue;
+        }
+      }
+    }
+    End (aSignal);
+    return;
+  }
+}
+
+} // namespace
+
+QuorinTool_Supervisor::Lock::Lock()
+{
+  const sigset_t aPark = ParkSignal();
+  ::pthread_sigmask (SIG_BLOCK, &aPark, nullptr);
+  TheState().myMutex.lock();
+}
+
+QuorinTool_Supervisor::Lock::~Lock()
+{
+  TheState().myMutex.unlock();
+  const sigset_t aPark = ParkSignal();
+  ::pthread_sigmask (SIG_UNBLOCK, &aPark, nullptr);
+}
+
+void QuorinTool_Supervisor::Prepare()
+{
+  // Floating-point traps stay off: Open CASCADE's algorithms rely on quiet infinities.
+  OSD::SetSignal (Standard_False);
+  UseAlternateStack();
+  ::signal (SIGPIPE, SIG_IGN);
+  struct sigaction aPark {};
+  aPark.sa_handler = &Park;
+  sigemptyset (&aPark.sa_mask);
+  ::sigaction (THE_PARK_SIGNAL, &aPark, nullptr);
+  // Blocked here, before any thread starts, so that every thread inherits it and only the
+  // waiting thread takes them.
+  const sigset_t anEnding = EndingSignals();
+  ::pthread_sigmask (SIG_BLOCK, &anEnding, nullptr);
+  TheState().myMain = ::pthread_self();
+}
+
+void QuorinTool_Supervisor::Start (double theTimeout)
+{
+  TheState().myTimeout = theTimeout;
+  // The waiting thread never takes the park signal.
+  const sigset_t aPark = ParkSignal();
+  sigset_t       aKept;
+  ::pthread_sigmask (SIG_BLOCK, &aPark, &aKept);
+  std::thread (&Wait).detach();
+  ::pthread_sigmask (SIG_SETMASK, &aKept, nullptr);
+}
+
+void QuorinTool_Supervisor::Finish()
+{
+  {
+    const Lock aLock;
+    if (!TheState().myIsEnding)
+    {
+      TheState().myIsFinished = true;
+      // Past the command no scope catches a fault: Open CASCADE's handler would report it
+      // and exit with 1, the status of a usage error. A fault at exit shows as what it is.
+      for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+      {
+        ::signal (aSignal, SIG_DFL);
+      }
+      return;
+    }
+  }
+  theIsParked.store (true);
+  for (;;)
+  {
+    ::pause();
+  }
+}
+
+void QuorinTool_Supervisor::AddTemporary (const std::string& thePath)
+{
+  TheState().myTemporaries.push_back (thePath);
+}
+
+void QuorinTool_Supervisor::RemoveTemporary (const std::string& thePath)
+{
+  std::vector<std::string>& aPaths = TheState().myTemporaries;
+  for (auto aPath = aPaths.begin(); aPath != aPaths.end(); ++aPath)
+  {
+    if (*aPath == thePath)
+    {
+      aPaths.erase (aPath);
+      return;
+    }
+  }
+}
+
+void QuorinTool_Supervisor::SetActivity (const std::string& theActivity)
+{
+  const Lock aLock;
+  TheState().myActivity = theActivity;
+}
+
+} // namespace tool
+} // namespace quorin

@@ -1,0 +1,76 @@
+// Copyright (c) QuorinXDE developers.
+
+#ifndef QuorinTool_Supervisor_HeaderFile
+#define QuorinTool_Supervisor_HeaderFile
+
+#include <QuorinTool_Error.hxx>
+
+#include <string>
+
+namespace quorin {
+namespace tool {
+
+//! What ends the program from outside its command: SIGINT, SIGTERM and SIGHUP, and the
+//! --timeout deadline. A thread of its own waits for them (the signals are blocked in every
+//! other thread), so that ending is ordinary code rather than a signal handler: it stops the
+//! main thread where it is, removes the temporary files the command registered, prints one
+//! line and leaves through exit(), so that the exit-time clean-up of the libraries runs.
+//! It also sets up the containment of faults: Open CASCADE's signal handlers, which turn
+//! SIGSEGV, SIGBUS, SIGILL and SIGFPE inside OCC_CATCH_SIGNALS scopes into exceptions, on
+//! an alternate stack so that a stack overflow is contained too; and SIGPIPE ignored, so
+//! that a closed standard output is a failed write.
+class QuorinTool_Supervisor
+{
+public:
+  //! Installs the signal handling; call first in main(), before any thread is started.
+  static void Prepare();
+
+  //! Starts the waiting thread.
+  //! @param[in] theTimeout  seconds after which the command is ended with
+  //!                        QuorinTool_Status_Timeout; 0 for no deadline
+  static void Start (double theTimeout);
+
+  //! Marks the command done: from now on neither a signal nor the deadline ends the program
+  //! early. Call before main() returns. When the program is already being ended, does not
+  //! return.
+  static void Finish();
+
+  //! Registers a temporary file or directory to remove when the program is ended early,
+  //! in the reverse order of their registration; call inside Exclusive().
+  static void AddTemporary (const std::string& thePath);
+
+  //! Removes the path from the registered ones, as a commit or a clean-up does; call inside
+  //! Exclusive().
+  static void RemoveTemporary (const std::string& thePath);
+
+  //! Names what the command is doing, for the line printed when the deadline passes:
+  //! "cannot read FILE" while reading, for example; empty for nothing in particular.
+  static void SetActivity (const std::string& theActivity);
+
+  //! Runs theAction with the temporaries' registry held, so that an early end waits for it:
+  //! what moves a temporary into place and unregisters it is done as a whole or not at all.
+  template <typename Action>
+  static void Exclusive (Action theAction)
+  {
+    const Lock aLock;
+    theAction();
+  }
+
+  QuorinTool_Supervisor() = delete;
+
+private:
+  //! Holds the registry; the signal that stops the main thread waits until it is released.
+  class Lock
+  {
+  public:
+    Lock();
+    ~Lock();
+    Lock (const Lock&) = delete;
+    Lock& operator= (const Lock&) = delete;
+  };
+};
+
+} // namespace tool
+} // namespace quorin
+
+#endif
