@@ -1,0 +1,539 @@
+// Copyright (c) QuorinXDE developers.
+
+// The quorinxde program under hostile and unlucky conditions: output names that are not
+// UTF-8, full files, planted names and links beside the output, signals and closed pipes
+// while it works, deadlines, and a fixed sample of mutated real files through its reading
+// path. Every run is the real program in a child process.
+
+#include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_Process.hxx>
+#include <QuorinTest_SyntheticDocument.hxx>
+
+#include <BaseXDE_DocModelImpl.hxx>
+
+#include <BinXCAFDrivers.hxx>
+#include <TDocStd_Application.hxx>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace quorin::test;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+const std::string THE_SOURCE      = QUORINXDE_SOURCE_DIR;
+const std::string THE_SAMPLE_STEP = THE_SOURCE + "/data/sample-assembly.step";
+const std::string THE_SAMPLE_XBF  = THE_SOURCE + "/data/sample-assembly.xbf";
+
+//! How a child run of the program is set up.
+struct ChildSetup
+{
+  std::vector<std::string> myArgs;
+  std::string              myTemp;                      //!< TMPDIR of the child; inherited when empty
+  rlim_t                   myFileLimit = RLIM_INFINITY; //!< RLIMIT_FSIZE, with SIGXFSZ ignored
+  size_t                   myReadLimit = SIZE_MAX;      //!< standard output is closed after this many bytes
+  //! Called with the child's id while it runs; may signal it.
+  std::function<void (pid_t)> myWhileRunning;
+};
+
+//! How a child run ended.
+struct ChildResult
+{
+  int         myStatus = 0; //!< as waitpid gives it
+  std::string myOutput;
+  std::string myError;
+
+  bool IsExit (int theCode) const { return WIFEXITED (myStatus) && WEXITSTATUS (myStatus) == theCode; }
+
+  std::string Describe() const
+  {
+    if (WIFSIGNALED (myStatus))
+    {
+      return "killed by signal " + std::to_string (WTERMSIG (myStatus)) + "; stderr: " + myError;
+    }
+    return "exit " + std::to_string (WEXITSTATUS (myStatus)) + "; stderr: " + myError;
+  }
+};
+
+//! Reads what the child writes until both ends close, closing standard output early when
+//! asked.
+void ReadChild (int theOutput, int theError, const ChildSetup& theSetup, ChildResult& theResult)
+{
+  pollfd aPolls[2] = {{theOutput, POLLIN, 0}, {theError, POLLIN, 0}};
+  std::string* aTexts[2] = {&theResult.myOutput, &theResult.myError};
+  int anOpen = 2;
+  while (anOpen > 0)
+  {
+    if (::poll (aPolls, 2, -1) < 0)
+    {
+      if (errno == EINTR)
+      {
+        continue;
+      }
+      break;
+    }
+    for (int anIndex = 0; anIndex < 2; ++anIndex)
+    {
+      if (aPolls[anIndex].fd < 0 || aPolls[anIndex].revents == 0)
+      {
+        continue;
+      }
+      char aBuffer[4096];
+      const ssize_t aRead = ::read (aPolls[anIndex].fd, aBuffer, sizeof (aBuffer));
+      if (aRead > 0)
+      {
+        aTexts[anIndex]->append (aBuffer, static_cast<size_t> (aRead));
+      }
+      const bool isCut = anIndex == 0 && theResult.myOutput.size() >= theSetup.myReadLimit;
+      if (aRead == 0 || (aRead < 0 && errno != EINTR) || isCut)
+      {
+        ::close (aPolls[anIndex].fd);
+        aPolls[anIndex].fd = -1;
+        --anOpen;
+      }
+    }
+  }
+}
+
+ChildResult RunChild (const ChildSetup& theSetup)
+{
+  std::vector<std::string> anArgs {QUORINXDE_TOOL};
+  anArgs.insert (anArgs.end(), theSetup.myArgs.begin(), theSetup.myArgs.end());
+  std::vector<char*> anArgv;
+  for (std::string& anArg : anArgs)
+  {
+    anArgv.push_back (&anArg[0]);
+  }
+  anArgv.push_back (nullptr);
+  int anOutput[2];
+  int anError[2];
+  if (::pipe2 (anOutput, O_CLOEXEC) != 0 || ::pipe2 (anError, O_CLOEXEC) != 0)
+  {
+    throw std::runtime_error ("pipe");
+  }
+  const pid_t aChild = ::fork();
+  if (aChild == 0)
+  {
+    ::dup2 (anOutput[1], STDOUT_FILENO);
+    ::dup2 (anError[1], STDERR_FILENO);
+    if (!theSetup.myTemp.empty())
+    {
+      ::setenv ("TMPDIR", theSetup.myTemp.c_str(), 1);
+    }
+    const rlimit aLimit {theSetup.myFileLimit, theSetup.myFileLimit};
+    ::setrlimit (RLIMIT_FSIZE, &aLimit);
+    ::signal (SIGXFSZ, SIG_IGN);
+    ::signal (SIGPIPE, SIG_DFL);
+    ::execv (anArgv[0], anArgv.data());
+    ::_exit (127);
+  }
+  ::close (anOutput[1]);
+  ::close (anError[1]);
+  ChildResult aResult;
+  std::thread aWatcher;
+  if (theSetup.myWhileRunning)
+  {
+    aWatcher = std::thread ([&] { theSetup.myWhileRunning (aChild); });
+  }
+  ReadChild (anOutput[0], anError[0], theSetup, aResult);
+  while (::waitpid (aChild, &aResult.myStatus, 0) < 0 && errno == EINTR)
+  {
+  }
+  if (aWatcher.joinable())
+  {
+    aWatcher.join();
+  }
+  return aResult;
+}
+
+ChildResult RunTool (const std::vector<std::string>& theArgs, const std::string& theTemp = std::string())
+{
+  ChildSetup aSetup;
+  aSetup.myArgs = theArgs;
+  aSetup.myTemp = theTemp;
+  return RunChild (aSetup);
+}
+
+//! Writes a synthetic assembly as binary XCAF: big enough that writing and printing it take
+//! a while.
+void WriteSynthetic (const SyntheticParameters& theParameters, const std::string& thePath)
+{
+  static std::mutex aMutex;
+  const std::lock_guard<std::mutex> aLock (aMutex);
+  quorin::internal::BaseXDE_DocModelImpl aHolder;
+  BuildSyntheticDocument (aHolder.Document(), theParameters);
+  opencascade::handle<TDocStd_Application> anApp =
+    opencascade::handle<TDocStd_Application>::DownCast (aHolder.Document()->Application());
+  static std::once_flag aFormatDefined;
+  std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
+  aHolder.Document()->ChangeStorageFormat ("BinXCAF");
+  ASSERT_EQ (anApp->SaveAs (aHolder.Document(), TCollection_ExtendedString (thePath.c_str())), PCDM_SS_OK);
+}
+
+//! A synthetic binary document of about 10k components, made once per test program.
+const std::string& BigDocument()
+{
+  static ScratchDirectory* const aScratch = new ScratchDirectory();
+  static const std::string aPath = aScratch->Path() + "/big.xbf";
+  static std::once_flag aWritten;
+  std::call_once (aWritten, [] { WriteSynthetic (SyntheticParameters::Medium(), aPath); });
+  return aPath;
+}
+
+size_t ScratchEntries (const std::string& theDirectory)
+{
+  size_t aCount = 0;
+  if (DIR* aDir = ::opendir (theDirectory.c_str()))
+  {
+    while (const dirent* anEntry = ::readdir (aDir))
+    {
+      aCount += std::strcmp (anEntry->d_name, ".") != 0 && std::strcmp (anEntry->d_name, "..") != 0 ? 1 : 0;
+    }
+    ::closedir (aDir);
+  }
+  return aCount;
+}
+
+// ---- what the user named is what gets written ----------------------------------------------
+
+struct OutputName
+{
+  std::string myWhat;
+  std::string myName;
+};
+
+class ToolOutputName : public ::testing::TestWithParam<OutputName> {};
+
+TEST_P (ToolOutputName, NonUtf8NameGetsTheCompleteFile)
+{
+  ScratchDirectory aScratch;
+  const std::string anOut = aScratch.Path() + "/" + GetParam().myName;
+  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
+  ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
+  const ChildResult aStats = RunTool ({"stats", "-q", anOut});
+  ASSERT_TRUE (aStats.IsExit (0)) << aStats.Describe();
+  EXPECT_THAT (aStats.myOutput, HasSubstr ("parts:                8\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ToolOutputName, ::testing::Values (
+  OutputName {"Binary", "caf\xe9.xbf"},
+  OutputName {"Step", "caf\xe9.step"},
+  OutputName {"Xml", "caf\xe9.xml"},
+  OutputName {"BrokenSequence", "\xc3(\xff.xbf"}),
+  CaseName());
+
+TEST (ToolOutputName, NonUtf8DirectoryGetsTheCompleteFile)
+{
+  ScratchDirectory aScratch;
+  const std::string aDirectory = aScratch.Path() + "/r\xe9sultats";
+  ASSERT_EQ (::mkdir (aDirectory.c_str(), 0700), 0);
+  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, aDirectory + "/out.step"});
+  ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_THAT (ReadFile (aDirectory + "/out.step"), StartsWith ("ISO-10303-21;"));
+  EXPECT_THAT (ReadFile (aDirectory + "/out.step"), EndsWith ("END-ISO-10303-21;\n"));
+}
+
+struct FullFile
+{
+  std::string myWhat;
+  std::string myName;
+};
+
+class ToolFullFile : public ::testing::TestWithParam<FullFile> {};
+
+// A file size limit stops writing as a full file system does; each format's writer must
+// notice, and the old file stay as it was.
+TEST_P (ToolFullFile, KeepsTheOldFileAndFailsWithStatusThree)
+{
+  ScratchDirectory aScratch;
+  const std::string anOut = aScratch.Path() + "/" + GetParam().myName;
+  WriteFile (anOut, "old");
+  ChildSetup aSetup;
+  aSetup.myArgs      = {"convert", "-q", THE_SAMPLE_STEP, anOut};
+  aSetup.myFileLimit = 8 * 1024;
+  const ChildResult aRun = RunChild (aSetup);
+  EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": File too large\n");
+  EXPECT_EQ (aRun.myOutput, "");
+  EXPECT_EQ (ReadFile (anOut), "old");
+  EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ToolFullFile, ::testing::Values (
+  FullFile {"Binary", "out.xbf"},
+  FullFile {"Step", "out.step"},
+  FullFile {"Xml", "out.xml"}),
+  CaseName());
+
+TEST (ToolFullFile, FullFileSystemKeepsTheOldFile)
+{
+  if (::geteuid() != 0)
+  {
+    GTEST_SKIP() << "mounting a small file system needs root";
+  }
+  ScratchDirectory aScratch;
+  const std::string aMount = aScratch.Path() + "/small";
+  ::mkdir (aMount.c_str(), 0700);
+  if (std::system (("mount -t tmpfs -o size=64k tmpfs '" + aMount + "' 2>/dev/null").c_str()) != 0)
+  {
+    GTEST_SKIP() << "cannot mount a tmpfs here (no privilege for mount in this container)";
+  }
+  const std::string anOut = aMount + "/out.xml";
+  WriteFile (anOut, "old");
+  WriteFile (aMount + "/filler", std::string (40 * 1024, 'x'));
+  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
+  const std::string aKept = ReadFile (anOut);
+  const size_t      anEntries = ScratchEntries (aMount);
+  std::system (("umount '" + aMount + "'").c_str());
+  EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": No space left on device\n");
+  EXPECT_EQ (aKept, "old");
+  EXPECT_EQ (anEntries, 2u);
+}
+
+TEST (ToolOutputPlanted, NamesAndLinksBesideTheOutputAreLeftAlone)
+{
+  // The temporary file used to be made under a name derived from OUT and reopened by name:
+  // a link planted there redirected the write. Now nothing is opened but in a directory
+  // made fresh and private, so what others planted beside OUT is never touched.
+  ScratchDirectory aScratch;
+  ScratchDirectory aVictim;
+  const std::string aTarget = aVictim.Path() + "/precious";
+  WriteFile (aTarget, "precious");
+  const std::string anOut = aScratch.Path() + "/out.step";
+  for (const char* aName : {".out.step.AAAAAA.step", ".quorinxde-AAAAAA", ".out.step.tmp"})
+  {
+    ASSERT_EQ (::symlink (aTarget.c_str(), (aScratch.Path() + "/" + std::string (aName)).c_str()), 0);
+  }
+  WriteFile (aScratch.Path() + "/.out.step.BBBBBB.step", "planted");
+  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_XBF, anOut});
+  ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_EQ (ReadFile (aTarget), "precious");
+  EXPECT_EQ (ReadFile (aScratch.Path() + "/.out.step.BBBBBB.step"), "planted");
+  EXPECT_EQ (aScratch.Entries(), (std::vector<std::string> {".out.step.AAAAAA.step", ".out.step.BBBBBB.step",
+                                                            ".out.step.tmp", ".quorinxde-AAAAAA", "out.step"}));
+  EXPECT_THAT (ReadFile (anOut), StartsWith ("ISO-10303-21;"));
+}
+
+TEST (ToolOutputPlanted, LinkAtTheOutputIsReplacedNotFollowed)
+{
+  ScratchDirectory aScratch;
+  const std::string aTarget = aScratch.Path() + "/precious";
+  WriteFile (aTarget, "precious");
+  const std::string anOut = aScratch.Path() + "/out.xbf";
+  ASSERT_EQ (::symlink (aTarget.c_str(), anOut.c_str()), 0);
+  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_XBF, anOut});
+  ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_EQ (ReadFile (aTarget), "precious");
+  EXPECT_THAT (ReadFile (anOut), StartsWith ("BINFILE"));
+}
+
+TEST (ToolOutput, FailedBinaryWritePrintsNothingOnStandardOutput)
+{
+  ScratchDirectory aScratch;
+  ChildSetup aSetup;
+  aSetup.myArgs      = {"convert", "-q", THE_SAMPLE_STEP, aScratch.Path() + "/out.xbf"};
+  aSetup.myFileLimit = 4 * 1024;
+  const ChildResult aRun = RunChild (aSetup);
+  EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
+  EXPECT_EQ (aRun.myOutput, "");
+}
+
+// ---- signals, pipes and deadlines ----------------------------------------------------------
+
+//! True once the child has ended, without reaping it.
+bool HasEnded (pid_t theChild)
+{
+  siginfo_t anInfo {};
+  return ::waitid (P_PID, static_cast<id_t> (theChild), &anInfo, WEXITED | WNOHANG | WNOWAIT) != 0 || anInfo.si_pid != 0;
+}
+
+//! Waits until the program has made the file it writes in its private directory.
+//! @return false when the child ended first
+bool WaitForTemporary (const std::string& theDirectory, pid_t theChild)
+{
+  while (!HasEnded (theChild))
+  {
+    if (DIR* aDir = ::opendir (theDirectory.c_str()))
+    {
+      bool isFound = false;
+      while (const dirent* anEntry = ::readdir (aDir))
+      {
+        const std::string aName = anEntry->d_name;
+        isFound = isFound || (aName.compare (0, 11, ".quorinxde-") == 0 && PathExists (theDirectory + "/" + aName + "/output"));
+      }
+      ::closedir (aDir);
+      if (isFound)
+      {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for (std::chrono::microseconds (100));
+  }
+  return false;
+}
+
+struct EndingSignal
+{
+  std::string myWhat;
+  int         mySignal;
+  int         myStatus;
+};
+
+class ToolSignal : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
+{
+  // The signal is sent once the temporary file exists; a run that ends before cannot test
+  // anything and is run again.
+  const std::string& anInput = BigDocument();
+  for (int anAttempt = 0; anAttempt < 5; ++anAttempt)
+  {
+    ScratchDirectory aScratch;
+    ScratchDirectory aTemp;
+    bool             isSent = false;
+    ChildSetup       aSetup;
+    aSetup.myArgs = {"convert", "-q", anInput, aScratch.Path() + "/out.xbf"};
+    aSetup.myTemp = aTemp.Path();
+    aSetup.myWhileRunning = [&] (pid_t theChild) {
+      if (WaitForTemporary (aScratch.Path(), theChild))
+      {
+        isSent = ::kill (theChild, GetParam().mySignal) == 0;
+      }
+    };
+    const ChildResult aRun = RunChild (aSetup);
+    if (!isSent)
+    {
+      continue;
+    }
+    EXPECT_TRUE (aRun.IsExit (GetParam().myStatus)) << aRun.Describe();
+    EXPECT_EQ (aRun.myError, "quorinxde: stopped by " + GetParam().myWhat + "\n");
+    EXPECT_EQ (aScratch.Entries(), std::vector<std::string>());
+    EXPECT_EQ (aTemp.Entries(), std::vector<std::string>()) << "the process did not leave through exit()";
+    return;
+  }
+  FAIL() << "the conversion of " << anInput << " always ended before its temporary file was seen";
+}
+
+INSTANTIATE_TEST_SUITE_P (Signals, ToolSignal, ::testing::Values (
+  EndingSignal {"SIGTERM", SIGTERM, 143},
+  EndingSignal {"SIGINT", SIGINT, 130},
+  EndingSignal {"SIGHUP", SIGHUP, 129}),
+  CaseName());
+
+TEST (ToolSignal, ClosedPipeEndsQuietlyWithStatus141)
+{
+  ScratchDirectory aTemp;
+  ChildSetup       aSetup;
+  aSetup.myArgs      = {"tree", "--json", "-q", BigDocument()};
+  aSetup.myTemp      = aTemp.Path();
+  aSetup.myReadLimit = 100;
+  const ChildResult aRun = RunChild (aSetup);
+  EXPECT_TRUE (aRun.IsExit (141)) << aRun.Describe();
+  EXPECT_EQ (aRun.myError, "");
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
+
+struct Deadline
+{
+  std::string              myWhat;
+  std::vector<std::string> myArgs; //!< before the input, and "OUT" for the output
+};
+
+class ToolTimeout : public ::testing::TestWithParam<Deadline> {};
+
+TEST_P (ToolTimeout, EndsTheCommandWithStatusFiveAndLeavesNothing)
+{
+  // A millisecond is less than opening the application takes, let alone reading 10k components.
+  ScratchDirectory aScratch;
+  ScratchDirectory aTemp;
+  std::vector<std::string> anArgs {GetParam().myArgs[0], "--timeout", "0.001", "-q"};
+  for (const std::string& anArg : std::vector<std::string> (GetParam().myArgs.begin() + 1, GetParam().myArgs.end()))
+  {
+    anArgs.push_back (anArg == "IN" ? BigDocument() : anArg == "OUT" ? aScratch.Path() + "/out.xbf" : anArg);
+  }
+  const ChildResult aRun = RunTool (anArgs, aTemp.Path());
+  EXPECT_TRUE (aRun.IsExit (5)) << aRun.Describe();
+  EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: "));
+  EXPECT_THAT (aRun.myError, EndsWith ("gave up after 0.001 seconds (--timeout)\n"));
+  EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1);
+  EXPECT_EQ (aScratch.Entries(), std::vector<std::string>());
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P (Commands, ToolTimeout, ::testing::Values (
+  Deadline {"Stats", {"stats", "IN"}},
+  Deadline {"Tree", {"tree", "--json", "IN"}},
+  Deadline {"Convert", {"convert", "IN", "OUT"}}),
+  CaseName());
+
+TEST (ToolTimeout, ReadNamesTheFile)
+{
+  const ChildResult aRun = RunTool ({"stats", "-q", "--timeout", "0.001", BigDocument()});
+  EXPECT_TRUE (aRun.IsExit (5)) << aRun.Describe();
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + BigDocument() + ": gave up after 0.001 seconds (--timeout)\n");
+}
+
+TEST (ToolTimeout, CommandThatFinishesInTimeIsUnaffected)
+{
+  const ChildResult aRun = RunTool ({"stats", "-q", "--timeout", "600", THE_SAMPLE_XBF});
+  EXPECT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("parts:                8\n"));
+}
+
+// ---- damaged input -------------------------------------------------------------------------
+
+struct Cut
+{
+  std::string myWhat;
+  double      myFraction;
+};
+
+class ToolFailedOpen : public ::testing::TestWithParam<Cut> {};
+
+// The reader of a failed open kept what it had read of the document it dropped, and the
+// process crashed at exit (139) after printing the right message.
+TEST_P (ToolFailedOpen, ExitsWithStatusTwoNotACrash)
+{
+  ScratchDirectory  aScratch;
+  const std::string aCut = aScratch.Path() + "/cut.xbf";
+  const std::string aContent = ReadFile (THE_SAMPLE_XBF);
+  WriteFile (aCut, aContent.substr (0, static_cast<size_t> (static_cast<double> (aContent.size()) * GetParam().myFraction)));
+  for (const char* aCommand : {"tree", "stats", "colors"})
+  {
+    const ChildResult aRun = RunTool ({aCommand, aCut});
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aCut + ": ")) << aCommand;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cuts, ToolFailedOpen, ::testing::Values (
+  Cut {"Tenth", 0.1}, Cut {"Third", 0.3}, Cut {"Half", 0.5}, Cut {"SevenTenths", 0.7}),
+  CaseName());
+
+} // namespace
