@@ -197,8 +197,8 @@ void WriteSynthetic (const SyntheticParameters& theParameters, const std::string
 //! A synthetic binary document of about 10k components, made once per test program.
 const std::string& BigDocument()
 {
-  static ScratchDirectory* const aScratch = new ScratchDirectory();
-  static const std::string aPath = aScratch->Path() + "/big.xbf";
+  static const ScratchDirectory aScratch;
+  static const std::string      aPath = aScratch.Path() + "/big.xbf";
   static std::once_flag aWritten;
   std::call_once (aWritten, [] { WriteSynthetic (SyntheticParameters::Medium(), aPath); });
   return aPath;
@@ -535,5 +535,203 @@ TEST_P (ToolFailedOpen, ExitsWithStatusTwoNotACrash)
 INSTANTIATE_TEST_SUITE_P (Cuts, ToolFailedOpen, ::testing::Values (
   Cut {"Tenth", 0.1}, Cut {"Third", 0.3}, Cut {"Half", 0.5}, Cut {"SevenTenths", 0.7}),
   CaseName());
+
+// ---- mutated real files through the reading path -------------------------------------------
+
+//! What a mutation does to a file.
+enum class Mutation
+{
+  FlipByte,      //!< one byte changed
+  Truncate,      //!< cut at a point; an XML file gets its closing tag back, to pass the check
+  Number,        //!< a decimal number replaced by an extreme or degenerate one
+  SwapReferences //!< two entity references of a STEP file exchanged
+};
+
+const char* MutationName (Mutation theMutation)
+{
+  switch (theMutation)
+  {
+    case Mutation::FlipByte: return "FlipByte";
+    case Mutation::Truncate: return "Truncate";
+    case Mutation::Number:   return "Number";
+    default:                 return "SwapReferences";
+  }
+}
+
+//! One mutant: how it was made, which names it for reproduction, and its content.
+struct Mutant
+{
+  std::string myDescription;
+  std::string myContent;
+};
+
+//! The start and length of every match of the pattern.
+std::vector<std::pair<size_t, size_t>> Matches (const std::string& theContent, const std::regex& thePattern)
+{
+  std::vector<std::pair<size_t, size_t>> aMatches;
+  for (auto aMatch = std::sregex_iterator (theContent.begin(), theContent.end(), thePattern); aMatch != std::sregex_iterator();
+       ++aMatch)
+  {
+    aMatches.emplace_back (static_cast<size_t> (aMatch->position()), static_cast<size_t> (aMatch->length()));
+  }
+  return aMatches;
+}
+
+const char* const THE_NUMBERS[] = {"1.E400", "-1.E400", "1.E-400", "0.", "-0.", "1.7976931348623157E308", "123456789012345678901234567890."};
+
+//! The mutants of the content, the same for the same seed on every run.
+std::vector<Mutant> Mutate (const std::string& theContent, bool theIsXml, Mutation theMutation, uint32_t theSeed, int theCount)
+{
+  std::mt19937        aRandom (theSeed);
+  std::vector<Mutant> aMutants;
+  const auto anIndex = [&aRandom] (size_t theSize) {
+    return static_cast<size_t> (std::uniform_int_distribution<size_t> (0, theSize - 1) (aRandom));
+  };
+  static const std::regex aNumber ("[-+]?[0-9]+\\.[0-9]*(E[-+]?[0-9]+)?");
+  static const std::regex aReference ("#[0-9]+");
+  const std::vector<std::pair<size_t, size_t>> aNumbers =
+    theMutation == Mutation::Number ? Matches (theContent, aNumber) : std::vector<std::pair<size_t, size_t>>();
+  std::vector<std::pair<size_t, size_t>> aReferences;
+  if (theMutation == Mutation::SwapReferences)
+  {
+    // Only the references in parameter lists, after the entity's own "#N=".
+    for (const auto& aMatch : Matches (theContent, aReference))
+    {
+      if (aMatch.first + aMatch.second < theContent.size() && theContent[aMatch.first + aMatch.second] != '=')
+      {
+        aReferences.push_back (aMatch);
+      }
+    }
+  }
+  for (int aMade = 0; aMade < theCount; ++aMade)
+  {
+    Mutant      aMutant {std::string (MutationName (theMutation)) + " seed " + std::to_string (theSeed) + " #" + std::to_string (aMade), theContent};
+    std::string& aText = aMutant.myContent;
+    switch (theMutation)
+    {
+      case Mutation::FlipByte:
+      {
+        const size_t anAt = anIndex (aText.size());
+        aText[anAt] = static_cast<char> (aText[anAt] ^ static_cast<char> (1 + anIndex (255)));
+        aMutant.myDescription += " at " + std::to_string (anAt);
+        break;
+      }
+      case Mutation::Truncate:
+      {
+        const size_t anAt = anIndex (aText.size());
+        aText.resize (anAt);
+        if (theIsXml)
+        {
+          aText += "\n</document>\n";
+        }
+        aMutant.myDescription += " at " + std::to_string (anAt);
+        break;
+      }
+      case Mutation::Number:
+      {
+        if (aNumbers.empty())
+        {
+          return aMutants;
+        }
+        const auto& aMatch = aNumbers[anIndex (aNumbers.size())];
+        const char* aValue = THE_NUMBERS[anIndex (sizeof (THE_NUMBERS) / sizeof (THE_NUMBERS[0]))];
+        aText.replace (aMatch.first, aMatch.second, aValue);
+        aMutant.myDescription += " at " + std::to_string (aMatch.first) + " to " + aValue;
+        break;
+      }
+      case Mutation::SwapReferences:
+      {
+        if (aReferences.size() < 2)
+        {
+          return aMutants;
+        }
+        auto aFirst  = aReferences[anIndex (aReferences.size())];
+        auto aSecond = aReferences[anIndex (aReferences.size())];
+        if (aSecond.first < aFirst.first)
+        {
+          std::swap (aFirst, aSecond);
+        }
+        const std::string aFirstText  = aText.substr (aFirst.first, aFirst.second);
+        const std::string aSecondText = aText.substr (aSecond.first, aSecond.second);
+        aText.replace (aSecond.first, aSecond.second, aFirstText);
+        aText.replace (aFirst.first, aFirst.second, aSecondText);
+        aMutant.myDescription += " " + aFirstText + " and " + aSecondText;
+        break;
+      }
+    }
+    aMutants.push_back (aMutant);
+  }
+  return aMutants;
+}
+
+//! Where the mutated files come from: a file of the project or the corpus, or the XML
+//! conversion of the sample, made by the program itself.
+struct MutationSource
+{
+  std::string myWhat;
+  std::string myFile; //!< empty for the XML conversion of the sample
+  std::string myExtension;
+  Mutation    myMutation;
+  int         myCount;
+};
+
+//! The sample converted to XML by the program, made once per test program.
+const std::string& SampleXml()
+{
+  static const ScratchDirectory aScratch;
+  static const std::string      aPath = aScratch.Path() + "/sample.xml";
+  static std::once_flag         aMade;
+  std::call_once (aMade, [] { RunTool ({"convert", "-q", THE_SAMPLE_STEP, aPath}); });
+  return aPath;
+}
+
+std::vector<MutationSource> MutationSources()
+{
+  std::vector<MutationSource> aSources;
+  const auto anAdd = [&aSources] (const std::string& theWhat, const std::string& theFile, const std::string& theExtension,
+                                  std::vector<Mutation> theMutations, int theCount) {
+    for (const Mutation aMutation : theMutations)
+    {
+      aSources.push_back ({theWhat + "_" + MutationName (aMutation), theFile, theExtension, aMutation, theCount});
+    }
+  };
+  anAdd ("SampleStep", THE_SAMPLE_STEP, ".step", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number, Mutation::SwapReferences}, 6);
+  anAdd ("SampleXbf", THE_SAMPLE_XBF, ".xbf", {Mutation::FlipByte, Mutation::Truncate}, 8);
+  anAdd ("SampleXml", std::string(), ".xml", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number}, 6);
+  for (const std::string& aFile : CorpusFiles())
+  {
+    const std::string anExtension = aFile.substr (aFile.find_last_of ('.'));
+    anAdd ("Corpus_" + aFile, CorpusDirectory() + "/" + aFile, anExtension,
+           {Mutation::FlipByte, Mutation::Number, Mutation::SwapReferences}, 2);
+  }
+  return aSources;
+}
+
+class ToolMutation : public ::testing::TestWithParam<MutationSource> {};
+
+// Whatever a mutant holds, the program reads it, refuses it or gives up at the deadline:
+// it is never killed by a signal and never runs past the deadline.
+TEST_P (ToolMutation, EndsWithADocumentedStatus)
+{
+  const MutationSource& aSource = GetParam();
+  const std::string     aFile = aSource.myFile.empty() ? SampleXml() : aSource.myFile;
+  const std::string     aContent = ReadFile (aFile);
+  ASSERT_FALSE (aContent.empty()) << aFile;
+  const uint32_t aSeed = static_cast<uint32_t> (std::hash<std::string> () (aSource.myWhat) & 0xffffu);
+  ScratchDirectory aScratch;
+  const std::string aMutantFile = aScratch.Path() + "/mutant" + aSource.myExtension;
+  for (const Mutant& aMutant : Mutate (aContent, aSource.myExtension == ".xml", aSource.myMutation, aSeed, aSource.myCount))
+  {
+    WriteFile (aMutantFile, aMutant.myContent);
+    for (const char* aCommand : {"stats", "tree"})
+    {
+      const ChildResult aRun = RunTool ({aCommand, "-q", "--timeout", "5", aMutantFile}, aScratch.Path());
+      EXPECT_TRUE (aRun.IsExit (0) || aRun.IsExit (2) || aRun.IsExit (5))
+        << aCommand << " on " << aFile << ", " << aMutant.myDescription << ": " << aRun.Describe();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, ToolMutation, ::testing::ValuesIn (MutationSources()), CaseName());
 
 } // namespace

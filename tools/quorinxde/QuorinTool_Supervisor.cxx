@@ -31,7 +31,7 @@ const int THE_PARK_SIGNAL = SIGUSR2;
 //! How long the main thread may take to stop, and then the exit-time clean-up to finish,
 //! before the program leaves without them.
 const std::chrono::seconds THE_PARK_WAIT (2);
-const std::chrono::seconds THE_EXIT_WAIT (5);
+const std::chrono::seconds THE_EXIT_WAIT (2);
 
 //! The stack the fault handlers run on, so that a stack overflow can be contained too.
 const size_t THE_ALTERNATE_STACK_SIZE = 1 << 16;
