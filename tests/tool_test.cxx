@@ -261,7 +261,8 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
   for (const char* aText : {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet", "--codepage CP",
                             "CP1251", "quorinxde-tree/2",
                             "0  success", "1  usage error", "2  the input cannot be read",
-                            "3  the output cannot be written", "diff A B", "4  diff: the files differ"})
+                            "3  the output cannot be written", "diff A B", "4  diff: the files differ",
+                            "--timeout S", "5  --timeout", "130, 143", "141  standard output was closed"})
   {
     EXPECT_THAT (aHelp, HasSubstr (aText));
   }
@@ -301,6 +302,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"UnknownCodePage", {"tree", "--codepage", "KOI8-R", "a.step"},
                   "unknown code page 'KOI8-R' for --codepage; use SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
   BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
+  BadCommandLine {"TimeoutMissing", {"tree", "a.step", "--timeout"}, "option --timeout needs a number of seconds"},
+  BadCommandLine {"TimeoutNotANumber", {"tree", "--timeout", "soon", "a.step"}, "invalid number of seconds 'soon' for --timeout"},
+  BadCommandLine {"TimeoutZero", {"stats", "--timeout", "0", "a.step"}, "invalid number of seconds '0' for --timeout"},
+  BadCommandLine {"TimeoutNegative", {"stats", "--timeout", "-1", "a.step"}, "invalid number of seconds '-1' for --timeout"},
+  BadCommandLine {"TimeoutTrailing", {"stats", "--timeout", "2s", "a.step"}, "invalid number of seconds '2s' for --timeout"},
+  BadCommandLine {"TimeoutInfinite", {"stats", "--timeout", "inf", "a.step"}, "invalid number of seconds 'inf' for --timeout"},
   BadCommandLine {"UnreadableExtension", {"tree", "model.obj"},
                   "cannot read model.obj: unknown format; readable formats are .step/.stp, .iges/.igs, .xbf and .xml"},
   BadCommandLine {"NoExtension", {"stats", "model"}, "cannot read model: unknown format"},
