@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -196,8 +197,13 @@ std::string TempBase()
     return anOwn;
   }
   const std::string aShared = CheckedDirectory (aTemp, IsSafeDirectory);
-  return aShared.empty() ? aShared
-                         : OwnDirectory (aShared + "/quorinxde-" + std::to_string (::geteuid()));
+  if (aShared.empty())
+  {
+    return aShared;
+  }
+  char aName[32];
+  std::snprintf (aName, sizeof (aName), "/quorinxde-%lu", static_cast<unsigned long> (::geteuid()));
+  return OwnDirectory (aShared + aName);
 }
 
 bool WriteAll (int theFile, const char* theData, size_t theSize)
