@@ -79,6 +79,10 @@ test-tsan: deps-clang
 # would cut the fuzzer's speed tenfold. The test suite replays the seeds and every
 # regression input with leak detection on (make test-asan).
 FUZZ_TIME ?= 60
+# With FUZZ_JOBS above 1, libFuzzer runs that many fuzzing processes at once (-fork), each
+# restarted after a crash, so that a long run uses the cores; crashes are kept, not fatal.
+FUZZ_JOBS ?= 1
+FUZZ_FORK := $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashes=1,)
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
@@ -86,7 +90,7 @@ fuzz: deps-clang
 	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
 	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
 	mkdir -p build-fuzz/corpus
-	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 \
+	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 $(FUZZ_FORK) \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
 # Speed, scaling and memory side by side with Open CASCADE's own walks: a table of ratios

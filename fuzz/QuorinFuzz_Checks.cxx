@@ -262,7 +262,8 @@ void CheckRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc, Failu
   const test::ModelNormalisations aByLosslessExport = {
     ModelNormalisation::IdentityTransformationDropped,
     ModelNormalisation::InstanceOfNothingDropped,
-    ModelNormalisation::UsedRootDropped
+    ModelNormalisation::UsedRootDropped,
+    ModelNormalisation::LayerMembersOutsideGraphDropped
   };
   const ModelXDE_ConversionParameters aLossless;
   CheckRoundTrip (theDoc, &aLossless, aByLosslessExport, "lossless round trip", theFailures);

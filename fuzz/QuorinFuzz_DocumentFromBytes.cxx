@@ -16,6 +16,7 @@
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
+#include <TNaming_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS_Compound.hxx>
@@ -76,7 +77,10 @@ enum Flag : uint8_t
   Flag_RemoveColorToolAfter  = 1,
   Flag_RemoveLayerToolAfter  = 2,
   Flag_RemoveColorToolBefore = 4,
-  Flag_RemoveLayerToolBefore = 8
+  Flag_RemoveLayerToolBefore = 8,
+  //! Lets the operation codes reach the operations that make big or odd documents. Inputs
+  //! without it read exactly as they did before those operations existed.
+  Flag_Extended              = 16
 };
 
 enum Operation
@@ -95,8 +99,17 @@ enum Operation
   Operation_BareLabel,
   Operation_UpdateAssemblies,
   Operation_Visibility,
-  Operation_NbOperations
+  Operation_NbOperations,
+  // Reached with Flag_Extended only.
+  Operation_EmptyShape = Operation_NbOperations,
+  Operation_DeepChain,
+  Operation_ManyComponents,
+  Operation_NbExtendedOperations
 };
+
+//! How deep a chain of assemblies and how many components one operation makes at most.
+constexpr size_t THE_MAX_DEPTH      = 3000;
+constexpr size_t THE_MAX_COMPONENTS = 2000;
 
 //! Appends the text, one UTF-16 unit per character.
 void AppendAscii (TCollection_ExtendedString& theName, const char* theText)
@@ -277,7 +290,7 @@ public:
     }
     for (int anOperation = 0; anOperation < THE_MAX_OPERATIONS && !myReader.IsExhausted(); ++anOperation)
     {
-      const size_t aCode = myReader.Index (Operation_NbOperations);
+      const size_t aCode = myReader.Index ((aFlags & Flag_Extended) != 0 ? Operation_NbExtendedOperations : Operation_NbOperations);
       try
       {
         Perform (static_cast<Operation> (aCode));
@@ -315,7 +328,10 @@ private:
       case Operation_BareLabel:        AddBareLabel();     break;
       case Operation_UpdateAssemblies: UpdateAssemblies(); break;
       case Operation_Visibility:       SetVisibility();    break;
-      case Operation_NbOperations:     break;
+      case Operation_EmptyShape:       AddEmptyShape();    break;
+      case Operation_DeepChain:        AddDeepChain();     break;
+      case Operation_ManyComponents:   AddManyComponents(); break;
+      case Operation_NbExtendedOperations: break;
     }
   }
 
@@ -600,6 +616,65 @@ private:
     if (!myColorTool.IsNull())
     {
       myColorTool->SetColor (aSHUO->Label(), aColor, aKind);
+    }
+  }
+
+  //! A shape label whose named shape holds no shape, as a cut file can leave one.
+  void AddEmptyShape()
+  {
+    if (IsFull())
+    {
+      return;
+    }
+    const TDF_Label aLabel = myShapeTool->NewShape();
+    {
+      TNaming_Builder aBuilder (aLabel);
+    }
+    Remember (aLabel);
+    myShapes.push_back (aLabel);
+  }
+
+  //! A free assembly at the top of a chain of assemblies, each holding one component of the
+  //! next, that ends in one of the labels: documents as deep as real ones never are.
+  void AddDeepChain()
+  {
+    const size_t    aDepth  = 1 + static_cast<size_t> (myReader.Byte()) * THE_MAX_DEPTH / 256;
+    const TDF_Label aBottom = Pick (myShapes);
+    if (IsFull() || aBottom.IsNull() || !HasFiniteReferenceChain (aBottom))
+    {
+      return;
+    }
+    TDF_Label aBelow = aBottom;
+    for (size_t aLevel = 0; aLevel < aDepth && !aBelow.IsNull(); ++aLevel)
+    {
+      const TDF_Label anAssembly = myShapeTool->NewShape();
+      aBelow = myShapeTool->AddComponent (anAssembly, aBelow, TopLoc_Location()).IsNull() ? TDF_Label() : anAssembly;
+    }
+    if (!aBelow.IsNull())
+    {
+      Remember (aBelow);
+      myShapes.push_back (aBelow);
+    }
+  }
+
+  //! Many components of one label in one assembly: documents as wide as real ones are.
+  void AddManyComponents()
+  {
+    const TDF_Label anAssembly = Pick (myShapes);
+    const TDF_Label aReferred  = Pick (myShapes);
+    const size_t    aCount     = 1 + static_cast<size_t> (myReader.Byte()) * THE_MAX_COMPONENTS / 256;
+    if (anAssembly.IsNull() || aReferred.IsNull() || anAssembly == aReferred || !HasFiniteReferenceChain (aReferred))
+    {
+      return;
+    }
+    for (size_t anIndex = 0; anIndex < aCount; ++anIndex)
+    {
+      gp_Trsf aShift;
+      aShift.SetTranslation (gp_Vec (static_cast<double> (anIndex), 0.0, 0.0));
+      if (myShapeTool->AddComponent (anAssembly, aReferred, TopLoc_Location (aShift)).IsNull())
+      {
+        return;
+      }
     }
   }
 

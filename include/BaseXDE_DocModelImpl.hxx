@@ -25,6 +25,8 @@ namespace internal {
 //! Holds one XCAF document: either a fresh one it creates, owns and closes, or one adopted
 //! from the caller, which it leaves open. Constructing the first holder of a process also
 //! prepares the storage plug-in resource of Open CASCADE's document framework.
+//! Holders may be made and destroyed on several threads at once: the library makes, uses and
+//! closes documents of the process-wide application under one lock of its own.
 class QuorinXDE_EXPORT BaseXDE_DocModelImpl
 {
 public:
@@ -52,7 +54,7 @@ public:
 
   //! Creates a new XCAF document in the process-wide XCAF application, storage format
   //! "XmlXCAF", with its five XCAF tools. Switches off the shape tool's automatic naming for
-  //! the whole process.
+  //! the whole process. Thread-safe; the first call makes the application.
   //! @param[out] theDoc  receives the new document, replacing what it held
   static void CreateDocument (opencascade::handle<TDocStd_Document>& theDoc);
 

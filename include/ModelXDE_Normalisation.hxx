@@ -46,6 +46,10 @@ enum class ModelXDE_Normalisation
   //! Elements and sub-shapes come back visible: the classic conversions carry no
   //! visibility.
   VisibilityDropped,
+  //! An element that a layer holds but that the graph does not reach comes back off the
+  //! layer: the export writes only what the walk of the graph reaches (an import can leave
+  //! such an element behind, from a reference that leads nowhere in a malformed document).
+  LayerMembersOutsideGraphDropped,
   //! Sub-shapes come back on no layer: the classic conversions carry only the layers of
   //! elements.
   SubshapeLayersDropped,

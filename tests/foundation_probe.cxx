@@ -23,7 +23,9 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -209,6 +211,48 @@ int ScenarioRacingDocuments()
   return 0;
 }
 
+//! A cold start: after the warm-up alone, the first holders of the process, on many threads
+//! at once, make the application and create and close documents in it. Reports how many
+//! documents were made, how many applications they went to and how many stayed open.
+int ScenarioColdStart()
+{
+  BaseXDE_Helper::InitStatic();
+  const int aThreads = 16, aRounds = 8;
+  std::mutex aMutex;
+  std::set<const Standard_Transient*> anApplications;
+  std::vector<opencascade::handle<TDocStd_Document>> aCreated;
+  std::atomic<int> aDocuments {0};
+  RunTogether (aThreads, [&] {
+    BaseXDE_DocModelImpl aHolder;
+    std::set<const Standard_Transient*> aSeen {aHolder.Document()->Application().get()};
+    std::vector<opencascade::handle<TDocStd_Document>> aMine;
+    for (int i = 0; i < aRounds; ++i)
+    {
+      aMine.emplace_back();
+      BaseXDE_DocModelImpl::CreateDocument (aMine.back());
+      BaseXDE_DocModelImpl anAdopting (aMine.back());
+      const BaseXDE_DocModelImpl anOwning;
+      aSeen.insert (aMine.back()->Application().get());
+      aSeen.insert (anOwning.Document()->Application().get());
+    }
+    aDocuments += 1 + 2 * aRounds;
+    std::lock_guard<std::mutex> aLock (aMutex);
+    anApplications.insert (aSeen.begin(), aSeen.end());
+    aCreated.insert (aCreated.end(), aMine.begin(), aMine.end());
+  });
+  const opencascade::handle<TDocStd_Application> anApp = XCAFApp_Application::GetApplication();
+  Report ("documents", std::to_string (aDocuments.load()));
+  Report ("applications", std::to_string (anApplications.size()));
+  Report ("the-application", anApplications.count (anApp.get()) == 1 ? "1" : "0");
+  Report ("open", std::to_string (anApp->NbDocuments()));
+  for (opencascade::handle<TDocStd_Document>& aDoc : aCreated)
+  {
+    anApp->Close (aDoc);
+  }
+  Report ("documents-left", std::to_string (anApp->NbDocuments()));
+  return 0;
+}
+
 int ScenarioInitStaticThreads()
 {
   RunTogether (32, [] { BaseXDE_Helper::InitStatic(); });
@@ -248,6 +292,7 @@ int main (int theArgc, char** theArgv)
     {"racing-holders",     ScenarioRacingHolders},
     {"racing-documents",   ScenarioRacingDocuments},
     {"init-static-threads", ScenarioInitStaticThreads},
+    {"cold-start",         ScenarioColdStart},
     {"forked-child",       ScenarioForkedChild},
   };
   const auto aScenario = theArgc == 2 ? aScenarios.find (theArgv[1]) : aScenarios.end();

@@ -32,9 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -638,5 +643,274 @@ TEST_F(WarmUp, ThirtyTwoConcurrentCallersRunTheCoreSetUpOnce)
   EXPECT_EQ (aRun.Value ("count"), "1");
   EXPECT_EQ (aRun.Value ("count-after"), "1");
 }
+
+
+TEST_F(WarmUp, FirstHoldersOnSixteenThreadsShareOneApplicationAndCloseWhatTheyOpen)
+{
+  // A race in the application's first construction shows up only now and then, so the cold
+  // start is repeated, each time in a fresh process.
+  for (int aRun = 0; aRun < 20; ++aRun)
+  {
+    SCOPED_TRACE ("run " + std::to_string (aRun));
+    const ProcessResult aResult = Probe ("cold-start");
+    EXPECT_EQ (aResult.Value ("documents"), std::to_string (16 * 17));
+    EXPECT_EQ (aResult.Value ("applications"), "1");
+    EXPECT_EQ (aResult.Value ("the-application"), "1");
+    EXPECT_EQ (aResult.Value ("open"), std::to_string (16 * 8));
+    EXPECT_EQ (aResult.Value ("documents-left"), "0");
+    if (HasFailure())
+    {
+      break;
+    }
+  }
+}
+
+// Where the resource goes: the candidates are tried in order, each refused when another user
+// could create, rename or replace entries in it or in a directory above it.
+
+const uid_t THE_OTHER_USER = 65534;
+
+std::string Canonical (const std::string& thePath)
+{
+  char* aResolved = ::realpath (thePath.c_str(), nullptr);
+  const std::string aCanonical = aResolved != nullptr ? aResolved : thePath;
+  std::free (aResolved);
+  return aCanonical;
+}
+
+void MakeDirectory (const std::string& thePath, mode_t theMode)
+{
+  ASSERT_EQ (::mkdir (thePath.c_str(), 0700), 0) << thePath;
+  ASSERT_EQ (::chmod (thePath.c_str(), theMode), 0) << thePath; // past the umask
+}
+
+void GiveToTheOtherUser (const std::string& thePath)
+{
+  ASSERT_EQ (::chown (thePath.c_str(), THE_OTHER_USER, THE_OTHER_USER), 0) << thePath;
+}
+
+//! The directories a case makes under the scratch root, and the environment it runs with.
+struct LocationSetUp
+{
+  std::string                        myRoot;
+  std::map<std::string, std::string> myEnv;
+
+  std::string Make (const std::string& theName, mode_t theMode)
+  {
+    MakeDirectory (myRoot + "/" + theName, theMode);
+    return myRoot + "/" + theName;
+  }
+};
+
+//! A layout of candidate directories and where the private directory must be made in it.
+struct LocationCase
+{
+  const char* myWhat;
+  void (*mySetUp) (LocationSetUp& theSetUp);
+  const char* myBase;      //!< under the root, "UID" for the user's id; nullptr for no resource
+  bool        myNeedsRoot; //!< gives a directory to another user
+};
+
+void PrintTo (const LocationCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
+
+std::string UserBase (const std::string& theBase)
+{
+  std::string aBase = theBase;
+  const size_t anId = aBase.find ("UID");
+  if (anId != std::string::npos)
+  {
+    aBase.replace (anId, 3, std::to_string (::geteuid()));
+  }
+  return aBase;
+}
+
+void Runtime (LocationSetUp& theSetUp, mode_t theMode)
+{
+  theSetUp.myEnv["XDG_RUNTIME_DIR"] = theSetUp.Make ("run", theMode);
+}
+
+void Home (LocationSetUp& theSetUp, mode_t theMode = 0755)
+{
+  theSetUp.myEnv["HOME"] = theSetUp.Make ("home", theMode);
+}
+
+void SharedTemp (LocationSetUp& theSetUp)
+{
+  theSetUp.myEnv["TMPDIR"] = theSetUp.Make ("shared", 01777);
+}
+
+class PluginLocation : public ::testing::TestWithParam<LocationCase>, protected ProbeRunner
+{
+protected:
+  void SetUp() override
+  {
+    if (GetParam().myNeedsRoot && ::geteuid() != 0)
+    {
+      GTEST_SKIP() << "giving a directory to another user needs root";
+    }
+    ASSERT_EQ (::chmod (myRoot.Path().c_str(), 0755), 0);
+    mySetUp.myRoot = myRoot.Path();
+    mySetUp.myEnv["TMPDIR"] = mySetUp.Make ("tmp", 0700);
+    GetParam().mySetUp (mySetUp);
+  }
+
+  ScratchDirectory myRoot;
+  LocationSetUp    mySetUp;
+};
+
+TEST_P(PluginLocation, IsTheFirstCandidateNoOtherUserCanChange)
+{
+  const ProcessResult aRun = Probe ("holder", mySetUp.myEnv);
+  if (GetParam().myBase == nullptr)
+  {
+    EXPECT_EQ (aRun.Value ("env-set"), "0") << aRun.Value ("env");
+    return;
+  }
+  const std::string anEnv = aRun.Value ("env");
+  const std::string aPrefix = Canonical (myRoot.Path()) + "/" + UserBase (GetParam().myBase) + "/quorinxde-";
+  EXPECT_EQ (anEnv.compare (0, aPrefix.size(), aPrefix), 0) << anEnv << " is not in " << aPrefix;
+  EXPECT_EQ (anEnv.find ('/', aPrefix.size()), anEnv.size() - 1) << anEnv;
+  EXPECT_EQ (aRun.Value ("dir-mode"), "700");
+  EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
+  EXPECT_FALSE (PathExists (anEnv)) << "left behind after exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PluginLocation, ::testing::Values (
+  LocationCase {"runtime directory", [] (LocationSetUp& theSetUp) {
+    Runtime (theSetUp, 0700);
+    Home (theSetUp); }, "run", false},
+  LocationCase {"group-writable runtime directory", [] (LocationSetUp& theSetUp) {
+    Runtime (theSetUp, 0770);
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"other-writable runtime directory", [] (LocationSetUp& theSetUp) {
+    Runtime (theSetUp, 0703);
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"runtime directory of another user", [] (LocationSetUp& theSetUp) {
+    Runtime (theSetUp, 0700);
+    GiveToTheOtherUser (theSetUp.myEnv["XDG_RUNTIME_DIR"]);
+    Home (theSetUp); }, "home/.cache/quorinxde", true},
+  LocationCase {"runtime directory through a symbolic link", [] (LocationSetUp& theSetUp) {
+    const std::string aTarget = theSetUp.Make ("real-run", 0700);
+    theSetUp.myEnv["XDG_RUNTIME_DIR"] = theSetUp.myRoot + "/run";
+    ASSERT_EQ (::symlink (aTarget.c_str(), theSetUp.myEnv["XDG_RUNTIME_DIR"].c_str()), 0);
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"relative runtime directory", [] (LocationSetUp& theSetUp) {
+    theSetUp.myEnv["XDG_RUNTIME_DIR"] = "run";
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"cache directory made in the home directory", [] (LocationSetUp& theSetUp) {
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"cache directory named by XDG_CACHE_HOME", [] (LocationSetUp& theSetUp) {
+    theSetUp.myEnv["XDG_CACHE_HOME"] = theSetUp.Make ("cache", 0700);
+    Home (theSetUp); }, "cache/quorinxde", false},
+  LocationCase {"group-writable cache directory", [] (LocationSetUp& theSetUp) {
+    theSetUp.myEnv["XDG_CACHE_HOME"] = theSetUp.Make ("cache", 0770); }, "tmp", false},
+  LocationCase {"cache directory of another user", [] (LocationSetUp& theSetUp) {
+    theSetUp.myEnv["XDG_CACHE_HOME"] = theSetUp.Make ("cache", 0700);
+    GiveToTheOtherUser (theSetUp.myEnv["XDG_CACHE_HOME"]); }, "tmp", true},
+  LocationCase {"cache directory in a home others can write", [] (LocationSetUp& theSetUp) {
+    Home (theSetUp, 0777);
+    theSetUp.Make ("home/.cache", 0700); }, "tmp", false},
+  LocationCase {"cache name taken by a symbolic link", [] (LocationSetUp& theSetUp) {
+    Home (theSetUp);
+    const std::string aTarget = theSetUp.Make ("elsewhere", 0700);
+    ASSERT_EQ (::symlink (aTarget.c_str(), (theSetUp.myRoot + "/home/.cache").c_str()), 0); }, "tmp", false},
+  LocationCase {"world-writable temporary directory without the sticky bit", [] (LocationSetUp& theSetUp) {
+    theSetUp.myEnv["TMPDIR"] = theSetUp.Make ("open", 0777); }, nullptr, false},
+  LocationCase {"private temporary directory in one others can write", [] (LocationSetUp& theSetUp) {
+    theSetUp.Make ("open", 0777);
+    theSetUp.myEnv["TMPDIR"] = theSetUp.Make ("open/mine", 0700); }, nullptr, false},
+  LocationCase {"temporary directory of another user", [] (LocationSetUp& theSetUp) {
+    GiveToTheOtherUser (theSetUp.myEnv["TMPDIR"]); }, nullptr, true},
+  LocationCase {"sticky temporary directory", SharedTemp, "shared/quorinxde-UID", false},
+  LocationCase {"sticky temporary directory and a runtime directory", [] (LocationSetUp& theSetUp) {
+    SharedTemp (theSetUp);
+    Runtime (theSetUp, 0700); }, "run", false},
+  LocationCase {"sticky temporary directory and a home", [] (LocationSetUp& theSetUp) {
+    SharedTemp (theSetUp);
+    Home (theSetUp); }, "home/.cache/quorinxde", false},
+  LocationCase {"sticky temporary directory whose user name is a symbolic link", [] (LocationSetUp& theSetUp) {
+    SharedTemp (theSetUp);
+    const std::string aTarget = theSetUp.Make ("elsewhere", 0700);
+    const std::string aName = theSetUp.myEnv["TMPDIR"] + "/quorinxde-" + std::to_string (::geteuid());
+    ASSERT_EQ (::symlink (aTarget.c_str(), aName.c_str()), 0); }, nullptr, false},
+  LocationCase {"sticky temporary directory whose user name another user took", [] (LocationSetUp& theSetUp) {
+    SharedTemp (theSetUp);
+    const std::string aName = "shared/quorinxde-" + std::to_string (::geteuid());
+    GiveToTheOtherUser (theSetUp.Make (aName, 0700)); }, nullptr, true}
+), CaseName());
+
+//! Whether the other user can make a directory at thePath, creating the missing parents
+//! from the top down, as one would to plant a resource where a process was pointed.
+//! Throws when the test cannot become that user.
+bool OtherUserCanCreate (const std::string& thePath)
+{
+  std::vector<std::string> aPrefixes;
+  for (size_t aSlash = thePath.find ('/', 1); aSlash != std::string::npos; aSlash = thePath.find ('/', aSlash + 1))
+  {
+    aPrefixes.push_back (thePath.substr (0, aSlash));
+  }
+  if (thePath.back() != '/')
+  {
+    aPrefixes.push_back (thePath);
+  }
+  const pid_t aChild = ::fork();
+  if (aChild == 0)
+  {
+    if (::setgroups (0, nullptr) != 0 || ::setgid (THE_OTHER_USER) != 0 || ::setuid (THE_OTHER_USER) != 0)
+    {
+      ::_exit (2);
+    }
+    for (const std::string& aPrefix : aPrefixes)
+    {
+      if (::mkdir (aPrefix.c_str(), 0777) == 0)
+      {
+        ::_exit (1);
+      }
+    }
+    ::_exit (0);
+  }
+  int aStatus = 0;
+  while (::waitpid (aChild, &aStatus, 0) < 0 && errno == EINTR)
+  {
+  }
+  if (!WIFEXITED (aStatus) || WEXITSTATUS (aStatus) == 2)
+  {
+    throw std::runtime_error ("cannot act as another user");
+  }
+  return WEXITSTATUS (aStatus) == 1;
+}
+
+//! A process that outlives the first holder keeps the variable; nobody else may then make
+//! the directory it names.
+class PluginResourceAfterExit : public PluginLocation
+{
+};
+
+TEST_P(PluginResourceAfterExit, LeavesNoNameAnotherUserCanTake)
+{
+  if (::geteuid() != 0)
+  {
+    GTEST_SKIP() << "acting as another user needs root";
+  }
+  const std::string anOpen = mySetUp.Make ("open", 0777);
+  ASSERT_TRUE (OtherUserCanCreate (anOpen + "/reached"))
+    << "the other user cannot reach the scratch directory; the test would prove nothing";
+  const ProcessResult aRun = Probe ("holder", mySetUp.myEnv);
+  const std::string anEnv = aRun.Value ("env");
+  ASSERT_FALSE (anEnv.empty()) << aRun.myOutput;
+  ASSERT_FALSE (PathExists (anEnv));
+  EXPECT_FALSE (OtherUserCanCreate (anEnv)) << anEnv;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PluginResourceAfterExit, ::testing::Values (
+  LocationCase {"runtime directory", [] (LocationSetUp& theSetUp) { Runtime (theSetUp, 0700); }, "run", false},
+  LocationCase {"cache directory made in the home directory", [] (LocationSetUp& theSetUp) { Home (theSetUp); },
+                "home/.cache/quorinxde", false},
+  LocationCase {"private temporary directory", [] (LocationSetUp&) {}, "tmp", false},
+  LocationCase {"sticky temporary directory", SharedTemp, "shared/quorinxde-UID", false}
+), CaseName());
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QuorinFuzz_Checks.hxx>
 
+#include <BaseXDE_DocModelImpl.hxx>
+
 #include <QuorinTest_CaseName.hxx>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,11 @@ class FuzzInputReplay : public ::testing::TestWithParam<FuzzInput> {};
 TEST_P(FuzzInputReplay, PassesEveryCheck)
 {
   const std::vector<uint8_t> aBytes = ReadBytes (GetParam().myPath);
+  // The plug-in resource is made here, once, and removed when this process ends: the child
+  // uses it, and its quick exit leaves nothing behind.
+  {
+    const internal::BaseXDE_DocModelImpl aFirstHolder;
+  }
   EXPECT_EXIT (CheckAndExit (aBytes), ::testing::ExitedWithCode (0), "");
 }
 

@@ -890,6 +890,11 @@ private:
           aNode.myLine.append (" {").append (myOutline.Text (aFirst->second.myPath)).append ("}");
           continue;
         }
+        if (Applies (N::LayerMembersOutsideGraphDropped))
+        {
+          Note (N::LayerMembersOutsideGraphDropped, aNode.myPath, std::string ("element ") + Quoted (NameOf (aMember)) + " outside the graph left out");
+          continue;
+        }
         aNode.myLine.append (" {outside the graph: ").append (NameOf (aMember)).append ("}");
         anOutside.append (anOutside.empty() ? "" : ", ").append (Quoted (NameOf (aMember)));
       }

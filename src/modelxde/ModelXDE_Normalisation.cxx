@@ -29,6 +29,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::InstanceOfNothingDropped:      return { "instance-of-nothing", "an instance of nothing or of a part without a B-rep, and a root part without one, come back as nothing" };
     case N::UsedRootDropped:               return { "used-root", "a root whose element is used elsewhere comes back as nothing" };
     case N::LayersOfOneNameMerged:         return { "layers-of-one-name", "layers of one name come back as the first of them" };
+    case N::LayerMembersOutsideGraphDropped: return { "outside-members", "an element on a layer but outside the graph comes back off the layer" };
     case N::VisibilityDropped:             return { "visibility", "elements and sub-shapes come back visible" };
     case N::SubshapeLayersDropped:         return { "subshape-layers", "sub-shapes come back on no layer" };
     case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP)" };
