@@ -13,6 +13,8 @@
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_DocumentVisitorApplier.hxx>
 #include <BaseXDE_ShapeMaps.hxx>
+#include <Base_LargeStack.hxx>
+#include <QuorinTest_DocumentBuilder.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelXDE_Converter.hxx>
 
@@ -21,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -372,6 +375,85 @@ void ModelVsDocumentMemory (benchmark::State& theState, QuorinBench_Size theSize
   theState.counters["baseline_rss_bytes"] = static_cast<double> (aDocMemory.myResidentBytes);
 }
 
+//! Destroys the builder on a large stack: Open CASCADE frees a deep assembly's nested
+//! compounds recursively when the document goes.
+struct OnLargeStack
+{
+  void operator() (test::DocumentBuilder* theDoc) const
+  {
+    internal::Base_LargeStack::Run ([] (void* theBuilder) { delete static_cast<test::DocumentBuilder*> (theBuilder); }, theDoc);
+  }
+};
+
+//! A chain of assemblies, each holding one component of the next, down to a named part.
+TDF_Label DeepChain (test::DocumentBuilder& theDoc, size_t theDepth)
+{
+  TDF_Label aBelow = theDoc.Box ("part");
+  for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
+  {
+    const TDF_Label anAssembly = theDoc.Assembly ("level");
+    theDoc.Component (anAssembly, aBelow);
+    aBelow = anAssembly;
+  }
+  internal::Base_LargeStack::Run ([] (void* theBuilder) { static_cast<test::DocumentBuilder*> (theBuilder)->Update(); }, &theDoc);
+  return aBelow;
+}
+
+double NanosecondsSince (std::chrono::steady_clock::time_point theStart)
+{
+  return std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - theStart).count();
+}
+
+//! Not timed by rounds: each operation once on chains of 1k, 10k and 100k levels (small,
+//! medium, large), its cost per level in the counters, which stays flat when depth costs
+//! linear time. Ours is the import, the baseline the document walk alone.
+void DeepChainPerLevel (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const size_t aDepth = theSize == QuorinBench_Small ? 1000 : theSize == QuorinBench_Medium ? 10000 : 100000;
+  const std::unique_ptr<test::DocumentBuilder, OnLargeStack> aDoc (new test::DocumentBuilder());
+  DeepChain (*aDoc, aDepth);
+  double aWalk = 0.0, anImport = 0.0, anExport = 0.0, anAttributes = 0.0;
+  Failure aFailure;
+  for (auto _ : theState)
+  {
+    CountingVisitor aVisitor;
+    auto aStart = std::chrono::steady_clock::now();
+    BaseXDE_DocumentVisitorApplier::Accept (aVisitor, aDoc->Document(), false);
+    aWalk = NanosecondsSince (aStart);
+    Expect (aFailure, "parts", aVisitor.myParts, 1);
+
+    ModelData_Model aModel;
+    aStart = std::chrono::steady_clock::now();
+    ModelXDE_Converter::Convert (aDoc->Document(), aModel);
+    anImport = NanosecondsSince (aStart);
+
+    BaseXDE_DocModelImpl aTarget;
+    aStart = std::chrono::steady_clock::now();
+    ModelXDE_Converter::Convert (aModel, aTarget.Document());
+    anExport = NanosecondsSince (aStart);
+
+    const BaseXDE_DocModelImpl      aHolder (aDoc->Document());
+    internal::BaseXDE_ShapeColorMap aColors;
+    internal::BaseXDE_ShapeNameMap  aNames;
+    aStart = std::chrono::steady_clock::now();
+    aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+    anAttributes = NanosecondsSince (aStart);
+    Expect (aFailure, "names", aNames.size(), aDepth + 1);
+  }
+  if (!aFailure.empty())
+  {
+    theState.SkipWithError (aFailure.c_str());
+  }
+  test::SyntheticSummary aLevels;
+  aLevels.myLabels      = aDepth;
+  aLevels.myOccurrences = aDepth;
+  SetCounters (theState, aLevels, "", "ns", anImport, aWalk);
+  theState.counters["walk_ns_per_level"]       = PerItem (aWalk, aDepth);
+  theState.counters["import_ns_per_level"]     = PerItem (anImport, aDepth);
+  theState.counters["export_ns_per_level"]     = PerItem (anExport, aDepth);
+  theState.counters["attributes_ns_per_level"] = PerItem (anAttributes, aDepth);
+}
+
 using RowFunction = void (*) (benchmark::State&, QuorinBench_Size);
 
 struct Row
@@ -391,6 +473,7 @@ const Row THE_ROWS[] = {
   {"attributes_vs_styles", &AttributesVsStyles,    true,  true},
   {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
   {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},
+  {"deep_chain_per_level", &DeepChainPerLevel,     false, false},
 };
 
 } // namespace

@@ -305,10 +305,12 @@ TEST_P(LabelQueryShape, AgreesWithTheShapeTool)
   DocumentBuilder aDoc;
   const TDF_Label aLabel = GetParam().myMake (aDoc);
   TopoDS_Shape aTool, aCompat;
-  EXPECT_EQ (BaseXDE_LabelQuery::GetShape (aLabel, aCompat), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+  // Where Open CASCADE answers true with a null shape, the label has no shape to the library.
+  const bool hasToolShape = XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True && !aTool.IsNull();
+  EXPECT_EQ (BaseXDE_LabelQuery::GetShape (aLabel, aCompat), hasToolShape);
   EXPECT_TRUE (SameShapeOrContent (aCompat, aTool));
   EXPECT_TRUE (SameShapeOrContent (BaseXDE_LabelQuery::Shape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel)));
-  EXPECT_EQ (BaseXDE_LabelQuery::HasShape (aLabel), XCAFDoc_ShapeTool::GetShape (aLabel, aTool) == Standard_True);
+  EXPECT_EQ (BaseXDE_LabelQuery::HasShape (aLabel), hasToolShape);
 
   TDF_Label aToolReferred, aCompatReferred;
   EXPECT_EQ (BaseXDE_LabelQuery::GetReferredShape (aLabel, aCompatReferred),
@@ -360,6 +362,10 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelQueryShape, ::testing::Values (
   ShapeCase{"deleted", [] (DocumentBuilder& theDoc) {
     const TDF_Label aLabel = theDoc.Shapes()->NewShape();
     TNaming_Builder (aLabel).Delete (BRepPrimAPI_MakeBox (1.0, 1.0, 1.0).Shape());
+    return aLabel; }},
+  ShapeCase{"empty", [] (DocumentBuilder& theDoc) {
+    const TDF_Label aLabel = theDoc.Shapes()->NewShape();
+    TNaming_Builder aBuilder (aLabel);
     return aLabel; }},
   ShapeCase{"external reference", [] (DocumentBuilder& theDoc) {
     TColStd_SequenceOfHAsciiString aFiles;

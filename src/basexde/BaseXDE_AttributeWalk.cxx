@@ -18,7 +18,6 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
-#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -303,6 +302,7 @@ struct LabelLinks
   TopLoc_Location                 myPlacement;
   std::vector<LabelLinks*>        myComponents;
   std::vector<const LabelRecord*> myRecords;
+  bool                            myIsOpen = false; //!< on the path being walked
 };
 
 //! The collection walk of one query. A label met again, through another occurrence, is
@@ -320,54 +320,81 @@ public:
 
   //! Walks the label. A label met again below itself, through a reference cycle of a
   //! malformed document, is not walked again: the reference that closes the cycle leads
-  //! nowhere, as it does in an imported model.
+  //! nowhere, as it does in an imported model. The walk keeps a stack of its own, so that the
+  //! depth of an assembly costs memory, not call stack.
   void Collect (const TDF_Label&       theLabel,
                 const TopLoc_Location& theLocation,
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames)
   {
-    Collect (Links (theLabel), theLocation, theStyles, theNames);
+    std::vector<Frame> aFrames;
+    Open (Links (theLabel), theLocation, aFrames);
+    while (!aFrames.empty())
+    {
+      Frame& aFrame = aFrames.back();
+      LabelLinks& aLinks = *aFrame.myLinks;
+      if (!aFrame.myIsReferredDone)
+      {
+        // What a reference refers to is recorded before its components and its records.
+        aFrame.myIsReferredDone = true;
+        if (aLinks.myIsReference)
+        {
+          if (aLinks.myReferredLinks == nullptr)
+          {
+            aLinks.myReferredLinks = &Links (aLinks.myReferred);
+          }
+          const TopLoc_Location aLocation = aFrame.myLocation.Multiplied (aLinks.myPlacement);
+          Open (*aLinks.myReferredLinks, aLocation, aFrames);
+        }
+        continue;
+      }
+      if (aFrame.myNext < aLinks.myComponents.size())
+      {
+        LabelLinks&           aComponent = *aLinks.myComponents[aFrame.myNext++];
+        const TopLoc_Location aLocation  = aFrame.myLocation;
+        Open (aComponent, aLocation, aFrames);
+        continue;
+      }
+      RecordOwn (aLinks, aFrame.myLocation, theStyles, theNames);
+      aLinks.myIsOpen = false;
+      aFrames.pop_back();
+    }
   }
 
 private:
-  void Collect (LabelLinks&            theLinks,
-                const TopLoc_Location& theLocation,
-                BaseXDE_ShapeStyleMap& theStyles,
-                BaseXDE_ShapeNameMap&  theNames)
+  //! A label being walked: how far its walk has got.
+  struct Frame
   {
-    if (std::find (myOpen.cbegin(), myOpen.cend(), theLinks.myLabel) != myOpen.cend())
+    LabelLinks*     myLinks;
+    TopLoc_Location myLocation;
+    size_t          myNext           = 0;     //!< components started
+    bool            myIsReferredDone = false;
+  };
+
+  //! Opens a frame for the label unless it is open already, on the path above.
+  static void Open (LabelLinks& theLinks, const TopLoc_Location& theLocation, std::vector<Frame>& theFrames)
+  {
+    if (theLinks.myIsOpen)
     {
       return;
     }
-    myOpen.push_back (theLinks.myLabel);
-    CollectOpen (theLinks, theLocation, theStyles, theNames);
-    myOpen.pop_back();
+    theLinks.myIsOpen = true;
+    theFrames.push_back (Frame{&theLinks, theLocation});
   }
 
-  void CollectOpen (LabelLinks&            theLinks,
-                    const TopLoc_Location& theLocation,
-                    BaseXDE_ShapeStyleMap& theStyles,
-                    BaseXDE_ShapeNameMap&  theNames)
+  //! Records what the label and its sub-shape labels give, once what is below is recorded.
+  void RecordOwn (const LabelLinks&      theLinks,
+                  const TopLoc_Location& theLocation,
+                  BaseXDE_ShapeStyleMap& theStyles,
+                  BaseXDE_ShapeNameMap&  theNames)
   {
-    if (theLinks.myIsReference)
-    {
-      if (theLinks.myReferredLinks == nullptr)
-      {
-        theLinks.myReferredLinks = &Links (theLinks.myReferred);
-      }
-      Collect (*theLinks.myReferredLinks, theLocation.Multiplied (theLinks.myPlacement), theStyles, theNames);
-    }
-    for (LabelLinks* aComponent : theLinks.myComponents)
-    {
-      Collect (*aComponent, theLocation, theStyles, theNames);
-    }
     for (const LabelRecord* aRecord : theLinks.myRecords)
     {
       if (!aRecord->myOccurrences.empty())
       {
         CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, myShapeTool, theStyles);
       }
-      if (aRecord->myName.IsNull() && aRecord->myStyle.IsEmpty())
+      if (aRecord->myShape.IsNull())
       {
         continue;
       }
@@ -384,8 +411,9 @@ private:
   }
 
   //! The links of the label, read on first use. The links of its components, its child
-  //! labels, are read with them; those of the label it refers to wait until the walk gets
-  //! there, so that reading never follows a chain of references, cycles included.
+  //! labels, are read with them, and theirs with them, from a list rather than by recursion;
+  //! those of the label it refers to wait until the walk gets there, so that reading never
+  //! follows a chain of references, cycles included.
   LabelLinks& Links (const TDF_Label& theLabel)
   {
     const auto aKnown = myLinks.find (theLabel);
@@ -393,17 +421,33 @@ private:
     {
       return aKnown->second;
     }
-    LabelLinks aLinks = OwnLinks (theLabel);
+    // Elements of an unordered map keep their address, so other links may point at them.
+    LabelLinks& aFirst = myLinks.emplace (theLabel, OwnLinks (theLabel)).first->second;
+    std::vector<LabelLinks*> aPending{&aFirst};
     NCollection_Sequence<TDF_Label> aComponents;
-    if (BaseXDE_LabelQuery::GetComponents (theLabel, aComponents))
+    while (!aPending.empty())
     {
+      LabelLinks& aLinks = *aPending.back();
+      aPending.pop_back();
+      aComponents.Clear();
+      if (!BaseXDE_LabelQuery::GetComponents (aLinks.myLabel, aComponents))
+      {
+        continue;
+      }
       for (NCollection_Sequence<TDF_Label>::Iterator anIter (aComponents); anIter.More(); anIter.Next())
       {
-        aLinks.myComponents.push_back (&Links (anIter.Value()));
+        const auto aComponent = myLinks.find (anIter.Value());
+        if (aComponent != myLinks.end())
+        {
+          aLinks.myComponents.push_back (&aComponent->second);
+          continue;
+        }
+        LabelLinks& aNew = myLinks.emplace (anIter.Value(), OwnLinks (anIter.Value())).first->second;
+        aLinks.myComponents.push_back (&aNew);
+        aPending.push_back (&aNew);
       }
     }
-    // Elements of an unordered map keep their address, so other links may point at them.
-    return myLinks.emplace (theLabel, std::move (aLinks)).first->second;
+    return aFirst;
   }
 
   //! What the label's links hold apart from its components.
@@ -441,6 +485,7 @@ private:
       aRecord.myOccurrences = StyledOccurrences (theLabel);
     }
     theLabel.FindAttribute (TDataStd_Name::GetID(), aRecord.myName);
+    // A label without a shape, or with an empty one, has nothing to name or style.
     if (!aRecord.myName.IsNull() || !aRecord.myStyle.IsEmpty())
     {
       aRecord.myShape = BaseXDE_LabelQuery::Shape (theLabel);
@@ -457,7 +502,6 @@ private:
   LayerVisibility                        myLayers;
   LinksMap                               myLinks;
   RecordsMap                             myRecords;
-  std::vector<TDF_Label>                 myOpen; //!< labels on the path being walked, as deep as the assembly
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace quorin {
 namespace internal {
@@ -77,8 +78,50 @@ public:
   }
 
   //! Walks the shape with the style it inherits, and records the colour of each eligible
-  //! shape where the effective style changes, or that a change above it forces.
+  //! shape where the effective style changes, or that a change above it forces. The walk keeps
+  //! a stack of its own: an assembly's compounds nest as deep as the assembly.
   void Walk (const TopoDS_Shape& theShape, const XCAFPrs_Style& theParentStyle, bool theForce)
+  {
+    std::vector<WalkFrame> aFrames;
+    Visit (theShape, theParentStyle, theForce, aFrames);
+    while (!aFrames.empty())
+    {
+      WalkFrame& aFrame = aFrames.back();
+      if (!aFrame.myChildren.More())
+      {
+        aFrames.pop_back();
+        continue;
+      }
+      const TopoDS_Shape aChild = aFrame.myChildren.Value();
+      aFrame.myChildren.Next();
+      const XCAFPrs_Style aStyle  = aFrame.myStyle;
+      const bool          isForced = aFrame.myIsForced;
+      Visit (aChild, aStyle, isForced, aFrames);
+    }
+  }
+
+private:
+  //! A shape whose sub-shapes are being walked, with the style and the force they inherit.
+  struct WalkFrame
+  {
+    TopoDS_Iterator myChildren;
+    XCAFPrs_Style   myStyle;
+    bool            myIsForced;
+  };
+
+  //! A shape whose TShape is being asked whether a styled TShape is below it.
+  struct BelowFrame
+  {
+    const TopoDS_TShape* myTShape;
+    TopoDS_Iterator      myChildren;
+    bool                 myIsStyledBelow;
+  };
+
+  //! Evaluates one shape and, when its sub-shapes are to be walked, opens a frame for them.
+  void Visit (const TopoDS_Shape&     theShape,
+              const XCAFPrs_Style&    theParentStyle,
+              bool                    theForce,
+              std::vector<WalkFrame>& theFrames)
   {
     const TopoDS_TShape* aTShape = theShape.TShape().get();
     if (myColored.count (aTShape) != 0 && myColors.find (theShape) != myColors.end())
@@ -131,13 +174,9 @@ public:
     {
       return;
     }
-    for (TopoDS_Iterator anIter (theShape, Standard_True, Standard_True); anIter.More(); anIter.Next())
-    {
-      Walk (anIter.Value(), aStyle, isForced);
-    }
+    theFrames.push_back (WalkFrame{TopoDS_Iterator (theShape, Standard_True, Standard_True), aStyle, isForced});
   }
 
-private:
   //! True when a shape below could record the inherited style unchanged: a forced record
   //! passes down until a shape takes it, and only a style with a colour can be taken.
   static bool CanRecordBelow (const XCAFPrs_Style& theStyle, bool theForce)
@@ -146,20 +185,46 @@ private:
   }
 
   //! True when a TShape below the shape's, at any depth, is the TShape of a styled shape.
+  //! Each TShape's answer is kept; the search stops at the first styled TShape found.
   bool HasStyledBelow (const TopoDS_Shape& theShape)
   {
-    const TopoDS_TShape* aTShape = theShape.TShape().get();
-    const auto aKnown = myStyledBelow.find (aTShape);
+    const auto aKnown = myStyledBelow.find (theShape.TShape().get());
     if (aKnown != myStyledBelow.end())
     {
       return aKnown->second;
     }
+    std::vector<BelowFrame> aFrames;
+    aFrames.push_back (BelowFrame{theShape.TShape().get(), TopoDS_Iterator (theShape, Standard_False, Standard_False), false});
     bool isStyledBelow = false;
-    for (TopoDS_Iterator anIter (theShape, Standard_False, Standard_False); anIter.More() && !isStyledBelow; anIter.Next())
+    while (!aFrames.empty())
     {
-      isStyledBelow = myStyled.count (anIter.Value().TShape().get()) != 0 || HasStyledBelow (anIter.Value());
+      BelowFrame& aFrame = aFrames.back();
+      if (aFrame.myIsStyledBelow || !aFrame.myChildren.More())
+      {
+        isStyledBelow = aFrame.myIsStyledBelow;
+        myStyledBelow.emplace (aFrame.myTShape, isStyledBelow);
+        aFrames.pop_back();
+        if (!aFrames.empty())
+        {
+          aFrames.back().myIsStyledBelow = isStyledBelow;
+        }
+        continue;
+      }
+      const TopoDS_Shape aChild = aFrame.myChildren.Value();
+      aFrame.myChildren.Next();
+      if (myStyled.count (aChild.TShape().get()) != 0)
+      {
+        aFrame.myIsStyledBelow = true;
+        continue;
+      }
+      const auto aChildKnown = myStyledBelow.find (aChild.TShape().get());
+      if (aChildKnown != myStyledBelow.end())
+      {
+        aFrame.myIsStyledBelow = aChildKnown->second;
+        continue;
+      }
+      aFrames.push_back (BelowFrame{aChild.TShape().get(), TopoDS_Iterator (aChild, Standard_False, Standard_False), false});
     }
-    myStyledBelow.emplace (aTShape, isStyledBelow);
     return isStyledBelow;
   }
 
@@ -183,6 +248,10 @@ void BaseXDE_ColorWalk::Propagate (const TopoDS_Shape&          theRoot,
                                    TopAbs_ShapeEnum             theCurveType,
                                    TopAbs_ShapeEnum             theLimitType)
 {
+  if (theRoot.IsNull())
+  {
+    return;
+  }
   ColorWalk (theStyles, theColors, theSurfaceType, theCurveType, theLimitType).Walk (theRoot, XCAFPrs_Style(), true);
 }
 

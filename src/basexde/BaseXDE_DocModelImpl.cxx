@@ -2,6 +2,8 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <Base_LargeStack.hxx>
+
 #include <BaseXDE_Helper.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
 
@@ -343,20 +345,50 @@ BaseXDE_DocModelImpl::BaseXDE_DocModelImpl (const opencascade::handle<TDocStd_Do
   }
 }
 
-BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
+namespace {
+
+//! Closes the document if the holder created it, and drops the holder's reference.
+void ReleaseDocument (opencascade::handle<TDocStd_Document>& theDoc, bool theOwnsDocument)
 {
-  if (myOwnsDocument && !myDocument.IsNull())
+  if (theOwnsDocument && !theDoc.IsNull())
   {
     std::lock_guard<std::mutex> aLock (theApplicationMutex);
-    const opencascade::handle<TDocStd_Application> anApp = myDocument->IsOpened()
-      ? opencascade::handle<TDocStd_Application>::DownCast (myDocument->Application())
+    const opencascade::handle<TDocStd_Application> anApp = theDoc->IsOpened()
+      ? opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application())
       : opencascade::handle<TDocStd_Application>();
     if (!anApp.IsNull())
     {
-      anApp->Close (myDocument);
+      anApp->Close (theDoc);
     }
   }
-  myDocument.Nullify();
+  theDoc.Nullify();
+}
+
+//! What ReleaseDocument() is called with on another thread.
+struct DocumentRelease
+{
+  opencascade::handle<TDocStd_Document>* myDocument;
+  bool                                   myOwnsDocument;
+};
+
+} // namespace
+
+BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
+{
+  if (myDocument.IsNull() || (!myOwnsDocument && myDocument->GetRefCount() > 1))
+  {
+    myDocument.Nullify();
+    return;
+  }
+  // Freeing the nested compounds of a deep assembly recurses once per level inside Open
+  // CASCADE, so the holder that frees the document does it on a large stack.
+  DocumentRelease aRelease{&myDocument, myOwnsDocument};
+  Base_LargeStack::Run (
+    [] (void* theRelease) {
+      const DocumentRelease& aCall = *static_cast<const DocumentRelease*> (theRelease);
+      ReleaseDocument (*aCall.myDocument, aCall.myOwnsDocument);
+    },
+    &aRelease);
 }
 
 namespace {

@@ -9,8 +9,8 @@
 #include <TDF_ChildIterator.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
-#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quorin {
@@ -20,8 +20,10 @@ namespace {
 
 using ShapeVisitor = BaseXDE_DocumentVisitorApplier::ShapeVisitor;
 
-//! One depth-first walk. It remembers the instance and assembly labels that are open above the
-//! current one, so that a reference cycle is entered and left once more but never walked into.
+//! One depth-first walk, with a stack of its own rather than the call stack, so that the
+//! depth of an assembly costs memory, not stack. It remembers the instance and assembly labels
+//! that are open above the current one, so that a reference cycle is entered and left once
+//! more but never walked into.
 class BaseXDE_GraphWalk
 {
 public:
@@ -29,7 +31,12 @@ public:
 
   void Walk (const TDF_Label& theLabel)
   {
-    Walk (theLabel, Classify (theLabel));
+    const LabelKind aKind = Classify (theLabel);
+    Start (theLabel, aKind);
+    while (!myFrames.empty())
+    {
+      Step();
+    }
   }
 
 private:
@@ -103,15 +110,40 @@ private:
     return myComponents.emplace (theAssembly, std::move (aComponents)).first->second;
   }
 
-  void Walk (const TDF_Label& theLabel, const LabelKind& theKind)
+  //! An instance or an assembly whose enter call was made and whose leave call is due.
+  struct Frame
+  {
+    TDF_Label                     myLabel;
+    const LabelKind*              myKind       = nullptr; //!< of an instance; null for an assembly
+    const std::vector<Component>* myComponents = nullptr; //!< of an assembly
+    size_t                        myNext       = 0;       //!< components started; 1 once an instance's referred label was
+    bool                          myIsOpen     = false;   //!< on the path: its contents are walked
+    bool                          myInComponent = false;  //!< a component's leave call is due
+  };
+
+  //! Makes the enter call of the label and, unless that is all there is, opens its frame.
+  //! The kind must stay in place until the frame closes.
+  void Start (const TDF_Label& theLabel, const LabelKind& theKind)
   {
     if (!theKind.myReferred.IsNull())
     {
-      WalkInstance (theLabel, theKind);
+      Frame aFrame;
+      aFrame.myLabel  = theLabel;
+      aFrame.myKind   = &theKind;
+      aFrame.myIsOpen = myVisitor.VisitEnterInstance (theLabel) && Open (theLabel);
+      myFrames.push_back (aFrame);
     }
     else if (theKind.myIsAssembly)
     {
-      WalkAssembly (theLabel);
+      Frame aFrame;
+      aFrame.myLabel = theLabel;
+      if (myVisitor.VisitEnterAssembly (theLabel))
+      {
+        // The cache keeps its entries in place as it grows, so the list stays valid.
+        aFrame.myComponents = &ComponentsOf (theLabel);
+        aFrame.myIsOpen     = !aFrame.myComponents->empty() && Open (theLabel);
+      }
+      myFrames.push_back (aFrame);
     }
     else
     {
@@ -119,63 +151,66 @@ private:
     }
   }
 
-  void WalkInstance (const TDF_Label& theLabel, const LabelKind& theKind)
+  //! Starts the next thing inside the innermost frame, or closes it.
+  void Step()
   {
-    if (myVisitor.VisitEnterInstance (theLabel) && Open (theLabel))
+    Frame& aFrame = myFrames.back();
+    if (aFrame.myKind != nullptr)
     {
-      if (theKind.myReferredKind == nullptr)
+      if (aFrame.myIsOpen && aFrame.myNext == 0)
       {
-        theKind.myReferredKind = &ReferredKind (theKind.myReferred);
+        aFrame.myNext = 1;
+        const LabelKind& aKind = *aFrame.myKind;
+        if (aKind.myReferredKind == nullptr)
+        {
+          aKind.myReferredKind = &ReferredKind (aKind.myReferred);
+        }
+        Start (aKind.myReferred, *aKind.myReferredKind);
+        return;
       }
-      Walk (theKind.myReferred, *theKind.myReferredKind);
-      Close();
+      const TDF_Label aLabel = Finish();
+      myVisitor.VisitLeaveInstance (aLabel);
+      return;
     }
-    myVisitor.VisitLeaveInstance (theLabel);
-  }
-
-  void WalkAssembly (const TDF_Label& theLabel)
-  {
-    if (myVisitor.VisitEnterAssembly (theLabel))
+    if (aFrame.myInComponent)
     {
-      // The cache keeps its entries in place as it grows, so the list stays valid below.
-      const std::vector<Component>& aComponents = ComponentsOf (theLabel);
-      if (!aComponents.empty() && Open (theLabel))
-      {
-        WalkComponents (aComponents);
-        Close();
-      }
+      aFrame.myInComponent = false;
+      myVisitor.VisitLeaveComponent ((*aFrame.myComponents)[aFrame.myNext - 1].myLabel);
+      return;
     }
-    myVisitor.VisitLeaveAssembly (theLabel);
-  }
-
-  void WalkComponents (const std::vector<Component>& theComponents)
-  {
-    for (const Component& aComponent : theComponents)
+    if (aFrame.myIsOpen && aFrame.myNext < aFrame.myComponents->size())
     {
+      const Component& aComponent = (*aFrame.myComponents)[aFrame.myNext++];
+      aFrame.myInComponent = true;
       if (myVisitor.VisitEnterComponent (aComponent.myLabel))
       {
-        Walk (aComponent.myLabel, aComponent.myKind);
+        Start (aComponent.myLabel, aComponent.myKind);
       }
-      myVisitor.VisitLeaveComponent (aComponent.myLabel);
+      return;
     }
+    const TDF_Label aLabel = Finish();
+    myVisitor.VisitLeaveAssembly (aLabel);
+  }
+
+  //! Takes the innermost frame off the stack and its label off the path; returns the label.
+  TDF_Label Finish()
+  {
+    const Frame aFrame = myFrames.back();
+    myFrames.pop_back();
+    if (aFrame.myIsOpen)
+    {
+      myOpen.erase (aFrame.myLabel);
+    }
+    return aFrame.myLabel;
   }
 
   //! Puts the label on the current path; false when it is already there.
-  bool Open (const TDF_Label& theLabel)
-  {
-    if (std::find (myPath.cbegin(), myPath.cend(), theLabel) != myPath.cend())
-    {
-      return false;
-    }
-    myPath.push_back (theLabel);
-    return true;
-  }
-
-  void Close() { myPath.pop_back(); }
+  bool Open (const TDF_Label& theLabel) { return myOpen.insert (theLabel).second; }
 
 private:
-  ShapeVisitor&          myVisitor;
-  std::vector<TDF_Label> myPath;
+  ShapeVisitor&      myVisitor;
+  std::vector<Frame> myFrames;
+  std::unordered_set<TDF_Label, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myOpen; //!< labels of the open frames that are on the path
   std::unordered_map<TDF_Label, LabelKind, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myKinds;
   std::unordered_map<TDF_Label, std::vector<Component>, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myComponents;
 };

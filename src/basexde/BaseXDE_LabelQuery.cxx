@@ -201,6 +201,21 @@ TopoDS_Shape NamedShapeContent (const opencascade::handle<TNaming_NamedShape>& t
   return aShape;
 }
 
+//! True when the named shape gives a shape: TNaming_Tool::GetShape() makes one of its new
+//! shapes that are not null, and a named shape that a builder was opened on and left without
+//! a shape gives a null one. Such a label has no shape, as if it held no named shape at all.
+bool HasContent (const TNaming_NamedShape& theNamedShape)
+{
+  for (TNaming_Iterator anIter (&theNamedShape); anIter.More(); anIter.Next())
+  {
+    if (!anIter.NewShape().IsNull())
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 //! What the shape tool's label tests read, found in one scan of the label's attributes.
 struct ShapeMarks
 {
@@ -209,8 +224,14 @@ struct ShapeMarks
   bool                      myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
   bool                      myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
 
-  //! XCAFDoc_ShapeTool::IsSimpleShape()
-  bool IsSimpleShape() const { return myNamedShape != nullptr && !myIsAssembly && !myIsReference; }
+  //! XCAFDoc_ShapeTool::IsSimpleShape(), for a named shape that gives a shape
+  bool IsSimpleShape() const
+  {
+    return myNamedShape != nullptr && !myIsAssembly && !myIsReference && HasContent (*myNamedShape);
+  }
+
+  //! XCAFDoc_ShapeTool::IsShape(), for a named shape that gives a shape
+  bool IsShape() const { return IsSimpleShape() || myIsAssembly || myIsReference; }
 };
 
 //! Reads the marks of the label. A label holds at most one attribute per identifier, so the
@@ -249,16 +270,22 @@ bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
 {
   // References and external references are left to Open CASCADE; any other label answers
   // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
+  // A null shape, which Open CASCADE gives for a named shape without contents, is no shape.
   const ShapeMarks aMarks = ReadShapeMarks (theLabel);
   if (aMarks.myIsReference || aMarks.myIsExternRef)
   {
-    return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape);
+    return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape) && !theShape.IsNull();
   }
   if (aMarks.myNamedShape == nullptr)
   {
     return false;
   }
-  theShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (aMarks.myNamedShape));
+  const TopoDS_Shape aShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (aMarks.myNamedShape));
+  if (aShape.IsNull())
+  {
+    return false;
+  }
+  theShape = aShape;
   return true;
 }
 
@@ -275,7 +302,7 @@ bool BaseXDE_LabelQuery::GetSubShapes (const TDF_Label& theLabel, NCollection_Se
     }
     if (aFatherIsShape < 0)
     {
-      aFatherIsShape = XCAFDoc_ShapeTool::IsShape (theLabel) ? 1 : 0;
+      aFatherIsShape = ReadShapeMarks (theLabel).IsShape() ? 1 : 0;
     }
     if (aFatherIsShape == 0)
     {
@@ -290,7 +317,7 @@ bool BaseXDE_LabelQuery::HasShape (const TDF_Label& theLabel)
 {
   // XCAFDoc_ShapeTool::GetShape() follows a reference (a shape reference node with a father,
   // and a location) to the label it refers to, and otherwise answers whether the label holds
-  // a named shape.
+  // a named shape; GetShape() above also wants that named shape to give a shape.
   std::vector<TDF_Label> aPassed;
   TDF_Label aLabel = theLabel;
   for (;;)
@@ -300,7 +327,8 @@ bool BaseXDE_LabelQuery::HasShape (const TDF_Label& theLabel)
     if (!aLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather()
      || !aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
     {
-      return aLabel.IsAttribute (TNaming_NamedShape::GetID()) == Standard_True;
+      opencascade::handle<TNaming_NamedShape> aNamedShape;
+      return aLabel.FindAttribute (TNaming_NamedShape::GetID(), aNamedShape) && HasContent (*aNamedShape);
     }
     aPassed.push_back (aLabel);
     aLabel = aNode->Father()->Label();

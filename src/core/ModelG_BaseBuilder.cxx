@@ -4,6 +4,7 @@
 
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
+#include <impl/ModelData_ObjectImpl.hxx>
 
 namespace quorin {
 namespace internal {
@@ -87,7 +88,7 @@ bool ModelG_BaseBuilder::Enter (ModelData_ElementType                           
   const bool isAttached = !anElement.IsNull() && Attach (anElement, theKind);
   // Sealed whether attached or not: a detached frame must not change shared contents either.
   const bool isSealed = !theIsNew && HasContents (anElement);
-  myFrames.push_back (Frame{anElement, theKind, isAttached, isSealed});
+  PushFrame (Frame{anElement, theKind, isAttached, isSealed});
   return isAttached;
 }
 
@@ -97,20 +98,37 @@ bool ModelG_BaseBuilder::Leave (ModelData_ElementType theKind)
   {
     return false;
   }
-  myFrames.pop_back();
+  PopFrame();
   return true;
+}
+
+void ModelG_BaseBuilder::PushFrame (const Frame& theFrame)
+{
+  myFrames.push_back (theFrame);
+  if (!theFrame.myElement.IsNull())
+  {
+    ++myOpenCounts[ImplOf<ModelData_SceneGraphElementImpl> (theFrame.myElement)];
+  }
+}
+
+void ModelG_BaseBuilder::PopFrame()
+{
+  const ModelData_SceneGraphElement& anElement = myFrames.back().myElement;
+  if (!anElement.IsNull())
+  {
+    const auto aCount = myOpenCounts.find (ImplOf<ModelData_SceneGraphElementImpl> (anElement));
+    if (--aCount->second == 0)
+    {
+      myOpenCounts.erase (aCount);
+    }
+  }
+  myFrames.pop_back();
 }
 
 bool ModelG_BaseBuilder::IsOpen (const ModelData_SceneGraphElement& theElement) const
 {
-  for (const Frame& aFrame : myFrames)
-  {
-    if (!aFrame.myElement.IsNull() && aFrame.myElement == theElement)
-    {
-      return true;
-    }
-  }
-  return false;
+  return !theElement.IsNull()
+      && myOpenCounts.count (ImplOf<ModelData_SceneGraphElementImpl> (theElement)) != 0;
 }
 
 bool ModelG_BaseBuilder::Attach (const ModelData_SceneGraphElement& theElement, ModelData_ElementType theKind)

@@ -12,10 +12,13 @@
 #include <Standard_Handle.hxx>
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace quorin {
 namespace internal {
+
+struct ModelData_SceneGraphElementImpl;
 
 //! Places elements into a model from nested enter and leave calls, as a reader walks the
 //! structure of a document:
@@ -96,9 +99,14 @@ private:
   //! inside itself.
   bool IsOpen (const ModelData_SceneGraphElement& theElement) const;
 
+  void PushFrame (const Frame& theFrame);
+  void PopFrame();
+
 private:
   ModelData_Model    myModel;
   std::vector<Frame> myFrames;
+  //! How many open frames hold each element, so that IsOpen() costs the same at any depth.
+  std::unordered_map<const ModelData_SceneGraphElementImpl*, size_t> myOpenCounts;
 };
 
 } // namespace internal

@@ -8,6 +8,7 @@
 
 #include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
+#include <Base_LargeStack.hxx>
 #include <Base_OCCHelper.hxx>
 #include <Base_UTF16String.hxx>
 #include <ModelData_Appearance.hxx>
@@ -412,6 +413,14 @@ private:
   FlagStack                              myPushed;        //!< per open instance: whether it pushed a component
 };
 
+//! Recomputes the compounds of the document's assemblies. Open CASCADE recurses once per
+//! level of the assembly there, so the call runs on a large stack of its own.
+void UpdateAssemblies (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool)
+{
+  internal::Base_LargeStack::Run (
+    [] (void* theTool) { static_cast<XCAFDoc_ShapeTool*> (theTool)->UpdateAssemblies(); }, theShapeTool.get());
+}
+
 } // namespace
 
 bool ModelXDE_Converter::Convert (const ModelData_Model&                       theModel,
@@ -432,7 +441,7 @@ bool ModelXDE_Converter::Convert (const ModelData_Model&                       t
   const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
   ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool, theParameters);
   theModel.Accept (anAppender);
-  aShapeTool->UpdateAssemblies();
+  UpdateAssemblies (aShapeTool);
   return true;
 }
 

@@ -7,40 +7,69 @@
 #include <ModelData_Model.hxx>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace quorin {
 
 namespace {
 
+using internal::ModelXDE_ModelOutline;
 using internal::ModelXDE_OutlineField;
 using internal::ModelXDE_OutlineNode;
 
 const char THE_ABSENT[] = "absent";
 
-//! Compares two outlines node by node; see ModelXDE_ModelComparison.
+//! Compares two outlines node by node; see ModelXDE_ModelComparison. The pairs of nodes wait
+//! on a list of their own, each pair before those below it, so that the differences come in
+//! the order of a recursive walk without its recursion on the depth of the models.
 class OutlineComparer
 {
 public:
-  explicit OutlineComparer (std::vector<ModelXDE_ModelDifference>& theDifferences) : myDifferences (theDifferences) {}
+  OutlineComparer (std::vector<ModelXDE_ModelDifference>& theDifferences,
+                   const ModelXDE_ModelOutline&           theA,
+                   const ModelXDE_ModelOutline&           theB)
+  : myDifferences (theDifferences), myA (theA), myB (theB) {}
 
-  //! Compares nodes of one index with each other.
+  //! Compares nodes of one index with each other, and what is below them.
   void ByIndex (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
   {
-    for (size_t anIndex = 0; anIndex < std::max (theA.size(), theB.size()); ++anIndex)
+    const size_t aFirst = myPending.size();
+    PairByIndex (theA, theB);
+    std::reverse (myPending.begin() + static_cast<std::ptrdiff_t> (aFirst), myPending.end());
+    while (myPending.size() > aFirst)
     {
-      Nodes (anIndex < theA.size() ? &theA[anIndex] : nullptr, anIndex < theB.size() ? &theB[anIndex] : nullptr);
+      const NodePair aPair = myPending.back();
+      myPending.pop_back();
+      Nodes (aPair.myA, aPair.myB);
     }
   }
 
 private:
+  //! Nodes of the two sides at one place; null where a side has none.
+  struct NodePair
+  {
+    const ModelXDE_OutlineNode* myA;
+    const ModelXDE_OutlineNode* myB;
+  };
+
   void Add (const std::string& thePath, const std::string& theField, const std::string& theA, const std::string& theB)
   {
     myDifferences.push_back (ModelXDE_ModelDifference { thePath, theField, theA, theB });
   }
 
-  //! Compares sub-shapes of one type and index with each other; both lists are sorted.
-  void ByKey (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
+  //! Appends the pairs of nodes of one index.
+  void PairByIndex (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
+  {
+    for (size_t anIndex = 0; anIndex < std::max (theA.size(), theB.size()); ++anIndex)
+    {
+      myPending.push_back (NodePair { anIndex < theA.size() ? &theA[anIndex] : nullptr,
+                                      anIndex < theB.size() ? &theB[anIndex] : nullptr });
+    }
+  }
+
+  //! Appends the pairs of sub-shapes of one type and index; both lists are sorted.
+  void PairByKey (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
   {
     size_t anA = 0, aB = 0;
     while (anA < theA.size() || aB < theB.size())
@@ -48,15 +77,15 @@ private:
       const bool hasA = anA < theA.size(), hasB = aB < theB.size();
       if (hasA && hasB && theA[anA].mySubshapeKey == theB[aB].mySubshapeKey)
       {
-        Nodes (&theA[anA++], &theB[aB++]);
+        myPending.push_back (NodePair { &theA[anA++], &theB[aB++] });
       }
       else if (hasA && (!hasB || theA[anA].mySubshapeKey < theB[aB].mySubshapeKey))
       {
-        Nodes (&theA[anA++], nullptr);
+        myPending.push_back (NodePair { &theA[anA++], nullptr });
       }
       else
       {
-        Nodes (nullptr, &theB[aB++]);
+        myPending.push_back (NodePair { nullptr, &theB[aB++] });
       }
     }
   }
@@ -66,26 +95,27 @@ private:
     return thePresent.myKind == "sub-shape" ? "subshape" : thePresent.myKind == "layer" ? "layer" : "structure";
   }
 
+  //! Compares one pair and puts the pairs below it next on the list.
   void Nodes (const ModelXDE_OutlineNode* theA, const ModelXDE_OutlineNode* theB)
   {
     if (theA == nullptr || theB == nullptr)
     {
       const ModelXDE_OutlineNode& aPresent = theA != nullptr ? *theA : *theB;
-      Add (aPresent.myPath, MissingField (aPresent), theA != nullptr ? theA->mySummary : THE_ABSENT,
-           theB != nullptr ? theB->mySummary : THE_ABSENT);
+      Add ((theA != nullptr ? myA : myB).Text (aPresent.myPath), MissingField (aPresent),
+           theA != nullptr ? theA->mySummary : THE_ABSENT, theB != nullptr ? theB->mySummary : THE_ABSENT);
       return;
     }
     if (theA->IsLaterUse() || theB->IsLaterUse())
     {
-      if (theA->myFirstUse != theB->myFirstUse)
+      if (!theA->IsLaterUse() || !theB->IsLaterUse() || myA.Text (theA->myFirstUse) != myB.Text (theB->myFirstUse))
       {
-        Add (theA->myPath, "sharing", Sharing (*theA), Sharing (*theB));
+        Add (myA.Text (theA->myPath), "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
       }
       return;
     }
     if (theA->myKind != theB->myKind)
     {
-      Add (theA->myPath, "structure", theA->mySummary, theB->mySummary);
+      Add (myA.Text (theA->myPath), "structure", theA->mySummary, theB->mySummary);
       return;
     }
     for (const ModelXDE_OutlineField& aField : theA->myFields)
@@ -95,22 +125,25 @@ private:
                                            return std::strcmp (theField.myName, aField.myName) == 0; });
       if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue && !aField.myMatchesAny)
       {
-        Add (theA->myPath, aField.myName, Shown (aField), Shown (*anOther));
+        Add (myA.Text (theA->myPath), aField.myName, Shown (aField), Shown (*anOther));
       }
     }
+    const size_t aFirst = myPending.size();
     if (theA->myKind == "part")
     {
-      ByKey (theA->myChildren, theB->myChildren);
+      PairByKey (theA->myChildren, theB->myChildren);
     }
     else
     {
-      ByIndex (theA->myChildren, theB->myChildren);
+      PairByIndex (theA->myChildren, theB->myChildren);
     }
+    std::reverse (myPending.begin() + static_cast<std::ptrdiff_t> (aFirst), myPending.end());
   }
 
-  static std::string Sharing (const ModelXDE_OutlineNode& theNode)
+  static std::string Sharing (const ModelXDE_ModelOutline& theOutline, const ModelXDE_OutlineNode& theNode)
   {
-    return theNode.IsLaterUse() ? std::string ("the element at ") + theNode.myFirstUsePath : std::string ("an element of its own");
+    return theNode.IsLaterUse() ? std::string ("the element at ") + theOutline.Text (theNode.myFirstUsePath)
+                                : std::string ("an element of its own");
   }
 
   static const std::string& Shown (const ModelXDE_OutlineField& theField)
@@ -120,6 +153,9 @@ private:
 
 private:
   std::vector<ModelXDE_ModelDifference>& myDifferences;
+  const ModelXDE_ModelOutline&           myA;
+  const ModelXDE_ModelOutline&           myB;
+  std::vector<NodePair>                  myPending;
 };
 
 } // namespace
@@ -146,7 +182,7 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
     aForB.insert (ModelXDE_Normalisation::StepPlacementsRounded);
   }
   const internal::ModelXDE_ModelOutline aB (theB, aForB);
-  OutlineComparer aComparer (myDifferences);
+  OutlineComparer aComparer (myDifferences, anA, aB);
   aComparer.ByIndex (anA.myRoots, aB.myRoots);
   aComparer.ByIndex (anA.myLayers, aB.myLayers);
   myNormalised = std::move (anA.myNormalised);

@@ -128,14 +128,16 @@ struct LayerPlan
 //! Where an element was first used.
 struct FirstUse
 {
-  std::string myPath;
-  std::string myPosition;
-  std::string myKind;
+  ModelXDE_OutlineTexts::Id myPath;
+  ModelXDE_OutlineTexts::Id myPosition;
+  std::string               myKind;
 };
 
 //! Builds a ModelXDE_ModelOutline.
 class OutlineBuilder
 {
+  using TextId = ModelXDE_OutlineTexts::Id;
+
 public:
   OutlineBuilder (const ModelXDE_Normalisations& theNormalisations, ModelXDE_ModelOutline& theOutline)
   : myNormalisations (theNormalisations), myOutline (theOutline) {}
@@ -166,32 +168,45 @@ private:
     myOutline.myNormalised.push_back (ModelXDE_NormalisationUse { theNormalisation, thePath, theChange });
   }
 
-  //! Notes every element that an instance inside an assembly refers to, each assembly once,
-  //! and the layers of the sub-shapes of every part reached.
-  void CollectUsesInside (const ModelData_SceneGraphElement& theElement)
+  void Note (N theNormalisation, TextId thePath, const std::string& theChange)
   {
-    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
-    const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement);
-    const ModelData_Part     aPart      = ModelData_Part::DownCast (theElement);
-    if (!anInstance.IsNull())
+    Note (theNormalisation, myOutline.Text (thePath), theChange);
+  }
+
+  TextId Append (TextId theParent, std::string thePiece) { return myOutline.myTexts.Append (theParent, std::move (thePiece)); }
+
+  //! Notes every element that an instance inside an assembly refers to, each assembly once,
+  //! and the layers of the sub-shapes of every part reached; from a list, not by recursion.
+  void CollectUsesInside (const ModelData_SceneGraphElement& theRoot)
+  {
+    std::vector<ModelData_SceneGraphElement> aPending{theRoot};
+    while (!aPending.empty())
     {
-      CollectUsesInside (anInstance.Reference());
-    }
-    if (!aPart.IsNull())
-    {
-      CollectSubshapeLayers (aPart);
-    }
-    if (anAssembly.IsNull() || !myWalked.insert (anAssembly.BaseHandle()).second)
-    {
-      return;
-    }
-    for (ModelData_Assembly::InstanceIterator aChild (anAssembly); aChild.HasNext();)
-    {
-      const ModelData_SceneGraphElement aReference = aChild.Next().Reference();
-      if (!aReference.IsNull())
+      const ModelData_SceneGraphElement anElement = aPending.back();
+      aPending.pop_back();
+      const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (anElement);
+      const ModelData_Instance anInstance = ModelData_Instance::DownCast (anElement);
+      const ModelData_Part     aPart      = ModelData_Part::DownCast (anElement);
+      if (!anInstance.IsNull())
       {
-        myUsedInside.insert (aReference.BaseHandle());
-        CollectUsesInside (aReference);
+        aPending.push_back (anInstance.Reference());
+      }
+      if (!aPart.IsNull())
+      {
+        CollectSubshapeLayers (aPart);
+      }
+      if (anAssembly.IsNull() || !myWalked.insert (anAssembly.BaseHandle()).second)
+      {
+        continue;
+      }
+      for (ModelData_Assembly::InstanceIterator aChild (anAssembly); aChild.HasNext();)
+      {
+        const ModelData_SceneGraphElement aReference = aChild.Next().Reference();
+        if (!aReference.IsNull())
+        {
+          myUsedInside.insert (aReference.BaseHandle());
+          aPending.push_back (aReference);
+        }
       }
     }
   }
@@ -337,7 +352,7 @@ private:
     }
     if (!aRootInstance.IsNull() && Applies (N::StepRootInstanceAsAssembly))
     {
-      myOutline.myRoots.push_back (RootInstanceAsAssembly (aRootInstance, theIndex));
+      RootInstanceAsAssembly (aRootInstance, theIndex);
       return true;
     }
     if (IsPartWithoutBRep (anElement) && Applies (N::InstanceOfNothingDropped))
@@ -353,27 +368,31 @@ private:
       Note (N::UsedRootDropped, Segment (anElement, theIndex), "root used elsewhere dropped");
       return false;
     }
-    myOutline.myRoots.push_back (Element (anElement, Segment (anElement, theIndex), Number (theIndex)));
+    myOutline.myRoots.emplace_back();
+    Element (anElement, Append (ModelXDE_OutlineTexts::THE_EMPTY, Segment (anElement, theIndex)),
+             Append (ModelXDE_OutlineTexts::THE_EMPTY, Number (theIndex)), myOutline.myRoots.back());
+    Drain();
     return true;
   }
 
   //! A root instance as the assembly of one instance that a STEP file makes of it.
-  ModelXDE_OutlineNode RootInstanceAsAssembly (const ModelData_Instance& theInstance, size_t theIndex)
+  void RootInstanceAsAssembly (const ModelData_Instance& theInstance, size_t theIndex)
   {
-    ModelXDE_OutlineNode anAssembly;
-    anAssembly.myPath     = Segment (theInstance, theIndex);
-    anAssembly.myPosition = Number (theIndex);
+    myOutline.myRoots.emplace_back();
+    ModelXDE_OutlineNode& anAssembly = myOutline.myRoots.back();
+    anAssembly.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, Segment (theInstance, theIndex));
+    anAssembly.myPosition = Append (ModelXDE_OutlineTexts::THE_EMPTY, Number (theIndex));
     Note (N::StepRootInstanceAsAssembly, anAssembly.myPath, "root instance written as an assembly of one instance");
     SyntheticHeader ("assembly", NameOf (theInstance), anAssembly);
 
-    ModelXDE_OutlineNode anInstance;
-    anInstance.myPath     = anAssembly.myPath + "/[0]";
-    anInstance.myPosition = anAssembly.myPosition + "/0";
+    anAssembly.myChildren.emplace_back();
+    ModelXDE_OutlineNode& anInstance = anAssembly.myChildren.back();
+    anInstance.myPath     = Append (anAssembly.myPath, "/[0]");
+    anInstance.myPosition = Append (anAssembly.myPosition, "/0");
     SyntheticHeader ("instance", std::string(), anInstance);
     anInstance.myFields.front().myMatchesAny = true;
     Instance (theInstance, anInstance);
-    anAssembly.myChildren.push_back (std::move (anInstance));
-    return anAssembly;
+    Drain();
   }
 
   //! The header of an element that only a normalisation makes: no colour, visible, on no layer.
@@ -400,10 +419,12 @@ private:
     return NameOf (theObject) + "[" + Number (theIndex) + "]";
   }
 
-  ModelXDE_OutlineNode Element (const ModelData_SceneGraphElement& theElement, const std::string& thePath,
-                                const std::string& thePosition)
+  //! Fills the node of one use of the element. What the element contains is outlined by
+  //! Drain(), from the frame this opens, so that no call recurses on the model's depth.
+  void Element (const ModelData_SceneGraphElement& theElement, TextId thePath, TextId thePosition,
+                ModelXDE_OutlineNode& theNode)
   {
-    ModelXDE_OutlineNode aNode;
+    ModelXDE_OutlineNode& aNode = theNode;
     aNode.myPath     = thePath;
     aNode.myPosition = thePosition;
     const auto aKnown = myIds.find (theElement.BaseHandle());
@@ -411,11 +432,12 @@ private:
     {
       const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
       aNode.myKind         = aFirst.myKind;
-      aNode.mySummary      = std::string ("the element at ") + aFirst.myPath;
+      aNode.mySummary      = std::string ("the element at ") + myOutline.Text (aFirst.myPath);
       aNode.myLine         = std::string ("-> #") + Number (aKnown->second);
+      aNode.myIsLaterUse   = true;
       aNode.myFirstUse     = aFirst.myPosition;
       aNode.myFirstUsePath = aFirst.myPath;
-      return aNode;
+      return;
     }
     const int anId = static_cast<int> (myIds.size()) + 1;
     myIds.emplace (theElement.BaseHandle(), anId);
@@ -434,11 +456,38 @@ private:
     switch (theElement.ElementType())
     {
       case ModelData_ET_Part:     Part (ModelData_Part::DownCast (theElement), aNode); break;
-      case ModelData_ET_Assembly: Assembly (ModelData_Assembly::DownCast (theElement), aNode); break;
+      case ModelData_ET_Assembly: myFrames.push_back (BuildFrame { &aNode, theElement }); break;
       case ModelData_ET_Instance: Instance (ModelData_Instance::DownCast (theElement), aNode); break;
       case ModelData_ET_None:     break;
     }
-    return aNode;
+  }
+
+  //! Outlines the contents of the open assemblies and instances, innermost first, each child
+  //! in full before the next, as a recursive walk would.
+  void Drain()
+  {
+    while (!myFrames.empty())
+    {
+      BuildFrame&              aFrame    = myFrames.back();
+      ModelXDE_OutlineNode&    aNode     = *aFrame.myNode;
+      const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
+      if (!anAssembly.IsNull() && aFrame.myNext < anAssembly.NumberOfInstances())
+      {
+        const ModelData_Instance aChild = anAssembly.Instance (aFrame.myNext++);
+        AssemblyChild (aChild, aFrame.myIndex, aNode);
+        continue;
+      }
+      if (anAssembly.IsNull() && aFrame.myNext == 0)
+      {
+        aFrame.myNext = 1;
+        const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (aFrame.myElement).Reference();
+        aNode.myChildren.emplace_back();
+        Element (aReference, Append (aNode.myPath, std::string ("/").append (NameOf (aReference))), Append (aNode.myPosition, "/r"),
+                 aNode.myChildren.back());
+        continue;
+      }
+      myFrames.pop_back();
+    }
   }
 
   //! The kind, name, colour, visibility and layers of an element.
@@ -465,7 +514,7 @@ private:
 
   //! The element's appearance as a STEP file keeps it, when that normalisation applies: the
   //! style that carries a hidden part's invisibility is white when the part has no colour.
-  ModelData_Appearance ElementAppearance (const ModelData_SceneGraphElement& theElement, const std::string& thePath)
+  ModelData_Appearance ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath)
   {
     if (theElement.IsVisible() || !theElement.Appearance().IsNull() || theElement.ElementType() != ModelData_ET_Part
      || !Applies (N::StepVisibilityOfStyledShapesOnly))
@@ -477,7 +526,7 @@ private:
   }
 
   //! The element's visibility as a STEP file keeps it, when that normalisation applies.
-  bool ElementVisibility (const ModelData_SceneGraphElement& theElement, const std::string& thePath)
+  bool ElementVisibility (const ModelData_SceneGraphElement& theElement, TextId thePath)
   {
     const bool isStyled = theElement.ElementType() == ModelData_ET_Part
                       || (theElement.ElementType() == ModelData_ET_Instance && !theElement.Appearance().IsNull());
@@ -490,7 +539,7 @@ private:
   }
 
   //! The visibility after the normalisations.
-  bool Visible (bool theIsVisible, const std::string& thePath)
+  bool Visible (bool theIsVisible, TextId thePath)
   {
     if (!theIsVisible && Applies (N::VisibilityDropped))
     {
@@ -500,7 +549,7 @@ private:
     return theIsVisible;
   }
 
-  ColourText Colour (const ModelData_Appearance& theAppearance, const std::string& thePath)
+  ColourText Colour (const ModelData_Appearance& theAppearance, TextId thePath)
   {
     ModelData_Color aColour;
     if (theAppearance.IsNull() || !theAppearance.ToColor (aColour))
@@ -531,7 +580,7 @@ private:
   }
 
   //! Moves the colour onto the nearest named colour, opaque, as the XML storage keeps it.
-  void Quantise (float theComponents[4], const std::string& thePath)
+  void Quantise (float theComponents[4], TextId thePath)
   {
     const Quantity_Color   anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
     const Quantity_Color   aNamed (anOriginal.Name());
@@ -548,28 +597,30 @@ private:
     theComponents[3] = 1.0f;
   }
 
-  void Assembly (const ModelData_Assembly& theAssembly, ModelXDE_OutlineNode& theNode)
+  //! Outlines one instance of an open assembly, unless a normalisation drops it.
+  //! @param[in,out] theIndex  the number of instances kept so far; counts this one if kept
+  void AssemblyChild (const ModelData_Instance& theChild, size_t& theIndex, ModelXDE_OutlineNode& theNode)
   {
-    size_t anIndex = 0;
-    for (ModelData_Assembly::InstanceIterator anInstance (theAssembly); anInstance.HasNext();)
+    const size_t anIndex = theIndex;
+    if ((theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference()))
+     && Applies (N::InstanceOfNothingDropped))
     {
-      const ModelData_Instance aChild = anInstance.Next();
-      if ((aChild.Reference().IsNull() || IsPartWithoutBRep (aChild.Reference()))
-       && Applies (N::InstanceOfNothingDropped))
+      Note (N::InstanceOfNothingDropped, myOutline.Text (theNode.myPath) + "/" + Segment (theChild, anIndex),
+            "instance of nothing dropped");
+      myDropped.emplace (theChild.BaseHandle(), N::InstanceOfNothingDropped);
+      if (!theChild.Reference().IsNull())
       {
-        Note (N::InstanceOfNothingDropped, theNode.myPath + "/" + Segment (aChild, anIndex), "instance of nothing dropped");
-        myDropped.emplace (aChild.BaseHandle(), N::InstanceOfNothingDropped);
-        if (!aChild.Reference().IsNull())
-        {
-          myDropped.emplace (aChild.Reference().BaseHandle(), N::InstanceOfNothingDropped);
-        }
-        continue;
+        myDropped.emplace (theChild.Reference().BaseHandle(), N::InstanceOfNothingDropped);
       }
-      const std::string aSegment = Segment (aChild, anIndex);
-      theNode.myChildren.push_back (Element (aChild, theNode.myPath + "/" + aSegment,
-                                             theNode.myPosition + "/" + Number (anIndex)));
-      ++anIndex;
+      return;
     }
+    // Counted before the child is outlined: that may open frames and move theIndex's.
+    ++theIndex;
+    const std::string aSegment = Segment (theChild, anIndex);
+    const TextId      aPath     = Append (theNode.myPath, std::string ("/").append (aSegment));
+    const TextId      aPosition = Append (theNode.myPosition, std::string ("/").append (Number (anIndex)));
+    theNode.myChildren.emplace_back();
+    Element (theChild, aPath, aPosition, theNode.myChildren.back());
   }
 
   void Instance (const ModelData_Instance& theInstance, ModelXDE_OutlineNode& theNode)
@@ -604,13 +655,13 @@ private:
       }
     }
     theNode.myFields.push_back ({ "placement", aPlacement, {} });
-    const ModelData_SceneGraphElement aReference = theInstance.Reference();
-    if (aReference.IsNull())
+    if (theInstance.Reference().IsNull())
     {
       theNode.myLine += " refers to nothing";
       return;
     }
-    theNode.myChildren.push_back (Element (aReference, theNode.myPath + "/" + NameOf (aReference), theNode.myPosition + "/r"));
+    // Drain() outlines what it refers to.
+    myFrames.push_back (BuildFrame { &theNode, theInstance });
   }
 
   //! A placement's value as compared, after the normalisations.
@@ -627,7 +678,7 @@ private:
   }
 
   //! True when the instance's transformation is written, after the normalisations.
-  bool HasTransformation (const ModelData_Instance& theInstance, const std::string& thePath)
+  bool HasTransformation (const ModelData_Instance& theInstance, TextId thePath)
   {
     if (!theInstance.HasTransformation())
     {
@@ -679,8 +730,8 @@ private:
       const int anIndex = aMap.FindIndex (aShape.ToOCC());
       const std::string aKey = std::string (ShapeTypeName (aType)) + " " + Number (anIndex);
       ModelXDE_OutlineNode aNode;
-      aNode.myPath        = theNode.myPath + "/" + aKey;
-      aNode.myPosition    = theNode.myPosition + "/" + aKey;
+      aNode.myPath        = Append (theNode.myPath, std::string ("/").append (aKey));
+      aNode.myPosition    = Append (theNode.myPosition, std::string ("/").append (aKey));
       aNode.myKind        = "sub-shape";
       aNode.mySubshapeKey = { static_cast<int> (aType), anIndex };
       if (Subshape (theRep, aShape, aNode))
@@ -747,7 +798,7 @@ private:
   //! The sub-shape's visibility as a STEP file keeps it, when that normalisation applies: its
   //! own hidden flag is lost, and a coloured sub-shape of a hidden part comes back hidden.
   bool SubshapeVisibility (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                           const std::string& thePath)
+                           TextId thePath)
   {
     const bool isVisible = theRep.IsVisible (theShape);
     if (!Applies (N::StepVisibilityOfStyledShapesOnly))
@@ -804,7 +855,7 @@ private:
   ModelXDE_OutlineNode Layer (const ModelData_Layer& theLayer, size_t theIndex)
   {
     ModelXDE_OutlineNode aNode;
-    aNode.myPath     = std::string ("layer[") + Number (theIndex) + "]";
+    aNode.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, std::string ("layer[") + Number (theIndex) + "]");
     aNode.myPosition = aNode.myPath;
     aNode.myKind     = "layer";
     aNode.mySummary  = std::string ("layer ") + Quoted (theLayer.Name().ToUTF8());
@@ -836,7 +887,7 @@ private:
         const auto aFirst = myFirstUses.find (aMember.BaseHandle());
         if (aFirst != myFirstUses.end())
         {
-          aNode.myLine.append (" {").append (aFirst->second.myPath).append ("}");
+          aNode.myLine.append (" {").append (myOutline.Text (aFirst->second.myPath)).append ("}");
           continue;
         }
         if (Applies (N::LayerMembersOutsideGraphDropped))
@@ -866,14 +917,36 @@ private:
   HandleSet                       mySubshapeLayers; //!< layers that hold a sub-shape
   bool                            myIsPartHidden = false; //!< of the part whose sub-shapes are outlined
   HandleMap<N>                    myDropped; //!< elements a normalisation dropped, with it
+
+  //! An assembly or instance whose contents are being outlined.
+  struct BuildFrame
+  {
+    ModelXDE_OutlineNode*       myNode;
+    ModelData_SceneGraphElement myElement;
+    size_t                      myNext  = 0; //!< instances looked at; 1 once an instance's reference was
+    size_t                      myIndex = 0; //!< instances kept
+  };
+  std::vector<BuildFrame> myFrames;
 };
 
-void DumpNodes (const std::vector<ModelXDE_OutlineNode>& theNodes, std::ostringstream& theOut)
+//! Writes the nodes and what is below them, each node before its children.
+void DumpNodes (const ModelXDE_ModelOutline& theOutline, const std::vector<ModelXDE_OutlineNode>& theNodes,
+                std::ostringstream& theOut)
 {
-  for (const ModelXDE_OutlineNode& aNode : theNodes)
+  std::vector<const ModelXDE_OutlineNode*> aPending;
+  for (auto aNode = theNodes.rbegin(); aNode != theNodes.rend(); ++aNode)
   {
-    theOut << aNode.myPath << ' ' << aNode.myLine << '\n';
-    DumpNodes (aNode.myChildren, theOut);
+    aPending.push_back (&*aNode);
+  }
+  while (!aPending.empty())
+  {
+    const ModelXDE_OutlineNode& aNode = *aPending.back();
+    aPending.pop_back();
+    theOut << theOutline.Text (aNode.myPath) << ' ' << aNode.myLine << '\n';
+    for (auto aChild = aNode.myChildren.rbegin(); aChild != aNode.myChildren.rend(); ++aChild)
+    {
+      aPending.push_back (&*aChild);
+    }
   }
 }
 
@@ -885,11 +958,25 @@ ModelXDE_ModelOutline::ModelXDE_ModelOutline (const ModelData_Model&         the
   OutlineBuilder (theNormalisations, *this).Build (theModel);
 }
 
+ModelXDE_ModelOutline::~ModelXDE_ModelOutline()
+{
+  std::vector<ModelXDE_OutlineNode> aPending = std::move (myRoots);
+  while (!aPending.empty())
+  {
+    ModelXDE_OutlineNode aNode = std::move (aPending.back());
+    aPending.pop_back();
+    for (ModelXDE_OutlineNode& aChild : aNode.myChildren)
+    {
+      aPending.push_back (std::move (aChild));
+    }
+  }
+}
+
 std::string ModelXDE_ModelOutline::Dump() const
 {
   std::ostringstream anOut;
-  DumpNodes (myRoots, anOut);
-  DumpNodes (myLayers, anOut);
+  DumpNodes (*this, myRoots, anOut);
+  DumpNodes (*this, myLayers, anOut);
   return anOut.str();
 }
 

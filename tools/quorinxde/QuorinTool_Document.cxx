@@ -8,6 +8,7 @@
 #include <QuorinTool_Supervisor.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
+#include <Base_LargeStack.hxx>
 #include <BaseXDE_StepCompat.hxx>
 
 #include <BinXCAFDrivers.hxx>
@@ -493,6 +494,9 @@ QuorinTool_Document::~QuorinTool_Document()
       anApp->Close (myOpened);
     }
   }
+  // Freeing a deep assembly's nested compounds recurses once per level inside Open CASCADE.
+  internal::Base_LargeStack::Run (
+    [] (void* theDoc) { static_cast<opencascade::handle<TDocStd_Document>*> (theDoc)->Nullify(); }, &myOpened);
 }
 
 const opencascade::handle<TDocStd_Document>& QuorinTool_Document::Document() const

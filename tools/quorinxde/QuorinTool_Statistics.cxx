@@ -10,6 +10,7 @@
 
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -30,7 +31,8 @@ struct Expansion
 };
 
 //! Counts every distinct element once and expands shared ones by memoising their expansion,
-//! so that a heavily shared graph costs its distinct size, not its expanded size.
+//! so that a heavily shared graph costs its distinct size, not its expanded size. The walk
+//! keeps a stack of its own, so that a deep assembly costs memory, not call stack.
 class Counter
 {
 public:
@@ -38,52 +40,113 @@ public:
 
   Expansion Expand (const ModelData_SceneGraphElement& theElement)
   {
+    Expansion aResult;
+    if (Start (theElement, aResult))
+    {
+      return aResult;
+    }
+    for (;;)
+    {
+      Frame& aFrame = myFrames.back();
+      if (aFrame.myNext < ChildCount (aFrame))
+      {
+        const ModelData_SceneGraphElement aChild = Child (aFrame.myElement, aFrame.myNext++);
+        Expansion aBelow;
+        // Without a frame of its own, the child's expansion is there at once.
+        if (Start (aChild, aBelow))
+        {
+          Sum (myFrames.back().myExpansion, aBelow);
+        }
+        continue;
+      }
+      Expansion aDone = aFrame.myExpansion;
+      if (!ModelData_Instance::DownCast (aFrame.myElement).IsNull())
+      {
+        aDone.myInstances = Add (aDone.myInstances, 1);
+      }
+      myExpansions[aFrame.myElement.BaseHandle().get()] = aDone;
+      myFrames.pop_back();
+      if (myFrames.empty())
+      {
+        return aDone;
+      }
+      Sum (myFrames.back().myExpansion, aDone);
+    }
+  }
+
+private:
+  //! An assembly or instance whose expansion is being summed.
+  struct Frame
+  {
+    ModelData_SceneGraphElement myElement;
+    size_t                      myNext = 0; //!< children given so far
+    Expansion                   myExpansion;
+  };
+
+  static void Sum (Expansion& theSum, const Expansion& theBelow)
+  {
+    theSum.myInstances = Add (theSum.myInstances, theBelow.myInstances);
+    theSum.myParts     = Add (theSum.myParts, theBelow.myParts);
+  }
+
+  //! How many children the frame's element has: its instances, or its one reference.
+  static size_t ChildCount (const Frame& theFrame)
+  {
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theFrame.myElement);
+    return anAssembly.IsNull() ? 1 : anAssembly.NumberOfInstances();
+  }
+
+  //! A child of the frame's element: one of its instances, or its reference.
+  static ModelData_SceneGraphElement Child (const ModelData_SceneGraphElement& theElement, size_t theIndex)
+  {
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
+    if (!anAssembly.IsNull())
+    {
+      return anAssembly.Instance (theIndex);
+    }
+    return ModelData_Instance::DownCast (theElement).Reference();
+  }
+
+  //! Counts the element at its first use and opens a frame for its children.
+  //! @return true, with theExpansion, when the element's expansion is known without a frame:
+  //!         null, done already, open on the path of a cycle (empty), or a part
+  bool Start (const ModelData_SceneGraphElement& theElement, Expansion& theExpansion)
+  {
     if (theElement.IsNull())
     {
-      return Expansion();
+      theExpansion = Expansion();
+      return true;
     }
     const auto aKnown = myExpansions.emplace (theElement.BaseHandle().get(), Expansion());
     if (!aKnown.second)
     {
-      return aKnown.first->second; // done already, or open on the path of a cycle (empty)
+      theExpansion = aKnown.first->second;
+      return true;
     }
-    const Expansion anExpansion = ExpandNew (theElement);
-    myExpansions[theElement.BaseHandle().get()] = anExpansion;
-    return anExpansion;
-  }
-
-private:
-  Expansion ExpandNew (const ModelData_SceneGraphElement& theElement)
-  {
     ModelData_Color aColor;
     if (theElement.Appearance().ToColor (aColor))
     {
       ++myStatistics.myColoredElements;
     }
-    Expansion anExpansion;
-    if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
+    if (!ModelData_Assembly::DownCast (theElement).IsNull())
     {
       ++myStatistics.myAssemblies;
-      for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
-      {
-        const Expansion aBelow = Expand (anIt.Next());
-        anExpansion.myInstances = Add (anExpansion.myInstances, aBelow.myInstances);
-        anExpansion.myParts     = Add (anExpansion.myParts, aBelow.myParts);
-      }
     }
-    else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement); !anInstance.IsNull())
+    else if (!ModelData_Instance::DownCast (theElement).IsNull())
     {
       ++myStatistics.myInstances;
-      anExpansion = Expand (anInstance.Reference());
-      anExpansion.myInstances = Add (anExpansion.myInstances, 1);
     }
     else
     {
       ++myStatistics.myParts;
       CountSubshapes (ModelData_Part::DownCast (theElement).BRepRepresentation());
-      anExpansion.myParts = 1;
+      theExpansion         = Expansion();
+      theExpansion.myParts = 1;
+      aKnown.first->second = theExpansion;
+      return true;
     }
-    return anExpansion;
+    myFrames.push_back (Frame{theElement, 0, Expansion()});
+    return false;
   }
 
   void CountSubshapes (const ModelData_BRepRepresentation& theRep)
@@ -100,6 +163,7 @@ private:
 private:
   QuorinTool_Statistics&                      myStatistics;
   std::unordered_map<const void*, Expansion>  myExpansions;
+  std::vector<Frame>                          myFrames;
 };
 
 } // namespace

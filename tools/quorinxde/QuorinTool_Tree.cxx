@@ -233,27 +233,34 @@ private:
     }
   }
 
-  //! Counts one use of the element; what it contains is counted at its first use only.
-  void CountUse (const ModelData_SceneGraphElement& theElement)
+  //! Counts one use of the element; what it contains is counted at its first use only. The
+  //! elements wait on a list of their own, in the order a recursive walk would count them.
+  void CountUse (const ModelData_SceneGraphElement& theRoot)
   {
-    if (theElement.IsNull() || ++myUses[Key (theElement)] > 1)
+    std::vector<ModelData_SceneGraphElement> aPending{theRoot};
+    while (!aPending.empty())
     {
-      return;
-    }
-    if (const ModelData_Part aPart = ModelData_Part::DownCast (theElement); !aPart.IsNull())
-    {
-      AddSubshapeLayers (aPart);
-    }
-    else if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
-    {
-      for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
+      const ModelData_SceneGraphElement anElement = aPending.back();
+      aPending.pop_back();
+      if (anElement.IsNull() || ++myUses[Key (anElement)] > 1)
       {
-        CountUse (anIt.Next());
+        continue;
       }
-    }
-    else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement); !anInstance.IsNull())
-    {
-      CountUse (anInstance.Reference());
+      if (const ModelData_Part aPart = ModelData_Part::DownCast (anElement); !aPart.IsNull())
+      {
+        AddSubshapeLayers (aPart);
+      }
+      else if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (anElement); !anAssembly.IsNull())
+      {
+        for (size_t anIndex = anAssembly.NumberOfInstances(); anIndex > 0; --anIndex)
+        {
+          aPending.push_back (anAssembly.Instance (anIndex - 1));
+        }
+      }
+      else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (anElement); !anInstance.IsNull())
+      {
+        aPending.push_back (anInstance.Reference());
+      }
     }
   }
 
@@ -350,6 +357,24 @@ std::string TextDetails (const ElementFacts& theFacts, const std::vector<ModelDa
   return DetailsText (aDetails);
 }
 
+//! Indentation stops growing at this depth, so that a deep assembly prints in a size linear in
+//! its depth; lines deeper than that start with their depth instead.
+const size_t THE_MAX_INDENT_DEPTH = 100;
+
+//! The indentation of theDepth levels, as far as it grows.
+std::string Indent (size_t theDepth)
+{
+  return std::string (2 * std::min (theDepth, THE_MAX_INDENT_DEPTH), ' ');
+}
+
+//! An element or a sub-shape that is open in a printer: its contents are printed next.
+struct PrintFrame
+{
+  ModelData_SceneGraphElement myElement;
+  size_t                      myDepth;
+  size_t                      myNext = 0; //!< instances printed; 1 once an instance's reference was
+};
+
 class TextPrinter
 {
 public:
@@ -368,18 +393,64 @@ public:
     }
     for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
     {
-      PrintElement (anIt.Next(), 0);
+      PrintTree (anIt.Next());
     }
   }
 
 private:
+  //! Prints the element and what it contains, from a stack of its own: an assembly's depth
+  //! costs memory, not call stack.
+  void PrintTree (const ModelData_SceneGraphElement& theRoot)
+  {
+    PrintElement (theRoot, 0);
+    while (!myFrames.empty())
+    {
+      PrintFrame& aFrame = myFrames.back();
+      const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
+      if (!anAssembly.IsNull() && aFrame.myNext < anAssembly.NumberOfInstances())
+      {
+        const size_t aDepth = aFrame.myDepth;
+        PrintElement (anAssembly.Instance (aFrame.myNext++), aDepth);
+        continue;
+      }
+      if (anAssembly.IsNull() && aFrame.myNext == 0)
+      {
+        aFrame.myNext = 1;
+        const size_t aDepth = aFrame.myDepth;
+        const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (aFrame.myElement).Reference();
+        if (aReference.IsNull())
+        {
+          myOut << LineStart (aDepth) << "(refers to nothing)\n";
+        }
+        else
+        {
+          PrintElement (aReference, aDepth);
+        }
+        continue;
+      }
+      myFrames.pop_back();
+    }
+  }
+
+  //! The indentation of a line at the depth, and the depth itself once indentation stops.
+  static std::string LineStart (size_t theDepth)
+  {
+    std::string aStart = Indent (theDepth);
+    if (theDepth > THE_MAX_INDENT_DEPTH)
+    {
+      aStart += "level " + std::to_string (theDepth) + ": ";
+    }
+    return aStart;
+  }
+
+  //! Prints the element's lines and, when it is printed in full and contains something, opens
+  //! a frame for its contents one level deeper.
   void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
   {
-    const std::string anIndent (2 * theDepth, ' ');
     bool isFirst = false;
     const size_t aNumber = myWalk.Number (theElement, isFirst);
     const ElementFacts aFacts = myWalk.Facts (theElement);
-    myOut << anIndent << aFacts.myKind << " " << QuorinTool_Text::Quoted (aFacts.myName);
+    myOut << LineStart (theDepth) << aFacts.myKind << " " << QuorinTool_Text::Quoted (aFacts.myName);
     if (myWalk.IsShared (theElement))
     {
       myOut << " [" << aNumber << "]";
@@ -392,37 +463,18 @@ private:
     myOut << TextDetails (aFacts, myWalk.Layers()) << "\n";
     for (const SubshapeFacts& aSub : aFacts.mySubshapes)
     {
-      myOut << anIndent << "  " << SubshapeText (aSub, myWalk.Layers()) << "\n";
+      myOut << LineStart (theDepth + 1) << SubshapeText (aSub, myWalk.Layers()) << "\n";
     }
-    PrintContents (theElement, theDepth + 1);
-  }
-
-  void PrintContents (const ModelData_SceneGraphElement& theElement, size_t theDepth)
-  {
-    if (const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement); !anAssembly.IsNull())
+    if (theElement.ElementType() == ModelData_ET_Assembly || theElement.ElementType() == ModelData_ET_Instance)
     {
-      for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
-      {
-        PrintElement (anIt.Next(), theDepth);
-      }
-    }
-    else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement); !anInstance.IsNull())
-    {
-      const ModelData_SceneGraphElement aReference = anInstance.Reference();
-      if (aReference.IsNull())
-      {
-        myOut << std::string (2 * theDepth, ' ') << "(refers to nothing)\n";
-      }
-      else
-      {
-        PrintElement (aReference, theDepth);
-      }
+      myFrames.push_back (PrintFrame{theElement, theDepth + 1});
     }
   }
 
 private:
-  TreeWalk&     myWalk;
-  std::ostream& myOut;
+  TreeWalk&               myWalk;
+  std::ostream&           myOut;
+  std::vector<PrintFrame> myFrames;
 };
 
 std::string JsonColor (const std::string& theColor)
@@ -471,14 +523,49 @@ public:
     for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext(); isFirstRoot = false)
     {
       myOut << (isFirstRoot ? "\n" : ",\n") << "    ";
-      PrintElement (anIt.Next(), 2);
+      PrintTree (anIt.Next(), 2);
     }
     myOut << (isFirstRoot ? "]\n}\n" : "\n  ]\n}\n");
   }
 
 private:
-  //! Prints the element's object, whose opening brace is already indented; theDepth is
-  //! the indentation level of that brace.
+  //! Prints the element's object and what it contains, from a stack of its own: an assembly's
+  //! depth costs memory, not call stack. The object's opening brace is already indented;
+  //! theDepth is the indentation level of that brace.
+  void PrintTree (const ModelData_SceneGraphElement& theRoot, size_t theDepth)
+  {
+    PrintElement (theRoot, theDepth);
+    while (!myFrames.empty())
+    {
+      PrintFrame& aFrame = myFrames.back();
+      const size_t aDepth = aFrame.myDepth;
+      const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
+      if (!anAssembly.IsNull())
+      {
+        if (aFrame.myNext < anAssembly.NumberOfInstances())
+        {
+          // The instances are listed one level inside the assembly's fields.
+          myOut << (aFrame.myNext == 0 ? "\n" : ",\n") << Indent (aDepth + 1) << "  ";
+          PrintElement (anAssembly.Instance (aFrame.myNext++), aDepth + 2);
+          continue;
+        }
+        myOut << (aFrame.myNext == 0 ? "]" : "\n" + Indent (aDepth + 1) + "]");
+      }
+      else if (aFrame.myNext == 0)
+      {
+        aFrame.myNext = 1;
+        PrintElement (ModelData_Instance::DownCast (aFrame.myElement).Reference(), aDepth + 1);
+        continue;
+      }
+      myFrames.pop_back();
+      CloseObject (aDepth);
+    }
+  }
+
+  void CloseObject (size_t theDepth) { myOut << "\n" << Indent (theDepth) << "}"; }
+
+  //! Prints the element's object up to its contents: in full when they are empty, else with
+  //! a frame opened for them.
   void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
   {
     bool isFirst = false;
@@ -489,7 +576,7 @@ private:
       return;
     }
     const ElementFacts aFacts = myWalk.Facts (theElement);
-    const std::string anIndent (2 * (theDepth + 1), ' ');
+    const std::string anIndent = Indent (theDepth + 1);
     myOut << "{\n" << anIndent << "\"id\": " << aNumber << ",\n"
           << anIndent << "\"kind\": " << QuorinTool_Text::Quoted (aFacts.myKind) << ",\n"
           << anIndent << "\"name\": " << QuorinTool_Text::Quoted (aFacts.myName) << ",\n"
@@ -498,40 +585,26 @@ private:
           << anIndent << "\"visible\": " << JsonBool (aFacts.myVisible) << ",\n";
     if (aFacts.myKind == "assembly")
     {
-      PrintInstances (ModelData_Assembly::DownCast (theElement), theDepth + 1);
+      myOut << anIndent << "\"instances\": [";
+      myFrames.push_back (PrintFrame{theElement, theDepth});
+      return;
     }
-    else if (aFacts.myKind == "instance")
+    if (aFacts.myKind == "instance")
     {
       PrintPlacement (aFacts, anIndent);
       myOut << anIndent << "\"reference\": ";
-      const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (theElement).Reference();
-      if (aReference.IsNull())
+      if (!ModelData_Instance::DownCast (theElement).Reference().IsNull())
       {
-        myOut << "null";
+        myFrames.push_back (PrintFrame{theElement, theDepth});
+        return;
       }
-      else
-      {
-        PrintElement (aReference, theDepth + 1);
-      }
+      myOut << "null";
     }
     else
     {
       PrintGeometry (aFacts, anIndent);
     }
-    myOut << "\n" << std::string (2 * theDepth, ' ') << "}";
-  }
-
-  void PrintInstances (const ModelData_Assembly& theAssembly, size_t theDepth)
-  {
-    const std::string anIndent (2 * theDepth, ' ');
-    myOut << anIndent << "\"instances\": [";
-    bool isFirst = true;
-    for (ModelData_Assembly::InstanceIterator anIt (theAssembly); anIt.HasNext(); isFirst = false)
-    {
-      myOut << (isFirst ? "\n" : ",\n") << anIndent << "  ";
-      PrintElement (anIt.Next(), theDepth + 1);
-    }
-    myOut << (isFirst ? "]" : "\n" + anIndent + "]");
+    CloseObject (theDepth);
   }
 
   void PrintPlacement (const ElementFacts& theFacts, const std::string& theIndent)
@@ -570,8 +643,9 @@ private:
   }
 
 private:
-  TreeWalk&     myWalk;
-  std::ostream& myOut;
+  TreeWalk&               myWalk;
+  std::ostream&           myOut;
+  std::vector<PrintFrame> myFrames;
 };
 
 } // namespace

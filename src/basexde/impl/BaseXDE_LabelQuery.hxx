@@ -65,16 +65,19 @@ public:
 
   //! Appends the sub-shape labels of the label, as XCAFDoc_ShapeTool::GetSubShapes() does:
   //! its children that hold a shape of their own and are neither assemblies nor references,
-  //! in order, provided the label itself is a shape. Each child's attributes are read once,
+  //! in order, provided the label itself is a shape; a named shape that gives a null shape
+  //! counts as none, on the children and on the label. Each child's attributes are read once,
   //! where Open CASCADE reads them three times and the label's own at every child.
   //! @param[in]  theLabel   the label
   //! @param[out] theLabels  receives the sub-shape labels at its end
   //! @return true when theLabels is not empty afterwards
   static bool GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels);
 
-  //! The shape of the label as XCAFDoc_ShapeTool::GetShape gives it, except for a label whose
-  //! chain of references comes back to a label of the chain: that one has no shape, where
-  //! Open CASCADE would follow the chain without end.
+  //! The shape of the label as XCAFDoc_ShapeTool::GetShape gives it, except for two kinds of
+  //! label that have no shape here: a label whose chain of references comes back to a label of
+  //! the chain, where Open CASCADE would follow the chain without end, and a label whose named
+  //! shape gives a null shape (a builder opened on it and left without a shape), which Open
+  //! CASCADE answers with true and a null shape.
   //! @param[in]  theLabel  the label
   //! @param[out] theShape  receives the shape; unchanged when there is none
   //! @return true when the label has a shape

@@ -55,9 +55,17 @@ struct ModelData_PartImpl : public ModelData_SceneGraphElementImpl
   ModelData_BRepRepresentation myBRep;
 };
 
+//! Drops the handles: each object whose last handle this is goes, and what it held is dropped
+//! the same way, from one list per thread rather than from inside its destructor, so that
+//! destroying a deep graph of assemblies and instances costs memory, not call stack.
+//! @param[in,out] theHandles  the handles; empty afterwards
+void ModelData_ReleaseIteratively (std::vector<Base_Handle>& theHandles) noexcept;
+
 struct ModelData_AssemblyImpl : public ModelData_SceneGraphElementImpl
 {
   ModelData_AssemblyImpl() : ModelData_SceneGraphElementImpl (ModelData_ET_Assembly) {}
+
+  ~ModelData_AssemblyImpl() override;
 
   std::vector<ModelData_Instance> myInstances;
 };
@@ -65,6 +73,8 @@ struct ModelData_AssemblyImpl : public ModelData_SceneGraphElementImpl
 struct ModelData_InstanceImpl : public ModelData_SceneGraphElementImpl
 {
   ModelData_InstanceImpl() : ModelData_SceneGraphElementImpl (ModelData_ET_Instance) {}
+
+  ~ModelData_InstanceImpl() override;
 
   ModelData_SceneGraphElement myReference;
   gp_Trsf                     myTrsf;

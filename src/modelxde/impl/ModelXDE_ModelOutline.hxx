@@ -23,33 +23,96 @@ struct ModelXDE_OutlineField
   bool        myMatchesAny = false; //!< on model A: a normalisation lets any value of model B match
 };
 
+//! The paths and positions of an outline's nodes. A node's text is its parent's with a piece
+//! appended, kept as the parent's id and the piece, so that a node costs its own piece at any
+//! depth; the whole text is made only where it is shown.
+class ModelXDE_OutlineTexts
+{
+public:
+  using Id = size_t;
+
+  //! The id of the empty text, the parent of the texts that start from nothing.
+  static constexpr Id THE_EMPTY = 0;
+
+  ModelXDE_OutlineTexts() : myPieces (1, Piece { THE_EMPTY, std::string() }) {}
+
+  //! A new text: the parent's followed by the piece.
+  Id Append (Id theParent, std::string thePiece)
+  {
+    myPieces.push_back (Piece { theParent, std::move (thePiece) });
+    return myPieces.size() - 1;
+  }
+
+  //! The whole text.
+  std::string Text (Id theId) const
+  {
+    // Pieces of the class's own type, so that the container's instance stays in the library.
+    std::vector<const Piece*> aPieces;
+    size_t aLength = 0;
+    for (Id anId = theId; anId != THE_EMPTY; anId = myPieces[anId].myParent)
+    {
+      aPieces.push_back (&myPieces[anId]);
+      aLength += myPieces[anId].myText.size();
+    }
+    std::string aText;
+    aText.reserve (aLength);
+    for (auto aPiece = aPieces.rbegin(); aPiece != aPieces.rend(); ++aPiece)
+    {
+      aText.append ((*aPiece)->myText);
+    }
+    return aText;
+  }
+
+private:
+  struct Piece
+  {
+    Id          myParent;
+    std::string myText;
+  };
+  std::vector<Piece> myPieces;
+};
+
 //! An element use, sub-shape or layer of a model, after the normalisations.
 struct ModelXDE_OutlineNode
 {
-  std::string                        myPath;
+  using TextId = ModelXDE_OutlineTexts::Id;
+
+  TextId                             myPath = ModelXDE_OutlineTexts::THE_EMPTY;
   std::string                        myLine;      //!< the dump line after the path
   std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here
   std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape" or "layer"
   std::pair<int, int>                mySubshapeKey; //!< a sub-shape's type and index
-  std::string                        myPosition;  //!< indices from the root: what matches it with the other side
-  std::string                        myFirstUse;  //!< a later use: myPosition of the first use
-  std::string                        myFirstUsePath;
+  TextId                             myPosition = ModelXDE_OutlineTexts::THE_EMPTY; //!< indices from the root: what matches it with the other side
+  bool                               myIsLaterUse = false;
+  TextId                             myFirstUse = ModelXDE_OutlineTexts::THE_EMPTY; //!< a later use: myPosition of the first use
+  TextId                             myFirstUsePath = ModelXDE_OutlineTexts::THE_EMPTY;
   std::vector<ModelXDE_OutlineField> myFields;
   std::vector<ModelXDE_OutlineNode>  myChildren;  //!< sub-shapes of a part are sorted by mySubshapeKey
 
-  bool IsLaterUse() const { return !myFirstUse.empty(); }
+  bool IsLaterUse() const { return myIsLaterUse; }
 };
 
 //! A model as a tree of element uses with their compared properties, then its layers, with
-//! the normalisations applied. Both the dump and the comparison are read from it.
+//! the normalisations applied. Both the dump and the comparison are read from it. Building,
+//! reading and destroying it take no recursion on the depth of the model.
 struct ModelXDE_ModelOutline
 {
   //! Outlines the model.
   ModelXDE_ModelOutline (const ModelData_Model& theModel, const ModelXDE_Normalisations& theNormalisations);
 
+  //! Takes the tree apart node by node: nested vectors would free one level per call.
+  ~ModelXDE_ModelOutline();
+
+  ModelXDE_ModelOutline (const ModelXDE_ModelOutline&)            = delete;
+  ModelXDE_ModelOutline& operator= (const ModelXDE_ModelOutline&) = delete;
+
   //! The dump (see ModelXDE_ModelComparison::Dump()).
   std::string Dump() const;
 
+  //! The whole text of a node's path or position.
+  std::string Text (ModelXDE_OutlineTexts::Id theId) const { return myTexts.Text (theId); }
+
+  ModelXDE_OutlineTexts                  myTexts;
   std::vector<ModelXDE_OutlineNode>      myRoots;
   std::vector<ModelXDE_OutlineNode>      myLayers;
   std::vector<ModelXDE_NormalisationUse> myNormalised;

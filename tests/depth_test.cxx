@@ -1,0 +1,377 @@
+// Copyright (c) QuorinXDE developers.
+
+// Deep assemblies: a chain of assemblies, each holding one component of the next, down to a
+// part, through every entry point of the library and every printing command of the tool.
+
+#include <BaseXDE_DocModelImpl.hxx>
+#include <BaseXDE_DocumentVisitorApplier.hxx>
+#include <BaseXDE_ShapeMaps.hxx>
+#include <ModelXDE_Converter.hxx>
+#include <ModelXDE_ModelComparison.hxx>
+
+#include <Base_LargeStack.hxx>
+#include <ModelData_Assembly.hxx>
+#include <ModelData_Instance.hxx>
+#include <ModelData_Model.hxx>
+#include <ModelData_Part.hxx>
+
+#include <QuorinTest_DocumentBuilder.hxx>
+#include <QuorinTest_Process.hxx>
+
+#include <BinXCAFDrivers.hxx>
+#include <NCollection_Sequence.hxx>
+#include <TDocStd_Application.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorin {
+namespace test {
+namespace {
+
+using internal::BaseXDE_DocModelImpl;
+using internal::BaseXDE_DocumentVisitorApplier;
+
+//! Recomputes the assemblies' compounds on a large stack: Open CASCADE recurses per level.
+void UpdateAssemblies (DocumentBuilder& theDoc)
+{
+  internal::Base_LargeStack::Run ([] (void* theBuilder) { static_cast<DocumentBuilder*> (theBuilder)->Update(); }, &theDoc);
+}
+
+//! Destroys the builder on a large stack: Open CASCADE frees the nested compounds of a deep
+//! assembly recursively when the document goes.
+struct OnLargeStack
+{
+  void operator() (DocumentBuilder* theDoc) const
+  {
+    internal::Base_LargeStack::Run ([] (void* theBuilder) { delete static_cast<DocumentBuilder*> (theBuilder); }, theDoc);
+  }
+};
+
+using DeepDocument = std::unique_ptr<DocumentBuilder, OnLargeStack>;
+
+//! Builds the chain of theDepth assemblies, each named, over a red part; returns the root.
+TDF_Label DeepChain (DocumentBuilder& theDoc, size_t theDepth)
+{
+  TDF_Label aBelow = theDoc.Color (theDoc.Box ("part"), Srgb (1.0, 0.0, 0.0));
+  for (size_t aLevel = theDepth; aLevel > 0; --aLevel)
+  {
+    const TDF_Label anAssembly = theDoc.Assembly (("level " + std::to_string (aLevel)).c_str());
+    theDoc.Component (anAssembly, aBelow);
+    aBelow = anAssembly;
+  }
+  UpdateAssemblies (theDoc);
+  return aBelow;
+}
+
+//! What a walk met, by kind.
+struct Counts
+{
+  size_t myAssemblies = 0;
+  size_t myInstances  = 0;
+  size_t myParts      = 0;
+
+  bool operator== (const Counts& theOther) const
+  {
+    return myAssemblies == theOther.myAssemblies && myInstances == theOther.myInstances && myParts == theOther.myParts;
+  }
+};
+
+std::ostream& operator<< (std::ostream& theOut, const Counts& theCounts)
+{
+  return theOut << theCounts.myAssemblies << " assemblies, " << theCounts.myInstances << " instances, "
+                << theCounts.myParts << " parts";
+}
+
+//! What a chain of the depth holds: every level an assembly and an instance, one part.
+Counts ChainCounts (size_t theDepth)
+{
+  return Counts{theDepth, theDepth, 1};
+}
+
+//! Counts the document walk's calls; every enter must be left.
+class CountingVisitor : public BaseXDE_DocumentVisitorApplier::ShapeVisitor
+{
+public:
+  void VisitPart (const TDF_Label&) override { ++myCounts.myParts; }
+  bool VisitEnterAssembly (const TDF_Label&) override { ++myCounts.myAssemblies; ++myOpen; return true; }
+  void VisitLeaveAssembly (const TDF_Label&) override { --myOpen; }
+  bool VisitEnterInstance (const TDF_Label&) override { ++myCounts.myInstances; ++myOpen; return true; }
+  void VisitLeaveInstance (const TDF_Label&) override { --myOpen; }
+
+  Counts myCounts;
+  long   myOpen = 0;
+};
+
+Counts DocumentCounts (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  CountingVisitor aVisitor;
+  BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc, false);
+  EXPECT_EQ (aVisitor.myOpen, 0);
+  return aVisitor.myCounts;
+}
+
+//! Counts the model walk's calls.
+class ModelCounter : public ModelData_Model::VoidElementVisitor
+{
+public:
+  void operator() (const ModelData_Part&) override { ++myCounts.myParts; }
+  bool VisitEnter (const ModelData_Instance&) override { ++myCounts.myInstances; return true; }
+  bool VisitEnter (const ModelData_Assembly&) override { ++myCounts.myAssemblies; return true; }
+
+  Counts myCounts;
+};
+
+Counts ModelCounts (const ModelData_Model& theModel)
+{
+  ModelCounter aCounter;
+  theModel.Accept (aCounter);
+  return aCounter.myCounts;
+}
+
+ModelData_Model Imported (const opencascade::handle<TDocStd_Document>& theDoc, const ModelXDE_ConversionParameters& theParameters)
+{
+  ModelData_Model aModel (Base_UTF16String ("deep"));
+  EXPECT_TRUE (ModelXDE_Converter::Convert (theDoc, aModel, theParameters));
+  return aModel;
+}
+
+//! The chain made directly in the model, without a document.
+ModelData_Model ModelChain (size_t theDepth)
+{
+  ModelData_SceneGraphElement aBelow = ModelData_Part (Base_UTF16String ("part"));
+  for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
+  {
+    ModelData_Assembly anAssembly (Base_UTF16String ("level"));
+    anAssembly.AddInstance (ModelData_Instance (aBelow));
+    aBelow = anAssembly;
+  }
+  ModelData_Model aModel (Base_UTF16String ("deep"));
+  aModel.AddRoot (aBelow);
+  return aModel;
+}
+
+//! One entry point, run on a chain: what it must find there.
+struct DepthCase
+{
+  const char* myWhat;
+  std::function<void (DocumentBuilder& theDoc, const TDF_Label& theRoot, size_t theDepth)> myCheck;
+};
+
+void ExportAndCount (const opencascade::handle<TDocStd_Document>& theDoc, const ModelXDE_ConversionParameters& theParameters,
+                     size_t theDepth)
+{
+  const ModelData_Model aModel = Imported (theDoc, theParameters);
+  BaseXDE_DocModelImpl  aTarget;
+  ASSERT_TRUE (ModelXDE_Converter::Convert (aModel, aTarget.Document(), theParameters));
+  EXPECT_EQ (DocumentCounts (aTarget.Document()), ChainCounts (theDepth));
+  // The compounds of the assemblies were made: the root's holds the next level.
+  NCollection_Sequence<TDF_Label> aRoots;
+  ASSERT_EQ (BaseXDE_DocModelImpl::Roots (aTarget.Document(), aRoots, false), 1u);
+  EXPECT_TRUE (TopoDS_Iterator (XCAFDoc_ShapeTool::GetShape (aRoots.First())).More());
+}
+
+void CollectAndCheck (const BaseXDE_DocModelImpl& theHolder, const NCollection_Sequence<TDF_Label>* theRoots, size_t theDepth)
+{
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  const bool isCollected = theRoots == nullptr
+    ? theHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE)
+    : theHolder.ShapeAttributes (*theRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  EXPECT_TRUE (isCollected);
+  // Every level's compound and the part have their names; the part's solid is red.
+  EXPECT_EQ (aNames.size(), theDepth + 1);
+  EXPECT_EQ (aColors.size(), 1u);
+}
+
+class DeepChainEntry : public ::testing::TestWithParam<std::tuple<DepthCase, size_t>>
+{
+};
+
+TEST_P (DeepChainEntry, GivesTheWholeChain)
+{
+  const size_t       aDepth = std::get<1> (GetParam());
+  const DeepDocument aDoc (new DocumentBuilder());
+  const TDF_Label    aRoot = DeepChain (*aDoc, aDepth);
+  std::get<0> (GetParam()).myCheck (*aDoc, aRoot, aDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing::Values (
+  DepthCase{"roots", [] (DocumentBuilder& theDoc, const TDF_Label& theRoot, size_t) {
+    NCollection_Sequence<TDF_Label> aRoots;
+    ASSERT_EQ (BaseXDE_DocModelImpl::Roots (theDoc.Document(), aRoots, true), 1u);
+    EXPECT_EQ (aRoots.First(), theRoot); }},
+  DepthCase{"document_walk", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    EXPECT_EQ (DocumentCounts (theDoc.Document()), ChainCounts (theDepth)); }},
+  DepthCase{"import_classic", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    EXPECT_EQ (ModelCounts (Imported (theDoc.Document(), ModelXDE_ConversionParameters::Classic())), ChainCounts (theDepth)); }},
+  DepthCase{"import_lossless", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    EXPECT_EQ (ModelCounts (Imported (theDoc.Document(), ModelXDE_ConversionParameters::Lossless())), ChainCounts (theDepth)); }},
+  DepthCase{"export_classic", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    ExportAndCount (theDoc.Document(), ModelXDE_ConversionParameters::Classic(), theDepth); }},
+  DepthCase{"export_lossless", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    ExportAndCount (theDoc.Document(), ModelXDE_ConversionParameters::Lossless(), theDepth); }},
+  DepthCase{"attributes_of_the_roots", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t theDepth) {
+    CollectAndCheck (BaseXDE_DocModelImpl (theDoc.Document()), nullptr, theDepth); }},
+  DepthCase{"attributes_of_given_labels", [] (DocumentBuilder& theDoc, const TDF_Label& theRoot, size_t theDepth) {
+    NCollection_Sequence<TDF_Label> aRoots;
+    aRoots.Append (theRoot);
+    CollectAndCheck (BaseXDE_DocModelImpl (theDoc.Document()), &aRoots, theDepth); }},
+  DepthCase{"comparison", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t) {
+    const ModelData_Model anA = Imported (theDoc.Document(), ModelXDE_ConversionParameters::Lossless());
+    const ModelData_Model aB  = Imported (theDoc.Document(), ModelXDE_ConversionParameters::Lossless());
+    EXPECT_TRUE (ModelXDE_ModelComparison (anA, aB).IsEqual());
+    // A part renamed at the bottom is found there.
+    ModelData_SceneGraphElement aBelow = aB.Root (0);
+    while (aBelow.ElementType() != ModelData_ET_Part)
+    {
+      aBelow = aBelow.ElementType() == ModelData_ET_Assembly ? ModelData_SceneGraphElement (ModelData_Assembly::DownCast (aBelow).Instance (0))
+                                                             : ModelData_Instance::DownCast (aBelow).Reference();
+    }
+    aBelow.SetName (Base_UTF16String ("renamed"));
+    const ModelXDE_ModelComparison aComparison (anA, aB);
+    ASSERT_EQ (aComparison.Differences().size(), 1u);
+    EXPECT_EQ (aComparison.Differences().front().Field, "name"); }},
+  DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
+  ::testing::Values (size_t (10000), size_t (100000))),
+  [] (const ::testing::TestParamInfo<std::tuple<DepthCase, size_t>>& theInfo) {
+    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
+
+// ---- the tool ------------------------------------------------------------------------------
+
+const size_t THE_TOOL_DEPTH = 100000;
+
+ProcessResult RunTool (const std::vector<std::string>& theArgs)
+{
+  const char* aPath = std::getenv ("PATH");
+  return RunProcess (QUORINXDE_TOOL, theArgs, {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}});
+}
+
+//! Writes the chain in binary storage; Open CASCADE's writer recurses per level too.
+void SaveChain (DocumentBuilder& theDoc, const std::string& thePath)
+{
+  static std::once_flag aFormatDefined;
+  opencascade::handle<TDocStd_Application> anApp =
+    opencascade::handle<TDocStd_Application>::DownCast (theDoc.Document()->Application());
+  std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
+  theDoc.Document()->ChangeStorageFormat ("BinXCAF");
+  struct Save
+  {
+    opencascade::handle<TDocStd_Application> myApp;
+    opencascade::handle<TDocStd_Document>     myDoc;
+    TCollection_ExtendedString                myPath;
+    PCDM_StoreStatus                          myStatus;
+  } aSave{anApp, theDoc.Document(), TCollection_ExtendedString (thePath.c_str()), PCDM_SS_Failure};
+  internal::Base_LargeStack::Run ([] (void* theSave) {
+    Save& aCall = *static_cast<Save*> (theSave);
+    aCall.myStatus = aCall.myApp->SaveAs (aCall.myDoc, aCall.myPath); }, &aSave);
+  ASSERT_EQ (aSave.myStatus, PCDM_SS_OK);
+}
+
+//! The number of lines that hold the text, and the widest indentation among them all.
+size_t CountLines (const std::string& theText, const std::string& thePart, size_t& theWidestIndent)
+{
+  std::istringstream aLines (theText);
+  size_t aCount = 0;
+  theWidestIndent = 0;
+  for (std::string aLine; std::getline (aLines, aLine);)
+  {
+    aCount += aLine.find (thePart) != std::string::npos ? 1 : 0;
+    theWidestIndent = std::max (theWidestIndent, aLine.find_first_not_of (' '));
+  }
+  return aCount;
+}
+
+//! Counts the elements of a printed JSON tree, without recursion.
+Counts JsonCounts (const nlohmann::json& theTree)
+{
+  Counts aCounts;
+  std::vector<const nlohmann::json*> aPending;
+  for (const nlohmann::json& aRoot : theTree.at ("roots"))
+  {
+    aPending.push_back (&aRoot);
+  }
+  while (!aPending.empty())
+  {
+    const nlohmann::json& anElement = *aPending.back();
+    aPending.pop_back();
+    const std::string aKind = anElement.value ("kind", std::string());
+    aCounts.myAssemblies += aKind == "assembly" ? 1 : 0;
+    aCounts.myInstances += aKind == "instance" ? 1 : 0;
+    aCounts.myParts += aKind == "part" ? 1 : 0;
+    if (aKind == "assembly")
+    {
+      for (const nlohmann::json& anInstance : anElement.at ("instances"))
+      {
+        aPending.push_back (&anInstance);
+      }
+    }
+    else if (aKind == "instance")
+    {
+      aPending.push_back (&anElement.at ("reference"));
+    }
+  }
+  return aCounts;
+}
+
+struct ToolCase
+{
+  const char*                                    myWhat;
+  std::vector<std::string>                       myArgs; //!< the file is appended
+  std::function<void (const std::string& theOut)> myCheck;
+};
+
+class DeepChainTool : public ::testing::TestWithParam<ToolCase>
+{
+};
+
+TEST_P (DeepChainTool, PrintsTheWholeChain)
+{
+  ScratchDirectory aScratch;
+  const std::string aFile = aScratch.Path() + "/deep.xbf";
+  {
+    const DeepDocument aDoc (new DocumentBuilder());
+    DeepChain (*aDoc, THE_TOOL_DEPTH);
+    SaveChain (*aDoc, aFile);
+  }
+  std::vector<std::string> anArgs = GetParam().myArgs;
+  anArgs.push_back (aFile);
+  const ProcessResult aRun = RunTool (anArgs);
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  GetParam().myCheck (aRun.myOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
+  ToolCase{"tree", {"tree"}, [] (const std::string& theOut) {
+    // Indentation stops at 100 levels; the lines below say their level.
+    size_t aWidest = 0;
+    EXPECT_EQ (CountLines (theOut, "assembly \"level ", aWidest), THE_TOOL_DEPTH);
+    EXPECT_EQ (CountLines (theOut, "instance \"\"", aWidest), THE_TOOL_DEPTH);
+    EXPECT_EQ (aWidest, 200u);
+    EXPECT_NE (theOut.find ("level 200000: part \"part\""), std::string::npos); }},
+  ToolCase{"tree_json", {"tree", "--json"}, [] (const std::string& theOut) {
+    EXPECT_EQ (JsonCounts (nlohmann::json::parse (theOut)), ChainCounts (THE_TOOL_DEPTH)); }},
+  ToolCase{"stats", {"stats"}, [] (const std::string& theOut) {
+    EXPECT_NE (theOut.find ("assemblies:           100000\n"), std::string::npos) << theOut;
+    EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
+    EXPECT_NE (theOut.find ("named shapes:         100001\n"), std::string::npos) << theOut; }},
+  ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
+    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }}
+), [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+
+} // namespace
+} // namespace test
+} // namespace quorin
