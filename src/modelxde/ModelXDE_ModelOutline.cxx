@@ -432,7 +432,7 @@ private:
     {
       const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
       aNode.myKind         = aFirst.myKind;
-      aNode.mySummary      = std::string ("the element at ") + myOutline.Text (aFirst.myPath);
+      aNode.mySummary      = std::string ("the element at ").append (myOutline.Text (aFirst.myPath));
       aNode.myLine         = std::string ("-> #") + Number (aKnown->second);
       aNode.myIsLaterUse   = true;
       aNode.myFirstUse     = aFirst.myPosition;
@@ -605,7 +605,7 @@ private:
     if ((theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference()))
      && Applies (N::InstanceOfNothingDropped))
     {
-      Note (N::InstanceOfNothingDropped, myOutline.Text (theNode.myPath) + "/" + Segment (theChild, anIndex),
+      Note (N::InstanceOfNothingDropped, myOutline.Text (theNode.myPath).append ("/").append (Segment (theChild, anIndex)),
             "instance of nothing dropped");
       myDropped.emplace (theChild.BaseHandle(), N::InstanceOfNothingDropped);
       if (!theChild.Reference().IsNull())
