@@ -58,6 +58,10 @@ struct ChildSetup
   size_t                   myReadLimit = SIZE_MAX;      //!< standard output is closed after this many bytes
   //! False to turn LeakSanitizer off in the child, when it runs under it.
   bool myCheckLeaks = true;
+  //! True when the child may meet a fault of Open CASCADE, which its signal handler turns
+  //! into an exception by jumping out of the handler: ThreadSanitizer, when the child runs
+  //! under it, then counts everything after the jump as code inside the handler.
+  bool myMeetsFaults = false;
   //! Called with the child's id while it runs; may signal it.
   std::function<void (pid_t)> myWhileRunning;
 };
@@ -150,6 +154,11 @@ ChildResult RunChild (const ChildSetup& theSetup)
     {
       const char* anAsan = std::getenv ("ASAN_OPTIONS");
       ::setenv ("ASAN_OPTIONS", (std::string (anAsan != nullptr ? anAsan : "") + ":detect_leaks=0").c_str(), 1);
+    }
+    if (theSetup.myMeetsFaults)
+    {
+      const char* aTsan = std::getenv ("TSAN_OPTIONS");
+      ::setenv ("TSAN_OPTIONS", (std::string (aTsan != nullptr ? aTsan : "") + ":report_signal_unsafe=0").c_str(), 1);
     }
     const rlimit aLimit {theSetup.myFileLimit, theSetup.myFileLimit};
     ::setrlimit (RLIMIT_FSIZE, &aLimit);
@@ -738,6 +747,7 @@ TEST_P (ToolMutation, EndsWithADocumentedStatus)
       aSetup.myArgs       = {aCommand, "-q", "--timeout", "5", aMutantFile};
       aSetup.myTemp       = aScratch.Path();
       aSetup.myCheckLeaks = false;
+      aSetup.myMeetsFaults = true;
       const ChildResult aRun = RunChild (aSetup);
       EXPECT_TRUE (aRun.IsExit (0) || aRun.IsExit (2) || aRun.IsExit (5))
         << aCommand << " on " << aFile << ", " << aMutant.myDescription << ": " << aRun.Describe();
