@@ -177,8 +177,12 @@ void End (int theSignal)
   std::exit (aStatus);
 }
 
+//! Set by the waiting thread once it runs.
+std::atomic<bool> theIsWaiting {false};
+
 void Wait()
 {
+  theIsWaiting.store (true);
   const sigset_t    aSignals  = EndingSignals();
   const double      aTimeout  = TheState().myTimeout;
   const Clock::time_point aDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (aTimeout));
@@ -255,6 +259,12 @@ void QuorinTool_Supervisor::Start (double theTimeout)
   ::pthread_sigmask (SIG_BLOCK, &aPark, &aKept);
   std::thread (&Wait).detach();
   ::pthread_sigmask (SIG_SETMASK, &aKept, nullptr);
+  // Until the thread runs, what it was started with is reachable from no thread, and a
+  // process that ends that early would report it as leaked under LeakSanitizer.
+  while (!theIsWaiting.load())
+  {
+    std::this_thread::yield();
+  }
 }
 
 void QuorinTool_Supervisor::Finish()
