@@ -10,11 +10,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -121,24 +122,34 @@ const char* SignalName (int theSignal)
   }
 }
 
-std::string EndingLine (int theSignal, const State& theState)
+//! Writes the line that says why the program ends. Nothing here allocates: the main thread
+//! may have been stopped inside the allocator, holding its lock.
+void WriteEndingLine (int theSignal, const State& theState)
 {
-  std::ostringstream aLine;
-  aLine << "quorinxde: ";
+  char aLine[1024];
+  int  aLength = 0;
   if (theSignal == 0)
   {
-    if (!theState.myActivity.empty())
-    {
-      aLine << theState.myActivity << ": ";
-    }
-    aLine << "gave up after " << theState.myTimeout << " seconds (--timeout)";
+    aLength = std::snprintf (aLine, sizeof (aLine), "quorinxde: %s%sgave up after %g seconds (--timeout)\n",
+                             theState.myActivity.c_str(), theState.myActivity.empty() ? "" : ": ", theState.myTimeout);
   }
   else
   {
-    aLine << "stopped by " << SignalName (theSignal);
+    aLength = std::snprintf (aLine, sizeof (aLine), "quorinxde: stopped by %s\n", SignalName (theSignal));
   }
-  aLine << "\n";
-  return aLine.str();
+  if (aLength > 0)
+  {
+    const ssize_t aWritten = ::write (STDERR_FILENO, aLine, std::min (static_cast<size_t> (aLength), sizeof (aLine) - 1));
+    (void) aWritten;
+  }
+}
+
+//! The status the program leaves with if its ending does not finish in time.
+std::atomic<int> theForcedStatus {0};
+
+void ForceExit (int)
+{
+  ::_exit (theForcedStatus.load());
 }
 
 //! Ends the program for the signal, or for the deadline when theSignal is 0, unless the
@@ -155,6 +166,12 @@ void End (int theSignal)
     aState.myIsEnding = true;
     theIsEnding.store (true);
   }
+  // Whatever the ending waits for, the program leaves with its status in the end. An alarm
+  // needs no memory, which a new thread would: the main thread may hold the allocator's lock.
+  const int aStatus = theSignal == 0 ? QuorinTool_Status_Timeout : 128 + theSignal;
+  theForcedStatus.store (aStatus);
+  ::signal (SIGALRM, &ForceExit);
+  ::alarm (static_cast<unsigned> ((THE_PARK_WAIT + THE_EXIT_WAIT).count()));
   ::pthread_kill (aState.myMain, THE_PARK_SIGNAL);
   for (const Clock::time_point aStart = Clock::now(); !theIsParked.load() && Clock::now() - aStart < THE_PARK_WAIT;)
   {
@@ -166,14 +183,7 @@ void End (int theSignal)
   {
     ::remove (aPath->c_str());
   }
-  const std::string aLine = EndingLine (theSignal, aState);
-  const ssize_t aWritten = ::write (STDERR_FILENO, aLine.data(), aLine.size());
-  (void) aWritten;
-  const int aStatus = theSignal == 0 ? QuorinTool_Status_Timeout : 128 + theSignal;
-  std::thread ([aStatus] {
-    std::this_thread::sleep_for (THE_EXIT_WAIT);
-    ::_exit (aStatus);
-  }).detach();
+  WriteEndingLine (theSignal, aState);
   std::exit (aStatus);
 }
 
