@@ -11,10 +11,14 @@ SUDO     := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ binutils \
             libocct-ocaf-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev \
             libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev occt-misc
+            nlohmann-json3-dev libcli11-dev occt-misc parallel \
+            chromium chromium-driver python3-selenium python3-pil
 CLANG_PACKAGES := clang
+# Node.js may come from elsewhere than Debian (it brings its own npm then), so it is looked
+# for by command, not by package.
+NODE_PACKAGES := nodejs npm
 
-.PHONY: all deps deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz bench clean
+.PHONY: all deps deps-web deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -26,6 +30,19 @@ deps:
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+	@$(MAKE) --no-print-directory deps-web
+
+# The npm packages of web/package-lock.json (the viewer's scripts, the glTF validator) go
+# into the build tree, exactly as locked and with no install scripts run; again only when
+# the lock file changed.
+deps-web:
+	@command -v npm >/dev/null || { $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $(NODE_PACKAGES); }
+	@mkdir -p $(BUILD)/web
+	@if ! cmp -s web/package-lock.json $(BUILD)/web/package-lock.json || [ ! -d $(BUILD)/web/node_modules ]; then \
+	  cp web/package.json web/package-lock.json $(BUILD)/web/ && \
+	  (cd $(BUILD)/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); \
 	fi
 
 deps-clang:
