@@ -234,16 +234,19 @@ std::string StoreStatusText (PCDM_StoreStatus theStatus)
   }
 }
 
-//! Runs a translator's transfer with a progress indicator when one is wanted.
+//! Runs a translator's transfer with a progress indicator, shown when wanted, that breaks it
+//! off when the command is asked to stop.
 template <typename Transfer>
 bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Transfer theTransfer)
 {
-  if (!theShowProgress)
-  {
-    return theTransfer (Message_ProgressRange());
-  }
-  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath);
+  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
   return theTransfer (aProgress->Start());
+}
+
+//! A progress indicator that is not shown, only broken off when the command is asked to stop.
+opencascade::handle<QuorinTool_Progress> StopOnly()
+{
+  return new QuorinTool_Progress (std::string(), false);
 }
 
 void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
@@ -314,7 +317,7 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
   PCDM_ReaderStatus aStatus = PCDM_RS_OK;
   try
   {
-    aStatus = anApp->Open (aStream, aDoc);
+    aStatus = anApp->Open (aStream, aDoc, StopOnly()->Start());
   }
   catch (...)
   {
@@ -366,7 +369,7 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   aWriter.SetColorMode (Standard_True);
   aWriter.SetLayerMode (Standard_True);
   aWriter.SetSHUOMode (Standard_True);
-  if (!aWriter.Transfer (theDoc, STEPControl_AsIs))
+  if (!aWriter.Transfer (theDoc, STEPControl_AsIs, nullptr, StopOnly()->Start()))
   {
     throw OutputError (theDestination, "the document cannot be translated to STEP");
   }
@@ -383,7 +386,7 @@ void WriteStored (const opencascade::handle<TDocStd_Document>& theDoc, const cha
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   theDoc->ChangeStorageFormat (theFormat);
-  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream());
+  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream(), StopOnly()->Start());
   CheckWrites (theFile, theDestination);
   if (aStatus != PCDM_SS_OK)
   {
@@ -402,13 +405,28 @@ public:
   ActivityScope& operator= (const ActivityScope&) = delete;
 };
 
-//! Runs Open CASCADE's work so that a fault inside it (SIGSEGV, SIGBUS, SIGILL, SIGFPE, with
-//! the handlers QuorinTool_Supervisor installs) arrives as a Standard_Failure.
+//! Runs the action on the calling thread so that a fault inside Open CASCADE (SIGSEGV,
+//! SIGBUS, SIGILL, SIGFPE, with the handlers QuorinTool_Supervisor installs) arrives as a
+//! Standard_Failure.
 template <typename Action>
 void CatchSignals (const Action& theAction)
 {
   OCC_CATCH_SIGNALS
   theAction();
+}
+
+//! Runs Open CASCADE's work on a large stack, since its readers and writers recurse once per
+//! level of an assembly, with its faults contained on that thread too; what the work throws
+//! is thrown again here.
+template <typename Action>
+void RunContained (const Action& theAction)
+{
+  internal::Base_LargeStack::Run (
+    [] (void* theWork) {
+      const QuorinTool_Supervisor::Worker aWorker;
+      CatchSignals (*static_cast<const Action*> (theWork));
+    },
+    const_cast<Action*> (&theAction));
 }
 
 std::string FailureText (const Standard_Failure& theFailure)
@@ -508,16 +526,25 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
 {
   CheckReadableFormat (thePath);
   const ActivityScope anActivity ("cannot read " + thePath);
+  QuorinTool_Supervisor::CheckStopping();
+  std::unique_ptr<QuorinTool_Document> aDocument;
   try
   {
-    std::unique_ptr<QuorinTool_Document> aDocument;
-    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theOptions))); });
-    return std::move (*aDocument);
+    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theOptions))); });
   }
   catch (const Standard_Failure& theFailure)
   {
+    QuorinTool_Supervisor::CheckStopping();
     throw InputError (thePath, FailureText (theFailure));
   }
+  catch (const QuorinTool_Error&)
+  {
+    // A reader broken off by the stop fails; the stop is what to report.
+    QuorinTool_Supervisor::CheckStopping();
+    throw;
+  }
+  QuorinTool_Supervisor::CheckStopping();
+  return std::move (*aDocument);
 }
 
 QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
@@ -547,10 +574,11 @@ void QuorinTool_Document::Write (const std::string& thePath) const
 {
   CheckWritableFormat (thePath);
   const ActivityScope anActivity ("cannot write " + thePath);
+  QuorinTool_Supervisor::CheckStopping();
   QuorinTool_OutputFile aFile (thePath);
   try
   {
-    CatchSignals ([&] {
+    RunContained ([&] {
       switch (FormatOf (thePath))
       {
         case QuorinTool_Format_STEP:
@@ -567,8 +595,15 @@ void QuorinTool_Document::Write (const std::string& thePath) const
   }
   catch (const Standard_Failure& theFailure)
   {
+    QuorinTool_Supervisor::CheckStopping();
     throw OutputError (thePath, FailureText (theFailure));
   }
+  catch (const QuorinTool_Error&)
+  {
+    QuorinTool_Supervisor::CheckStopping();
+    throw;
+  }
+  QuorinTool_Supervisor::CheckStopping();
   aFile.Commit();
 }
 

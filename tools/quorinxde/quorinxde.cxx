@@ -434,6 +434,6 @@ int main (int theArgc, char** theArgv)
       aStatus = QuorinTool_Status_OutputFailed;
     }
   }
-  QuorinTool_Supervisor::Finish();
+  aStatus = QuorinTool_Supervisor::Finish (aStatus);
   return aStatus;
 }
