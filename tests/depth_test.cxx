@@ -496,6 +496,33 @@ INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
   FormatCase{"xml_100000", ".xml", 100000, false}),
   [] (const ::testing::TestParamInfo<FormatCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
+// The deadline breaks off Open CASCADE's reader through its progress indicator and the
+// program unwinds by itself: the progress line is cleared by its owner's destructor before
+// the ending's line is printed, which a program stopped where it is (the last resort) never
+// does. The deep file's read takes a second or more, far beyond the deadline.
+TEST (DeepChainTimeout, DuringTheReadEndsByItself)
+{
+  ScratchDirectory  aScratch;
+  ScratchDirectory  aTemp;
+  const std::string aFile = aScratch.Path() + "/deep.xbf";
+  {
+    const DeepDocument aDoc (new DocumentBuilder());
+    DeepChain (*aDoc, THE_TOOL_DEPTH);
+    SaveChain (*aDoc, aFile);
+  }
+  const char* aPath = std::getenv ("PATH");
+  const ProcessResult aRun = RunProcess (QUORINXDE_TOOL, {"stats", "--timeout", "0.5", aFile},
+                                         {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"TMPDIR", aTemp.Path()}},
+                                         ErrorStream::Terminal);
+  EXPECT_EQ (aRun.myExitCode, 5) << aRun.myError;
+  EXPECT_EQ (aRun.myOutput, "");
+  EXPECT_NE (aRun.myError.find ("reading " + aFile + ": "), std::string::npos) << aRun.myError;
+  const std::string anEnding = "\r\033[Kquorinxde: cannot read " + aFile + ": gave up after 0.5 seconds (--timeout)\r\n";
+  ASSERT_GE (aRun.myError.size(), anEnding.size()) << aRun.myError;
+  EXPECT_EQ (aRun.myError.substr (aRun.myError.size() - anEnding.size()), anEnding) << aRun.myError;
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
+
 } // namespace
 } // namespace test
 } // namespace quorin

@@ -23,7 +23,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,46 +84,6 @@ struct ChildResult
   }
 };
 
-//! Reads what the child writes until both ends close, closing standard output early when
-//! asked.
-void ReadChild (int theOutput, int theError, const ChildSetup& theSetup, ChildResult& theResult)
-{
-  pollfd aPolls[2] = {{theOutput, POLLIN, 0}, {theError, POLLIN, 0}};
-  std::string* aTexts[2] = {&theResult.myOutput, &theResult.myError};
-  int anOpen = 2;
-  while (anOpen > 0)
-  {
-    if (::poll (aPolls, 2, -1) < 0)
-    {
-      if (errno == EINTR)
-      {
-        continue;
-      }
-      break;
-    }
-    for (int anIndex = 0; anIndex < 2; ++anIndex)
-    {
-      if (aPolls[anIndex].fd < 0 || aPolls[anIndex].revents == 0)
-      {
-        continue;
-      }
-      char aBuffer[4096];
-      const ssize_t aRead = ::read (aPolls[anIndex].fd, aBuffer, sizeof (aBuffer));
-      if (aRead > 0)
-      {
-        aTexts[anIndex]->append (aBuffer, static_cast<size_t> (aRead));
-      }
-      const bool isCut = anIndex == 0 && theResult.myOutput.size() >= theSetup.myReadLimit;
-      if (aRead == 0 || (aRead < 0 && errno != EINTR) || isCut)
-      {
-        ::close (aPolls[anIndex].fd);
-        aPolls[anIndex].fd = -1;
-        --anOpen;
-      }
-    }
-  }
-}
-
 ChildResult RunChild (const ChildSetup& theSetup)
 {
   std::vector<std::string> anArgs {QUORINXDE_TOOL};
@@ -175,7 +134,7 @@ ChildResult RunChild (const ChildSetup& theSetup)
   {
     aWatcher = std::thread ([&] { theSetup.myWhileRunning (aChild); });
   }
-  ReadChild (anOutput[0], anError[0], theSetup, aResult);
+  ReadUntilClosed (anOutput[0], aResult.myOutput, anError[0], aResult.myError, theSetup.myReadLimit);
   while (::waitpid (aChild, &aResult.myStatus, 0) < 0 && errno == EINTR)
   {
   }

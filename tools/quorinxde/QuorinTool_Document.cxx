@@ -303,7 +303,7 @@ void KeepReaders (const opencascade::handle<TDocStd_Application>& theApp)
   }
 }
 
-opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
+opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bool theShowProgress)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   opencascade::handle<TDocStd_Document>    aDoc;
@@ -317,7 +317,8 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
   PCDM_ReaderStatus aStatus = PCDM_RS_OK;
   try
   {
-    aStatus = anApp->Open (aStream, aDoc, StopOnly()->Start());
+    opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
+    aStatus = anApp->Open (aStream, aDoc, aProgress->Start());
   }
   catch (...)
   {
@@ -553,7 +554,7 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
-    QuorinTool_Document aDocument (OpenStored (thePath));
+    QuorinTool_Document aDocument (OpenStored (thePath, theOptions.myShowProgress));
     CheckHasShapes (thePath, aDocument.Document());
     return aDocument;
   }

@@ -85,7 +85,7 @@ const char THE_HELP[] =
   "                          .xbf and .xml hold Unicode\n"
   "  -h, --help              prints this help\n"
   "\n"
-  "Progress of STEP and IGES reads is shown on standard error when it is a terminal.\n"
+  "Progress of reads is shown on standard error when it is a terminal.\n"
   "\n"
   "exit status:\n"
   "  0  success\n"
