@@ -682,6 +682,84 @@ std::vector<MutationSource> MutationSources()
   return aSources;
 }
 
+struct ShapesCut
+{
+  std::string myWhat;
+  double      myFraction; //!< where in the shapes section the file is cut
+};
+
+class ToolCutShapes : public ::testing::TestWithParam<ShapesCut> {};
+
+// An XML document cut inside its shapes section, with its closing tags put back, passes the
+// check of its ends; Open CASCADE's reader then threw from a destructor (std::terminate, 134)
+// or did not return. The section is checked against what the document refers to.
+TEST_P (ToolCutShapes, ExitsWithStatusTwoNamingTheFile)
+{
+  const std::string aContent = ReadFile (SampleXml());
+  const size_t      aStart = aContent.find ("<shapes>");
+  const size_t      anEnd  = aContent.rfind ("</shapes>");
+  ASSERT_NE (aStart, std::string::npos);
+  ASSERT_NE (anEnd, std::string::npos);
+  const size_t anAt = aStart + 8 + static_cast<size_t> (static_cast<double> (anEnd - aStart - 8) * GetParam().myFraction);
+  ScratchDirectory  aScratch;
+  const std::string aCut = aScratch.Path() + "/cut.xml";
+  WriteFile (aCut, aContent.substr (0, anAt) + "\n" + aContent.substr (anEnd));
+  for (const char* aCommand : {"stats", "colors", "tree"})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs        = {aCommand, "-q", "--timeout", "60", aCut};
+    aSetup.myMeetsFaults = true;
+    const ChildResult aRun = RunChild (aSetup);
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aCut + ": ")) << aCommand;
+    EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aCommand << ": " << aRun.myError;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
+  ShapesCut {"Empty", 0.0},
+  ShapesCut {"InTheLocations", 0.05},
+  ShapesCut {"InTheGeometry", 0.25},
+  ShapesCut {"InTheShapes", 0.5},
+  ShapesCut {"Late", 0.75},
+  ShapesCut {"BeforeTheLastShape", 0.995}),
+  CaseName());
+
+// One byte of a real file changed (a style's reference moved to another entity) made Open
+// CASCADE's colour reading crash with SIGSEGV in STEPConstruct_Styles::GetColors; the program
+// reports the file instead.
+TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
+{
+  if (CorpusDirectory().empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  const std::string aSource = CorpusDirectory() + "/LED_D5.0mm.step";
+  if (!PathExists (aSource))
+  {
+    GTEST_SKIP() << "LED_D5.0mm.step is not in the corpus directory " << CorpusDirectory();
+  }
+  std::string       aContent = ReadFile (aSource);
+  const std::string aStyle   = "#464 = SURFACE_STYLE_USAGE(.BOTH.,#465)";
+  const size_t      anAt     = aContent.find (aStyle);
+  ASSERT_NE (anAt, std::string::npos) << aSource << " is not the file this test knows";
+  aContent.replace (anAt + aStyle.size() - 5, 4, "#565");
+  ScratchDirectory  aScratch;
+  const std::string aChanged = aScratch.Path() + "/LED_D5.0mm.step";
+  WriteFile (aChanged, aContent);
+  for (const char* aCommand : {"stats", "colors", "tree"})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs        = {aCommand, "-q", aChanged};
+    aSetup.myCheckLeaks  = false;
+    aSetup.myMeetsFaults = true;
+    const ChildResult aRun = RunChild (aSetup);
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aChanged + ": Open CASCADE failed: ")) << aCommand;
+    EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aCommand << ": " << aRun.myError;
+  }
+}
+
 class ToolMutation : public ::testing::TestWithParam<MutationSource> {};
 
 // Whatever a mutant holds, the program reads it, refuses it or gives up at the deadline:

@@ -31,8 +31,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -173,6 +175,66 @@ void CheckEnds (const std::string& thePath, QuorinTool_Format theFormat, const F
     }
     default:
       break;
+  }
+}
+
+//! The largest number written after each occurrence of the attribute's opening, such as
+//! the N of tshape="+N"; 0 when there is none.
+size_t LargestReference (const std::string& theText, const std::string& theAttribute)
+{
+  size_t aLargest = 0;
+  for (size_t anAt = theText.find (theAttribute); anAt != std::string::npos; anAt = theText.find (theAttribute, anAt + 1))
+  {
+    const char* aDigits = theText.c_str() + anAt + theAttribute.size();
+    aDigits += (*aDigits == '+' || *aDigits == '-') ? 1 : 0;
+    aLargest = std::max (aLargest, static_cast<size_t> (std::strtoull (aDigits, nullptr, 10)));
+  }
+  return aLargest;
+}
+
+//! The count of the shape set's table "theTable N" in the section; 0 when it is missing.
+size_t TableSize (const std::string& theSection, const std::string& theTable, size_t& theTableStart)
+{
+  theTableStart = theSection.find ("\n" + theTable + " ");
+  if (theTableStart == std::string::npos)
+  {
+    return 0;
+  }
+  return static_cast<size_t> (std::strtoull (theSection.c_str() + theTableStart + theTable.size() + 2, nullptr, 10));
+}
+
+//! Refuses an XML document whose shapes section lacks locations or shapes its attributes
+//! refer to, as when it was cut and its closing tags put back: Open CASCADE's XML reader
+//! then throws from a destructor (a location without its table) or does not return.
+//! Each shape of the section's table ends its list of sub-shapes with a '*' line end.
+void CheckXmlShapes (const std::string& thePath)
+{
+  std::ifstream aFile (thePath, std::ios::binary);
+  const std::string aText ((std::istreambuf_iterator<char> (aFile)), std::istreambuf_iterator<char>());
+  const size_t aShapes   = LargestReference (aText, "tshape=\"");
+  const size_t aLocation = LargestReference (aText, "locId=\"");
+  if (aShapes == 0 && aLocation == 0)
+  {
+    return;
+  }
+  const size_t aStart = aText.find ("<shapes>");
+  const size_t anEnd  = aText.rfind ("</shapes>");
+  const std::string aSection = aStart == std::string::npos || anEnd == std::string::npos || anEnd < aStart
+                             ? std::string()
+                             : aText.substr (aStart, anEnd - aStart);
+  size_t aTableStart = 0;
+  const bool isLocated = TableSize (aSection, "Locations", aTableStart) >= aLocation;
+  const size_t aTableSize = TableSize (aSection, "TShapes", aTableStart);
+  size_t aComplete = 0;
+  for (size_t anAt = aSection.find ('*', aTableStart); aTableSize != 0 && anAt != std::string::npos;
+       anAt = aSection.find ('*', anAt + 1))
+  {
+    const size_t aNext = aSection.find_first_not_of (" \t\r", anAt + 1);
+    aComplete += aNext == std::string::npos || aSection[aNext] == '\n' ? 1 : 0;
+  }
+  if (!isLocated || aTableSize < aShapes || aComplete < aTableSize)
+  {
+    throw InputError (thePath, "not a complete XML XCAF document: its shapes section is incomplete");
   }
 }
 
@@ -552,6 +614,10 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
 {
   const QuorinTool_Format aFormat = FormatOf (thePath);
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
+  if (aFormat == QuorinTool_Format_XML)
+  {
+    CheckXmlShapes (thePath);
+  }
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
     QuorinTool_Document aDocument (OpenStored (thePath, theOptions.myShowProgress));
