@@ -218,6 +218,11 @@ bool ParseReadingOption (const std::vector<std::string>& theArgs, size_t& theInd
     theOptions.myQuiet = true;
     return true;
   }
+  if (anArg == "--no-healing")
+  {
+    theOptions.myHealing = false;
+    return true;
+  }
   if (anArg == "--timeout")
   {
     if (theIndex + 1 == theArgs.size())
