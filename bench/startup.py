@@ -2,13 +2,15 @@
 """Start-up of the quorinxde program: `--help` and `stats` on the bundled sample, each run as
 a child process many times, interleaved with `true` so that the machine's drift weighs on all
 alike. Prints per command the median wall time of a run, the same minus `true`'s (the
-program's own time), and the number of shared libraries the run loads (dlopen'ed ones
-included). Not a test: nothing is asserted.
+program's own time), the median CPU time (user and system, less disturbed by other load on the
+machine than the wall time), and the number of shared libraries the run loads (dlopen'ed and
+exec'ed ones included). Not a test: nothing is asserted.
 
 usage: bench/startup.py [PROGRAM [RUNS]]   (default build-bench/bin/quorinxde, 50 runs)
 """
 
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -18,10 +20,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE = os.path.join(HERE, "..", "data", "sample-assembly.step")
 
 
-def run_once(command, env=None):
+def run_once(command):
+    """Wall time and CPU time (user and system) of one run, in seconds."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=False)
-    return time.perf_counter() - start
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def loaded_libraries(command):
@@ -50,14 +56,16 @@ def main():
     for _ in range(runs):
         for name, command in commands.items():
             samples[name].append(run_once(command))
-    base = statistics.median(samples["true"])
-    print(f"start-up of {program}, median of {runs} runs each, interleaved")
-    print(f"{'command':<14} {'median ms':>10} {'own ms':>8} {'libraries':>10}")
+    def median(name, which):
+        return statistics.median(sample[which] for sample in samples[name]) * 1e3
+
+    base = median("true", 0)
+    print(f"start-up of {program}, median of {runs} runs each, interleaved with true")
+    print(f"{'command':<14} {'wall ms':>8} {'own ms':>8} {'cpu ms':>8} {'libraries':>10}")
     for name, command in commands.items():
-        median = statistics.median(samples[name])
-        own = "" if name == "true" else f"{(median - base) * 1e3:8.1f}"
+        own = "" if name == "true" else f"{median(name, 0) - base:8.1f}"
         libraries = "" if name == "true" else f"{loaded_libraries(command):10d}"
-        print(f"{name:<14} {median * 1e3:10.1f} {own:>8} {libraries:>10}")
+        print(f"{name:<14} {median(name, 0):8.1f} {own:>8} {median(name, 1):8.1f} {libraries:>10}")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 // Reading STEP and IGES without Open CASCADE's shape healing: the program's --no-healing on
 // the sample and on real files, and the private resource file that does it, made and
-// removed in processes of their own.
+// removed in processes of their own; and the help that the start-up program prints itself.
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Corpus.hxx>
@@ -264,5 +264,36 @@ TEST_F (ReadResourcesTest, ToolWithoutTheOptionMakesNone)
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
   EXPECT_EQ (aRun.myError, "");
 }
+
+} // namespace
+
+// ---- the start-up program ------------------------------------------------------------------
+
+namespace {
+
+struct HelpCase
+{
+  std::string              myWhat;
+  std::vector<std::string> myArgs;
+};
+
+void PrintTo (const HelpCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ToolHelpOutput : public ::testing::TestWithParam<HelpCase> {};
+
+// The help that quorinxde prints itself fails on a full device as the program's does.
+TEST_P (ToolHelpOutput, FailsOnAFullDeviceWithOneLineAndStatusThree)
+{
+  std::vector<std::string> anArgs {"-c", "\"$0\" \"$@\" > /dev/full; echo status=$?", QUORINXDE_TOOL};
+  anArgs.insert (anArgs.end(), GetParam().myArgs.begin(), GetParam().myArgs.end());
+  const ProcessResult aRun = RunProcess ("/bin/sh", anArgs, BaseEnvironment());
+  EXPECT_EQ (aRun.Value ("status"), "3");
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write to standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, ToolHelpOutput, ::testing::Values (
+  HelpCase {"kept_help", {"--help"}},
+  HelpCase {"program_help", {"tree", "--help"}}),
+  CaseName());
 
 } // namespace
