@@ -11,6 +11,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -18,14 +19,15 @@ namespace tool {
 //! What the command line asked for.
 struct QuorinTool_Options
 {
-  std::string      myInput;
+  std::vector<std::string> myFiles;              //!< the file arguments, in order
+  std::string      myInput;                      //!< the first file
   std::string      myOutput;                     //!< convert: the output; diff: the second input
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
-  bool             myHealing     = true;         //!< false for --no-healing
+  bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
