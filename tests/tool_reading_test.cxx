@@ -131,7 +131,8 @@ TEST_P (ToolNoHealing, ReadsTheSameModel)
 {
   const std::string& aFile = GetParam().myPath;
   EXPECT_EQ (Output ({"tree", "--json", "--no-healing", aFile}), Output ({"tree", "--json", aFile}));
-  EXPECT_EQ (StatsCounts (Output ({"stats", "-q", "--no-healing", aFile})), StatsCounts (Output ({"stats", "-q", aFile})));
+  // Before the command as after it, as every option all commands take.
+  EXPECT_EQ (StatsCounts (Output ({"--no-healing", "stats", "-q", aFile})), StatsCounts (Output ({"stats", "-q", aFile})));
 }
 
 // A document converted from a file read without healing is a valid one: it reads back into
