@@ -4,12 +4,14 @@
 #define QuorinTool_Commands_HeaderFile
 
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <ModelXDE_Normalisation.hxx>
 
 #include <TopAbs_ShapeEnum.hxx>
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -17,19 +19,22 @@ namespace tool {
 //! What the command line asked for.
 struct QuorinTool_Options
 {
-  std::string      myInput;
+  std::vector<std::string> myFiles;              //!< the file arguments, in order
+  std::string      myInput;                      //!< the first file
   std::string      myOutput;                     //!< convert: the output; diff: the second input
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
+  bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
 
-  //! How every command reads its files: progress unless quiet, and the code page.
+  //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;
 };
 
@@ -50,7 +55,8 @@ public:
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output, both conversions carrying everything they can; prints nothing.
+  //! to the output, both conversions carrying everything they can; prints nothing. A mesh
+  //! format (.glb, .gltf, .obj, .stl) is written by QuorinTool_MeshOutput.
   static void Convert (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
