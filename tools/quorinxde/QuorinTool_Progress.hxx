@@ -19,8 +19,8 @@ class QuorinTool_Progress : public Message_ProgressIndicator
   DEFINE_STANDARD_RTTI_INLINE (QuorinTool_Progress, Message_ProgressIndicator)
 public:
   //! @param[in] theTitle    what is in progress, such as "reading part.step"
-  //! @param[in] theIsShown  true to show the progress; false to only break it off
-  QuorinTool_Progress (const std::string& theTitle, bool theIsShown);
+  //! @param[in] theIsShown  true (default) to show the progress; false to only break it off
+  explicit QuorinTool_Progress (const std::string& theTitle, bool theIsShown = true);
 
   ~QuorinTool_Progress() override;
 
