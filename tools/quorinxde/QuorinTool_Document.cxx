@@ -21,8 +21,11 @@
 #include <Standard_Failure.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XmlXCAFDrivers.hxx>
 
 #include <fcntl.h>
@@ -428,6 +431,35 @@ void CheckWrites (const QuorinTool_OutputFile& theFile, const std::string& theDe
   }
 }
 
+//! The number of components of the document's assemblies.
+size_t ComponentCount (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  TDF_LabelSequence aLabels;
+  aShapes->GetShapes (aLabels);
+  size_t aCount = 0;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    TDF_LabelSequence aComponents;
+    if (XCAFDoc_ShapeTool::GetComponents (aLabel, aComponents, Standard_False))
+    {
+      aCount += static_cast<size_t> (aComponents.Length());
+    }
+  }
+  return aCount;
+}
+
+//! The number of assembly usages in the STEP model.
+size_t UsageCount (const opencascade::handle<StepData_StepModel>& theModel)
+{
+  size_t aCount = 0;
+  for (Standard_Integer anIndex = 1; !theModel.IsNull() && anIndex <= theModel->NbEntities(); ++anIndex)
+  {
+    aCount += theModel->Value (anIndex)->IsKind (STANDARD_TYPE (StepRepr_NextAssemblyUsageOccurrence)) ? 1 : 0;
+  }
+  return aCount;
+}
+
 void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_OutputFile& theFile,
                 const std::string& theDestination)
 {
@@ -441,6 +473,11 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   if (!aWriter.Transfer (theDoc, STEPControl_AsIs, nullptr, StopOnly()->Start()))
   {
     throw OutputError (theDestination, "the document cannot be translated to STEP");
+  }
+  // Deep enough, Open CASCADE's translation leaves the assemblies out and reports success.
+  if (UsageCount (aWriter.ChangeWriter().Model()) < ComponentCount (theDoc))
+  {
+    throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
