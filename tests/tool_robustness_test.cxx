@@ -725,6 +725,17 @@ INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
   ShapesCut {"BeforeTheLastShape", 0.995}),
   CaseName());
 
+//! Standard error without AddressSanitizer's note on a fault handler that leaves a large
+//! stack by a jump (Open CASCADE's, on the stack the program reads on), which it prints once
+//! when the child runs under it.
+std::string WithoutSanitizerNote (const std::string& theError)
+{
+  static const std::regex aNote ("==[0-9]+==WARNING: ASan is ignoring requested __asan_handle_no_return[^\n]*\n"
+                                 "False positive error reports may follow\n"
+                                 "For details see [^\n]*\n");
+  return std::regex_replace (theError, aNote, "");
+}
+
 // One byte of a real file changed (a style's reference moved to another entity) made Open
 // CASCADE's colour reading crash with SIGSEGV in STEPConstruct_Styles::GetColors; the program
 // reports the file instead.
@@ -754,9 +765,10 @@ TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
     aSetup.myCheckLeaks  = false;
     aSetup.myMeetsFaults = true;
     const ChildResult aRun = RunChild (aSetup);
+    const std::string anError = WithoutSanitizerNote (aRun.myError);
     EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
-    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aChanged + ": Open CASCADE failed: ")) << aCommand;
-    EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aCommand << ": " << aRun.myError;
+    EXPECT_THAT (anError, StartsWith ("quorinxde: cannot read " + aChanged + ": Open CASCADE failed: ")) << aCommand;
+    EXPECT_EQ (std::count (anError.begin(), anError.end(), '\n'), 1) << aCommand << ": " << anError;
   }
 }
 
