@@ -433,8 +433,9 @@ struct FormatCase
   const char* myWhat;
   const char* myExtension;
   size_t      myDepth;
-  bool        myIsEveryCommand; //!< false for the write and a read back only, as DeepChainTool
-                                //!< runs every command on a binary file of that depth already
+  bool        myIsEveryCommand; //!< false for the file and `stats` only: every command reads
+                                //!< through the same path, and each read of a deep STEP file or of
+                                //!< 100k levels takes long under the sanitizers
 };
 
 class DeepChainFormat : public ::testing::TestWithParam<FormatCase>
@@ -487,9 +488,9 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
 }
 
 // STEP stays at 10k levels: Open CASCADE's STEP reader takes time that grows faster than the
-// depth (seconds at 10k levels, more than minutes at 100k).
+// depth (seconds at 10k levels, more than 5 minutes at 100k).
 INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
-  FormatCase{"step_10000", ".step", 10000, true},
+  FormatCase{"step_10000", ".step", 10000, false},
   FormatCase{"xbf_10000", ".xbf", 10000, true},
   FormatCase{"xml_10000", ".xml", 10000, true},
   FormatCase{"xbf_100000", ".xbf", 100000, false},
