@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -135,6 +136,112 @@ TEST (ToolVersion, NamesTheLibraryAndOpenCascade)
   EXPECT_THAT (aVersion, HasSubstr ("QuorinXDE library "));
   EXPECT_THAT (aVersion, HasSubstr (std::string ("Open CASCADE ") + OCC_VERSION_COMPLETE + "\n"));
   EXPECT_EQ (Output ({"tree", "--version"}), aVersion);
+}
+
+// ---- JSON of every command -----------------------------------------------------------------
+
+struct JsonCommand
+{
+  std::string              myWhat;
+  std::vector<std::string> myArgs; //!< IN for the sample, OUT for a file in a scratch directory
+  std::string              mySchema;
+  std::vector<std::string> myKeys; //!< the object's keys, in order
+};
+
+class ToolJson : public ::testing::TestWithParam<JsonCommand> {};
+
+TEST_P (ToolJson, PrintsOneObjectWithTheDocumentedKeys)
+{
+  ScratchDirectory         aScratch;
+  std::vector<std::string> anArgs;
+  for (const std::string& anArg : GetParam().myArgs)
+  {
+    anArgs.push_back (anArg == "IN" ? THE_SAMPLE_XBF : anArg == "OUT" ? aScratch.Path() + "/out.xbf" : anArg);
+  }
+  const Json anObject = Json::parse (Output (anArgs));
+  std::vector<std::string> aKeys;
+  for (const auto& anItem : anObject.items())
+  {
+    aKeys.push_back (anItem.key());
+  }
+  std::sort (aKeys.begin(), aKeys.end());
+  std::vector<std::string> anExpected = GetParam().myKeys;
+  std::sort (anExpected.begin(), anExpected.end());
+  EXPECT_EQ (aKeys, anExpected);
+  EXPECT_EQ (anObject["schema"], GetParam().mySchema);
+}
+
+INSTANTIATE_TEST_SUITE_P (Commands, ToolJson, ::testing::Values (
+  JsonCommand {"Tree", {"tree", "--json", "IN"}, "quorinxde-tree/2", {"schema", "layers", "roots"}},
+  JsonCommand {"Stats", {"stats", "--json", "IN"}, "quorinxde-stats/1", {"schema", "file", "counts", "times_ms", "warnings"}},
+  JsonCommand {"Colors", {"colors", "IN", "--json"}, "quorinxde-colors/1",
+               {"schema", "file", "surface", "curve", "limit", "visible_only", "colors", "located_shapes", "named_shapes",
+                "named_without_color", "warnings"}},
+  JsonCommand {"Convert", {"convert", "--json", "IN", "OUT"}, "quorinxde-convert/1",
+               {"schema", "input", "output", "counts", "warnings"}},
+  JsonCommand {"Diff", {"diff", "--json", "IN", "IN"}, "quorinxde-diff/1",
+               {"schema", "a", "b", "equal", "count", "differences", "normalised"}}),
+  CaseName());
+
+TEST (ToolJson, StatsCountsAreIntegersAndAgreeWithTheText)
+{
+  const Json aStats = Json::parse (Output ({"stats", "--json", THE_SAMPLE_XBF}));
+  const std::string aText = Output ({"stats", THE_SAMPLE_XBF});
+  const std::map<std::string, std::string> aLabels {
+    {"assemblies", "assemblies"}, {"instances", "instances"}, {"parts", "parts"}, {"layers", "layers"},
+    {"coloured_elements", "coloured elements"}, {"named_subshapes", "named sub-shapes"},
+    {"coloured_subshapes", "coloured sub-shapes"}, {"expanded_occurrences", "expanded occurrences"},
+    {"part_occurrences", "part occurrences"}, {"coloured_shapes", "coloured shapes"}, {"named_shapes", "named shapes"}};
+  ASSERT_EQ (aStats["counts"].size(), aLabels.size());
+  for (const auto& aLabel : aLabels)
+  {
+    const Json& aCount = aStats["counts"][aLabel.first];
+    ASSERT_TRUE (aCount.is_number_unsigned()) << aLabel.first;
+    EXPECT_THAT (aText, HasSubstr (aLabel.second + ":")) << aLabel.first;
+    const size_t aLine = aText.find (aLabel.second + ":");
+    const size_t aValue = aText.find_first_not_of (' ', aLine + aLabel.second.size() + 1);
+    EXPECT_EQ (aText.substr (aValue, aText.find ('\n', aValue) - aValue), std::to_string (aCount.get<uint64_t>()))
+      << aLabel.first;
+  }
+  for (const char* aPhase : {"read", "import", "export", "attributes"})
+  {
+    EXPECT_TRUE (aStats["times_ms"][aPhase].is_number()) << aPhase;
+  }
+}
+
+TEST (ToolJson, ColorsAgreeWithTheText)
+{
+  const Json aColors = Json::parse (Output ({"colors", "--json", "--surface", "face", THE_SAMPLE_XBF}));
+  EXPECT_EQ (aColors["surface"], "face");
+  const std::string aText = Output ({"colors", "--surface", "face", THE_SAMPLE_XBF});
+  for (const Json& aUse : aColors["colors"])
+  {
+    EXPECT_THAT (aText, HasSubstr (aUse["color"].get<std::string>() + ": ")) << aUse;
+    EXPECT_EQ (aUse["shapes"].size(), 9u) << "a count for every shape type";
+  }
+  EXPECT_THAT (aText, HasSubstr (std::to_string (aColors["colors"].size()) + " colours on "
+                                 + std::to_string (aColors["located_shapes"].get<size_t>()) + " located shapes"));
+}
+
+// ---- colour names --------------------------------------------------------------------------
+
+TEST (ToolColors, ShowsNamesAsTheTreeDoes)
+{
+  // Some writers put the label entry in place of a name; the model shows such a name as none.
+  ScratchDirectory  aScratch;
+  const std::string aFile = aScratch.Path() + "/entries.step";
+  std::string       aStep = ReadFile (THE_SAMPLE_STEP);
+  for (size_t aPos = aStep.find ("'Tyre'"); aPos != std::string::npos; aPos = aStep.find ("'Tyre'", aPos))
+  {
+    aStep.replace (aPos, 6, "'=>[0:1:1:2]'");
+  }
+  WriteFile (aFile, aStep);
+  EXPECT_THAT (Output ({"tree", aFile}), ::testing::Not (HasSubstr ("=>[")));
+  const std::string aColors = Output ({"colors", aFile});
+  EXPECT_THAT (aColors, ::testing::Not (HasSubstr ("=>[")));
+  EXPECT_THAT (aColors, HasSubstr ("\"Bolt 1\""));
+  const Json aJson = Json::parse (Output ({"colors", "--json", aFile}));
+  EXPECT_THAT (aJson.dump(), ::testing::Not (HasSubstr ("=>[")));
 }
 
 } // namespace

@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"TwoFiles", {"stats", "a.step", "b.step"}, "stats takes one file"},
   BadCommandLine {"ConvertWithoutOutput", {"convert", "a.step"}, "convert takes an input and an output file"},
   BadCommandLine {"UnknownOption", {"tree", "--bogus", "a.step"}, "unknown option '--bogus' for tree"},
-  BadCommandLine {"OptionOfAnotherCommand", {"stats", "--json", "a.step"}, "unknown option '--json' for stats"},
+  BadCommandLine {"OptionOfAnotherCommand", {"stats", "--visible-only", "a.step"}, "unknown option '--visible-only' for stats"},
   BadCommandLine {"UnknownShapeType", {"colors", "--surface", "blob", "a.step"}, "unknown shape type 'blob' for --surface"},
   BadCommandLine {"CompsolidIsNoChoice", {"colors", "--limit", "compsolid", "a.step"}, "unknown shape type 'compsolid'"},
   BadCommandLine {"ShapeTypeMissing", {"colors", "a.step", "--curve"}, "option --curve needs a shape type"},

@@ -5,10 +5,12 @@
 #include <QuorinTool_ColorSummary.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_Json.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Tree.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <ModelData_Model.hxx>
@@ -57,11 +59,31 @@ void CollectAttributes (const QuorinTool_Document&       theDocument,
                            theOptions.myCurveType, theOptions.myLimitType);
 }
 
-bool HasColors (const QuorinTool_Document& theDocument)
+//! How many of the document's colours the XML storage changes: it keeps a colour by the
+//! name of the nearest of Open CASCADE's named colours, and without alpha.
+size_t QuantisedColors (const QuorinTool_Document& theDocument)
 {
-  TDF_LabelSequence aColors;
-  XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main())->GetColors (aColors);
-  return !aColors.IsEmpty();
+  const opencascade::handle<XCAFDoc_ColorTool> aTool = XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main());
+  TDF_LabelSequence aLabels;
+  aTool->GetColors (aLabels);
+  size_t aChanged = 0;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    Quantity_ColorRGBA aColor;
+    if (aTool->GetColor (aLabel, aColor)
+        && (aColor.Alpha() < 1.0f || !Quantity_Color (aColor.GetRGB().Name()).IsEqual (aColor.GetRGB())))
+    {
+      ++aChanged;
+    }
+  }
+  return aChanged;
+}
+
+void WarnOfQuantisedColors (size_t theCount, const std::string& theOutput)
+{
+  QuorinTool_Warnings::Warn (theOutput + ": the XML format keeps " + std::to_string (theCount)
+                             + (theCount == 1 ? " colour" : " colours")
+                             + " as the nearest named colour, opaque; .xbf keeps colours exact");
 }
 
 void PrintCount (std::ostream& theOut, const char* theWhat, uint64_t theCount)
@@ -74,6 +96,32 @@ void PrintTime (std::ostream& theOut, const char* theWhat, double theMillisecond
   theOut << std::left << std::setw (22) << (std::string (theWhat) + ":") << std::fixed << std::setprecision (1)
          << theMilliseconds << " ms\n";
   theOut.unsetf (std::ios_base::floatfield);
+}
+
+//! The members every command's JSON object begins with.
+QuorinTool_JsonValue JsonHead (const char* theSchema)
+{
+  return {{"schema", theSchema}};
+}
+
+QuorinTool_JsonValue CountsJson (const QuorinTool_Statistics& theStatistics)
+{
+  return {{"assemblies", theStatistics.myAssemblies},
+          {"instances", theStatistics.myInstances},
+          {"parts", theStatistics.myParts},
+          {"layers", theStatistics.myLayers},
+          {"coloured_elements", theStatistics.myColoredElements},
+          {"named_subshapes", theStatistics.myNamedSubshapes},
+          {"coloured_subshapes", theStatistics.myColoredSubshapes},
+          {"expanded_occurrences", theStatistics.myOccurrences},
+          {"part_occurrences", theStatistics.myPartOccurrences}};
+}
+
+//! Ends a command's JSON object with its warnings and prints it.
+void PrintJson (QuorinTool_JsonValue& theObject, std::ostream& theOut)
+{
+  theObject["warnings"] = QuorinTool_Warnings::All();
+  QuorinTool_Json::Print (theObject, theOut);
 }
 
 } // namespace
@@ -118,6 +166,18 @@ void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostr
   const double anAttributes = Milliseconds (aStart);
 
   const QuorinTool_Statistics aStatistics = QuorinTool_Statistics::Count (aModel);
+  if (theOptions.myJson)
+  {
+    QuorinTool_JsonValue aCounts = CountsJson (aStatistics);
+    aCounts["coloured_shapes"] = aColors.size();
+    aCounts["named_shapes"]    = aNames.size();
+    QuorinTool_JsonValue anObject = JsonHead ("quorinxde-stats/1");
+    anObject["file"]     = theOptions.myInput;
+    anObject["counts"]   = aCounts;
+    anObject["times_ms"] = {{"read", aRead}, {"import", anImport}, {"export", anExport}, {"attributes", anAttributes}};
+    PrintJson (anObject, theOut);
+    return;
+  }
   theOut << "file:                 " << theOptions.myInput << "\n";
   PrintCount (theOut, "assemblies", aStatistics.myAssemblies);
   PrintCount (theOut, "instances", aStatistics.myInstances);
@@ -142,20 +202,45 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
   internal::BaseXDE_ShapeColorMap aColors;
   internal::BaseXDE_ShapeNameMap  aNames;
   CollectAttributes (aDocument, theOptions, aColors, aNames);
-  QuorinTool_ColorSummary::Print (aColors, aNames, theOut);
+  if (!theOptions.myJson)
+  {
+    QuorinTool_ColorSummary::Print (aColors, aNames, theOut);
+    return;
+  }
+  QuorinTool_JsonValue anObject = JsonHead ("quorinxde-colors/1");
+  anObject["file"] = theOptions.myInput;
+  anObject["surface"] = QuorinTool_Text::ShapeType (theOptions.mySurfaceType);
+  anObject["curve"]   = QuorinTool_Text::ShapeType (theOptions.myCurveType);
+  anObject["limit"]   = QuorinTool_Text::ShapeType (theOptions.myLimitType);
+  anObject["visible_only"] = theOptions.myVisibleOnly;
+  anObject.update (QuorinTool_ColorSummary::Json (aColors, aNames));
+  PrintJson (anObject, theOut);
 }
 
-void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
+void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
-  anExported.Write (theOptions.myOutput);
-  if (FormatOf (theOptions.myOutput) == QuorinTool_Format_XML && HasColors (anExported))
+  const size_t aQuantised = FormatOf (theOptions.myOutput) == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
+  if (aQuantised != 0 && QuorinTool_Warnings::IsStrict())
   {
-    std::cerr << "quorinxde: note: Open CASCADE's XML storage may keep each colour as the nearest named colour;"
-                 " .xbf keeps colours exact\n";
+    // A strict conversion that would change colours writes nothing.
+    WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
+  }
+  anExported.Write (theOptions.myOutput);
+  if (aQuantised != 0)
+  {
+    WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
+  }
+  if (theOptions.myJson)
+  {
+    QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
+    anObject["input"]  = theOptions.myInput;
+    anObject["output"] = theOptions.myOutput;
+    anObject["counts"] = CountsJson (QuorinTool_Statistics::Count (aModel));
+    PrintJson (anObject, theOut);
   }
 }
 

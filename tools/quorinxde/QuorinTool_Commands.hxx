@@ -21,7 +21,7 @@ struct QuorinTool_Options
   std::vector<std::string> myFiles;              //!< the file arguments, in order
   std::string      myInput;                      //!< the first file
   std::string      myOutput;                     //!< convert: the output; diff: the second input
-  bool             myJson        = false;        //!< tree and diff
+  bool             myJson        = false;        //!< prints the command's result as JSON
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
@@ -52,8 +52,9 @@ public:
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output, both conversions carrying everything they can; prints nothing.
-  static void Convert (const QuorinTool_Options& theOptions);
+  //! to the output, both conversions carrying everything they can; prints nothing unless
+  //! JSON is asked for.
+  static void Convert (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
   //! the second against the first with the ignored normalisations applied to the first.

@@ -61,6 +61,11 @@ void AddShapeType (CLI::App& theApp, const std::string& theOption, TopAbs_ShapeE
   });
 }
 
+void AddJson (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
+}
+
 //! A command that exits with success unless it throws.
 QuorinTool_Command::Run Succeeding (void (*theRun) (const QuorinTool_Options&, std::ostream&))
 {
@@ -84,39 +89,36 @@ std::vector<QuorinTool_Command> Commands()
      "first use only; --json prints the same as JSON (schema\n"
      "\"quorinxde-tree/2\", see the README)",
      1, 1, "takes one file",
-     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
-       QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
-     },
-     Succeeding (&QuorinTool_Commands::Tree)},
-    {"stats", "stats FILE",
+     &AddJson, Succeeding (&QuorinTool_Commands::Tree)},
+    {"stats", "stats FILE [--json]",
      "prints counts of the model's contents and the time taken to\n"
      "read, import, export (both without parameters) and query\n"
-     "attributes",
-     1, 1, "takes one file", {}, Succeeding (&QuorinTool_Commands::Stats)},
-    {"colors", "colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only]",
+     "attributes; --json prints them as JSON (schema\n"
+     "\"quorinxde-stats/1\")",
+     1, 1, "takes one file", &AddJson, Succeeding (&QuorinTool_Commands::Stats)},
+    {"colors", "colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only] [--json]",
      "prints, per effective colour, how many located shapes of\n"
      "each type carry it and their names; TYPE is one of shape,\n"
      "solid, shell, face, wire, edge, vertex, compound (default\n"
-     "shape); --visible-only leaves out roots on hidden layers",
+     "shape); --visible-only leaves out roots on hidden layers;\n"
+     "--json prints the same as JSON (schema \"quorinxde-colors/1\")",
      1, 1, "takes one file",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddShapeType (theApp, "--surface", theOptions.mySurfaceType);
        AddShapeType (theApp, "--curve", theOptions.myCurveType);
        AddShapeType (theApp, "--limit", theOptions.myLimitType);
        QuorinTool_CommandLine::AddFlag (theApp, "--visible-only", theOptions.myVisibleOnly);
+       AddJson (theApp, theOptions);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT",
+    {"convert", "convert IN OUT [--json]",
      "imports IN into a model, exports the model into a new XCAF\n"
      "document and writes it as OUT, in the format of OUT's\n"
      "extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
      "both steps carry alpha, visibility and the layers of elements\n"
-     "and sub-shapes",
-     2, 2, "takes an input and an output file", {},
-     [] (const QuorinTool_Options& theOptions, std::ostream&) {
-       QuorinTool_Commands::Convert (theOptions);
-       return QuorinTool_Status_Success;
-     }},
+     "and sub-shapes; --json prints what was converted (schema\n"
+     "\"quorinxde-convert/1\")",
+     2, 2, "takes an input and an output file", &AddJson, Succeeding (&QuorinTool_Commands::Convert)},
     {"diff", "diff A B [--json] [--ignore NAME]...",
      "imports A and B with everything the conversion can carry\n"
      "and prints each way B's model differs from A's, one line\n"
@@ -126,7 +128,7 @@ std::vector<QuorinTool_Command> Commands()
      "object (schema \"quorinxde-diff/1\", see the README)",
      2, 2, "takes two files",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
-       QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
+       AddJson (theApp, theOptions);
        QuorinTool_CommandLine::AddValue (theApp, "--ignore", "a normalisation name", [&theOptions] (const std::string& theValue) {
          theOptions.myIgnored.insert (IgnoreArgument (theValue));
        });
