@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,6 +102,172 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolCommandLine, ::testing::Values (
                   "invalid number of seconds 'x' for --timeout"},
   BadCommandLine {"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command 'frob'"}),
   CaseName());
+
+// ---- inputs ------------------------------------------------------------------------------
+
+const std::string THE_OCCT_BREP = "/usr/share/opencascade/data/occ/Ball.brep";
+
+//! Runs the program through the shell, for redirections of standard input and output.
+ProcessResult RunShell (const std::string& theCommand)
+{
+  const char* aPath = std::getenv ("PATH");
+  return RunProcess ("/bin/sh", {"-c", theCommand}, {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}});
+}
+
+struct InputCase
+{
+  std::string              myWhat;
+  std::string              mySource;  //!< the file the input is a copy of
+  std::string              myName;    //!< the copy's name; "-" for standard input
+  std::vector<std::string> myOptions; //!< added to the command line
+};
+
+class ToolInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P (ToolInput, ReadsAsTheSourceReads)
+{
+  if (!PathExists (GetParam().mySource))
+  {
+    GTEST_SKIP() << GetParam().mySource << " is missing: Debian's occt-misc package ships it (make deps installs it)";
+  }
+  const std::string anExpected = Output ({"tree", "--json", GetParam().mySource});
+  ScratchDirectory  aScratch;
+  std::string       aCommand = std::string (QUORINXDE_TOOL) + " tree --json";
+  for (const std::string& anOption : GetParam().myOptions)
+  {
+    aCommand += " " + anOption;
+  }
+  if (GetParam().myName == "-")
+  {
+    aCommand += " - < '" + GetParam().mySource + "'";
+  }
+  else
+  {
+    const std::string aCopy = aScratch.Path() + "/" + GetParam().myName;
+    WriteFile (aCopy, ReadFile (GetParam().mySource));
+    aCommand += " '" + aCopy + "'";
+  }
+  const ProcessResult aRun = RunShell (aCommand);
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  EXPECT_EQ (aRun.myError, "");
+  EXPECT_EQ (Json::parse (aRun.myOutput), Json::parse (anExpected));
+  EXPECT_EQ (aScratch.Entries().size(), GetParam().myName == "-" ? 0u : 1u) << "nothing left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ToolInput, ::testing::Values (
+  InputCase {"P21IsStep", THE_SAMPLE_STEP, "sample.p21", {}},
+  InputCase {"UpperCaseExtension", THE_SAMPLE_STEP, "SAMPLE.P21", {}},
+  InputCase {"FormatWithoutExtension", THE_SAMPLE_XBF, "sample", {"--format", "xbf"}},
+  InputCase {"FormatOverridesTheExtension", THE_SAMPLE_STEP, "sample.xbf", {"--format", "STEP"}},
+  InputCase {"FormatAfterTheFile", THE_SAMPLE_XBF, "sample.dat", {"--format=xbf"}},
+  InputCase {"BrepByFormat", THE_OCCT_BREP, "ball.shape", {"--format", "brep"}},
+  InputCase {"StepOnStandardInput", THE_SAMPLE_STEP, "-", {}},
+  InputCase {"BinaryOnStandardInput", THE_SAMPLE_XBF, "-", {}},
+  InputCase {"BrepOnStandardInput", THE_OCCT_BREP, "-", {}},
+  InputCase {"FormatOfStandardInput", THE_SAMPLE_STEP, "-", {"--format", "step"}}),
+  CaseName());
+
+TEST (ToolInput, BrepIsOnePartWithoutNamesOrColours)
+{
+  if (!PathExists (THE_OCCT_BREP))
+  {
+    GTEST_SKIP() << THE_OCCT_BREP << " is missing: Debian's occt-misc package ships it (make deps installs it)";
+  }
+  const Json aTree = Json::parse (Output ({"tree", "--json", THE_OCCT_BREP}));
+  ASSERT_EQ (aTree["roots"].size(), 1u);
+  const Json& aPart = aTree["roots"][0];
+  EXPECT_EQ (aPart["kind"], "part");
+  EXPECT_EQ (aPart["name"], "");
+  EXPECT_EQ (aPart["color"], nullptr);
+  EXPECT_GT (aPart["faces"].get<int>(), 0);
+}
+
+struct BadInput
+{
+  std::string myWhat;
+  std::string myName;    //!< in a scratch directory
+  std::string myContent; //!< written there unless empty
+  std::vector<std::string> myOptions;
+  int         myStatus;
+  std::string myMessage; //!< after "cannot read NAME: "
+};
+
+class ToolBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P (ToolBadInput, FailsWithOneLine)
+{
+  ScratchDirectory  aScratch;
+  const std::string aFile = aScratch.Path() + "/" + GetParam().myName;
+  if (!GetParam().myContent.empty())
+  {
+    WriteFile (aFile, GetParam().myContent);
+  }
+  std::vector<std::string> anArgs {"stats", aFile};
+  anArgs.insert (anArgs.end(), GetParam().myOptions.begin(), GetParam().myOptions.end());
+  const ProcessResult aRun = RunTool (anArgs);
+  EXPECT_EQ (aRun.myExitCode, GetParam().myStatus);
+  EXPECT_EQ (aRun.myOutput, "");
+  EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile + ": " + GetParam().myMessage));
+  EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aRun.myError;
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ToolBadInput, ::testing::Values (
+  BadInput {"MissingWithoutExtension", "model", "", {}, 2, "No such file or directory"},
+  BadInput {"MissingOfUnknownExtension", "model.obj", "", {}, 2, "No such file or directory"},
+  BadInput {"MissingBrep", "model.brep", "", {}, 2, "No such file or directory"},
+  BadInput {"MissingWithFormat", "model", "", {"--format", "iges"}, 2, "No such file or directory"},
+  BadInput {"TextAsBrep", "notes.brep", "just text\n", {}, 2, "not an Open CASCADE BRep file"},
+  BadInput {"TruncatedBrep", "cut.brep", "DBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n1\n",
+            {}, 2, ""},
+  BadInput {"ExistingOfUnknownExtension", "model.obj", "solid\n", {}, 1, "unknown format"},
+  BadInput {"StepNamedAsBrep", "model.txt", "ISO-10303-21;\n", {"--format", "brep"}, 2, "not an Open CASCADE BRep file"}),
+  CaseName());
+
+TEST (ToolBadInput, UnknownFormatOfStandardInput)
+{
+  const ProcessResult aRun = RunShell (std::string (QUORINXDE_TOOL) + " tree - < /etc/hostname");
+  EXPECT_EQ (aRun.myExitCode, 2);
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot read standard input: its format is none of step, iges, xbf, xml and brep;"
+                           " name it with --format\n");
+}
+
+// ---- standard output -----------------------------------------------------------------------
+
+struct StandardOutputCase
+{
+  std::string myWhat;
+  std::string myTo;
+  std::string myName; //!< what the output is saved as, for reading back
+};
+
+class ToolStandardOutput : public ::testing::TestWithParam<StandardOutputCase> {};
+
+TEST_P (ToolStandardOutput, GetsTheFileConvertWouldWrite)
+{
+  ScratchDirectory  aScratch;
+  const std::string aSaved = aScratch.Path() + "/" + GetParam().myName;
+  const ProcessResult aRun = RunShell (std::string (QUORINXDE_TOOL) + " convert '" + THE_SAMPLE_XBF + "' - --to "
+                                       + GetParam().myTo + " > '" + aSaved + "'");
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  const std::string aWritten = aScratch.Path() + "/written." + GetParam().myTo;
+  Output ({"convert", THE_SAMPLE_XBF, aWritten});
+  EXPECT_EQ (Output ({"tree", aSaved}), Output ({"tree", aWritten}));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ToolStandardOutput, ::testing::Values (
+  StandardOutputCase {"Binary", "xbf", "out.xbf"},
+  StandardOutputCase {"Step", "step", "out.step"}),
+  CaseName());
+
+TEST (ToolStandardOutput, NeedsAFormatAndNoJson)
+{
+  const ProcessResult aNoFormat = RunTool ({"convert", THE_SAMPLE_XBF, "-"});
+  EXPECT_EQ (aNoFormat.myExitCode, 1);
+  EXPECT_EQ (aNoFormat.myError, "quorinxde: cannot write standard output: name its format with --to\n");
+  const ProcessResult aJson = RunTool ({"convert", "--json", THE_SAMPLE_XBF, "-", "--to", "xbf"});
+  EXPECT_EQ (aJson.myExitCode, 1);
+  EXPECT_EQ (aJson.myOutput, "");
+}
 
 // ---- help and version ----------------------------------------------------------------------
 

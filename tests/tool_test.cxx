@@ -308,9 +308,10 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"TimeoutNegative", {"stats", "--timeout", "-1", "a.step"}, "invalid number of seconds '-1' for --timeout"},
   BadCommandLine {"TimeoutTrailing", {"stats", "--timeout", "2s", "a.step"}, "invalid number of seconds '2s' for --timeout"},
   BadCommandLine {"TimeoutInfinite", {"stats", "--timeout", "inf", "a.step"}, "invalid number of seconds 'inf' for --timeout"},
-  BadCommandLine {"UnreadableExtension", {"tree", "model.obj"},
-                  "cannot read model.obj: unknown format; readable formats are .step/.stp, .iges/.igs, .xbf and .xml"},
-  BadCommandLine {"NoExtension", {"stats", "model"}, "cannot read model: unknown format"},
+  BadCommandLine {"UnreadableExtension", {"tree", THE_SOURCE + "/README.md"},
+                  "cannot read " + THE_SOURCE + "/README.md: unknown format; readable formats are .step/.stp/.p21, "
+                  ".iges/.igs, .xbf, .xml and .brep"},
+  BadCommandLine {"NoExtension", {"stats", THE_SOURCE + "/Makefile"}, "cannot read " + THE_SOURCE + "/Makefile: unknown format"},
   BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.obj"},
                   "cannot write b.obj: unknown format; writable formats are .step/.stp, .xbf and .xml"},
   BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},

@@ -3,6 +3,7 @@
 #include <QuorinTool_CommandLine.hxx>
 
 #include <QuorinTool_CodePage.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <Standard_Version.hxx>
 
@@ -29,7 +30,13 @@ const char THE_INTRO[] =
 
 const char THE_FORMATS[] =
   "\n"
-  "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n";
+  "readable formats: .step/.stp/.p21, .iges/.igs, .xbf, .xml, .brep (Open CASCADE's shape\n"
+  "format: one part, without names or colours); a file named - is standard input, read\n"
+  "in the format --format names or its content shows\n"
+  "\n"
+  "Warnings, one line each on standard error, tell of what a file could not give: external\n"
+  "files a STEP file refers to that are missing, parts without shapes, colours the XML\n"
+  "format changes.\n";
 
 const char THE_OPTIONS[] =
   "  -q, --quiet             shows no progress while reading\n"
@@ -43,6 +50,9 @@ const char THE_OPTIONS[] =
   "                          STEP only: Open CASCADE has no such setting for IGES, and\n"
   "                          .xbf and .xml hold Unicode\n"
   "  -h, --help              prints this help\n"
+  "  --format F              reads the inputs in the format F, one of step, iges, xbf,\n"
+  "                          xml and brep, whatever their extensions\n"
+  "  --strict                makes every warning a failure with status 2\n"
   "  --version               prints the versions of the program, the library and Open\n"
   "                          CASCADE\n";
 
@@ -119,6 +129,14 @@ void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
   QuorinTool_CommandLine::AddValue (theApp, "--codepage", "a code page", [&theOptions] (const std::string& theValue) {
     theOptions.myCodePage = CodePageArgument (theValue);
   });
+  QuorinTool_CommandLine::AddValue (theApp, "--format", "a format", [&theOptions] (const std::string& theValue) {
+    theOptions.myFormat = FormatNamed (theValue);
+    if (theOptions.myFormat == QuorinTool_Format_Unknown)
+    {
+      throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --format; use step, iges, xbf, xml or brep");
+    }
+  });
+  QuorinTool_CommandLine::AddFlag (theApp, "--strict", theOptions.myStrict);
   theApp.add_flag_callback ("--version", [] { throw VersionRequest(); })->trigger_on_parse();
 }
 

@@ -131,6 +131,7 @@ QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
   QuorinTool_ReadOptions anOptions;
   anOptions.myShowProgress = QuorinTool_Progress::IsWanted (myQuiet);
   anOptions.myCodePage     = myCodePage;
+  anOptions.myFormat       = myFormat;
   return anOptions;
 }
 
@@ -219,17 +220,17 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
-  QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
+  const QuorinTool_Format anOutputFormat = QuorinTool_Document::WritableFormat (theOptions.myOutput, theOptions.myOutputFormat);
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
-  const size_t aQuantised = FormatOf (theOptions.myOutput) == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
+  const size_t aQuantised = anOutputFormat == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
   if (aQuantised != 0 && QuorinTool_Warnings::IsStrict())
   {
     // A strict conversion that would change colours writes nothing.
     WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
   }
-  anExported.Write (theOptions.myOutput);
+  anExported.Write (theOptions.myOutput, anOutputFormat);
   if (aQuantised != 0)
   {
     WarnOfQuantisedColors (aQuantised, theOptions.myOutput);

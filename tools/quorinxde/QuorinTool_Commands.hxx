@@ -26,6 +26,9 @@ struct QuorinTool_Options
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
+  QuorinTool_Format myFormat     = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
+  QuorinTool_Format myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension
+  bool             myStrict      = false;        //!< warnings are failures
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only

@@ -9,6 +9,7 @@
 #include <QuorinTool_Error.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_Text.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -111,14 +112,35 @@ std::vector<QuorinTool_Command> Commands()
        AddJson (theApp, theOptions);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT [--json]",
+    {"convert", "convert IN OUT [--to F] [--json]",
      "imports IN into a model, exports the model into a new XCAF\n"
-     "document and writes it as OUT, in the format of OUT's\n"
-     "extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
+     "document and writes it as OUT, in the format F (step, xbf or\n"
+     "xml) or else of OUT's extension: .step/.stp, .xbf (binary\n"
+     "XCAF), .xml (XML XCAF); OUT - is standard output, which\n"
+     "gets the file once it is complete;\n"
      "both steps carry alpha, visibility and the layers of elements\n"
      "and sub-shapes; --json prints what was converted (schema\n"
      "\"quorinxde-convert/1\")",
-     2, 2, "takes an input and an output file", &AddJson, Succeeding (&QuorinTool_Commands::Convert)},
+     2, 2, "takes an input and an output file",
+     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
+       AddJson (theApp, theOptions);
+       QuorinTool_CommandLine::AddValue (theApp, "--to", "a format", [&theOptions] (const std::string& theValue) {
+         theOptions.myOutputFormat = FormatNamed (theValue);
+         if (theOptions.myOutputFormat != QuorinTool_Format_STEP && theOptions.myOutputFormat != QuorinTool_Format_XBF
+             && theOptions.myOutputFormat != QuorinTool_Format_XML)
+         {
+           throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --to; use step, xbf or xml");
+         }
+       });
+     },
+     [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
+       if (theOptions.myJson && theOptions.myOutput == "-")
+       {
+         throw QuorinTool_CommandLine::UsageError ("convert --json prints to standard output, which OUT - takes");
+       }
+       QuorinTool_Commands::Convert (theOptions, theOut);
+       return QuorinTool_Status_Success;
+     }},
     {"diff", "diff A B [--json] [--ignore NAME]...",
      "imports A and B with everything the conversion can carry\n"
      "and prints each way B's model differs from A's, one line\n"
@@ -147,6 +169,7 @@ int Run (const std::vector<std::string>& theArgs)
   {
     return QuorinTool_Status_Success;
   }
+  QuorinTool_Warnings::SetStrict (aParsed.myOptions.myStrict);
   QuorinTool_Supervisor::Start (aParsed.myOptions.myTimeout);
   return aParsed.myCommand->myRun (aParsed.myOptions, std::cout);
 }
