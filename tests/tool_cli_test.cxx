@@ -6,7 +6,16 @@
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Process.hxx>
 
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <Standard_Version.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +23,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -267,6 +280,140 @@ TEST (ToolStandardOutput, NeedsAFormatAndNoJson)
   const ProcessResult aJson = RunTool ({"convert", "--json", THE_SAMPLE_XBF, "-", "--to", "xbf"});
   EXPECT_EQ (aJson.myExitCode, 1);
   EXPECT_EQ (aJson.myOutput, "");
+}
+
+// ---- warnings ----------------------------------------------------------------------------
+
+//! Writes the sample as an assembly file (assembly.step) that refers to a STEP file of its
+//! own for each part, as some systems write assemblies, then removes all of those but
+//! theKept.
+void WriteExternalAssembly (const std::string& theDirectory, const std::set<std::string>& theKept)
+{
+  Message::DefaultMessenger()->ChangePrinters().Clear();
+  opencascade::handle<XCAFApp_Application> anApp = XCAFApp_Application::GetApplication();
+  opencascade::handle<TDocStd_Document>    aDoc;
+  anApp->NewDocument ("MDTV-XCAF", aDoc);
+  STEPCAFControl_Reader aReader;
+  aReader.SetNameMode (Standard_True);
+  ASSERT_EQ (aReader.ReadFile (THE_SAMPLE_STEP.c_str()), IFSelect_RetDone);
+  ASSERT_TRUE (aReader.Transfer (aDoc));
+  STEPCAFControl_Writer aWriter;
+  aWriter.SetNameMode (Standard_True);
+  ASSERT_TRUE (aWriter.Transfer (aDoc, STEPControl_AsIs, ""));
+  ASSERT_EQ (aWriter.Write ((theDirectory + "/assembly.step").c_str()), IFSelect_RetDone);
+  anApp->Close (aDoc);
+  for (const char* aPart : {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle", "Sitz \xE2\x80\x93 Fahrer", "Tow Bar", "Tyre"})
+  {
+    const std::string aFile = theDirectory + "/" + aPart + ".stp";
+    ASSERT_TRUE (PathExists (aFile)) << aFile;
+    if (theKept.count (aPart) == 0)
+    {
+      ::unlink (aFile.c_str());
+    }
+  }
+}
+
+struct WarningCase
+{
+  std::string              myWhat;
+  std::function<std::string (const std::string& theDirectory)> mySetUp; //!< the command line, for the shell
+  std::vector<std::string> myWarnings; //!< a piece of each warning line, in order; none when there is none
+  std::string              myLeft;     //!< a file the command writes, which --strict must not leave; may be empty
+  std::string              myIn = "."; //!< the directory of the scratch directory the command runs in
+};
+
+class ToolWarning : public ::testing::TestWithParam<std::tuple<WarningCase, bool>> {};
+
+TEST_P (ToolWarning, IsOneLineOrWithStrictAFailure)
+{
+  const WarningCase& aCase     = std::get<0> (GetParam());
+  const bool         isStrict  = std::get<1> (GetParam());
+  ScratchDirectory   aScratch;
+  const std::string  aCommand  = aCase.mySetUp (aScratch.Path());
+  if (HasFatalFailure())
+  {
+    return;
+  }
+  const ProcessResult aRun = RunShell ("cd '" + aScratch.Path() + "/" + aCase.myIn + "' && " + QUORINXDE_TOOL + (isStrict ? " --strict " : " ")
+                                       + aCommand);
+  std::vector<std::string> aLines;
+  std::istringstream       aStream (aRun.myError);
+  for (std::string aLine; std::getline (aStream, aLine);)
+  {
+    aLines.push_back (aLine);
+  }
+  if (aCase.myWarnings.empty())
+  {
+    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+    EXPECT_EQ (aRun.myError, "");
+    return;
+  }
+  if (!isStrict)
+  {
+    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+    ASSERT_EQ (aLines.size(), aCase.myWarnings.size()) << aRun.myError;
+    for (size_t anIndex = 0; anIndex < aLines.size(); ++anIndex)
+    {
+      EXPECT_THAT (aLines[anIndex], StartsWith ("quorinxde: warning: "));
+      EXPECT_THAT (aLines[anIndex], HasSubstr (aCase.myWarnings[anIndex]));
+    }
+    EXPECT_TRUE (aCase.myLeft.empty() || PathExists (aScratch.Path() + "/" + aCase.myLeft));
+    return;
+  }
+  EXPECT_EQ (aRun.myExitCode, 2);
+  EXPECT_EQ (aRun.myOutput, "");
+  ASSERT_EQ (aLines.size(), 1u) << aRun.myError;
+  EXPECT_THAT (aLines[0], StartsWith ("quorinxde: "));
+  EXPECT_THAT (aLines[0], HasSubstr (aCase.myWarnings[0]));
+  EXPECT_THAT (aLines[0], ::testing::EndsWith (" (--strict)"));
+  EXPECT_TRUE (aCase.myLeft.empty() || !PathExists (aScratch.Path() + "/" + aCase.myLeft)) << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ToolWarning, ::testing::Combine (::testing::Values (
+  WarningCase {"MissingExternalFiles", [] (const std::string& theDirectory) {
+                 WriteExternalAssembly (theDirectory, {"Frame"});
+                 return std::string ("stats assembly.step");
+               },
+               {"assembly.step: 7 external files it refers to cannot be read, so their parts are empty: \"Axle Rod.stp\", "
+                "\"Bolt M12.stp\", \"Hub.stp\"",
+                "assembly.step: 7 parts have no shape: \"Axle Rod\""}, ""},
+  WarningCase {"OneMissingExternalFile", [] (const std::string& theDirectory) {
+                 WriteExternalAssembly (theDirectory, {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle",
+                                                       "Sitz \xE2\x80\x93 Fahrer", "Tow Bar"});
+                 return std::string ("convert assembly.step out.xbf");
+               },
+               {"1 external file it refers to cannot be read, so its parts are empty: \"Tyre.stp\"",
+                "1 part has no shape: \"Tyre\""}, "out.xbf"},
+  WarningCase {"ExternalFilesFoundFromAnotherDirectory", [] (const std::string& theDirectory) {
+                 ::mkdir ((theDirectory + "/in").c_str(), 0700);
+                 ::mkdir ((theDirectory + "/elsewhere").c_str(), 0700);
+                 WriteExternalAssembly (theDirectory + "/in", {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle",
+                                                               "Sitz \xE2\x80\x93 Fahrer", "Tow Bar", "Tyre"});
+                 return std::string ("stats ../in/assembly.step");
+               }, {}, "", "elsewhere"},
+  WarningCase {"ColoursOfTheXmlFormat", [] (const std::string&) {
+                 return "convert '" + THE_SAMPLE_XBF + "' out.xml";
+               },
+               {"out.xml: the XML format keeps 8 colours as the nearest named colour, opaque; .xbf keeps colours exact"},
+               "out.xml"},
+  WarningCase {"NoneForExactColours", [] (const std::string&) {
+                 return "convert '" + THE_SAMPLE_XBF + "' out.xbf";
+               }, {}, ""}),
+  ::testing::Bool()),
+  [] (const ::testing::TestParamInfo<std::tuple<WarningCase, bool>>& theInfo) {
+    return std::get<0> (theInfo.param).myWhat + (std::get<1> (theInfo.param) ? "Strict" : "");
+  });
+
+TEST (ToolWarning, JsonListsThem)
+{
+  ScratchDirectory aScratch;
+  WriteExternalAssembly (aScratch.Path(), {"Frame"});
+  const ProcessResult aRun = RunTool ({"stats", "--json", aScratch.Path() + "/assembly.step"});
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  const Json aWarnings = Json::parse (aRun.myOutput)["warnings"];
+  ASSERT_EQ (aWarnings.size(), 2u);
+  EXPECT_THAT (aRun.myError, HasSubstr (aWarnings[0].get<std::string>()));
+  EXPECT_THAT (aRun.myError, HasSubstr (aWarnings[1].get<std::string>()));
 }
 
 // ---- help and version ----------------------------------------------------------------------

@@ -17,8 +17,13 @@
 #include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_Converter.hxx>
 
+#include <Base_UTF16String.hxx>
+
+#include <TDataStd_Name.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 #include <chrono>
 #include <iomanip>
@@ -36,9 +41,54 @@ double Milliseconds (Clock::time_point theStart)
   return std::chrono::duration<double, std::milli> (Clock::now() - theStart).count();
 }
 
+//! How many names a warning lists at most.
+const size_t THE_LISTED_NAMES = 10;
+
+//! Warns of the document's parts that have no shape, or an empty one, such as those of a
+//! STEP file's missing external files: they show as nothing.
+void WarnOfEmptyParts (const QuorinTool_Document& theDocument, const std::string& thePath)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDocument.Document()->Main());
+  TDF_LabelSequence aLabels;
+  aTool->GetShapes (aLabels);
+  size_t      aCount = 0;
+  std::string aNames;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    if (XCAFDoc_ShapeTool::IsAssembly (aLabel))
+    {
+      continue;
+    }
+    const TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
+    if (!aShape.IsNull() && TopoDS_Iterator (aShape).More())
+    {
+      continue;
+    }
+    if (++aCount <= THE_LISTED_NAMES)
+    {
+      opencascade::handle<TDataStd_Name> aName;
+      const std::string aText = aLabel.FindAttribute (TDataStd_Name::GetID(), aName)
+                                ? Base_UTF16String (aName->Get()).ToUTF8() : std::string();
+      aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aText));
+    }
+  }
+  if (aCount != 0)
+  {
+    QuorinTool_Warnings::Warn (thePath + ": " + std::to_string (aCount) + (aCount == 1 ? " part has" : " parts have")
+                               + " no shape: " + aNames + (aCount > THE_LISTED_NAMES ? ", ..." : ""));
+  }
+}
+
+QuorinTool_Document ReadFile (const std::string& thePath, const QuorinTool_Options& theOptions)
+{
+  QuorinTool_Document aDocument = QuorinTool_Document::Read (thePath, theOptions.ReadOptions());
+  WarnOfEmptyParts (aDocument, thePath == "-" ? std::string ("standard input") : thePath);
+  return aDocument;
+}
+
 QuorinTool_Document ReadInput (const QuorinTool_Options& theOptions)
 {
-  return QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions());
+  return ReadFile (theOptions.myInput, theOptions);
 }
 
 ModelData_Model Import (const QuorinTool_Document& theDocument, const ModelXDE_ConversionParameters& theParameters)
@@ -248,9 +298,9 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   const ModelData_Model anA =
-    Import (QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+    Import (ReadFile (theOptions.myInput, theOptions), ModelXDE_ConversionParameters());
   const ModelData_Model aB =
-    Import (QuorinTool_Document::Read (theOptions.myOutput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+    Import (ReadFile (theOptions.myOutput, theOptions), ModelXDE_ConversionParameters());
   const ModelXDE_ModelComparison aComparison (anA, aB, theOptions.myIgnored);
   if (theOptions.myJson)
   {

@@ -7,6 +7,8 @@
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
+#include <QuorinTool_Text.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <Base_LargeStack.hxx>
@@ -21,6 +23,7 @@
 #include <Message_Messenger.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <STEPCAFControl_ExternFile.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <XCAFApp_Application.hxx>
@@ -258,6 +261,56 @@ bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Tra
   return theTransfer (aProgress->Start());
 }
 
+//! Warns of the external files the STEP file refers to that could not be read: the parts
+//! they hold are empty.
+void WarnOfMissingExternalFiles (const std::string& thePath, const STEPCAFControl_Reader& theReader)
+{
+  std::vector<std::string> aMissing;
+  for (NCollection_DataMap<TCollection_AsciiString, opencascade::handle<STEPCAFControl_ExternFile>>::Iterator anIt (
+         theReader.ExternFiles());
+       anIt.More(); anIt.Next())
+  {
+    if (anIt.Value().IsNull() || anIt.Value()->GetLoadStatus() != IFSelect_RetDone)
+    {
+      aMissing.push_back (anIt.Key().ToCString());
+    }
+  }
+  if (aMissing.empty())
+  {
+    return;
+  }
+  std::sort (aMissing.begin(), aMissing.end());
+  std::string aNames;
+  for (const std::string& aName : aMissing)
+  {
+    aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aName));
+  }
+  QuorinTool_Warnings::Warn (thePath + ": " + std::to_string (aMissing.size())
+                             + (aMissing.size() == 1 ? " external file it refers to cannot be read, so its parts are empty: "
+                                                     : " external files it refers to cannot be read, so their parts are empty: ")
+                             + aNames);
+}
+
+//! The path from the root: Open CASCADE's STEP reader looks for the external files of a
+//! file named by a relative path in the wrong directory.
+std::string AbsolutePath (const std::string& thePath)
+{
+  if (!thePath.empty() && thePath[0] == '/')
+  {
+    return thePath;
+  }
+  std::vector<char> aDirectory (4096);
+  while (::getcwd (aDirectory.data(), aDirectory.size()) == nullptr)
+  {
+    if (errno != ERANGE)
+    {
+      return thePath;
+    }
+    aDirectory.resize (aDirectory.size() * 2);
+  }
+  return std::string (aDirectory.data()).append ("/").append (thePath);
+}
+
 void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
                opencascade::handle<TDocStd_Document> theDoc)
 {
@@ -267,7 +320,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
-  if (aReader.ReadFile (thePath.c_str()) != IFSelect_RetDone)
+  if (aReader.ReadFile (AbsolutePath (thePath).c_str()) != IFSelect_RetDone)
   {
     throw InputError (thePath, "not a readable STEP file");
   }
@@ -278,6 +331,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "the STEP file holds no shapes that can be translated");
   }
+  WarnOfMissingExternalFiles (thePath, aReader);
 }
 
 void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::handle<TDocStd_Document> theDoc)
