@@ -14,6 +14,11 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 
+#include <dirent.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -415,6 +420,276 @@ TEST (ToolWarning, JsonListsThem)
   EXPECT_THAT (aRun.myError, HasSubstr (aWarnings[0].get<std::string>()));
   EXPECT_THAT (aRun.myError, HasSubstr (aWarnings[1].get<std::string>()));
 }
+
+// ---- output like cp -----------------------------------------------------------------------
+
+std::vector<std::string> ScratchDirectoryEntries (const std::string& theDirectory)
+{
+  std::vector<std::string> anEntries;
+  if (DIR* aDirectory = ::opendir (theDirectory.c_str()))
+  {
+    while (const dirent* anEntry = ::readdir (aDirectory))
+    {
+      const std::string aName = anEntry->d_name;
+      if (aName != "." && aName != "..")
+      {
+        anEntries.push_back (aName);
+      }
+    }
+    ::closedir (aDirectory);
+  }
+  return anEntries;
+}
+
+bool IsBinaryDocument (const std::string& thePath)
+{
+  return PathExists (thePath) && ReadFile (thePath).compare (0, 7, "BINFILE") == 0;
+}
+
+struct stat StatOf (const std::string& thePath)
+{
+  struct stat aStat {};
+  EXPECT_EQ (::lstat (thePath.c_str(), &aStat), 0) << thePath;
+  return aStat;
+}
+
+struct OutputCase
+{
+  std::string myWhat;
+  //! Prepares the scratch directory; gives OUT.
+  std::function<std::string (const std::string& theScratch)> mySetUp;
+  int         myStatus;
+  std::string myError; //!< a piece of the error line; empty for success
+  //! Checks the scratch directory after the conversion.
+  std::function<void (const std::string& theScratch)> myCheck;
+};
+
+class ToolOutputCase : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P (ToolOutputCase, WritesAsCpWould)
+{
+  ScratchDirectory  aScratch;
+  const std::string anOut = GetParam().mySetUp (aScratch.Path());
+  if (IsSkipped())
+  {
+    return;
+  }
+  const std::vector<std::string> aBefore = aScratch.Entries();
+  const ProcessResult aRun = RunTool ({"convert", THE_SAMPLE_XBF, anOut});
+  EXPECT_EQ (aRun.myExitCode, GetParam().myStatus) << aRun.myError;
+  if (GetParam().myError.empty())
+  {
+    EXPECT_EQ (aRun.myError, "");
+  }
+  else
+  {
+    EXPECT_THAT (aRun.myError, HasSubstr (GetParam().myError));
+  }
+  GetParam().myCheck (aScratch.Path());
+  for (const std::string& anEntry : aScratch.Entries())
+  {
+    EXPECT_THAT (anEntry, ::testing::Not (StartsWith (".quorinxde-"))) << "a temporary directory was left";
+  }
+}
+
+std::string WriteOld (const std::string& thePath, mode_t theMode)
+{
+  WriteFile (thePath, "old");
+  EXPECT_EQ (::chmod (thePath.c_str(), theMode), 0);
+  return thePath;
+}
+
+void SkipUnlessRoot()
+{
+  if (::geteuid() != 0)
+  {
+    GTEST_SKIP() << "only root can give a file another owner to keep";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ToolOutputCase, ::testing::Values (
+  OutputCase {"SymbolicLinkWritesItsTarget",
+              [] (const std::string& theScratch) {
+                WriteOld (theScratch + "/real.xbf", 0644);
+                EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                return theScratch + "/link.xbf";
+              }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode)) << "the link stays a link";
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/real.xbf"));
+              }},
+  OutputCase {"LinkIntoAnotherDirectory",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (::mkdir ((theScratch + "/target").c_str(), 0700), 0);
+                WriteOld (theScratch + "/target/real.xbf", 0644);
+                EXPECT_EQ (::symlink ((theScratch + "/target/real.xbf").c_str(), (theScratch + "/link.xbf").c_str()), 0);
+                EXPECT_EQ (::symlink ("link.xbf", (theScratch + "/second.xbf").c_str()), 0);
+                return theScratch + "/second.xbf";
+              }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/second.xbf").st_mode));
+                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/target/real.xbf"));
+              }},
+  OutputCase {"DanglingLinkMakesItsTarget",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (::symlink ("made.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                return theScratch + "/link.xbf";
+              }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/made.xbf"));
+              }},
+  OutputCase {"LinkLoopFails",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (::symlink ("b.xbf", (theScratch + "/a.xbf").c_str()), 0);
+                EXPECT_EQ (::symlink ("a.xbf", (theScratch + "/b.xbf").c_str()), 0);
+                return theScratch + "/a.xbf";
+              }, 3, "a.xbf: Too many levels of symbolic links",
+              [] (const std::string& theScratch) {
+                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/a.xbf").st_mode));
+              }},
+  OutputCase {"PrivateFileStaysPrivate",
+              [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0600); }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0600u);
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
+              }},
+  OutputCase {"ReadOnlyFileKeepsItsMode",
+              [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0444); }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0444u);
+              }},
+  OutputCase {"ModeOfALinksTarget",
+              [] (const std::string& theScratch) {
+                WriteOld (theScratch + "/real.xbf", 0640);
+                EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                return theScratch + "/link.xbf";
+              }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (StatOf (theScratch + "/real.xbf").st_mode & 07777, 0640u);
+              }},
+  OutputCase {"OwnerIsKept",
+              [] (const std::string& theScratch) {
+                SkipUnlessRoot();
+                const std::string anOut = WriteOld (theScratch + "/out.xbf", 0640);
+                EXPECT_EQ (::chown (anOut.c_str(), 65534, 65534), 0);
+                return anOut;
+              }, 0, "",
+              [] (const std::string& theScratch) {
+                const struct stat aStat = StatOf (theScratch + "/out.xbf");
+                EXPECT_EQ (aStat.st_uid, 65534u);
+                EXPECT_EQ (aStat.st_gid, 65534u);
+                EXPECT_EQ (aStat.st_mode & 07777, 0640u);
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
+              }},
+  OutputCase {"NameOf255Bytes",
+              [] (const std::string& theScratch) { return theScratch + "/" + std::string (251, 'n') + ".xbf"; }, 0, "",
+              [] (const std::string& theScratch) {
+                EXPECT_TRUE (IsBinaryDocument (theScratch + "/" + std::string (251, 'n') + ".xbf"));
+              }},
+  OutputCase {"NameOf256BytesIsTooLong",
+              [] (const std::string& theScratch) { return theScratch + "/" + std::string (252, 'n') + ".xbf"; }, 3,
+              "File name too long",
+              [] (const std::string& theScratch) {
+                EXPECT_EQ (ScratchDirectoryEntries (theScratch), std::vector<std::string>());
+              }}),
+  CaseName());
+
+TEST (ToolOutputCase, AnotherUsersFileBecomesTheWritersWithoutSetIdBits)
+{
+  // What cp does too when it may not keep the owner: the writer owns the new file, and a
+  // set-user-id bit is not handed to the writer's file.
+  SkipUnlessRoot();
+  if (IsSkipped())
+  {
+    return;
+  }
+  ScratchDirectory  aScratch;
+  const std::string anOut = WriteOld (aScratch.Path() + "/out.xbf", 04755);
+  ASSERT_EQ (::chmod (aScratch.Path().c_str(), 0777), 0);
+  const pid_t aChild = ::fork();
+  ASSERT_GE (aChild, 0);
+  if (aChild == 0)
+  {
+    // The second user, in the child alone: the test's own identity is process-wide.
+    if (::setgroups (0, nullptr) != 0 || ::setgid (65534) != 0 || ::setuid (65534) != 0)
+    {
+      ::_exit (126);
+    }
+    const int aNull = ::open ("/dev/null", O_WRONLY);
+    ::dup2 (aNull, STDOUT_FILENO);
+    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "convert", THE_SAMPLE_XBF.c_str(), anOut.c_str(), static_cast<char*> (nullptr));
+    ::_exit (127);
+  }
+  int aStatus = 0;
+  ASSERT_EQ (::waitpid (aChild, &aStatus, 0), aChild);
+  ASSERT_TRUE (WIFEXITED (aStatus));
+  ASSERT_EQ (WEXITSTATUS (aStatus), 0);
+  const struct stat aStat = StatOf (anOut);
+  EXPECT_EQ (aStat.st_uid, 65534u);
+  EXPECT_EQ (aStat.st_mode & 07777, 0755u);
+  EXPECT_TRUE (IsBinaryDocument (anOut));
+}
+
+struct EndingSignal
+{
+  std::string myWhat;
+  int         mySignal;
+  int         myStatus;
+};
+
+class ToolStandardInputSignal : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P (ToolStandardInputSignal, RemovesTheCopyOfStandardInput)
+{
+  // The program waits for the rest of standard input, its copy in the temporary directory
+  // half made, when the signal comes.
+  ScratchDirectory aTemp;
+  int aPipe[2];
+  ASSERT_EQ (::pipe (aPipe), 0);
+  const pid_t aChild = ::fork();
+  ASSERT_GE (aChild, 0);
+  if (aChild == 0)
+  {
+    ::dup2 (aPipe[0], STDIN_FILENO);
+    ::close (aPipe[0]);
+    ::close (aPipe[1]);
+    const int aNull = ::open ("/dev/null", O_WRONLY);
+    ::dup2 (aNull, STDOUT_FILENO);
+    ::dup2 (aNull, STDERR_FILENO);
+    ::setenv ("TMPDIR", aTemp.Path().c_str(), 1);
+    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "tree", "-", static_cast<char*> (nullptr));
+    ::_exit (127);
+  }
+  ::close (aPipe[0]);
+  const std::string aStart = "ISO-10303-21;\nHEADER;\n";
+  ASSERT_EQ (::write (aPipe[1], aStart.data(), aStart.size()), static_cast<ssize_t> (aStart.size()));
+  // Polls for the directory; how long that takes does not matter.
+  bool isMade = false;
+  for (int anAttempt = 0; anAttempt < 100000 && !isMade; ++anAttempt)
+  {
+    const std::vector<std::string> anEntries = ScratchDirectoryEntries (aTemp.Path());
+    isMade = !anEntries.empty() && !ScratchDirectoryEntries (aTemp.Path() + "/" + anEntries.front()).empty();
+    if (!isMade)
+    {
+      ::usleep (1000);
+    }
+  }
+  EXPECT_TRUE (isMade) << "the copy of standard input never appeared";
+  ::kill (aChild, GetParam().mySignal);
+  int aStatus = 0;
+  ASSERT_EQ (::waitpid (aChild, &aStatus, 0), aChild);
+  ::close (aPipe[1]);
+  ASSERT_TRUE (WIFEXITED (aStatus));
+  EXPECT_EQ (WEXITSTATUS (aStatus), GetParam().myStatus);
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P (Signals, ToolStandardInputSignal, ::testing::Values (
+  EndingSignal {"SIGTERM", SIGTERM, 143},
+  EndingSignal {"SIGINT", SIGINT, 130}),
+  CaseName());
 
 // ---- help and version ----------------------------------------------------------------------
 
