@@ -65,7 +65,7 @@ const char THE_STATUSES[] =
   "  1  usage error: unknown command, option or code page, missing or extra arguments, a\n"
   "     file name whose extension names no supported format\n"
   "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
-  "     format than its extension says, or holding no shapes\n"
+  "     format than its extension says, or holding no shapes; with --strict, a warning\n"
   "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
   "     output cannot be written\n"
   "  4  diff: the files differ\n"
