@@ -312,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
                   "cannot read " + THE_SOURCE + "/README.md: unknown format; readable formats are .step/.stp/.p21, "
                   ".iges/.igs, .xbf, .xml and .brep"},
   BadCommandLine {"NoExtension", {"stats", THE_SOURCE + "/Makefile"}, "cannot read " + THE_SOURCE + "/Makefile: unknown format"},
-  BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.obj"},
-                  "cannot write b.obj: unknown format; writable formats are .step/.stp, .xbf and .xml"},
+  BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.dwg"},
+                  "cannot write b.dwg: unknown format; writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl"},
   BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},
   BadCommandLine {"DiffOfOneFile", {"diff", "a.step"}, "diff takes two files"},
   BadCommandLine {"UnknownNormalisation", {"diff", "--ignore", "colour", "a.step", "b.step"},

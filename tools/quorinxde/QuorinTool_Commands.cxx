@@ -6,6 +6,7 @@
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_Json.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
@@ -174,6 +175,20 @@ void PrintJson (QuorinTool_JsonValue& theObject, std::ostream& theOut)
   QuorinTool_Json::Print (theObject, theOut);
 }
 
+//! Prints convert's JSON object when asked for.
+void PrintConverted (const QuorinTool_Options& theOptions, const ModelData_Model& theModel, std::ostream& theOut)
+{
+  if (!theOptions.myJson)
+  {
+    return;
+  }
+  QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
+  anObject["input"]  = theOptions.myInput;
+  anObject["output"] = theOptions.myOutput;
+  anObject["counts"] = CountsJson (QuorinTool_Statistics::Count (theModel));
+  PrintJson (anObject, theOut);
+}
+
 } // namespace
 
 QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
@@ -182,6 +197,7 @@ QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
   anOptions.myShowProgress = QuorinTool_Progress::IsWanted (myQuiet);
   anOptions.myCodePage     = myCodePage;
   anOptions.myFormat       = myFormat;
+  anOptions.myHealing      = !myNoHealing;
   return anOptions;
 }
 
@@ -270,6 +286,16 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
+  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  if (QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
+  {
+    QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
+    aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+    const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+    QuorinTool_MeshOutput::Write (aModel, theOptions.myOutput, aMeshFormat, aMeshOptions);
+    PrintConverted (theOptions, aModel, theOut);
+    return;
+  }
   const QuorinTool_Format anOutputFormat = QuorinTool_Document::WritableFormat (theOptions.myOutput, theOptions.myOutputFormat);
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
@@ -285,14 +311,7 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
   {
     WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
   }
-  if (theOptions.myJson)
-  {
-    QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
-    anObject["input"]  = theOptions.myInput;
-    anObject["output"] = theOptions.myOutput;
-    anObject["counts"] = CountsJson (QuorinTool_Statistics::Count (aModel));
-    PrintJson (anObject, theOut);
-  }
+  PrintConverted (theOptions, aModel, theOut);
 }
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)

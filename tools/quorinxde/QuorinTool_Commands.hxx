@@ -4,6 +4,7 @@
 #define QuorinTool_Commands_HeaderFile
 
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <ModelXDE_Normalisation.hxx>
 
 #include <TopAbs_ShapeEnum.hxx>
@@ -29,12 +30,14 @@ struct QuorinTool_Options
   QuorinTool_Format myFormat     = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
   QuorinTool_Format myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension
   bool             myStrict      = false;        //!< warnings are failures
+  bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
 
-  //! How every command reads its files: progress unless quiet, and the code page.
+  //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;
 };
 
@@ -56,7 +59,8 @@ public:
 
   //! Imports the input into a model, exports the model into a new document and writes it
   //! to the output, both conversions carrying everything they can; prints nothing unless
-  //! JSON is asked for.
+  //! JSON is asked for. A mesh format (.glb, .gltf, .obj, .stl) is written by
+  //! QuorinTool_MeshOutput.
   static void Convert (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,

@@ -5,6 +5,7 @@
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
+#include <QuorinTool_ReadResources.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
@@ -51,7 +52,7 @@ namespace tool {
 namespace {
 
 const char THE_READABLE[] = "readable formats are .step/.stp/.p21, .iges/.igs, .xbf, .xml and .brep";
-const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf and .xml";
+const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl";
 
 std::string Lower (std::string theText)
 {
@@ -324,6 +325,8 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "not a readable STEP file");
   }
+  const std::unique_ptr<QuorinTool_ReadResources> aResources (
+    theOptions.myHealing ? nullptr : new QuorinTool_ReadResources ("STEP", thePath));
   const bool isDone = TransferWithProgress (thePath, theOptions.myShowProgress, [&] (const Message_ProgressRange& theRange) {
     return aReader.Transfer (theDoc, theRange) == Standard_True;
   });
@@ -334,7 +337,8 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   WarnOfMissingExternalFiles (thePath, aReader);
 }
 
-void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::handle<TDocStd_Document> theDoc)
+void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
+               opencascade::handle<TDocStd_Document> theDoc)
 {
   IGESCAFControl_Reader aReader;
   aReader.SetNameMode (Standard_True);
@@ -344,7 +348,9 @@ void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::ha
   {
     throw InputError (thePath, "not a readable IGES file");
   }
-  const bool isDone = TransferWithProgress (thePath, theShowProgress, [&] (const Message_ProgressRange& theRange) {
+  const std::unique_ptr<QuorinTool_ReadResources> aResources (
+    theOptions.myHealing ? nullptr : new QuorinTool_ReadResources ("IGES", thePath));
+  const bool isDone = TransferWithProgress (thePath, theOptions.myShowProgress, [&] (const Message_ProgressRange& theRange) {
     return aReader.Transfer (theDoc, theRange) == Standard_True;
   });
   if (!isDone)
@@ -724,7 +730,7 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   }
   else
   {
-    ReadIges (thePath, theOptions.myShowProgress, aDocument.Document());
+    ReadIges (thePath, theOptions, aDocument.Document());
   }
   CheckHasShapes (thePath, aDocument.Document());
   return aDocument;

@@ -47,6 +47,8 @@ struct QuorinTool_ReadOptions
                                       //!< Open CASCADE's setting (UTF-8 unless changed)
   QuorinTool_Format myFormat = QuorinTool_Format_Unknown; //!< the format to read; unknown
                                                           //!< to go by the extension
+  bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
+                                      //!< the shapes read (QuorinTool_ReadResources)
 };
 
 //! An XCAF document of the program: a new one, or one read from a file. It is closed when
