@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolCommandLine, ::testing::Values (
   BadCommandLine {"GlobalValueMissingAfterTheFile", {"tree", "a.step", "--codepage"}, "option --codepage needs a code page"},
   BadCommandLine {"ABadValueAmongRepeated", {"--timeout", "x", "tree", "a.step", "--timeout", "3"},
                   "invalid number of seconds 'x' for --timeout"},
-  BadCommandLine {"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command 'frob'"}),
+  BadCommandLine {"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command 'frob'"},
+  BadCommandLine {"FileAfterTheEndOfTheCommand", {"tree", "++", "a.step"}, "tree takes one file"},
+  BadCommandLine {"FlagWithAValue", {"tree", "--json=maybe", "a.step"}, "Could not convert: --json = maybe"}),
   CaseName());
 
 // ---- inputs ------------------------------------------------------------------------------

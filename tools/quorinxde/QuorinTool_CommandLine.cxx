@@ -295,9 +295,14 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     const std::vector<std::string> anExtras = anApp.remaining();
     const QuorinTool_Command*      aCommand = aParsedCommand();
     const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
-    if (aCommand == nullptr && (anExtra.empty() || anExtra[0] != '-'))
+    const bool isOption = !anExtra.empty() && anExtra[0] == '-';
+    if (aCommand == nullptr && !isOption)
     {
       throw UsageError ("unknown command '" + anExtra + "'");
+    }
+    if (!isOption)
+    {
+      throw UsageError (aCommand->myName + " " + aCommand->myFilesError);
     }
     throw UsageError ("unknown option '" + anExtra + "'" + (aCommand != nullptr ? " for " + aCommand->myName : ""));
   }
