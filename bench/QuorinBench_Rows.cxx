@@ -5,8 +5,10 @@
 #include <QuorinBench_Alternation.hxx>
 #include <QuorinBench_ExplorerWalk.hxx>
 #include <QuorinBench_FloorWalk.hxx>
+#include <QuorinBench_ImportDigest.hxx>
 #include <QuorinBench_Memory.hxx>
 #include <QuorinBench_MinimalWriter.hxx>
+#include <QuorinBench_PhysicalFloor.hxx>
 #include <QuorinBench_SizedDocument.hxx>
 #include <QuorinBench_StyleBaseline.hxx>
 
@@ -24,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -111,7 +114,33 @@ void Expect (Failure& theFailure, const char* theWhat, size_t theFound, size_t t
   }
 }
 
-//! The floor walk as a baseline side, checked against the distinct labels of the summary.
+//! What the physical floor walk reads of the document, once and untimed: what every side
+//! that reads the whole document is checked against.
+struct FloorReference
+{
+  size_t                   myLabels   = 0;
+  size_t                   myChecksum = 0;
+  QuorinBench_ImportDigest myDigest;
+};
+
+const FloorReference& ReferenceOf (const QuorinBench_SizedDocument& theDoc)
+{
+  static std::map<const QuorinBench_SizedDocument*, FloorReference> THE_REFERENCES;
+  const auto aFound = THE_REFERENCES.find (&theDoc);
+  if (aFound != THE_REFERENCES.end())
+  {
+    return aFound->second;
+  }
+  QuorinBench_PhysicalFloor aWalk (theDoc.Document());
+  FloorReference aReference;
+  aReference.myLabels   = aWalk.Walk();
+  aReference.myChecksum = aWalk.Checksum();
+  aReference.myDigest   = aWalk.Digest();
+  return THE_REFERENCES.emplace (&theDoc, aReference).first->second;
+}
+
+//! The floor walk as a baseline side, checked against the distinct labels of the summary and
+//! the physical floor's checksum.
 QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
 {
   auto aWalk   = std::make_shared<QuorinBench_FloorWalk> (theDoc.Document());
@@ -119,13 +148,28 @@ QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& th
   return {nullptr,
           [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
           [&theDoc, &theFailure, aWalk, aLabels] {
-            benchmark::DoNotOptimize (aWalk->Checksum());
             Expect (theFailure, "floor walk labels", *aLabels, theDoc.Summary().myLabels);
+            Expect (theFailure, "floor walk checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
+          }};
+}
+
+//! The physical floor walk as a baseline side, checked like the floor walk; the reference it
+//! is checked against is its own first walk, so the check is of what the summary counted and
+//! of a walk that reads the same on every round.
+QuorinBench_Side PhysicalFloorSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
+{
+  auto aWalk   = std::make_shared<QuorinBench_PhysicalFloor> (theDoc.Document());
+  auto aLabels = std::make_shared<size_t> (0);
+  return {nullptr,
+          [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
+          [&theDoc, &theFailure, aWalk, aLabels] {
+            Expect (theFailure, "physical floor labels", *aLabels, theDoc.Summary().myLabels);
+            Expect (theFailure, "physical floor checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
           }};
 }
 
 //! The import into a new model as a side, classic unless parameters are given; the model is
-//! dropped outside the timed call.
+//! checked against what the physical floor read and dropped outside the timed call.
 QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
                              Failure&                             theFailure,
                              const ModelXDE_ConversionParameters* theParameters = nullptr)
@@ -145,6 +189,14 @@ QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
           [&theDoc, &theFailure, aModel] {
             Expect (theFailure, "imported roots", aModel->NumberOfRoots(),
                     static_cast<size_t> (theDoc.FreeShapes().Length()));
+            if (theFailure.empty())
+            {
+              const std::string aDifference = QuorinBench_ImportDigest::Of (*aModel).Difference (ReferenceOf (theDoc).myDigest);
+              if (!aDifference.empty())
+              {
+                theFailure = "imported model, " + aDifference;
+              }
+            }
             *aModel = ModelData_Model();
           }};
 }
@@ -156,6 +208,16 @@ void ImportVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
   QuorinBench_Alternation anAlternation ({
     ImportSide (aDoc, aFailure),
     FloorSide (aDoc, aFailure)});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+void ImportVsPhysicalFloor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  QuorinBench_Alternation anAlternation ({
+    ImportSide (aDoc, aFailure),
+    PhysicalFloorSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -466,6 +528,7 @@ struct Row
 
 const Row THE_ROWS[] = {
   {"import_vs_floor",      &ImportVsFloor,         true,  false},
+  {"import_vs_physical_floor", &ImportVsPhysicalFloor, true, false},
   {"import_vs_explorer",   &ImportVsExplorer,      true,  false},
   {"export_vs_minimal",    &ExportVsMinimalWriter, true,  false},
   {"lossless_import_vs_classic", &LosslessImportVsClassic, true, false},
