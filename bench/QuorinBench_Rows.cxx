@@ -6,6 +6,7 @@
 #include <QuorinBench_ExplorerWalk.hxx>
 #include <QuorinBench_FloorWalk.hxx>
 #include <QuorinBench_ImportDigest.hxx>
+#include <QuorinBench_ManyTables.hxx>
 #include <QuorinBench_Memory.hxx>
 #include <QuorinBench_MinimalWriter.hxx>
 #include <QuorinBench_PhysicalFloor.hxx>
@@ -516,6 +517,66 @@ void DeepChainPerLevel (benchmark::State& theState, QuorinBench_Size theSize)
   theState.counters["attributes_ns_per_level"] = PerItem (anAttributes, aDepth);
 }
 
+//! The size of a table row's table: 1k, 5k and 20k entries (small, medium, large).
+size_t TableEntries (QuorinBench_Size theSize)
+{
+  return theSize == QuorinBench_Small ? 1000 : theSize == QuorinBench_Medium ? 5000 : 20000;
+}
+
+//! Not timed by rounds: one export of a model that fills a document table, against the same
+//! table filled through the XCAFDoc setters that search it at every call; both costs per
+//! entry in the counters, which stay flat where the cost is linear.
+template <typename MakeModel, typename FillByTool, typename Count>
+void TableRow (benchmark::State& theState,
+               QuorinBench_Size  theSize,
+               const char*       theWhat,
+               MakeModel         theMakeModel,
+               FillByTool        theFillByTool,
+               Count             theCount)
+{
+  const size_t          anEntries = TableEntries (theSize);
+  const ModelData_Model aModel    = theMakeModel (anEntries);
+  double anExport = 0.0, aTool = 0.0;
+  Failure aFailure;
+  for (auto _ : theState)
+  {
+    BaseXDE_DocModelImpl anExported;
+    auto aStart = std::chrono::steady_clock::now();
+    ModelXDE_Converter::Convert (aModel, anExported.Document());
+    anExport = NanosecondsSince (aStart);
+    Expect (aFailure, (std::string ("exported ") + theWhat).c_str(), theCount (anExported.Document()), anEntries);
+
+    BaseXDE_DocModelImpl aFilled;
+    aStart = std::chrono::steady_clock::now();
+    const size_t aFound = theFillByTool (aFilled.Document(), anEntries);
+    aTool = NanosecondsSince (aStart);
+    Expect (aFailure, (std::string (theWhat) + " set through the tool").c_str(), aFound, anEntries);
+  }
+  if (!aFailure.empty())
+  {
+    theState.SkipWithError (aFailure.c_str());
+  }
+  test::SyntheticSummary anItems;
+  anItems.myLabels      = anEntries;
+  anItems.myOccurrences = anEntries;
+  SetCounters (theState, anItems, "", "ns", anExport, aTool);
+  theState.counters["entries"]                  = static_cast<double> (anEntries);
+  theState.counters["export_ns_per_entry"]      = PerItem (anExport, anEntries);
+  theState.counters["tool_ns_per_entry"]        = PerItem (aTool, anEntries);
+}
+
+void ExportLayersPerLayer (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  TableRow (theState, theSize, "layers", &QuorinBench_ManyTables::LayerModel, &QuorinBench_ManyTables::AddLayersByName,
+            &QuorinBench_ManyTables::Layers);
+}
+
+void ExportColorsPerColor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  TableRow (theState, theSize, "colours", &QuorinBench_ManyTables::ColorModel, &QuorinBench_ManyTables::SetColorsByValue,
+            &QuorinBench_ManyTables::Colors);
+}
+
 using RowFunction = void (*) (benchmark::State&, QuorinBench_Size);
 
 struct Row
@@ -537,6 +598,8 @@ const Row THE_ROWS[] = {
   {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
   {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},
   {"deep_chain_per_level", &DeepChainPerLevel,     false, false},
+  {"export_layers_per_layer", &ExportLayersPerLayer, false, false},
+  {"export_colors_per_color", &ExportColorsPerColor, false, false},
 };
 
 } // namespace
