@@ -22,6 +22,8 @@
 namespace quorin {
 namespace internal {
 
+struct BaseXDE_LabelAttributes;
+
 //! The records that name the label to convert, one per kind of element.
 class ModelXDE_DocumentConverterHelper
 {
@@ -135,9 +137,14 @@ protected:
                                       const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
 private:
+  //! ConvertLayer() and ConvertColor() of what the label's one scan found.
+  void ConvertLayer (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget);
+  void ConvertColor (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+
   //! Hides the target's element when the parameters carry visibility and the label is marked
   //! invisible.
-  void ConvertVisibility (const TDF_Label& theLabel, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+  void ConvertVisibility (const BaseXDE_LabelAttributes&                      theAttributes,
+                          const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
   //! Names, colours and, as the parameters ask, hides and layers the sub-shapes of the part's
   //! label on its representation.
@@ -145,7 +152,7 @@ private:
 
   //! Calls theAdd with the model layer of each layer the label is on, in the layer tool's order.
   template <typename Add>
-  void ForEachLayer (const TDF_Label& theLabel, const Add& theAdd);
+  void ForEachLayer (const BaseXDE_LabelAttributes& theAttributes, const Add& theAdd);
 
 private:
   ModelXDE_ConversionParameters          myParameters;

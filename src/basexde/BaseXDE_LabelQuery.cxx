@@ -10,6 +10,7 @@
 #include <TDF_AttributeSequence.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
 #include <TNaming_Iterator.hxx>
@@ -19,6 +20,7 @@
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -110,18 +112,16 @@ void FindColorLabels (const TDF_Label& theLabel, TDF_Label (&theColorLabels)[3])
 }
 
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
-void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor);
 
 template <typename Color>
-unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+unsigned ColorsOf (const TDF_Label (&theColorLabels)[3], Color (&theColors)[3])
 {
-  TDF_Label aColorLabels[3];
-  FindColorLabels (theLabel, aColorLabels);
   unsigned aMask = 0;
   for (int aKind = 0; aKind < 3; ++aKind)
   {
     opencascade::handle<XCAFDoc_Color> aColor;
-    if (!aColorLabels[aKind].IsNull() && aColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
+    if (!theColorLabels[aKind].IsNull() && theColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
     {
       ReadColor (*aColor, theColors[aKind]);
       aMask |= 1u << aKind;
@@ -129,8 +129,59 @@ unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
   }
   return aMask;
 }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+
+template <typename Color>
+unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+{
+  TDF_Label aColorLabels[3];
+  FindColorLabels (theLabel, aColorLabels);
+  return ColorsOf (aColorLabels, theColors);
+}
 
 } // namespace
+
+void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes)
+{
+  const Standard_GUID& aGenID  = XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen);
+  const Standard_GUID& aSurfID = XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf);
+  const Standard_GUID& aCurvID = XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv);
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute* anAttribute = anIter.PtrValue();
+    const Standard_GUID& anID        = anAttribute->ID();
+    if (anID == TDataStd_Name::GetID())
+    {
+      theAttributes.myName = dynamic_cast<const TDataStd_Name*> (anAttribute);
+    }
+    else if (anID == XCAFDoc_Location::GetID())
+    {
+      theAttributes.myLocation = dynamic_cast<const XCAFDoc_Location*> (anAttribute);
+    }
+    else if (anID == XCAFDoc::LayerRefGUID())
+    {
+      theAttributes.myLayers = dynamic_cast<const XCAFDoc_GraphNode*> (anAttribute);
+    }
+    else if (anID == XCAFDoc::InvisibleGUID())
+    {
+      theAttributes.myIsVisible = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) == nullptr;
+    }
+    else
+    {
+      const int aKind = anID == aGenID ? XCAFDoc_ColorGen : anID == aSurfID ? XCAFDoc_ColorSurf : anID == aCurvID ? XCAFDoc_ColorCurv : -1;
+      const auto* aNode = aKind >= 0 ? dynamic_cast<const TDataStd_TreeNode*> (anAttribute) : nullptr;
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theAttributes.myColorLabels[aKind] = aNode->Father()->Label();
+      }
+    }
+  }
+}
+
+unsigned BaseXDE_LabelQuery::GetColors (const BaseXDE_LabelAttributes& theAttributes, Quantity_ColorRGBA (&theColors)[3])
+{
+  return ColorsOf (theAttributes.myColorLabels, theColors);
+}
 
 unsigned BaseXDE_LabelQuery::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
 {

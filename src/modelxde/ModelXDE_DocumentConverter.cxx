@@ -23,6 +23,7 @@
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
@@ -35,14 +36,14 @@ namespace {
 //! The name that the label gives its element: the label's name unchanged, or empty when it
 //! has none, when it is blank, or when it begins with the entry-like text that some writers
 //! put in place of a name.
-TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
+TCollection_ExtendedString LabelName (const TDataStd_Name* theNameAttribute)
 {
   // The result is made once, as a copy or empty: an empty string of this release allocates too.
-  opencascade::handle<TDataStd_Name> aNameAttribute;
-  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aNameAttribute))
+  if (theNameAttribute == nullptr)
   {
     return TCollection_ExtendedString();
   }
+  const TDataStd_Name* aNameAttribute = theNameAttribute;
   const TCollection_ExtendedString& aName = aNameAttribute->Get();
   if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
   {
@@ -59,11 +60,11 @@ TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
 //! Finds the label's colour, generic before surface before curve, as sRGB; with an alpha of
 //! 1 unless theWithAlpha.
 //! @return false, leaving theColor alone, when the label has no colour
-bool LabelColor (const TDF_Label& theLabel, bool theWithAlpha, ModelData_Color& theColor)
+bool LabelColor (const BaseXDE_LabelAttributes& theAttributes, bool theWithAlpha, ModelData_Color& theColor)
 {
   static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
   Quantity_ColorRGBA aColors[3];
-  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theLabel, aColors);
+  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theAttributes, aColors);
   for (XCAFDoc_ColorType aType : THE_ORDER)
   {
     if ((aFound & (1u << aType)) != 0)
@@ -144,29 +145,33 @@ void ModelXDE_DocumentConverter::ConvertLayers()
 }
 
 template <typename Add>
-void ModelXDE_DocumentConverter::ForEachLayer (const TDF_Label& theLabel, const Add& theAdd)
+void ModelXDE_DocumentConverter::ForEachLayer (const BaseXDE_LabelAttributes& theAttributes, const Add& theAdd)
 {
-  if (myLayerTool.IsNull())
+  // The fathers of the layer reference node, as XCAFDoc_LayerTool::GetLayers() lists them.
+  if (myLayerTool.IsNull() || theAttributes.myLayers == nullptr)
   {
     return;
   }
-  NCollection_Sequence<TDF_Label> aLayerLabels (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!myLayerTool->GetLayers (theLabel, aLayerLabels) || aLayerLabels.IsEmpty())
+  const XCAFDoc_GraphNode& aNode = *theAttributes.myLayers;
+  for (Standard_Integer anIndex = 1; anIndex <= aNode.NbFathers(); ++anIndex)
   {
-    return;
-  }
-  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
-  {
-    const auto aLayer = myLayers.find (anIter.Value());
+    const auto aLayer = myLayers.find (aNode.GetFather (anIndex)->Label());
     if (aLayer != myLayers.end())
     {
       theAdd (aLayer->second);
     }
   }
-  aLayerLabels.Clear();
 }
 
 void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                                    theLabel,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget)
+{
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  ConvertLayer (anAttributes, theTarget);
+}
+
+void ModelXDE_DocumentConverter::ConvertLayer (const BaseXDE_LabelAttributes&                      theAttributes,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget)
 {
   if (theTarget.IsNull())
@@ -174,13 +179,13 @@ void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                 
     return;
   }
   const ModelData_SceneGraphElement& anElement = theTarget->Element();
-  ForEachLayer (theLabel, [&anElement] (ModelData_Layer& theLayer) { theLayer.Add (anElement); });
+  ForEachLayer (theAttributes, [&anElement] (ModelData_Layer& theLayer) { theLayer.Add (anElement); });
 }
 
-void ModelXDE_DocumentConverter::ConvertVisibility (const TDF_Label&                                    theLabel,
+void ModelXDE_DocumentConverter::ConvertVisibility (const BaseXDE_LabelAttributes&                      theAttributes,
                                                     const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
-  if (myParameters.TransferVisibility && !theTarget.IsNull() && !BaseXDE_LabelQuery::IsVisible (theLabel))
+  if (myParameters.TransferVisibility && !theTarget.IsNull() && !theAttributes.myIsVisible)
   {
     ModelData_SceneGraphElement anElement = theTarget->Element();
     anElement.SetVisible (false);
@@ -203,23 +208,25 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
     {
       continue;
     }
-    const TCollection_ExtendedString aName = LabelName (aSubLabel);
+    BaseXDE_LabelAttributes anAttributes;
+    BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
+    const TCollection_ExtendedString aName = LabelName (anAttributes.myName);
     if (aName.Length() > 0)
     {
       theRep.SetName (aSubshape, Base_UTF16String (aName));
     }
     ModelData_Color aColor = OpaqueBlack();
-    if (LabelColor (aSubLabel, myParameters.TransferAlpha, aColor))
+    if (LabelColor (anAttributes, myParameters.TransferAlpha, aColor))
     {
       theRep.SetAppearance (aSubshape, aRepository.Insert (aColor));
     }
-    if (myParameters.TransferVisibility && !BaseXDE_LabelQuery::IsVisible (aSubLabel))
+    if (myParameters.TransferVisibility && !anAttributes.myIsVisible)
     {
       theRep.SetVisible (aSubshape, false);
     }
     if (myParameters.TransferSubshapeLayers)
     {
-      ForEachLayer (aSubLabel, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
+      ForEachLayer (anAttributes, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
     }
   }
   aSubshapes.Clear();
@@ -228,8 +235,16 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
 void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                                    theLabel,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  ConvertColor (anAttributes, theTarget);
+}
+
+void ModelXDE_DocumentConverter::ConvertColor (const BaseXDE_LabelAttributes&                      theAttributes,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget) const
+{
   ModelData_Color aColor = OpaqueBlack();
-  if (theTarget.IsNull() || !LabelColor (theLabel, myParameters.TransferAlpha, aColor))
+  if (theTarget.IsNull() || !LabelColor (theAttributes, myParameters.TransferAlpha, aColor))
   {
     return;
   }
@@ -245,10 +260,11 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   {
     return opencascade::handle<ModelData_ElementTarget>();
   }
-  const TDF_Label& aLabel = theAssembly.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (aLabel));
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theAssembly.myLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (anAttributes.myName));
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
   return aTarget;
 }
 
@@ -258,15 +274,15 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   {
     return opencascade::handle<ModelData_ElementTarget>();
   }
-  const TDF_Label& aLabel = theInstance.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (aLabel));
-  ConvertColor (aLabel, aTarget);
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
-  opencascade::handle<XCAFDoc_Location> aLocation;
-  if (aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theInstance.myLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (anAttributes.myName));
+  ConvertColor (anAttributes, aTarget);
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
+  if (anAttributes.myLocation != nullptr)
   {
-    const gp_Trsf aTrsf = aLocation->Get();
+    const gp_Trsf aTrsf = anAttributes.myLocation->Get();
     if (!Algo_Transform::IsIdentity (aTrsf))
     {
       ModelData_Instance anInstance = ModelData_Instance::DownCast (aTarget->Element());
@@ -283,10 +299,12 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
     return opencascade::handle<ModelData_ElementTarget>();
   }
   const TDF_Label& aLabel = thePart.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (aLabel));
-  ConvertColor (aLabel, aTarget);
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (aLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (anAttributes.myName));
+  ConvertColor (anAttributes, aTarget);
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   TopoDS_Shape                 aShape;
   if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))
