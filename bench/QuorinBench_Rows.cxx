@@ -23,6 +23,8 @@
 
 #include <NCollection_Sequence.hxx>
 #include <TDF_Label.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -321,6 +323,89 @@ struct AttributeMaps
   internal::BaseXDE_ShapeNameMap  myNames;
 };
 
+//! How our colours of all roots and the baseline's agree, entry by entry: each entry the same
+//! in both, or differing under a documented rule of the library, or not explained.
+struct StyleAgreement
+{
+  size_t      mySame          = 0;
+  size_t      myHidden        = 0; //!< hidden styles carry no colour
+  size_t      myParentColor   = 0; //!< a sub-shape colour equal to what it inherits is not recorded
+  size_t      myEmptyCompound = 0; //!< an empty compound takes no colour
+  size_t      myUnexplained   = 0;
+  std::string myFirstUnexplained;
+};
+
+bool IsSameColor (const Quantity_Color& theLeft, const Quantity_Color& theRight)
+{
+  return theLeft.Rgb() == theRight.Rgb();
+}
+
+bool IsEmptyCompound (const TopoDS_Shape& theShape)
+{
+  return theShape.ShapeType() == TopAbs_COMPOUND && !TopoDS_Iterator (theShape).More();
+}
+
+void Unexplained (StyleAgreement& theAgreement, const char* theWhat, const TopoDS_Shape& theShape)
+{
+  if (theAgreement.myUnexplained++ == 0)
+  {
+    theAgreement.myFirstUnexplained = std::string (theWhat) + " (a shape of type " + std::to_string (static_cast<int> (theShape.ShapeType())) + ")";
+  }
+}
+
+//! Runs our query and the baseline once, untimed, and compares their colours entry by entry.
+StyleAgreement CompareStyles (const QuorinBench_SizedDocument& theDoc)
+{
+  internal::BaseXDE_ShapeColorMap anOurs, aBaseline;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  theDoc.Holder().ShapeAttributes (anOurs, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  QuorinBench_StyleBaseline::NoteMap aNotes;
+  QuorinBench_StyleBaseline().Collect (theDoc.FreeShapes(), aBaseline, &aNotes);
+  StyleAgreement anAgreement;
+  for (const auto& anEntry : aBaseline)
+  {
+    const auto anOur = anOurs.find (anEntry.first);
+    if (anOur != anOurs.end() && IsSameColor (anOur->second, anEntry.second))
+    {
+      ++anAgreement.mySame;
+      continue;
+    }
+    const QuorinBench_StyleBaseline::Note& aNote = aNotes.at (anEntry.first);
+    if (aNote.myIsHidden)
+    {
+      ++anAgreement.myHidden;
+    }
+    else if (aNote.myIsParentColor && anOur == anOurs.end())
+    {
+      ++anAgreement.myParentColor;
+    }
+    else if (IsEmptyCompound (anEntry.first))
+    {
+      ++anAgreement.myEmptyCompound;
+    }
+    else
+    {
+      Unexplained (anAgreement, anOur == anOurs.end() ? "a colour of the baseline only" : "a colour that differs", anEntry.first);
+    }
+  }
+  for (const auto& anEntry : anOurs)
+  {
+    if (aBaseline.find (anEntry.first) != aBaseline.end())
+    {
+      continue;
+    }
+    if (IsEmptyCompound (anEntry.first))
+    {
+      ++anAgreement.myEmptyCompound;
+    }
+    else
+    {
+      Unexplained (anAgreement, "a colour of ours only", anEntry.first);
+    }
+  }
+  return anAgreement;
+}
+
 //! The style baseline as a side: it must find colours wherever the library does.
 QuorinBench_Side StyleSide (const QuorinBench_SizedDocument& theDoc,
                             std::shared_ptr<const size_t>    theOurColors,
@@ -375,6 +460,19 @@ void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
     aFinish();
     Expect (aFailure, "colours of the roots given as labels", *aLabelColors, *aRootColors);
   };
+  const StyleAgreement anAgreement = CompareStyles (aDoc);
+  if (anAgreement.myUnexplained != 0)
+  {
+    aFailure = std::to_string (anAgreement.myUnexplained) + " colours differ from the baseline's under no documented rule (first: "
+             + anAgreement.myFirstUnexplained + "); " + std::to_string (anAgreement.mySame) + " agree, "
+             + std::to_string (anAgreement.myHidden) + " hidden, " + std::to_string (anAgreement.myParentColor) + " inherited, "
+             + std::to_string (anAgreement.myEmptyCompound) + " empty compounds";
+  }
+  theState.counters["agree_same"]           = static_cast<double> (anAgreement.mySame);
+  theState.counters["agree_hidden"]         = static_cast<double> (anAgreement.myHidden);
+  theState.counters["agree_parent_colour"]  = static_cast<double> (anAgreement.myParentColor);
+  theState.counters["agree_empty_compound"] = static_cast<double> (anAgreement.myEmptyCompound);
+  theState.counters["agree_unexplained"]    = static_cast<double> (anAgreement.myUnexplained);
   QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
                                           StyleSide (aDoc, aRootColors, aFailure)});
   RunRounds (theState, theSize, anAlternation, aFailure, true);
