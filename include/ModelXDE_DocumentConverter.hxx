@@ -3,10 +3,12 @@
 #ifndef ModelXDE_DocumentConverter_HeaderFile
 #define ModelXDE_DocumentConverter_HeaderFile
 
+#include <BaseXDE_LabelHash.hxx>
 #include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
 
+#include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_ElementTarget.hxx>
 #include <ModelData_Layer.hxx>
@@ -18,6 +20,8 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
+
+#include <unordered_map>
 
 namespace quorin {
 namespace internal {
@@ -150,6 +154,10 @@ private:
   //! label on its representation.
   void ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep);
 
+  //! The repository's appearance of the label's colour, generic before surface before curve;
+  //! null when it has none. Each colour label's colour is converted once per import.
+  const ModelData_Appearance* LabelAppearance (const BaseXDE_LabelAttributes& theAttributes) const;
+
   //! Calls theAdd with the model layer of each layer the label is on, in the layer tool's order.
   template <typename Add>
   void ForEachLayer (const BaseXDE_LabelAttributes& theAttributes, const Add& theAdd);
@@ -161,6 +169,8 @@ private:
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
   ModelG_ModelBuilder                    myBuilder;
   ModelXDE_LabelMap<ModelData_Layer>     myLayers;
+  //! Per colour label met, the repository's appearance of its colour; null without one.
+  mutable std::unordered_map<TDF_Label, ModelData_Appearance, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myAppearances;
 };
 
 } // namespace internal

@@ -141,34 +141,66 @@ unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
 
 } // namespace
 
+namespace {
+
+//! The attribute as the given type, as a typed FindAttribute() would give it: its exact type is
+//! tested first, which is one comparison, and a derived type through the cast.
+template <typename Type>
+const Type* AttributeAs (const TDF_Attribute* theAttribute, const opencascade::handle<Standard_Type>& theType)
+{
+  return theType == STANDARD_TYPE (Type) ? static_cast<const Type*> (theAttribute) : dynamic_cast<const Type*> (theAttribute);
+}
+
+} // namespace
+
 void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes)
 {
-  const Standard_GUID& aGenID  = XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen);
-  const Standard_GUID& aSurfID = XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf);
-  const Standard_GUID& aCurvID = XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv);
+  // The attributes are told apart by type before their identifiers are compared: a label's
+  // attributes are few kinds, and most carry a fixed identifier.
   for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
-    const TDF_Attribute* anAttribute = anIter.PtrValue();
-    const Standard_GUID& anID        = anAttribute->ID();
+    const TDF_Attribute*                    anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType      = anAttribute->DynamicType();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    {
+      continue;
+    }
+    const Standard_GUID& anID = anAttribute->ID();
+    if (aType == STANDARD_TYPE (TDataStd_TreeNode))
+    {
+      const int aKind = anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen)    ? XCAFDoc_ColorGen
+                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf)   ? XCAFDoc_ColorSurf
+                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)   ? XCAFDoc_ColorCurv
+                                                                             : -1;
+      const TDataStd_TreeNode* aNode = static_cast<const TDataStd_TreeNode*> (anAttribute);
+      if (aKind >= 0 && aNode->HasFather())
+      {
+        theAttributes.myColorLabels[aKind] = aNode->Father()->Label();
+      }
+      continue;
+    }
     if (anID == TDataStd_Name::GetID())
     {
-      theAttributes.myName = dynamic_cast<const TDataStd_Name*> (anAttribute);
+      theAttributes.myName = AttributeAs<TDataStd_Name> (anAttribute, aType);
     }
     else if (anID == XCAFDoc_Location::GetID())
     {
-      theAttributes.myLocation = dynamic_cast<const XCAFDoc_Location*> (anAttribute);
+      theAttributes.myLocation = AttributeAs<XCAFDoc_Location> (anAttribute, aType);
     }
     else if (anID == XCAFDoc::LayerRefGUID())
     {
-      theAttributes.myLayers = dynamic_cast<const XCAFDoc_GraphNode*> (anAttribute);
+      theAttributes.myLayers = AttributeAs<XCAFDoc_GraphNode> (anAttribute, aType);
     }
     else if (anID == XCAFDoc::InvisibleGUID())
     {
-      theAttributes.myIsVisible = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) == nullptr;
+      theAttributes.myIsVisible = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) == nullptr;
     }
     else
     {
-      const int aKind = anID == aGenID ? XCAFDoc_ColorGen : anID == aSurfID ? XCAFDoc_ColorSurf : anID == aCurvID ? XCAFDoc_ColorCurv : -1;
+      const int aKind = anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen)    ? XCAFDoc_ColorGen
+                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf)   ? XCAFDoc_ColorSurf
+                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)   ? XCAFDoc_ColorCurv
+                                                                             : -1;
       const auto* aNode = aKind >= 0 ? dynamic_cast<const TDataStd_TreeNode*> (anAttribute) : nullptr;
       if (aNode != nullptr && aNode->HasFather())
       {

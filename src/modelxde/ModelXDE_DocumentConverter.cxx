@@ -22,11 +22,14 @@
 #include <TCollection_ExtendedString.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
+
+#include <string>
 
 namespace quorin {
 namespace internal {
@@ -49,47 +52,29 @@ TCollection_ExtendedString LabelName (const TDataStd_Name* theNameAttribute)
   {
     return TCollection_ExtendedString();
   }
-  static const TCollection_ExtendedString THE_ENTRY_PREFIX ("=>[0:1:1:", Standard_False);
-  if (aName.Search (THE_ENTRY_PREFIX) == 1)
+  // Only the beginning is compared: searching the whole name for the prefix costs as long as
+  // the name.
+  static const char16_t THE_ENTRY_PREFIX[] = u"=>[0:1:1:";
+  const Standard_Integer aPrefixLength = static_cast<Standard_Integer> (sizeof (THE_ENTRY_PREFIX) / sizeof (char16_t)) - 1;
+  if (aName.Length() >= aPrefixLength
+      && std::char_traits<char16_t>::compare (reinterpret_cast<const char16_t*> (aName.ToExtString()), THE_ENTRY_PREFIX,
+                                               static_cast<size_t> (aPrefixLength)) == 0)
   {
     return TCollection_ExtendedString();
   }
   return aName;
 }
 
-//! Finds the label's colour, generic before surface before curve, as sRGB; with an alpha of
-//! 1 unless theWithAlpha.
-//! @return false, leaving theColor alone, when the label has no colour
-bool LabelColor (const BaseXDE_LabelAttributes& theAttributes, bool theWithAlpha, ModelData_Color& theColor)
-{
-  static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_ColorRGBA aColors[3];
-  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theAttributes, aColors);
-  for (XCAFDoc_ColorType aType : THE_ORDER)
-  {
-    if ((aFound & (1u << aType)) != 0)
-    {
-      Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
-      aColors[aType].GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
-      theColor.SetValue (0, static_cast<float> (aRed));
-      theColor.SetValue (1, static_cast<float> (aGreen));
-      theColor.SetValue (2, static_cast<float> (aBlue));
-      theColor.SetValue (3, theWithAlpha ? aColors[aType].Alpha() : 1.0f);
-      return true;
-    }
-  }
-  return false;
-}
-
-//! Opaque black, the colour that LabelColor() overwrites.
-ModelData_Color OpaqueBlack()
+//! The colour as the model holds it: sRGB, with an alpha of 1 unless theWithAlpha.
+ModelData_Color ModelColor (const Quantity_ColorRGBA& theColor, bool theWithAlpha)
 {
   ModelData_Color aColor;
-  for (int anIndex = 0; anIndex < 4; ++anIndex)
-  {
-    aColor.SetValue (anIndex, 0.0f);
-  }
-  aColor.SetValue (3, 1.0f);
+  Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+  theColor.GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+  aColor.SetValue (0, static_cast<float> (aRed));
+  aColor.SetValue (1, static_cast<float> (aGreen));
+  aColor.SetValue (2, static_cast<float> (aBlue));
+  aColor.SetValue (3, theWithAlpha ? theColor.Alpha() : 1.0f);
   return aColor;
 }
 
@@ -199,7 +184,6 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
   {
     return;
   }
-  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
   {
     const TDF_Label&      aSubLabel = anIter.Value();
@@ -215,10 +199,9 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
     {
       theRep.SetName (aSubshape, Base_UTF16String (aName));
     }
-    ModelData_Color aColor = OpaqueBlack();
-    if (LabelColor (anAttributes, myParameters.TransferAlpha, aColor))
+    if (const ModelData_Appearance* anAppearance = LabelAppearance (anAttributes))
     {
-      theRep.SetAppearance (aSubshape, aRepository.Insert (aColor));
+      theRep.SetAppearance (aSubshape, *anAppearance);
     }
     if (myParameters.TransferVisibility && !anAttributes.myIsVisible)
     {
@@ -243,15 +226,43 @@ void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                 
 void ModelXDE_DocumentConverter::ConvertColor (const BaseXDE_LabelAttributes&                      theAttributes,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
-  ModelData_Color aColor = OpaqueBlack();
-  if (theTarget.IsNull() || !LabelColor (theAttributes, myParameters.TransferAlpha, aColor))
+  if (theTarget.IsNull())
   {
     return;
   }
-  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
-  const ModelData_Appearance      anAppearance = aRepository.Insert (aColor);
-  ModelData_SceneGraphElement     anElement    = theTarget->Element();
-  anElement.SetAppearance (aRepository.Insert (anAppearance));
+  if (const ModelData_Appearance* anAppearance = LabelAppearance (theAttributes))
+  {
+    ModelData_SceneGraphElement anElement = theTarget->Element();
+    anElement.SetAppearance (*anAppearance);
+  }
+}
+
+const ModelData_Appearance* ModelXDE_DocumentConverter::LabelAppearance (const BaseXDE_LabelAttributes& theAttributes) const
+{
+  static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
+  for (XCAFDoc_ColorType aType : THE_ORDER)
+  {
+    const TDF_Label& aColorLabel = theAttributes.myColorLabels[aType];
+    if (aColorLabel.IsNull())
+    {
+      continue;
+    }
+    const auto aSlot = myAppearances.try_emplace (aColorLabel);
+    if (aSlot.second)
+    {
+      opencascade::handle<XCAFDoc_Color> aColor;
+      if (aColorLabel.FindAttribute (XCAFDoc_Color::GetID(), aColor))
+      {
+        ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
+        aSlot.first->second = aRepository.Insert (ModelColor (aColor->GetColorRGBA(), myParameters.TransferAlpha));
+      }
+    }
+    if (!aSlot.first->second.IsNull())
+    {
+      return &aSlot.first->second;
+    }
+  }
+  return nullptr;
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly)
