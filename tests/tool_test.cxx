@@ -267,7 +267,7 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
     EXPECT_THAT (aHelp, HasSubstr (aText));
   }
   EXPECT_EQ (Output ({"--help"}), aHelp);
-  EXPECT_EQ (Output ({"tree", "--help"}), aHelp);
+  EXPECT_EQ (Output ({"help"}), aHelp);
 }
 
 struct BadCommandLine
@@ -311,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"UnreadableExtension", {"tree", "model.obj"},
                   "cannot read model.obj: unknown format; readable formats are .step/.stp, .iges/.igs, .xbf and .xml"},
   BadCommandLine {"NoExtension", {"stats", "model"}, "cannot read model: unknown format"},
-  BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.obj"},
-                  "cannot write b.obj: unknown format; writable formats are .step/.stp, .xbf and .xml"},
+  BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.dwg"},
+                  "cannot write b.dwg: unknown format; writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl"},
   BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},
   BadCommandLine {"DiffOfOneFile", {"diff", "a.step"}, "diff takes two files"},
   BadCommandLine {"UnknownNormalisation", {"diff", "--ignore", "colour", "a.step", "b.step"},

@@ -4,12 +4,14 @@
 #define QuorinTool_Commands_HeaderFile
 
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <ModelXDE_Normalisation.hxx>
 
 #include <TopAbs_ShapeEnum.hxx>
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -17,7 +19,8 @@ namespace tool {
 //! What the command line asked for.
 struct QuorinTool_Options
 {
-  std::string      myInput;
+  std::vector<std::string> myFiles;              //!< the file arguments, in order
+  std::string      myInput;                      //!< the first file
   std::string      myOutput;                     //!< convert: the output; diff: the second input
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only
@@ -28,6 +31,7 @@ struct QuorinTool_Options
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
 
   //! How every command reads its files: progress unless quiet, and the code page.
   QuorinTool_ReadOptions ReadOptions() const;
@@ -50,7 +54,8 @@ public:
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output, both conversions carrying everything they can; prints nothing.
+  //! to the output, both conversions carrying everything they can; prints nothing. A mesh
+  //! format (.glb, .gltf, .obj, .stl) is written by QuorinTool_MeshOutput.
   static void Convert (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
