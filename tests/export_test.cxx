@@ -617,6 +617,42 @@ INSTANTIATE_TEST_SUITE_P(Export, ExportColorTable, ::testing::Values (
   TableColorCase { "EqualBehindMany", { {0.2, 0.0, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.0, 0.2}, {0.0, -5.0e-5, -5.0e-5} } }
 ), CaseName());
 
+TEST_F(ExportTest, ColourTableIsTheOneTheToolWouldWrite)
+{
+  // Distinct colours, one equal to another within Open CASCADE's tolerance, one repeated.
+  const std::vector<ModelData_Color> aColors {ModelData_Color (1.0f, 0.0f, 0.0f), ModelData_Color (0.1f, 0.6f, 0.9f),
+                                              ModelData_Color (1.0f, 0.00001f, 0.0f), ModelData_Color (0.1f, 0.6f, 0.9f),
+                                              ModelData_Color (0.5f, 0.5f, 0.5f)};
+  for (const ModelData_Color& aColor : aColors)
+  {
+    ModelData_Part aPart = NewBoxPart ("Part");
+    aPart.SetAppearance (ModelData_Appearance (aColor));
+    myModel.AddRoot (aPart);
+  }
+  Export();
+
+  DocumentBuilder aReference;
+  for (const ModelData_Color& aColor : aColors)
+  {
+    aReference.Colors()->SetColor (TDF_TagSource::NewChild (aReference.Shapes()->Label()),
+                                   Quantity_Color (aColor.R(), aColor.G(), aColor.B(), Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+  }
+  TDF_LabelSequence anExported, anExpected;
+  myColorTool->GetColors (anExported);
+  aReference.Colors()->GetColors (anExpected);
+  ASSERT_EQ (anExported.Length(), anExpected.Length());
+  for (Standard_Integer anIndex = 1; anIndex <= anExpected.Length(); ++anIndex)
+  {
+    EXPECT_EQ (LabelName (anExported.Value (anIndex)), LabelName (anExpected.Value (anIndex))) << "colour " << anIndex;
+    EXPECT_EQ (anExported.Value (anIndex).Tag(), anExpected.Value (anIndex).Tag()) << "colour " << anIndex;
+    Quantity_ColorRGBA anOurs, aTheirs;
+    ASSERT_TRUE (myColorTool->GetColor (anExported.Value (anIndex), anOurs));
+    ASSERT_TRUE (aReference.Colors()->GetColor (anExpected.Value (anIndex), aTheirs));
+    EXPECT_EQ (anOurs.GetRGB().Rgb(), aTheirs.GetRGB().Rgb()) << "colour " << anIndex;
+    EXPECT_EQ (anOurs.Alpha(), aTheirs.Alpha()) << "colour " << anIndex;
+  }
+}
+
 struct TableLayerCase
 {
   const char*              myWhat;

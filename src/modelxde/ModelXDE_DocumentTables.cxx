@@ -12,12 +12,32 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 
+#include <NCollection_Vec4.hxx>
+#include <TCollection_AsciiString.hxx>
+
 #include <cmath>
+#include <cstdio>
 
 namespace quorin {
 namespace internal {
 
 namespace {
+
+//! The name XCAFDoc_ColorTool::AddColor() gives a new colour label when it names them: the
+//! nearest named colour and the hexadecimal RGBA of the linear components.
+TCollection_ExtendedString ToolColorName (const Quantity_ColorRGBA& theColor)
+{
+  const NCollection_Vec4<float>& aComponents = theColor;
+  char aHex[32];
+  std::snprintf (aHex, sizeof (aHex), "%02X%02X%02X%02X", static_cast<unsigned int> (aComponents.r() * 255.0f),
+                 static_cast<unsigned int> (aComponents.g() * 255.0f), static_cast<unsigned int> (aComponents.b() * 255.0f),
+                 static_cast<unsigned int> (aComponents.a() * 255.0f));
+  TCollection_AsciiString aName (Quantity_Color::StringName (theColor.GetRGB().Name()));
+  aName.AssignCat (" (#");
+  aName.AssignCat (aHex);
+  aName.AssignCat (")");
+  return TCollection_ExtendedString (aName);
+}
 
 std::u16string KeyOf (const TCollection_ExtendedString& theName)
 {
@@ -152,9 +172,32 @@ TDF_Label ModelXDE_ColorTable::Label (const Quantity_ColorRGBA& theColor)
   {
     return aFirst->myLabel;
   }
-  const TDF_Label aLabel = TDF_TagSource::NewChild (myTool->BaseLabel());
-  XCAFDoc_Color::Set (aLabel, theColor);
+  const TDF_Label aLabel = NewLabel (theColor);
   Add (aLabel, theColor);
+  return aLabel;
+}
+
+TDF_Label ModelXDE_ColorTable::NewLabel (const Quantity_ColorRGBA& theColor)
+{
+  if (myNaming == Naming::Same)
+  {
+    const TDF_Label aLabel = TDF_TagSource::NewChild (myTool->BaseLabel());
+    XCAFDoc_Color::Set (aLabel, theColor);
+    if (XCAFDoc_ColorTool::AutoNaming())
+    {
+      TDataStd_Name::Set (aLabel, ToolColorName (theColor));
+    }
+    return aLabel;
+  }
+  // The table holds no equal colour, so the tool adds one, at the end, after one search.
+  const TDF_Label aLabel = myTool->AddColor (theColor);
+  if (myNaming == Naming::Unknown)
+  {
+    opencascade::handle<TDataStd_Name> aName;
+    const bool isNamed  = aLabel.FindAttribute (TDataStd_Name::GetID(), aName);
+    const bool isSame   = XCAFDoc_ColorTool::AutoNaming() ? isNamed && aName->Get().IsEqual (ToolColorName (theColor)) : !isNamed;
+    myNaming = isSame ? Naming::Same : Naming::Tool;
+  }
   return aLabel;
 }
 

@@ -52,7 +52,9 @@ private:
 //! XCAFDoc_ColorTool::AddColor() gives, the first colour label of an equal colour (within
 //! Quantity_Color::Epsilon()) or a new one, at a constant cost where AddColor() compares the
 //! colour with every colour of the table. Colours are binned in cubes as wide as that
-//! tolerance, so an equal colour lies in one of the 27 cubes around the colour's.
+//! tolerance, so an equal colour lies in one of the 27 cubes around the colour's. A new colour
+//! label is named as AddColor() names it: the first is made by AddColor() itself, and the
+//! others only if its name is the one this table would have given, else by AddColor() too.
 class ModelXDE_ColorTable
 {
 public:
@@ -78,6 +80,7 @@ private:
 
   void Index();
   void Add (const TDF_Label& theLabel, const Quantity_ColorRGBA& theColor);
+  TDF_Label NewLabel (const Quantity_ColorRGBA& theColor);
   Cell CellOf (long theRed, long theGreen, long theBlue) const;
   void Coordinates (const Quantity_ColorRGBA& theColor, long& theRed, long& theGreen, long& theBlue) const;
 
@@ -87,6 +90,7 @@ private:
   double                                 myWidth  = 0.0; //!< the tolerance when the table was read
   size_t                                 myCount  = 0;
   bool                                   isIndexed = false;
+  enum class Naming { Unknown, Same, Tool } myNaming = Naming::Unknown; //!< whether new labels are named as the tool names them
 };
 
 } // namespace internal
