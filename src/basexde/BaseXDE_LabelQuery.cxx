@@ -151,6 +151,21 @@ const Type* AttributeAs (const TDF_Attribute* theAttribute, const opencascade::h
   return theType == STANDARD_TYPE (Type) ? static_cast<const Type*> (theAttribute) : dynamic_cast<const Type*> (theAttribute);
 }
 
+//! The colour kind whose reference the identifier is; -1 for none.
+int ColorKind (const Standard_GUID& theID)
+{
+  static const Standard_GUID THE_IDS[3] = {XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen), XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
+                                           XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
+  for (int aKind = 0; aKind < 3; ++aKind)
+  {
+    if (theID == THE_IDS[aKind])
+    {
+      return aKind;
+    }
+  }
+  return -1;
+}
+
 } // namespace
 
 void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes)
@@ -168,10 +183,7 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
     const Standard_GUID& anID = anAttribute->ID();
     if (aType == STANDARD_TYPE (TDataStd_TreeNode))
     {
-      const int aKind = anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen)    ? XCAFDoc_ColorGen
-                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf)   ? XCAFDoc_ColorSurf
-                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)   ? XCAFDoc_ColorCurv
-                                                                             : -1;
+      const int aKind = ColorKind (anID);
       const TDataStd_TreeNode* aNode = static_cast<const TDataStd_TreeNode*> (anAttribute);
       if (aKind >= 0 && aNode->HasFather())
       {
@@ -197,10 +209,7 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
     }
     else
     {
-      const int aKind = anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen)    ? XCAFDoc_ColorGen
-                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf)   ? XCAFDoc_ColorSurf
-                      : anID == XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)   ? XCAFDoc_ColorCurv
-                                                                             : -1;
+      const int aKind = ColorKind (anID);
       const auto* aNode = aKind >= 0 ? dynamic_cast<const TDataStd_TreeNode*> (anAttribute) : nullptr;
       if (aNode != nullptr && aNode->HasFather())
       {
