@@ -37,7 +37,7 @@ def plot_tables(theBenchmarks, thePng):
         (aLine,) = anAxis.plot(anEntries, [aBySize[s]["export_ns_per_entry"] / 1000.0 for s in aSizes],
                                marker="o", label=aRow + ": export")
         anAxis.plot(anEntries, [aBySize[s]["tool_ns_per_entry"] / 1000.0 for s in aSizes],
-                    linestyle="--", marker=".", color=aLine.get_color(), label=aRow + ": XCAFDoc setter by value")
+                    linestyle="--", marker=".", color=aLine.get_color(), label=aRow + ": XCAFDoc setter by name or value")
     anAxis.set_xscale("log")
     anAxis.set_yscale("log")
     anAxis.set_xlabel("entries in the table")
