@@ -512,7 +512,7 @@ void ConfigureGltf (RWGltf_CafWriter& theWriter)
   theWriter.SetNodeNameFormat (RWMesh_NameFormat_InstanceOrProduct);
   theWriter.SetMeshNameFormat (RWMesh_NameFormat_Product);
   // One primitive per part and colour instead of one per face.
-  theWriter.SetMergeFaces (true);
+  theWriter.SetMergeFaces (false);
 }
 
 void WriteGltf (const opencascade::handle<TDocStd_Document>& theDoc, const Occurrences& theOccurrences,
