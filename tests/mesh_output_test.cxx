@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <sys/stat.h>
 #include <map>
 #include <set>
 #include <string>
@@ -345,5 +347,106 @@ INSTANTIATE_TEST_SUITE_P (Formats, MeshReadBack,
                           ::testing::Values (ReadBackCase{"Obj", "obj", {"out.mtl", "out.obj"}, &ObjTriangles},
                                              ReadBackCase{"Stl", "stl", {"out.stl"}, &StlTriangles}),
                           CaseName());
+
+} // namespace
+
+namespace {
+
+//! The triangles of every mesh of a glTF file, each counted once.
+size_t GltfTriangles (const std::string& theFile)
+{
+  const nlohmann::json aGltf  = GltfJson (theFile);
+  size_t               aCount = 0;
+  for (const nlohmann::json& aMesh : aGltf.at ("meshes"))
+  {
+    for (const nlohmann::json& aPrimitive : aMesh.at ("primitives"))
+    {
+      aCount += aGltf.at ("accessors").at (aPrimitive.at ("indices").get<size_t>()).at ("count").get<size_t>() / 3;
+    }
+  }
+  return aCount;
+}
+
+TEST (MeshGranularity, FinerPresetsAndSmallerDeflectionsWriteMoreTriangles)
+{
+  const ScratchDirectory   aDir;
+  std::vector<size_t>      aCounts;
+  const std::vector<std::vector<std::string>> anOptions {
+    {"--mesh", "coarse"}, {}, {"--mesh", "fine"}, {"--deflection", "0.05", "--angle", "10"}};
+  for (size_t anIndex = 0; anIndex < anOptions.size(); ++anIndex)
+  {
+    const std::string        anOutput = aDir.Path() + "/out" + std::to_string (anIndex) + ".glb";
+    std::vector<std::string> anArgs {"convert", THE_SAMPLE, anOutput, "-q"};
+    anArgs.insert (anArgs.end(), anOptions[anIndex].begin(), anOptions[anIndex].end());
+    const ProcessResult aConvert = RunTool (anArgs);
+    ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
+    aCounts.push_back (GltfTriangles (anOutput));
+  }
+  for (size_t anIndex = 1; anIndex < aCounts.size(); ++anIndex)
+  {
+    EXPECT_LT (aCounts[anIndex - 1], aCounts[anIndex]) << "options " << anIndex;
+  }
+}
+
+struct RefusalCase
+{
+  std::string              myWhat;
+  std::vector<std::string> myOptions;
+  std::string              myOutput; //!< relative to the scratch directory
+  int                      myStatus;
+  std::string              myMessage;
+};
+
+void PrintTo (const RefusalCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
+
+class MeshRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+//! Each refusal is one line on standard error with its status, and leaves the directory as
+//! it was.
+TEST_P (MeshRefusal, OneLineAndNothingWritten)
+{
+  const RefusalCase&     aCase = GetParam();
+  const ScratchDirectory aDir;
+  std::vector<std::string> anArgs {"convert", THE_SAMPLE, aDir.Path() + "/" + aCase.myOutput, "-q"};
+  anArgs.insert (anArgs.end(), aCase.myOptions.begin(), aCase.myOptions.end());
+  const ProcessResult aConvert = RunTool (anArgs);
+  EXPECT_EQ (aConvert.myExitCode, aCase.myStatus);
+  EXPECT_NE (aConvert.myError.find (aCase.myMessage), std::string::npos) << aConvert.myError;
+  EXPECT_EQ (std::count (aConvert.myError.begin(), aConvert.myError.end(), '\n'), 1) << aConvert.myError;
+  EXPECT_TRUE (aDir.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Cases, MeshRefusal,
+  ::testing::Values (
+    RefusalCase{"UnknownGranularity", {"--mesh", "finest"}, "out.glb", 1, "unknown mesh granularity 'finest'"},
+    RefusalCase{"NegativeDeflection", {"--deflection", "-1"}, "out.glb", 1, "invalid number '-1' for --deflection"},
+    RefusalCase{"ZeroDeflection", {"--deflection", "0"}, "out.obj", 1, "invalid number '0' for --deflection"},
+    RefusalCase{"AngleOverARightAngle", {"--angle", "100"}, "out.stl", 1, "invalid number '100' for --angle"},
+    RefusalCase{"AngleNotANumber", {"--angle", "10deg"}, "out.gltf", 1, "invalid number '10deg' for --angle"},
+    RefusalCase{"MissingValue", {"--mesh"}, "out.glb", 1, "option --mesh needs a value"},
+    RefusalCase{"MeshOptionForStep", {"--mesh", "fine"}, "out.step", 1, "apply to .glb, .gltf, .obj and .stl outputs only"},
+    RefusalCase{"MissingDirectory", {}, "missing/out.gltf", 3, "cannot write"}),
+  CaseName());
+
+} // namespace
+
+namespace {
+
+//! A .gltf whose .bin cannot be put in place is not put in place either.
+TEST (GltfFiles, LandTogetherOrNotAtAll)
+{
+  const ScratchDirectory aDir;
+  ASSERT_EQ (::mkdir ((aDir.Path() + "/out.bin").c_str(), 0700), 0);
+  const ProcessResult aConvert = RunTool ({"convert", THE_SAMPLE, aDir.Path() + "/out.gltf", "-q"});
+  EXPECT_EQ (aConvert.myExitCode, 3) << aConvert.myError;
+  EXPECT_NE (aConvert.myError.find ("out.bin"), std::string::npos) << aConvert.myError;
+  EXPECT_EQ (aDir.Entries(), std::vector<std::string> {"out.bin"});
+}
 
 } // namespace

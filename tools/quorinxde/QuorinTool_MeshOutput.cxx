@@ -35,6 +35,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -58,6 +61,23 @@ const char THE_BASE[] = "model";
 QuorinTool_Error OutputError (const std::string& thePath, const std::string& theWhy)
 {
   return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + thePath + ": " + theWhy);
+}
+
+QuorinTool_Error UsageError (const std::string& theMessage)
+{
+  return QuorinTool_Error (QuorinTool_Status_Usage, theMessage + " (see quorinxde --help)");
+}
+
+//! A decimal number in (0, theMost] given for theOption.
+double PositiveNumber (const std::string& theValue, const char* theOption, double theMost)
+{
+  char*        anEnd    = nullptr;
+  const double aNumber  = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
+  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aNumber) || aNumber <= 0.0 || aNumber > theMost)
+  {
+    throw UsageError ("invalid number '" + theValue + "' for " + theOption);
+  }
+  return aNumber;
 }
 
 std::string DirectoryOf (const std::string& thePath)
@@ -691,6 +711,38 @@ void CatchSignals (const Action& theAction)
 }
 
 } // namespace
+
+void QuorinTool_MeshOptions::SetGranularity (const std::string& theValue)
+{
+  static const std::pair<const char*, ModelAlgo_BRepMesherParameters::Granularity> THE_NAMES[] = {
+    {"coarse", ModelAlgo_BRepMesherParameters::Coarse},
+    {"medium", ModelAlgo_BRepMesherParameters::Medium},
+    {"fine", ModelAlgo_BRepMesherParameters::Fine}};
+  for (const auto& aName : THE_NAMES)
+  {
+    if (Lower (theValue) == aName.first)
+    {
+      myParameters.SetGranularity (aName.second);
+      myIsGiven = true;
+      return;
+    }
+  }
+  throw UsageError ("unknown mesh granularity '" + theValue + "' for --mesh; use coarse, medium or fine");
+}
+
+void QuorinTool_MeshOptions::SetLinearDeflection (const std::string& theValue)
+{
+  const double aLinear = PositiveNumber (theValue, "--deflection", std::numeric_limits<double>::max());
+  myParameters.SetDeflections (aLinear, myParameters.AngularDeflection());
+  myIsGiven = true;
+}
+
+void QuorinTool_MeshOptions::SetAngularDeflection (const std::string& theValue)
+{
+  const double anAngle = PositiveNumber (theValue, "--angle", 90.0) * M_PI / 180.0;
+  myParameters.SetDeflections (myParameters.LinearDeflection(), anAngle);
+  myIsGiven = true;
+}
 
 bool QuorinTool_MeshOutput::FormatOf (const std::string& thePath, QuorinTool_MeshFormat& theFormat)
 {

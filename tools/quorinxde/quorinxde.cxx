@@ -61,7 +61,14 @@ const char THE_HELP[] =
   "                          document and writes it as OUT, in the format of OUT's\n"
   "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
   "                          both steps carry alpha, visibility and the layers of elements\n"
-  "                          and sub-shapes\n"
+  "                          and sub-shapes; or, meshed, as .glb/.gltf (glTF, metres, each\n"
+  "                          part's mesh written once; .gltf writes OUT's .bin beside it),\n"
+  "                          .obj (with its .mtl beside it) or .stl (one merged mesh),\n"
+  "                          hidden elements left out\n"
+  "    [--mesh coarse|medium|fine] [--deflection L] [--angle A]\n"
+  "                          for a mesh: the granularity (default medium: 0.001 of each\n"
+  "                          part's size, 20 degrees), or the largest distance L from the\n"
+  "                          surface in the input's length unit and angle A in degrees\n"
   "  diff A B [--json] [--ignore NAME]...\n"
   "                          imports A and B with everything the conversion can carry\n"
   "                          and prints each way B's model differs from A's, one line\n"
@@ -183,7 +190,7 @@ const std::map<std::string, Command>& Commands()
     {"tree",    {1, {"--json"}, Succeeding (&QuorinTool_Commands::Tree)}},
     {"stats",   {1, {}, Succeeding (&QuorinTool_Commands::Stats)}},
     {"colors",  {1, {"--surface", "--curve", "--limit", "--visible-only"}, Succeeding (&QuorinTool_Commands::Colors)}},
-    {"convert", {2, {}, [] (const QuorinTool_Options& theOptions, std::ostream&) {
+    {"convert", {2, {"--mesh", "--deflection", "--angle"}, [] (const QuorinTool_Options& theOptions, std::ostream&) {
                    QuorinTool_Commands::Convert (theOptions);
                    return QuorinTool_Status_Success;
                  }}},
@@ -273,6 +280,17 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
     else if (anArg == "--visible-only")
     {
       anOptions.myVisibleOnly = true;
+    }
+    else if (anArg == "--mesh" || anArg == "--deflection" || anArg == "--angle")
+    {
+      if (anIndex + 1 == theArgs.size())
+      {
+        throw UsageError ("option " + anArg + " needs a value");
+      }
+      const std::string& aValue = theArgs[++anIndex];
+      anArg == "--mesh"         ? anOptions.myMesh.SetGranularity (aValue)
+      : anArg == "--deflection" ? anOptions.myMesh.SetLinearDeflection (aValue)
+                                : anOptions.myMesh.SetAngularDeflection (aValue);
     }
     else if (anArg == "--ignore")
     {
