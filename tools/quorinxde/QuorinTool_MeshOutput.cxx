@@ -531,7 +531,8 @@ void ConfigureGltf (RWGltf_CafWriter& theWriter)
   aConverter.SetInputCoordinateSystem (RWMesh_CoordinateSystem_Zup);
   theWriter.SetNodeNameFormat (RWMesh_NameFormat_InstanceOrProduct);
   theWriter.SetMeshNameFormat (RWMesh_NameFormat_Product);
-  // One primitive per part and colour instead of one per face.
+  // One primitive per face: merged faces are keyed by the occurrence's colour, which would
+  // copy a coloured part's data for each coloured instance of it.
   theWriter.SetMergeFaces (false);
 }
 
