@@ -13,6 +13,8 @@
 
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <NCollection_DataMap.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <Poly_Triangulation.hxx>
 #include <RWGltf_CafWriter.hxx>
 #include <RWObj_CafWriter.hxx>
@@ -34,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -179,8 +182,9 @@ struct Node
   TCollection_AsciiString myId;
   TDF_Label               myRefLabel;
   TopLoc_Location         myLocation;
-  std::vector<size_t>     myPath;     //!< root index, then the instance index in each assembly
-  std::vector<size_t>     myChildren; //!< the included children, in order
+  size_t                  myParent = 0;     //!< a root is its own parent
+  size_t                  myIndex  = 0;     //!< among the roots, or among the parent's components
+  std::vector<size_t>     myChildren;       //!< the included children, in order
   bool                    myIsLeaf     = false;
   bool                    myIsIncluded = false;
 };
@@ -200,8 +204,8 @@ bool HasTriangles (const TopoDS_Shape& theShape)
 }
 
 //! The occurrences to write: the visible ones with a mesh, and the assemblies above them.
-//! The model's paths and the child order are those the writers follow, so that the glTF
-//! nodes can be told which occurrence they are.
+//! The order is the writers' (their document explorer's), so that the glTF nodes can be
+//! told which occurrence they are.
 class Occurrences
 {
 public:
@@ -209,69 +213,80 @@ public:
   {
     XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())->GetFreeShapes (myRoots);
     const opencascade::handle<XCAFDoc_ColorTool> aColors = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
-    std::vector<size_t> anOpen; //!< the nodes on the current path, by depth
-    std::vector<bool>   aVisible;
+    std::vector<size_t>          anOpen;   // the nodes on the current path, by depth
+    std::vector<bool>            aVisible; // the same nodes' visibility
+    std::vector<size_t>          aCounts;  // the children met so far, by node
+    NCollection_DataMap<TDF_Label, bool, TDF_LabelMapHasher> aMeshed; // by part label
+    size_t                       aRoots = 0;
     for (XCAFPrs_DocumentExplorer anExp (theDoc, myRoots, XCAFPrs_DocumentExplorerFlags_None); anExp.More(); anExp.Next())
     {
       const XCAFPrs_DocumentNode& aCurrent = anExp.Current();
       const size_t aDepth = static_cast<size_t> (anExp.CurrentDepth());
       anOpen.resize (aDepth);
       aVisible.resize (aDepth);
+      const size_t anIndex = myNodes.size();
       Node aNode;
-      aNode.myId         = aCurrent.Id;
-      aNode.myRefLabel   = aCurrent.RefLabel;
-      aNode.myLocation   = aCurrent.Location;
-      aNode.myIsLeaf     = !aCurrent.IsAssembly;
+      aNode.myId       = aCurrent.Id;
+      aNode.myRefLabel = aCurrent.RefLabel;
+      aNode.myLocation = aCurrent.Location;
+      aNode.myIsLeaf   = !aCurrent.IsAssembly;
+      aNode.myParent   = aDepth == 0 ? anIndex : anOpen.back();
+      aNode.myIndex    = aDepth == 0 ? aRoots++ : aCounts[anOpen.back()]++;
       const bool isShown = (aDepth == 0 || aVisible.back()) && aColors->IsVisible (aCurrent.Label)
                         && aColors->IsVisible (aCurrent.RefLabel);
-      if (aDepth == 0)
+      if (isShown && aNode.myIsLeaf)
       {
-        aNode.myPath.push_back (myRootNodes.size());
+        if (!aMeshed.IsBound (aCurrent.RefLabel))
+        {
+          aMeshed.Bind (aCurrent.RefLabel, HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel)));
+        }
+        aNode.myIsIncluded = aMeshed.Find (aCurrent.RefLabel);
       }
-      else
-      {
-        Node& aParent = myNodes[anOpen.back()];
-        aNode.myPath  = aParent.myPath;
-        aNode.myPath.push_back (myCounts[anOpen.back()]++);
-      }
-      aNode.myIsIncluded = isShown && aNode.myIsLeaf && HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel));
-      const size_t anIndex = myNodes.size();
-      myNodes.push_back (aNode);
-      myCounts.push_back (0);
       if (aDepth == 0)
       {
         myRootNodes.push_back (anIndex);
       }
-      else
-      {
-        myParents.push_back (anOpen.back());
-      }
-      if (aDepth == 0)
-      {
-        myParents.push_back (anIndex);
-      }
+      myNodes.push_back (aNode);
+      aCounts.push_back (0);
       anOpen.push_back (anIndex);
       aVisible.push_back (isShown);
     }
     // A node's children come after it: going backwards includes every assembly above an
-    // included node, and lists the children in order once reversed.
+    // included node, and lists each node's children backwards.
     for (size_t anIndex = myNodes.size(); anIndex > 0; --anIndex)
     {
-      const size_t aNode = anIndex - 1;
-      if (myParents[aNode] != aNode && myNodes[aNode].myIsIncluded)
+      const Node& aNode = myNodes[anIndex - 1];
+      if (aNode.myParent != anIndex - 1 && aNode.myIsIncluded)
       {
-        Node& aParent = myNodes[myParents[aNode]];
-        aParent.myIsIncluded = true;
-        aParent.myChildren.insert (aParent.myChildren.begin(), aNode);
+        myNodes[aNode.myParent].myIsIncluded = true;
+        myNodes[aNode.myParent].myChildren.push_back (anIndex - 1);
       }
     }
-    for (const Node& aNode : myNodes)
+    for (Node& aNode : myNodes)
     {
+      std::reverse (aNode.myChildren.begin(), aNode.myChildren.end());
       if (aNode.myIsIncluded)
       {
         myFilter.Add (aNode.myId);
       }
     }
+  }
+
+  //! The occurrence's place in the model: the root's index, then the instance's index in
+  //! each assembly, as `tree --json` numbers them.
+  std::vector<size_t> Path (size_t theNode) const
+  {
+    std::vector<size_t> aPath;
+    for (size_t aNode = theNode;; aNode = myNodes[aNode].myParent)
+    {
+      aPath.push_back (myNodes[aNode].myIndex);
+      if (myNodes[aNode].myParent == aNode)
+      {
+        break;
+      }
+    }
+    std::reverse (aPath.begin(), aPath.end());
+    return aPath;
   }
 
   const TDF_LabelSequence&        Roots() const { return myRoots; }
@@ -314,8 +329,6 @@ private:
   TDF_LabelSequence        myRoots;
   TColStd_MapOfAsciiString myFilter;
   std::vector<Node>        myNodes;
-  std::vector<size_t>      myCounts;  //!< children met so far, by node
-  std::vector<size_t>      myParents; //!< by node; a root is its own parent
   std::vector<size_t>      myRootNodes;
 };
 
@@ -461,7 +474,7 @@ void AddPaths (nlohmann::json& theGltf, const Occurrences& theOccurrences, const
     aPending.pop_back();
     nlohmann::json& aNode = aNodes.at (aPair.first);
     const Node&     anOccurrence = theOccurrences.Nodes()[aPair.second];
-    aNode["extras"]["path"] = anOccurrence.myPath;
+    aNode["extras"]["path"] = theOccurrences.Path (aPair.second);
     const nlohmann::json aChildren = aNode.value ("children", nlohmann::json::array());
     if (aChildren.size() != anOccurrence.myChildren.size())
     {
