@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P (
     RefusalCase{"ZeroDeflection", {"--deflection", "0"}, "out.obj", 1, "invalid number '0' for --deflection"},
     RefusalCase{"AngleOverARightAngle", {"--angle", "100"}, "out.stl", 1, "invalid number '100' for --angle"},
     RefusalCase{"AngleNotANumber", {"--angle", "10deg"}, "out.gltf", 1, "invalid number '10deg' for --angle"},
-    RefusalCase{"MissingValue", {"--mesh"}, "out.glb", 1, "option --mesh needs a value"},
+    RefusalCase{"MissingValue", {"--mesh"}, "out.glb", 1, "option --mesh needs a granularity"},
     RefusalCase{"MeshOptionForStep", {"--mesh", "fine"}, "out.step", 1, "apply to .glb, .gltf, .obj and .stl outputs only"},
     RefusalCase{"MissingDirectory", {}, "missing/out.gltf", 3, "cannot write"}),
   CaseName());
