@@ -17,6 +17,7 @@
 
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <RWObj_CafReader.hxx>
 #include <RWStl.hxx>
 #include <TDocStd_Document.hxx>
@@ -30,7 +31,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <sys/stat.h>
 #include <map>
 #include <set>
@@ -81,9 +84,10 @@ nlohmann::json GltfJson (const std::string& theFile)
 //! above when the part has none of its own.
 struct Expected
 {
-  std::set<std::vector<size_t>>         myOccurrences;
-  std::set<std::string>                 myMeshes;
-  std::map<std::vector<size_t>, size_t> myPartOf; //!< occurrence path to the part's id
+  std::set<std::vector<size_t>>              myOccurrences;
+  std::set<std::string>                      myMeshes;
+  std::map<std::vector<size_t>, size_t>      myPartOf; //!< occurrence path to the part's id
+  std::map<std::vector<size_t>, std::string> myColor;  //!< of the occurrences whose faces all show one colour
 };
 
 class TreeWalk
@@ -94,7 +98,7 @@ public:
     const nlohmann::json& aRoots = theTree.at ("roots");
     for (size_t anIndex = 0; anIndex < aRoots.size(); ++anIndex)
     {
-      Walk (aRoots[anIndex], {anIndex}, true, "");
+      Walk (aRoots[anIndex], {anIndex}, true, "", "");
     }
   }
 
@@ -111,21 +115,34 @@ private:
     return theElement;
   }
 
+  //! theColor: the colour from above; theInstanceColor: that of the instance of the element,
+  //! which comes before a part's own.
   void Walk (const nlohmann::json& theElement, const std::vector<size_t>& thePath, bool theIsVisible,
-             const std::string& theColor)
+             const std::string& theColor, const std::string& theInstanceColor)
   {
     const nlohmann::json& anElement = Resolve (theElement);
     const bool        isVisible = theIsVisible && anElement.at ("visible").get<bool>();
-    const std::string aColor    = anElement.at ("color").is_null() ? theColor : anElement["color"].get<std::string>();
+    const std::string anOwn     = anElement.at ("color").is_null() ? std::string() : anElement["color"].get<std::string>();
+    const std::string aColor    = anOwn.empty() ? theColor : anOwn;
     const std::string aKind     = anElement.at ("kind").get<std::string>();
     if (aKind == "part")
     {
       if (isVisible && anElement.at ("faces").get<size_t>() > 0)
       {
-        const size_t anId = anElement.at ("id").get<size_t>();
+        const size_t      anId      = anElement.at ("id").get<size_t>();
+        const std::string aShown    = !theInstanceColor.empty() ? theInstanceColor : aColor;
+        bool              isUniform = true;
+        for (const nlohmann::json& aSub : anElement.at ("subshapes"))
+        {
+          isUniform = isUniform && aSub.at ("color").is_null();
+        }
         myExpected.myOccurrences.insert (thePath);
         myExpected.myPartOf[thePath] = anId;
-        myExpected.myMeshes.insert (std::to_string (anId) + (anElement["color"].is_null() ? aColor : std::string()));
+        myExpected.myMeshes.insert (std::to_string (anId) + aShown);
+        if (isUniform && !aShown.empty())
+        {
+          myExpected.myColor[thePath] = aShown;
+        }
       }
     }
     else if (aKind == "assembly")
@@ -135,12 +152,12 @@ private:
       {
         std::vector<size_t> aPath = thePath;
         aPath.push_back (anIndex);
-        Walk (anInstances[anIndex], aPath, isVisible, aColor);
+        Walk (anInstances[anIndex], aPath, isVisible, aColor, "");
       }
     }
     else if (!anElement.at ("reference").is_null())
     {
-      Walk (anElement["reference"], thePath, isVisible, aColor);
+      Walk (anElement["reference"], thePath, isVisible, aColor, anOwn);
     }
   }
 
@@ -172,6 +189,30 @@ std::vector<InputCase> InputCases()
 bool HasValidator()
 {
   return PathExists (QUORINXDE_NODE) && PathExists (QUORINXDE_NODE_MODULES "/gltf-validator");
+}
+
+//! Every primitive of the mesh in the material of the colour, compared as tree --json
+//! prints colours, 8-bit sRGB, within one step: glTF's factors are linear and single
+//! precision.
+void ExpectShownIn (const nlohmann::json& theGltf, const nlohmann::json& theMesh, const std::string& theColor)
+{
+  Quantity_ColorRGBA anExpected;
+  ASSERT_TRUE (Quantity_ColorRGBA::ColorFromHex (theColor.c_str(), anExpected)) << theColor;
+  const NCollection_Vec4<float> anExpectedSrgb = Quantity_ColorRGBA::Convert_LinearRGB_To_sRGB (anExpected);
+  for (const nlohmann::json& aPrimitive : theMesh.at ("primitives"))
+  {
+    ASSERT_TRUE (aPrimitive.contains ("material")) << theMesh.dump();
+    const nlohmann::json aFactor =
+      theGltf.at ("materials").at (aPrimitive["material"].get<size_t>()).at ("pbrMetallicRoughness").at ("baseColorFactor");
+    const Quantity_ColorRGBA aShown (Quantity_Color (aFactor[0].get<double>(), aFactor[1].get<double>(), aFactor[2].get<double>(),
+                                                     Quantity_TOC_RGB),
+                                     aFactor[3].get<float>());
+    const NCollection_Vec4<float> aShownSrgb = Quantity_ColorRGBA::Convert_LinearRGB_To_sRGB (aShown);
+    for (int anIndex = 0; anIndex < 4; ++anIndex)
+    {
+      EXPECT_NEAR (aShownSrgb[anIndex], anExpectedSrgb[anIndex], 1.0 / 255.0 + 1.0e-6) << theColor << " " << theMesh.dump();
+    }
+  }
 }
 
 class GltfOutput : public ::testing::TestWithParam<std::tuple<InputCase, std::string>>
@@ -218,6 +259,11 @@ TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
     {
       EXPECT_TRUE (aMeshed.insert (aPath).second) << "two nodes for one occurrence: " << aNode.dump();
       ASSERT_EQ (anExpected.myPartOf.count (aPath), 1u) << "not a visible part occurrence: " << aNode.dump();
+      const auto aColor = anExpected.myColor.find (aPath);
+      if (aColor != anExpected.myColor.end())
+      {
+        ExpectShownIn (aGltf, aGltf.at ("meshes").at (aNode["mesh"].get<size_t>()), aColor->second);
+      }
     }
   }
   EXPECT_EQ (aMeshed, anExpected.myOccurrences);

@@ -11,7 +11,7 @@ if (!modules || !file) {
   process.stderr.write('usage: node validate_gltf.js NODE_MODULES FILE\n');
   process.exit(2);
 }
-const validator = require(path.join(modules, 'gltf-validator'));
+const validator = require(path.resolve(modules, 'gltf-validator'));
 
 const readResource = (uri) =>
   fs.promises.readFile(path.resolve(path.dirname(file), decodeURIComponent(uri))).then((data) => new Uint8Array(data));

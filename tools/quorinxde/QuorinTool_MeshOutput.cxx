@@ -16,6 +16,7 @@
 #include <NCollection_DataMap.hxx>
 #include <TDF_LabelMapHasher.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <RWGltf_CafWriter.hxx>
 #include <RWObj_CafWriter.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -187,7 +188,16 @@ struct Node
   std::vector<size_t>     myChildren;       //!< the included children, in order
   bool                    myIsLeaf     = false;
   bool                    myIsIncluded = false;
+  bool                    myIsRecoloured = false; //!< a leaf shown in myColor instead of its part's myPartColor
+  Quantity_ColorRGBA      myColor;
+  Quantity_ColorRGBA      myPartColor;
 };
+
+//! The colour set on the label itself, a surface colour before a generic one.
+bool OwnColor (const opencascade::handle<XCAFDoc_ColorTool>& theTool, const TDF_Label& theLabel, Quantity_ColorRGBA& theColor)
+{
+  return theTool->GetColor (theLabel, XCAFDoc_ColorSurf, theColor) || theTool->GetColor (theLabel, XCAFDoc_ColorGen, theColor);
+}
 
 bool HasTriangles (const TopoDS_Shape& theShape)
 {
@@ -241,6 +251,12 @@ public:
           aMeshed.Bind (aCurrent.RefLabel, HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel)));
         }
         aNode.myIsIncluded = aMeshed.Find (aCurrent.RefLabel);
+        // The writers take the colours of the part's own label before those of the
+        // occurrence, which the document explorer gives the other way round: an instance's
+        // colour over its part's.
+        aNode.myIsRecoloured = aCurrent.Style.IsSetColorSurf() && OwnColor (aColors, aCurrent.RefLabel, aNode.myPartColor)
+                            && !(aCurrent.Style.GetColorSurfRGBA() == aNode.myPartColor);
+        aNode.myColor = aCurrent.Style.GetColorSurfRGBA();
       }
       if (aDepth == 0)
       {
@@ -446,10 +462,88 @@ void ShareMeshes (nlohmann::json& theGltf)
   theGltf["meshes"] = aShared;
 }
 
-//! Gives each glTF node the model path of its occurrence, walking the glTF scene and the
-//! included occurrences side by side: the writer keeps the document's order.
-void AddPaths (nlohmann::json& theGltf, const Occurrences& theOccurrences, const std::string& theDestination)
+nlohmann::json LinearRgba (const Quantity_ColorRGBA& theColor)
 {
+  const Quantity_Color& aRgb = theColor.GetRGB();
+  return nlohmann::json::array ({aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor.Alpha()});
+}
+
+bool IsSameColor (const nlohmann::json& theFactor, const nlohmann::json& theColor)
+{
+  for (size_t anIndex = 0; anIndex < 4; ++anIndex)
+  {
+    if (std::abs (theFactor.at (anIndex).get<double>() - theColor.at (anIndex).get<double>()) > 1.0e-4)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+//! Meshes and materials for the occurrences shown in another colour than their part's: a
+//! copy of the part's mesh, sharing its data, whose primitives in the part's colour take a
+//! material of the occurrence's colour. One per part mesh and colour.
+class Recolouring
+{
+public:
+  explicit Recolouring (nlohmann::json& theGltf) : myGltf (theGltf) {}
+
+  size_t Mesh (size_t theMesh, const Quantity_ColorRGBA& thePartColor, const Quantity_ColorRGBA& theColor)
+  {
+    const nlohmann::json aColor = LinearRgba (theColor);
+    const std::string    aKey   = std::to_string (theMesh) + aColor.dump();
+    const auto           aFound = myMeshes.find (aKey);
+    if (aFound != myMeshes.end())
+    {
+      return aFound->second;
+    }
+    const nlohmann::json aPartColor = LinearRgba (thePartColor);
+    nlohmann::json       aMesh      = myGltf["meshes"].at (theMesh);
+    for (nlohmann::json& aPrimitive : aMesh["primitives"])
+    {
+      if (aPrimitive.contains ("material") && IsSameColor (BaseColor (aPrimitive["material"].get<size_t>()), aPartColor))
+      {
+        aPrimitive["material"] = Material (aColor);
+      }
+    }
+    myGltf["meshes"].push_back (aMesh);
+    return myMeshes[aKey] = myGltf["meshes"].size() - 1;
+  }
+
+private:
+  nlohmann::json BaseColor (size_t theMaterial) const
+  {
+    const nlohmann::json& aPbr = myGltf["materials"].at (theMaterial).value ("pbrMetallicRoughness", nlohmann::json::object());
+    return aPbr.value ("baseColorFactor", nlohmann::json::array ({1.0, 1.0, 1.0, 1.0}));
+  }
+
+  size_t Material (const nlohmann::json& theColor)
+  {
+    const auto aFound = myMaterials.find (theColor.dump());
+    if (aFound != myMaterials.end())
+    {
+      return aFound->second;
+    }
+    nlohmann::json aMaterial = {{"pbrMetallicRoughness", {{"baseColorFactor", theColor}}}, {"doubleSided", true}};
+    if (theColor[3].get<double>() < 1.0)
+    {
+      aMaterial["alphaMode"] = "BLEND";
+    }
+    myGltf["materials"].push_back (aMaterial);
+    return myMaterials[theColor.dump()] = myGltf["materials"].size() - 1;
+  }
+
+  nlohmann::json&               myGltf;
+  std::map<std::string, size_t> myMeshes;
+  std::map<std::string, size_t> myMaterials;
+};
+
+//! Gives each glTF node the model path of its occurrence, and a recoloured occurrence its
+//! colour, walking the glTF scene and the included occurrences side by side: the writer
+//! keeps the document's order.
+void MatchOccurrences (nlohmann::json& theGltf, const Occurrences& theOccurrences, const std::string& theDestination)
+{
+  Recolouring aRecolouring (theGltf);
   const nlohmann::json& aScenes = theGltf.value ("scenes", nlohmann::json::array());
   const size_t aScene = theGltf.value ("scene", size_t (0));
   if (aScenes.size() <= aScene)
@@ -475,6 +569,10 @@ void AddPaths (nlohmann::json& theGltf, const Occurrences& theOccurrences, const
     nlohmann::json& aNode = aNodes.at (aPair.first);
     const Node&     anOccurrence = theOccurrences.Nodes()[aPair.second];
     aNode["extras"]["path"] = theOccurrences.Path (aPair.second);
+    if (anOccurrence.myIsRecoloured && aNode.contains ("mesh"))
+    {
+      aNode["mesh"] = aRecolouring.Mesh (aNode["mesh"].get<size_t>(), anOccurrence.myPartColor, anOccurrence.myColor);
+    }
     const nlohmann::json aChildren = aNode.value ("children", nlohmann::json::array());
     if (aChildren.size() != anOccurrence.myChildren.size())
     {
@@ -568,7 +666,7 @@ void WriteGltf (const opencascade::handle<TDocStd_Document>& theDoc, const Occur
   }
   nlohmann::json aGltf = nlohmann::json::parse (theIsBinary ? aParts.myJson : aFile);
   ShareMeshes (aGltf);
-  AddPaths (aGltf, theOccurrences, thePath);
+  MatchOccurrences (aGltf, theOccurrences, thePath);
   OutputFiles aFiles;
   if (theIsBinary)
   {
