@@ -55,7 +55,7 @@ struct QuorinTool_MeshOptions
 //!   transforms, lengths in metres (Open CASCADE reads files into millimetres) and Y up.
 //!   Every distinct part's mesh is written once and referenced by each node that places it:
 //!   a part shown in different colours gets one mesh per colour, as a glTF material belongs
-//!   to the mesh. Each node's extras hold "path", the occurrence's place in the model as
+//!   to the mesh. An instance's colour comes before its part's own. Each node's extras hold "path", the occurrence's place in the model as
 //!   `tree --json` numbers it: the root's index, then the instance's index in each assembly.
 //! - OBJ and STL cannot share a mesh between placements: each occurrence's triangles are
 //!   written where it is placed, in the input's length unit (millimetres). STL holds one
