@@ -287,7 +287,7 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
-  if (QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
+  if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
     QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
     aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
@@ -297,6 +297,11 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     return;
   }
   const QuorinTool_Format anOutputFormat = QuorinTool_Document::WritableFormat (theOptions.myOutput, theOptions.myOutputFormat);
+  if (theOptions.myMesh.myIsGiven)
+  {
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
+                                                     " outputs only (see quorinxde --help)");
+  }
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());

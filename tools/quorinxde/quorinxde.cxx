@@ -112,16 +112,22 @@ std::vector<QuorinTool_Command> Commands()
        AddJson (theApp, theOptions);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT [--to F] [--json]",
+    {"convert", "convert IN OUT [--to F] [--json] [--mesh G] [--deflection L] [--angle A]",
      "imports IN into a model, exports the model into a new XCAF\n"
      "document and writes it as OUT, in the format F (step, xbf or\n"
      "xml) or else of OUT's extension: .step/.stp, .xbf (binary\n"
-     "XCAF), .xml (XML XCAF), or a mesh: .glb, .gltf, .obj, .stl;\n"
-     "OUT - is standard output, which\n"
-     "gets the file once it is complete;\n"
-     "both steps carry alpha, visibility and the layers of elements\n"
-     "and sub-shapes; --json prints what was converted (schema\n"
-     "\"quorinxde-convert/1\")",
+     "XCAF), .xml (XML XCAF); both steps carry alpha, visibility\n"
+     "and the layers of elements and sub-shapes; OUT - is standard\n"
+     "output, which gets the file once it is complete; --json\n"
+     "prints what was converted (schema \"quorinxde-convert/1\");\n"
+     "or meshed, hidden elements left out, as .glb/.gltf (glTF in\n"
+     "metres, each part's mesh written once; .gltf writes OUT's\n"
+     ".bin beside it), .obj (with its .mtl beside it) or .stl (one\n"
+     "merged mesh); for a mesh, --mesh G is coarse, medium\n"
+     "(default: 0.001 of each part's size, 20 degrees) or fine, or\n"
+     "--deflection L gives the largest distance from the surface\n"
+     "in the input's length unit and --angle A the largest angle\n"
+     "in degrees",
      2, 2, "takes an input and an output file",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddJson (theApp, theOptions);
@@ -132,6 +138,15 @@ std::vector<QuorinTool_Command> Commands()
          {
            throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --to; use step, xbf or xml");
          }
+       });
+       QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetGranularity (theValue);
+       });
+       QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetLinearDeflection (theValue);
+       });
+       QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetAngularDeflection (theValue);
        });
      },
      [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
