@@ -173,6 +173,72 @@ std::string LastArgument (const std::vector<std::string>& theArgs)
   return theArgs.empty() ? std::string() : theArgs.back();
 }
 
+//! The subcommands' applications and what each runs.
+using CommandApps = std::vector<std::pair<CLI::App*, const QuorinTool_Command*>>;
+
+//! The command on the command line; null when none is.
+const QuorinTool_Command* ParsedCommand (const CommandApps& theCommands)
+{
+  for (const auto& aCommand : theCommands)
+  {
+    if (aCommand.first->parsed())
+    {
+      return aCommand.second;
+    }
+  }
+  return nullptr;
+}
+
+void PrintVersion (std::ostream& theOut)
+{
+  theOut << "quorinxde " << QUORINXDE_VERSION << "\n"
+         << "QuorinXDE library " << QUORINXDE_VERSION << "\n"
+         << "Open CASCADE " << OCC_VERSION_COMPLETE << "\n";
+}
+
+//! The error for an option without its value, which can only be the last argument: "option
+//! --x needs" what the option's description says.
+QuorinTool_Error MissingValueError (CLI::App&                    theApp,
+                                    const CommandApps&           theCommands,
+                                    const std::string&           theLast,
+                                    const CLI::ArgumentMismatch& theError)
+{
+  const CLI::Option* anOption = theLast.empty() || theLast[0] != '-' ? nullptr : theApp.get_option_no_throw (theLast);
+  const QuorinTool_Command* aCommand = ParsedCommand (theCommands);
+  for (const auto& aSub : theCommands)
+  {
+    if (anOption == nullptr && aSub.second == aCommand)
+    {
+      anOption = aSub.first->get_option_no_throw (theLast);
+    }
+  }
+  if (anOption != nullptr && !anOption->get_description().empty())
+  {
+    return QuorinTool_CommandLine::UsageError ("option " + theLast + " needs " + anOption->get_description());
+  }
+  return QuorinTool_CommandLine::UsageError (theError.what());
+}
+
+//! The error for the first argument nothing took: an unknown command or option, or a file
+//! too many.
+QuorinTool_Error ExtraArgumentError (CLI::App& theApp, const CommandApps& theCommands)
+{
+  const std::vector<std::string> anExtras = theApp.remaining();
+  const QuorinTool_Command*      aCommand = ParsedCommand (theCommands);
+  const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
+  const bool                     isOption = !anExtra.empty() && anExtra[0] == '-';
+  if (aCommand == nullptr && !isOption)
+  {
+    return QuorinTool_CommandLine::UsageError ("unknown command '" + anExtra + "'");
+  }
+  if (!isOption)
+  {
+    return QuorinTool_CommandLine::UsageError (aCommand->myName + " " + aCommand->myFilesError);
+  }
+  return QuorinTool_CommandLine::UsageError ("unknown option '" + anExtra + "'"
+                                             + (aCommand != nullptr ? " for " + aCommand->myName : std::string()));
+}
+
 } // namespace
 
 QuorinTool_CommandLine::QuorinTool_CommandLine (const std::vector<QuorinTool_Command>& theCommands)
@@ -224,7 +290,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   std::vector<std::string> aHelpTopics;
   aHelpCommand->add_option ("command", aHelpTopics);
 
-  std::vector<std::pair<CLI::App*, const QuorinTool_Command*>> aCommands;
+  CommandApps aCommands;
   for (const QuorinTool_Command& aCommand : myCommands)
   {
     CLI::App* aSub = anApp.add_subcommand (aCommand.myName);
@@ -236,21 +302,6 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     aSub->add_option ("files", aParsed.myOptions.myFiles);
     aCommands.emplace_back (aSub, &aCommand);
   }
-
-  auto aFound = [&aCommands] (const CLI::App* theSub) -> const QuorinTool_Command* {
-    for (const auto& aCommand : aCommands)
-    {
-      if (aCommand.first == theSub)
-      {
-        return aCommand.second;
-      }
-    }
-    return nullptr;
-  };
-  auto aParsedCommand = [&anApp, &aFound]() -> const QuorinTool_Command* {
-    const std::vector<CLI::App*> aSubs = anApp.get_subcommands();
-    return aSubs.empty() ? nullptr : aFound (aSubs.front());
-  };
 
   std::vector<std::string> aReversed (theArgs.rbegin(), theArgs.rend());
   try
@@ -264,47 +315,16 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   }
   catch (const VersionRequest&)
   {
-    theOut << "quorinxde " << QUORINXDE_VERSION << "\n"
-           << "QuorinXDE library " << QUORINXDE_VERSION << "\n"
-           << "Open CASCADE " << OCC_VERSION_COMPLETE << "\n";
+    PrintVersion (theOut);
     return Parsed();
   }
   catch (const CLI::ArgumentMismatch& theError)
   {
-    const std::string     anArg     = LastArgument (theArgs);
-    const CLI::Option*    anOption  = anArg.empty() || anArg[0] != '-' ? nullptr : anApp.get_option_no_throw (anArg);
-    const QuorinTool_Command* aCommand = aParsedCommand();
-    if (anOption == nullptr && aCommand != nullptr)
-    {
-      for (const auto& aSub : aCommands)
-      {
-        if (aSub.second == aCommand)
-        {
-          anOption = aSub.first->get_option_no_throw (anArg);
-        }
-      }
-    }
-    if (anOption != nullptr && !anOption->get_description().empty())
-    {
-      throw UsageError ("option " + anArg + " needs " + anOption->get_description());
-    }
-    throw UsageError (theError.what());
+    throw MissingValueError (anApp, aCommands, LastArgument (theArgs), theError);
   }
   catch (const CLI::ExtrasError&)
   {
-    const std::vector<std::string> anExtras = anApp.remaining();
-    const QuorinTool_Command*      aCommand = aParsedCommand();
-    const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
-    const bool isOption = !anExtra.empty() && anExtra[0] == '-';
-    if (aCommand == nullptr && !isOption)
-    {
-      throw UsageError ("unknown command '" + anExtra + "'");
-    }
-    if (!isOption)
-    {
-      throw UsageError (aCommand->myName + " " + aCommand->myFilesError);
-    }
-    throw UsageError ("unknown option '" + anExtra + "'" + (aCommand != nullptr ? " for " + aCommand->myName : ""));
+    throw ExtraArgumentError (anApp, aCommands);
   }
   catch (const CLI::ParseError& theError)
   {
@@ -328,7 +348,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     theOut << Help();
     return Parsed();
   }
-  aParsed.myCommand = aParsedCommand();
+  aParsed.myCommand = ParsedCommand (aCommands);
   if (aParsed.myCommand == nullptr)
   {
     if (theArgs.empty())
