@@ -9,6 +9,7 @@
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Tree.hxx>
+#include <QuorinTool_View.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <ModelData_Model.hxx>
@@ -157,6 +158,14 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
     std::cerr << "quorinxde: note: Open CASCADE's XML storage may keep each colour as the nearest named colour;"
                  " .xbf keeps colours exact\n";
   }
+}
+
+void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
+{
+  const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+  const size_t          aSlash = theOptions.myInput.find_last_of ('/');
+  QuorinTool_View::Write (aModel, aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
+                          theOptions.myOutput, QuorinTool_MeshOptions());
 }
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)

@@ -18,7 +18,7 @@ namespace tool {
 struct QuorinTool_Options
 {
   std::string      myInput;
-  std::string      myOutput;                     //!< convert: the output; diff: the second input
+  std::string      myOutput;                     //!< convert and view: the output; diff: the second input
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
@@ -52,6 +52,10 @@ public:
   //! Imports the input into a model, exports the model into a new document and writes it
   //! to the output, both conversions carrying everything they can; prints nothing.
   static void Convert (const QuorinTool_Options& theOptions);
+
+  //! Imports the input into a model, meshes it and writes the viewer page of the model to
+  //! the output (QuorinTool_View); prints nothing.
+  static void View (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
   //! the second against the first with the ignored normalisations applied to the first.

@@ -62,6 +62,9 @@ const char THE_HELP[] =
   "                          extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
   "                          both steps carry alpha, visibility and the layers of elements\n"
   "                          and sub-shapes\n"
+  "  view FILE -o PAGE.html  writes one HTML page that shows the model in 3D beside its\n"
+  "                          tree (names, colours, layers, visibility), needing nothing else\n"
+  "                          to open, from a file:// URL too\n"
   "  diff A B [--json] [--ignore NAME]...\n"
   "                          imports A and B with everything the conversion can carry\n"
   "                          and prints each way B's model differs from A's, one line\n"
@@ -187,6 +190,10 @@ const std::map<std::string, Command>& Commands()
                    QuorinTool_Commands::Convert (theOptions);
                    return QuorinTool_Status_Success;
                  }}},
+    {"view",    {1, {"-o"}, [] (const QuorinTool_Options& theOptions, std::ostream&) {
+                   QuorinTool_Commands::View (theOptions);
+                   return QuorinTool_Status_Success;
+                 }}},
     {"diff",    {2, {"--json", "--ignore"}, [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
                    return QuorinTool_Commands::Diff (theOptions, theOut) ? QuorinTool_Status_Success
                                                                          : QuorinTool_Status_Differ;
@@ -274,6 +281,14 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
     {
       anOptions.myVisibleOnly = true;
     }
+    else if (anArg == "-o")
+    {
+      if (anIndex + 1 == theArgs.size())
+      {
+        throw UsageError ("option -o needs the page to write");
+      }
+      anOptions.myOutput = theArgs[++anIndex];
+    }
     else if (anArg == "--ignore")
     {
       if (anIndex + 1 == theArgs.size())
@@ -299,8 +314,15 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
                                  : theName == "diff"     ? " takes two files"
                                                          : " takes an input and an output file"));
   }
+  if (theName == "view" && anOptions.myOutput.empty())
+  {
+    throw UsageError ("view needs the page to write: -o PAGE.html");
+  }
   anOptions.myInput  = aFiles[0];
-  anOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
+  if (aFiles.size() > 1)
+  {
+    anOptions.myOutput = aFiles[1];
+  }
   return anOptions;
 }
 
