@@ -1,6 +1,9 @@
 // The assembly tree and the layer list beside the 3D view. Names come from CAD files and
 // are hostile input: they only ever reach the page as text nodes.
 
+// The depth down to which the tree opens: a small assembly shows whole, a large one its top.
+const THE_OPEN_DEPTH = 6;
+
 function element(theTag, theClass, theText) {
   const aNode = document.createElement(theTag);
   if (theClass) {
@@ -117,7 +120,7 @@ export class TreePanel {
     if (aChildren.length > 0) {
       const aList = element("ul", "quorinxde-children");
       aChildren.forEach((theChild) => aList.append(this.row(theChild, theDepth + 1)));
-      aList.hidden = theDepth >= 3;
+      aList.hidden = theDepth >= THE_OPEN_DEPTH;
       aCaret.textContent = aList.hidden ? "\u25b8" : "\u25be";
       aCaret.addEventListener("click", () => {
         aList.hidden = !aList.hidden;
