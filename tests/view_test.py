@@ -3,7 +3,8 @@
 opens the page the program wrote, from a file:// URL, and the test looks at what it shows.
 
 Run with Debian's Python, which has Selenium and Pillow:
-    /usr/bin/python3 tests/view_test.py TOOL SAMPLE OUTPUT_DIR
+    /usr/bin/python3 tests/view_test.py TOOL SAMPLE DOCUMENT_WRITER OUTPUT_DIR
+DOCUMENT_WRITER is view_test_document, which writes a row of bricks with a hidden one.
 The test is skipped (status 77) only when Chromium cannot start."""
 
 import io
@@ -23,7 +24,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-TOOL, SAMPLE, OUTPUT = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
+TOOL, SAMPLE, DOCUMENT_WRITER, OUTPUT = sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4
 SKIPPED = 77
 # Only a bound against a hung page: every wait ends as soon as the page reports its state.
 PAGE_LIMIT = 120
@@ -147,6 +148,13 @@ class Page:
         raise AssertionError(f"no row {name!r}")
 
 
+def highlight_centre(image):
+    """The mean x of the highlighted pixels, from 0 (left) to 1 (right); None without any."""
+    xs = [index % image.width for index, (r, g, b) in enumerate(image.getdata())
+          if r > 180 and 60 < g < 190 and b < 80 and r - b > 150]
+    return sum(xs) / len(xs) / image.width if xs else None
+
+
 def model_pixels(image):
     """How many pixels differ clearly from the background."""
     return sum(1 for pixel in image.getdata() if max(abs(a - b) for a, b in zip(pixel, BACKGROUND)) > 24)
@@ -230,6 +238,24 @@ class ViewTest(unittest.TestCase):
                 toggle(name)
                 self.assertEqual(differing_pixels(before, page.canvas()), 0)
                 self.assertEqual(page.errors(), [])
+
+    def test_hidden_occurrence_leaves_the_others_matched(self):
+        # The hidden middle brick has no node: the right brick is still the right one.
+        document = os.path.join(self.scratch, "row.xbf")
+        subprocess.run([DOCUMENT_WRITER, document], check=True)
+        page = self.open(write_page(document, os.path.join(self.scratch, "row.html")))
+        self.assertEqual(page.row_names(), expected_rows(tree_json(document)))
+        middle = page.line("Middle")
+        self.assertIn("quorinxde-absent", middle.get_attribute("class"))
+        self.assertFalse(middle.find_element(By.CSS_SELECTOR, ".quorinxde-toggle").is_enabled())
+        centres = {}
+        for name in ("Left", "Right"):
+            page.click_row(name)
+            centres[name] = highlight_centre(page.canvas())
+            page.click_row(name)
+        self.assertLess(centres["Left"], 0.45)
+        self.assertGreater(centres["Right"], 0.55)
+        self.assertEqual(page.errors(), [])
 
     def test_hostile_names_stay_text(self):
         # Names from CAD files and file names reach the page; none may change its structure.

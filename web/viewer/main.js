@@ -86,6 +86,7 @@ async function start() {
       anUpdate();
     },
   });
+  aPanel.markAbsent((theId) => objectsOf(theId).length > 0);
   anUpdate();
   document.body.dataset.state = "ready";
 }

@@ -1,6 +1,6 @@
 // Which glTF nodes show each element of the tree: the mesh output writes one node per
-// root and per instance, in the tree's order, and an instance's node shows the element it
-// refers to as well.
+// occurrence of a root or an instance, and an instance's node shows the element it refers
+// to as well.
 
 //! Every element of the tree by its id; a later use ({ref: n}) resolves through it.
 export function indexElements(theTree) {
@@ -43,39 +43,50 @@ function resolve(theElements, theElement) {
   return theElement !== null && theElement.ref !== undefined ? theElements.get(theElement.ref) : theElement;
 }
 
-//! The glTF node indices of the scene's roots and of a node's children.
-function childrenOf(theJson, theNode) {
-  if (theNode === undefined) {
-    const aScene = theJson.scenes[theJson.scene ?? 0];
-    return aScene ? aScene.nodes ?? [] : [];
+//! The element a use shows through its instances: an instance's reference, resolved.
+function shown(theElements, theUse) {
+  let anElement = resolve(theElements, theUse);
+  while (anElement && anElement.kind === "instance") {
+    anElement = resolve(theElements, anElement.reference);
   }
-  return theJson.nodes[theNode].children ?? [];
+  return anElement;
 }
 
-//! A map from element id to the glTF node indices where it shows, walking the tree and the
-//! glTF node hierarchy side by side.
+//! The ids of the elements an occurrence shows, from its model path (the root's index,
+//! then the instance's index in each assembly): the last use and what it refers to.
+function elementsAt(theTree, theElements, thePath) {
+  let aUse = theTree.roots[thePath[0]];
+  for (const anIndex of thePath.slice(1)) {
+    const anAssembly = shown(theElements, aUse);
+    if (!anAssembly || anAssembly.kind !== "assembly") {
+      return [];
+    }
+    aUse = anAssembly.instances[anIndex];
+  }
+  const anIds = [];
+  let anElement = resolve(theElements, aUse);
+  while (anElement) {
+    anIds.push(anElement.id);
+    anElement = anElement.kind === "instance" ? resolve(theElements, anElement.reference) : null;
+  }
+  return anIds;
+}
+
+//! A map from element id to the glTF node indices where it shows. The mesh output gives
+//! each node the model path of its occurrence in its extras; hidden elements have no node.
 export function mapOccurrences(theTree, theElements, theJson) {
   const anOccurrences = new Map();
-  const anAdd = (theId, theNode) => {
-    if (!anOccurrences.has(theId)) {
-      anOccurrences.set(theId, []);
-    }
-    anOccurrences.get(theId).push(theNode);
-  };
-  const aWalk = (theUse, theNode) => {
-    const anElement = resolve(theElements, theUse);
-    if (anElement === undefined || anElement === null || theNode === undefined) {
+  (theJson.nodes ?? []).forEach((theNode, theIndex) => {
+    const aPath = theNode.extras && theNode.extras.path;
+    if (!Array.isArray(aPath) || aPath.length === 0) {
       return;
     }
-    anAdd(anElement.id, theNode);
-    if (anElement.kind === "instance") {
-      aWalk(anElement.reference, theNode);
-    } else if (anElement.kind === "assembly") {
-      const aChildren = childrenOf(theJson, theNode);
-      anElement.instances.forEach((theInstance, theIndex) => aWalk(theInstance, aChildren[theIndex]));
+    for (const anId of elementsAt(theTree, theElements, aPath)) {
+      if (!anOccurrences.has(anId)) {
+        anOccurrences.set(anId, []);
+      }
+      anOccurrences.get(anId).push(theIndex);
     }
-  };
-  const aRoots = childrenOf(theJson, undefined);
-  theTree.roots.forEach((theRoot, theIndex) => aWalk(theRoot, aRoots[theIndex]));
+  });
   return anOccurrences;
 }

@@ -154,6 +154,21 @@ export class TreePanel {
       theLines.forEach((theLine) => theLine.classList.toggle("quorinxde-selected", theRowId === theId)));
   }
 
+  //! Marks the rows of elements that nothing in the 3D view shows (hidden in the file, or
+  //! without a mesh): their toggles can change nothing.
+  markAbsent(theIsShown) {
+    this.myRows.forEach((theLines, theId) => {
+      if (theIsShown(theId)) {
+        return;
+      }
+      theLines.forEach((theLine) => {
+        theLine.classList.add("quorinxde-absent");
+        theLine.title = "not in the 3D view: hidden in the file, or without a mesh";
+      });
+      (this.myToggles.get(theId) ?? []).forEach((theBox) => { theBox.disabled = true; });
+    });
+  }
+
   //! Keeps every row of one element showing its visibility.
   showHidden(theId, isHidden) {
     (this.myToggles.get(theId) ?? []).forEach((theBox) => { theBox.checked = !isHidden; });
