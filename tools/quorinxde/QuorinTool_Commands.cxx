@@ -172,10 +172,12 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
 
 void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
 {
-  const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
-  const size_t          aSlash = theOptions.myInput.find_last_of ('/');
-  QuorinTool_View::Write (aModel, aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
-                          theOptions.myOutput, QuorinTool_MeshOptions());
+  QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
+  aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+  const size_t aSlash = theOptions.myInput.find_last_of ('/');
+  QuorinTool_View::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
+                          aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
+                          theOptions.myOutput, aMeshOptions);
 }
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)

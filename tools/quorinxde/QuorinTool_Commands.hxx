@@ -29,7 +29,7 @@ struct QuorinTool_Options
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
-  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format, and view
 
   //! How every command reads its files: progress unless quiet, and the code page.
   QuorinTool_ReadOptions ReadOptions() const;
