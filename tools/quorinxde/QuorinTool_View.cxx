@@ -12,11 +12,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <ostream>
 #include <string_view>
 
 namespace quorin {
@@ -122,9 +125,10 @@ void WriteBase64 (const std::string& theBytes, std::ostream& theOut)
   theOut << aLine;
 }
 
-} // namespace
-
-std::string QuorinTool_View::ScriptJson (const std::string& theJson)
+//! JSON as the text of a <script> element: nothing in it can end the element, open a
+//! comment or, read as a script, end a line inside a string. Only JSON strings can hold
+//! such characters, and there their \u escapes mean the same.
+std::string ScriptJson (const std::string& theJson)
 {
   std::string anEscaped;
   anEscaped.reserve (theJson.size());
@@ -158,7 +162,8 @@ std::string QuorinTool_View::ScriptJson (const std::string& theJson)
   return anEscaped;
 }
 
-std::string QuorinTool_View::HtmlText (const std::string& theText)
+//! Text for an HTML element's content or a quoted attribute.
+std::string HtmlText (const std::string& theText)
 {
   std::string anEscaped;
   anEscaped.reserve (theText.size());
@@ -177,8 +182,8 @@ std::string QuorinTool_View::HtmlText (const std::string& theText)
   return anEscaped;
 }
 
-void QuorinTool_View::WritePage (const std::string& theTitle, const std::string& theTreeJson, const std::string& theGlb,
-                                 std::ostream& theOut)
+//! Writes the page around the tree JSON and the GLB's bytes.
+void WritePage (const std::string& theTitle, const std::string& theTreeJson, const std::string& theGlb, std::ostream& theOut)
 {
   // Each place is filled as the template is copied, so that nothing filled in is read again.
   const std::string_view aPage = QuorinTool_ViewerAssets::Page();
@@ -216,6 +221,8 @@ void QuorinTool_View::WritePage (const std::string& theTitle, const std::string&
   }
   theOut << aPage.substr (aFrom);
 }
+
+} // namespace
 
 void QuorinTool_View::Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
                              const QuorinTool_MeshOptions& theOptions)

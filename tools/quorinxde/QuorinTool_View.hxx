@@ -5,7 +5,6 @@
 
 #include <QuorinTool_MeshOutput.hxx>
 
-#include <iosfwd>
 #include <string>
 
 namespace quorin {
@@ -27,18 +26,6 @@ public:
   //! @throw QuorinTool_Error when the meshes or the page cannot be written
   static void Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
                      const QuorinTool_MeshOptions& theOptions);
-
-  //! Writes the page around the given tree JSON and GLB bytes.
-  static void WritePage (const std::string& theTitle, const std::string& theTreeJson, const std::string& theGlb,
-                         std::ostream& theOut);
-
-  //! JSON as the text of a <script> element: nothing in it can end the element, open a
-  //! comment or, read as a script, end a line inside a string. Only JSON strings can hold
-  //! such characters, and there their \u escapes mean the same.
-  static std::string ScriptJson (const std::string& theJson);
-
-  //! Text for an HTML element's content or a quoted attribute.
-  static std::string HtmlText (const std::string& theText);
 
   QuorinTool_View() = delete;
 };
