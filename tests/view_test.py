@@ -296,6 +296,7 @@ class ViewCommandTest(unittest.TestCase):
                 (["view", SAMPLE], 1),
                 (["view", SAMPLE, "-o"], 1),
                 (["view", "-o", existing], 1),
+                (["view", SAMPLE, SAMPLE, "-o", existing], 1),
                 (["view", os.path.join(scratch, "missing.step"), "-o", existing], 2),
                 (["view", SAMPLE, "-o", os.path.join(scratch, "no-such-directory", "page.html")], 3),
             ]
