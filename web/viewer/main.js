@@ -88,6 +88,7 @@ async function start() {
   });
   aPanel.markAbsent((theId) => objectsOf(theId).length > 0);
   anUpdate();
+  aView.fit();
   document.body.dataset.state = "ready";
 }
 

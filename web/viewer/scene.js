@@ -53,7 +53,6 @@ export class SceneView {
     theCanvas.addEventListener("webglcontextrestored", () => this.render());
     new ResizeObserver(() => this.resize()).observe(theCanvas);
     this.resize();
-    this.fit();
   }
 
   //! The object of a glTF node index; undefined when the scene has none.
@@ -70,10 +69,31 @@ export class SceneView {
     this.render();
   }
 
-  //! Looks at the whole model from above, in front and to the side, from where it just fills
+  //! The bounds of what is drawn; of the whole model when nothing is.
+  shownBounds() {
+    this.myRoot.updateMatrixWorld(true);
+    const aBounds = new Box3();
+    const aPart = new Box3();
+    const aVisit = (theObject) => {
+      if (!theObject.visible) {
+        return;
+      }
+      if (theObject.isMesh) {
+        if (theObject.geometry.boundingBox === null) {
+          theObject.geometry.computeBoundingBox();
+        }
+        aBounds.union(aPart.copy(theObject.geometry.boundingBox).applyMatrix4(theObject.matrixWorld));
+      }
+      theObject.children.forEach(aVisit);
+    };
+    aVisit(this.myRoot);
+    return aBounds.isEmpty() ? new Box3().setFromObject(this.myRoot) : aBounds;
+  }
+
+  //! Looks at what is drawn from above, in front and to the side, from where it just fills
   //! the view.
   fit() {
-    const aBox = new Box3().setFromObject(this.myRoot);
+    const aBox = this.shownBounds();
     const aSphere = aBox.isEmpty() ? new Sphere(new Vector3(), 1) : aBox.getBoundingSphere(new Sphere());
     const aRadius = Math.max(aSphere.radius, 1e-6);
     const aFov = (this.myCamera.fov * Math.PI) / 180;
