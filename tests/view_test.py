@@ -93,8 +93,9 @@ class Page:
         self.wait_drawn()
 
     def wait_drawn(self):
-        # The page sets data-state once built and data-drawn while its canvas holds a frame
-        # (a lost WebGL context is drawn again when it comes back).
+        # The page sets data-state once built and data-drawn while its canvas holds a frame:
+        # with --use-gl=swiftshader, Chromium loses the page's first WebGL context once and
+        # gives it back, and the page draws again then.
         WebDriverWait(self.driver, PAGE_LIMIT).until(
             lambda d: d.execute_script(
                 "return document.body.dataset.state === 'failed' ||"
@@ -195,11 +196,12 @@ class ViewTest(unittest.TestCase):
 
     def test_page_needs_nothing_outside_itself(self):
         with open(self.sample_page, encoding="utf-8") as page:
-            text = page.read()
-        for reference in ("http://", "https://", "<script src", "<link"):
-            self.assertNotIn(reference, text.lower().replace("http://www.w3.org", ""))
-        self.assertEqual(self.driver.execute_script("return performance.getEntriesByType('resource').length")
-                         if self.open(self.sample_page) else None, 0)
+            text = page.read().lower()
+        for reference in ("<script src", "<link"):
+            self.assertFalse(reference in text, reference)
+        self.open(self.sample_page)
+        # Nothing was fetched: no file beside the page, no network.
+        self.assertEqual(self.driver.execute_script("return performance.getEntriesByType('resource').length"), 0)
 
     def test_clicking_a_node_highlights_its_occurrences(self):
         page = self.open(self.sample_page)

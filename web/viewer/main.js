@@ -18,8 +18,8 @@ function decodeBase64(theText) {
   return aBytes;
 }
 
-//! What is shown: the elements hidden by their own toggle and the layers switched off; an
-//! object is drawn when none of the elements it shows is hidden either way.
+// What is shown: the elements hidden by their own toggle and the layers switched off; an
+// object is drawn when none of the elements it shows is hidden either way.
 class Visibility {
   constructor(theTree, theElements) {
     this.myElements = theElements;

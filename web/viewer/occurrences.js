@@ -2,7 +2,7 @@
 // occurrence of a root or an instance, and an instance's node shows the element it refers
 // to as well.
 
-//! Every element of the tree by its id; a later use ({ref: n}) resolves through it.
+// Every element of the tree by its id; a later use ({ref: n}) resolves through it.
 export function indexElements(theTree) {
   const anElements = new Map();
   const aVisit = (theElement) => {
@@ -20,7 +20,7 @@ export function indexElements(theTree) {
   return anElements;
 }
 
-//! The ids of the elements used more than once, which the tree numbers.
+// The ids of the elements used more than once, which the tree numbers.
 export function sharedIds(theTree) {
   const aShared = new Set();
   const aVisit = (theElement) => {
@@ -43,7 +43,7 @@ function resolve(theElements, theElement) {
   return theElement !== null && theElement.ref !== undefined ? theElements.get(theElement.ref) : theElement;
 }
 
-//! The element a use shows through its instances: an instance's reference, resolved.
+// The element a use shows through its instances: an instance's reference, resolved.
 function shown(theElements, theUse) {
   let anElement = resolve(theElements, theUse);
   while (anElement && anElement.kind === "instance") {
@@ -52,8 +52,8 @@ function shown(theElements, theUse) {
   return anElement;
 }
 
-//! The ids of the elements an occurrence shows, from its model path (the root's index,
-//! then the instance's index in each assembly): the last use and what it refers to.
+// The ids of the elements an occurrence shows, from its model path (the root's index,
+// then the instance's index in each assembly): the last use and what it refers to.
 function elementsAt(theTree, theElements, thePath) {
   let aUse = theTree.roots[thePath[0]];
   for (const anIndex of thePath.slice(1)) {
@@ -72,8 +72,8 @@ function elementsAt(theTree, theElements, thePath) {
   return anIds;
 }
 
-//! A map from element id to the glTF node indices where it shows. The mesh output gives
-//! each node the model path of its occurrence in its extras; hidden elements have no node.
+// A map from element id to the glTF node indices where it shows. The mesh output gives
+// each node the model path of its occurrence in its extras; hidden elements have no node.
 export function mapOccurrences(theTree, theElements, theJson) {
   const anOccurrences = new Map();
   (theJson.nodes ?? []).forEach((theNode, theIndex) => {

@@ -10,7 +10,7 @@ import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
 
 const THE_HIGHLIGHT = new MeshStandardMaterial({ color: 0xff8800, emissive: 0x663300, roughness: 0.5 });
 
-//! Parses a GLB held in memory.
+// Parses a GLB held in memory.
 export function parseGlb(theBytes) {
   return new Promise((theResolve, theReject) => {
     new GLTFLoader().parse(theBytes.buffer.slice(theBytes.byteOffset, theBytes.byteOffset + theBytes.byteLength), "",
@@ -19,8 +19,8 @@ export function parseGlb(theBytes) {
 }
 
 export class SceneView {
-  //! @param theCanvas  the canvas to draw into
-  //! @param theGltf    what GLTFLoader made of the GLB
+  // @param theCanvas  the canvas to draw into
+  // @param theGltf    what GLTFLoader made of the GLB
   constructor(theCanvas, theGltf) {
     this.myCanvas = theCanvas;
     this.myRenderer = new WebGLRenderer({ canvas: theCanvas, antialias: true, preserveDrawingBuffer: true });
@@ -55,7 +55,7 @@ export class SceneView {
     this.resize();
   }
 
-  //! The object of a glTF node index; undefined when the scene has none.
+  // The object of a glTF node index; undefined when the scene has none.
   node(theIndex) {
     return this.myNodes.get(theIndex);
   }
@@ -69,7 +69,7 @@ export class SceneView {
     this.render();
   }
 
-  //! The bounds of what is drawn; of the whole model when nothing is.
+  // The bounds of what is drawn; of the whole model when nothing is.
   shownBounds() {
     this.myRoot.updateMatrixWorld(true);
     const aBounds = new Box3();
@@ -90,8 +90,8 @@ export class SceneView {
     return aBounds.isEmpty() ? new Box3().setFromObject(this.myRoot) : aBounds;
   }
 
-  //! Looks at what is drawn from above, in front and to the side, from where it just fills
-  //! the view.
+  // Looks at what is drawn from above, in front and to the side, from where it just fills
+  // the view.
   fit() {
     const aBox = this.shownBounds();
     const aSphere = aBox.isEmpty() ? new Sphere(new Vector3(), 1) : aBox.getBoundingSphere(new Sphere());
@@ -108,7 +108,7 @@ export class SceneView {
     this.render();
   }
 
-  //! Draws the meshes under the given objects in the highlight colour, the others as they are.
+  // Draws the meshes under the given objects in the highlight colour, the others as they are.
   highlight(theObjects) {
     const aLit = new Set();
     theObjects.forEach((theObject) => theObject.traverse((theMesh) => aLit.add(theMesh)));
@@ -120,7 +120,7 @@ export class SceneView {
     this.render();
   }
 
-  //! Draws a frame; the page's data-drawn tells whether the canvas holds one.
+  // Draws a frame; the page's data-drawn tells whether the canvas holds one.
   render() {
     this.myRenderer.render(this.myScene, this.myCamera);
     document.body.dataset.drawn = this.myRenderer.getContext().isContextLost() ? "0" : "1";

@@ -37,14 +37,14 @@ function checkbox(theChecked, theTitle, theOnChange) {
   return aBox;
 }
 
-//! The rows of the tree: one per element as printed by `tree --json`, a later use of a shared
-//! element as a row that names it and does not repeat its children.
+// The rows of the tree: one per element as printed by `tree --json`, a later use of a shared
+// element as a row that names it and does not repeat its children.
 export class TreePanel {
-  //! @param theContainer  the element to fill
-  //! @param theTree       the parsed tree JSON
-  //! @param theElements   the elements by id
-  //! @param theShared     the ids of the elements used more than once
-  //! @param theHandlers   { select(id), hide(id, hidden), showLayer(index, visible) }
+  // @param theContainer  the element to fill
+  // @param theTree       the parsed tree JSON
+  // @param theElements   the elements by id
+  // @param theShared     the ids of the elements used more than once
+  // @param theHandlers   { select(id), hide(id, hidden), showLayer(index, visible) }
   constructor(theContainer, theTree, theElements, theShared, theHandlers) {
     this.myElements = theElements;
     this.myShared = theShared;
@@ -148,14 +148,14 @@ export class TreePanel {
     theMap.get(theId).push(theNode);
   }
 
-  //! Marks the rows of the selected element; null for none.
+  // Marks the rows of the selected element; null for none.
   select(theId) {
     this.myRows.forEach((theLines, theRowId) =>
       theLines.forEach((theLine) => theLine.classList.toggle("quorinxde-selected", theRowId === theId)));
   }
 
-  //! Marks the rows of elements that nothing in the 3D view shows (hidden in the file, or
-  //! without a mesh): their toggles can change nothing.
+  // Marks the rows of elements that nothing in the 3D view shows (hidden in the file, or
+  // without a mesh): their toggles can change nothing.
   markAbsent(theIsShown) {
     this.myRows.forEach((theLines, theId) => {
       if (theIsShown(theId)) {
@@ -169,7 +169,7 @@ export class TreePanel {
     });
   }
 
-  //! Keeps every row of one element showing its visibility.
+  // Keeps every row of one element showing its visibility.
   showHidden(theId, isHidden) {
     (this.myToggles.get(theId) ?? []).forEach((theBox) => { theBox.checked = !isHidden; });
   }
