@@ -38,39 +38,57 @@ class Visibility {
   }
 }
 
-async function start() {
+// The 3D part of the page: the view and, for each drawn object, the elements it shows.
+class Model {
+  constructor(theView, theOccurrences) {
+    this.myView = theView;
+    this.myOccurrences = theOccurrences;
+    this.myObjects = new Map();
+    theOccurrences.forEach((theNodes, theId) => theNodes.forEach((theNode) => {
+      const anObject = theView.node(theNode);
+      if (anObject !== undefined) {
+        if (!this.myObjects.has(anObject)) {
+          this.myObjects.set(anObject, []);
+        }
+        this.myObjects.get(anObject).push(theId);
+      }
+    }));
+  }
+
+  objectsOf(theId) {
+    return (this.myOccurrences.get(theId) ?? []).map((theNode) => this.myView.node(theNode)).filter(Boolean);
+  }
+
+  show(theVisibility) {
+    this.myObjects.forEach((theIds, theObject) => {
+      theObject.visible = theIds.every((theId) => theVisibility.isShown(theId));
+    });
+    this.myView.render();
+  }
+}
+
+function fail(theError) {
+  document.body.dataset.state = "failed";
+  const aMessage = document.getElementById("quorinxde-message");
+  aMessage.textContent = `The model cannot be shown: ${theError && theError.message ? theError.message : theError}`;
+  aMessage.hidden = false;
+  console.error(theError);
+}
+
+// The tree comes first, so that it works where the 3D view cannot (no WebGL).
+function start() {
   const aTree = JSON.parse(embedded("quorinxde-tree"));
   const anElements = indexElements(aTree);
-  const aGltf = await parseGlb(decodeBase64(embedded("quorinxde-glb")));
-  const aView = new SceneView(document.getElementById("quorinxde-canvas"), aGltf);
-  const anOccurrences = mapOccurrences(aTree, anElements, aGltf.parser.json);
-
-  // The elements each drawn object shows, so that a toggle recomputes only visibility.
-  const anObjects = new Map();
-  anOccurrences.forEach((theNodes, theId) => theNodes.forEach((theNode) => {
-    const anObject = aView.node(theNode);
-    if (anObject !== undefined) {
-      if (!anObjects.has(anObject)) {
-        anObjects.set(anObject, []);
-      }
-      anObjects.get(anObject).push(theId);
-    }
-  }));
-  const objectsOf = (theId) => (anOccurrences.get(theId) ?? []).map((theNode) => aView.node(theNode)).filter(Boolean);
-
   const aVisibility = new Visibility(aTree, anElements);
-  const anUpdate = () => {
-    anObjects.forEach((theIds, theObject) => { theObject.visible = theIds.every((theId) => aVisibility.isShown(theId)); });
-    aView.render();
-  };
-
+  let aModel = null;
   let aSelected = null;
   const aPanel = new TreePanel(document.getElementById("quorinxde-panel"), aTree, anElements, sharedIds(aTree), {
     select: (theId) => {
       aSelected = aSelected === theId ? null : theId;
       aPanel.select(aSelected);
-      aView.highlight(aSelected === null ? [] : objectsOf(aSelected));
-      document.body.dataset.selected = aSelected === null ? "" : String(aSelected);
+      if (aModel) {
+        aModel.myView.highlight(aSelected === null ? [] : aModel.objectsOf(aSelected));
+      }
     },
     hide: (theId, isHidden) => {
       if (isHidden) {
@@ -79,23 +97,29 @@ async function start() {
         aVisibility.myHidden.delete(theId);
       }
       aPanel.showHidden(theId, isHidden);
-      anUpdate();
+      if (aModel) {
+        aModel.show(aVisibility);
+      }
     },
     showLayer: (theIndex, isVisible) => {
       aVisibility.myLayers[theIndex] = isVisible;
-      anUpdate();
+      if (aModel) {
+        aModel.show(aVisibility);
+      }
     },
   });
-  aPanel.markAbsent((theId) => objectsOf(theId).length > 0);
-  anUpdate();
-  aView.fit();
-  document.body.dataset.state = "ready";
+  return parseGlb(decodeBase64(embedded("quorinxde-glb"))).then((theGltf) => {
+    const aView = new SceneView(document.getElementById("quorinxde-canvas"), theGltf);
+    aModel = new Model(aView, mapOccurrences(aTree, anElements, theGltf.parser.json));
+    aPanel.markAbsent((theId) => aModel.objectsOf(theId).length > 0);
+    aModel.show(aVisibility);
+    aView.fit();
+    document.body.dataset.state = "ready";
+  });
 }
 
-start().catch((theError) => {
-  document.body.dataset.state = "failed";
-  const aMessage = document.getElementById("quorinxde-message");
-  aMessage.textContent = `The model cannot be shown: ${theError && theError.message ? theError.message : theError}`;
-  aMessage.hidden = false;
-  console.error(theError);
-});
+try {
+  start().catch(fail);
+} catch (theError) {
+  fail(theError);
+}
