@@ -31,9 +31,9 @@ PAGE_LIMIT = 120
 BACKGROUND = (0xF2, 0xF3, 0xF5)
 
 
-def start_browser():
+def start_browser(*extra):
     options = Options()
-    for argument in ("--headless", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+    for argument in (*extra, "--headless", "--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                      "--window-size=1100,700", "--hide-scrollbars", "--force-device-scale-factor=1"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -86,11 +86,16 @@ def expected_rows(tree):
 class Page:
     """One page open in the browser."""
 
-    def __init__(self, driver, path):
+    def __init__(self, driver, path, drawn=True):
         self.driver = driver
         driver.get_log("browser")
         driver.get("file://" + os.path.abspath(path))
-        self.wait_drawn()
+        if drawn:
+            self.wait_drawn()
+
+    def wait_state(self):
+        WebDriverWait(self.driver, PAGE_LIMIT).until(lambda d: d.execute_script("return document.body.dataset.state"))
+        return self.driver.execute_script("return document.body.dataset.state")
 
     def wait_drawn(self):
         # The page sets data-state once built and data-drawn while its canvas holds a frame:
@@ -283,6 +288,22 @@ class ViewTest(unittest.TestCase):
                 self.assertEqual(self.driver.find_elements(By.TAG_NAME, "img"), [])
                 self.assertEqual(self.driver.find_elements(By.TAG_NAME, "b"), [])
                 self.assertEqual(page.errors(), [])
+
+
+class NoWebGLTest(unittest.TestCase):
+    """Without WebGL the tree still works, and the page says why the view is missing."""
+
+    def test_tree_without_webgl(self):
+        scratch = tempfile.mkdtemp(prefix="quorinxde-view-test-")
+        driver = start_browser("--disable-3d-apis")
+        try:
+            page = Page(driver, write_page(SAMPLE, os.path.join(scratch, "sample.html")), drawn=False)
+            self.assertEqual(page.wait_state(), "failed")
+            self.assertEqual(page.row_names(), expected_rows(tree_json(SAMPLE)))
+            self.assertIn("WebGL", driver.find_element(By.ID, "quorinxde-message").text)
+        finally:
+            driver.quit()
+            shutil.rmtree(scratch, ignore_errors=True)
 
 
 class ViewCommandTest(unittest.TestCase):
