@@ -15,11 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace quorin {
