@@ -320,6 +320,8 @@ class ViewCommandTest(unittest.TestCase):
                 (["view", SAMPLE, "-o"], 1),
                 (["view", "-o", existing], 1),
                 (["view", SAMPLE, SAMPLE, "-o", existing], 1),
+                (["view", SAMPLE, "-o", existing, "--mesh", "ultra"], 1),
+                (["view", SAMPLE, "-o", existing, "--deflection", "-1"], 1),
                 (["view", os.path.join(scratch, "missing.step"), "-o", existing], 2),
                 (["view", SAMPLE, "-o", os.path.join(scratch, "no-such-directory", "page.html")], 3),
             ]
@@ -331,6 +333,23 @@ class ViewCommandTest(unittest.TestCase):
                     with open(existing) as kept:
                         self.assertEqual(kept.read(), "kept")
                     self.assertEqual(sorted(os.listdir(scratch)), ["kept.html"])
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+
+class ViewMeshOptionsTest(unittest.TestCase):
+    """The mesh options reach the page's meshes."""
+
+    def test_finer_meshes_make_a_larger_page(self):
+        scratch = tempfile.mkdtemp(prefix="quorinxde-view-test-")
+        try:
+            sizes = {}
+            for granularity in ("coarse", "fine"):
+                page = os.path.join(scratch, granularity + ".html")
+                result = run_tool("view", "-q", SAMPLE, "-o", page, "--mesh", granularity)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                sizes[granularity] = os.path.getsize(page)
+            self.assertLess(sizes["coarse"], sizes["fine"])
         finally:
             shutil.rmtree(scratch, ignore_errors=True)
 
