@@ -109,6 +109,10 @@ class Page:
         if state != "ready":
             raise AssertionError("the page failed: " + self.driver.find_element(By.ID, "quorinxde-message").text)
 
+    def unmatched(self):
+        """How many glTF nodes the page could match with no element of the tree."""
+        return self.driver.execute_script("return document.body.dataset.unmatched")
+
     def errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
@@ -193,6 +197,7 @@ class ViewTest(unittest.TestCase):
     def test_sample_page_shows_the_tree_and_the_model(self):
         page = self.open(self.sample_page)
         self.assertEqual(page.row_names(), expected_rows(tree_json(SAMPLE)))
+        self.assertEqual(page.unmatched(), "0")
         image = page.canvas()
         # The cart covers a good part of the view: the camera is fitted to its bounds.
         self.assertGreater(model_pixels(image), image.width * image.height // 20)
@@ -252,6 +257,7 @@ class ViewTest(unittest.TestCase):
         subprocess.run([DOCUMENT_WRITER, document], check=True)
         page = self.open(write_page(document, os.path.join(self.scratch, "row.html")))
         self.assertEqual(page.row_names(), expected_rows(tree_json(document)))
+        self.assertEqual(page.unmatched(), "0")
         middle = page.line("Middle")
         self.assertIn("quorinxde-absent", middle.get_attribute("class"))
         self.assertFalse(middle.find_element(By.CSS_SELECTOR, ".quorinxde-toggle").is_enabled())
@@ -263,6 +269,23 @@ class ViewTest(unittest.TestCase):
         self.assertLess(centres["Left"], 0.45)
         self.assertGreater(centres["Right"], 0.55)
         self.assertEqual(page.errors(), [])
+
+    def test_corpus_pages(self):
+        # Real files from other CAD systems; found as the C++ tests find them.
+        corpus = os.environ.get("QUORINXDE_CORPUS") or os.path.join(
+            os.path.dirname(os.path.dirname(os.path.abspath(SAMPLE))), "..", "shared", "data", "step")
+        files = sorted(name for name in os.listdir(corpus) if name.lower().endswith((".step", ".stp"))) \
+            if os.path.isdir(corpus) else []
+        if not files:
+            self.skipTest(f"no STEP corpus in {corpus} (QUORINXDE_CORPUS names another)")
+        for name in files:
+            with self.subTest(file=name):
+                source = os.path.join(corpus, name)
+                page = self.open(write_page(source, os.path.join(self.scratch, name + ".html")))
+                self.assertEqual(page.row_names(), expected_rows(tree_json(source)))
+                self.assertEqual(page.unmatched(), "0")
+                self.assertGreater(model_pixels(page.canvas()), 0)
+                self.assertEqual(page.errors(), [])
 
     def test_hostile_names_stay_text(self):
         # Names from CAD files and file names reach the page; none may change its structure.

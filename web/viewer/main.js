@@ -110,7 +110,9 @@ function start() {
   });
   return parseGlb(decodeBase64(embedded("quorinxde-glb"))).then((theGltf) => {
     const aView = new SceneView(document.getElementById("quorinxde-canvas"), theGltf);
-    aModel = new Model(aView, mapOccurrences(aTree, anElements, theGltf.parser.json));
+    const aMatch = mapOccurrences(aTree, anElements, theGltf.parser.json);
+    aModel = new Model(aView, aMatch.occurrences);
+    document.body.dataset.unmatched = String(aMatch.unmatched);
     aPanel.markAbsent((theId) => aModel.objectsOf(theId).length > 0);
     aModel.show(aVisibility);
     aView.fit();

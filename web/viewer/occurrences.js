@@ -72,21 +72,24 @@ function elementsAt(theTree, theElements, thePath) {
   return anIds;
 }
 
-// A map from element id to the glTF node indices where it shows. The mesh output gives
-// each node the model path of its occurrence in its extras; hidden elements have no node.
+// A map from element id to the glTF node indices where it shows, and how many nodes match
+// no element. The mesh output gives each node the model path of its occurrence in its
+// extras; hidden elements have no node.
 export function mapOccurrences(theTree, theElements, theJson) {
   const anOccurrences = new Map();
+  let anUnmatched = 0;
   (theJson.nodes ?? []).forEach((theNode, theIndex) => {
     const aPath = theNode.extras && theNode.extras.path;
-    if (!Array.isArray(aPath) || aPath.length === 0) {
-      return;
+    const anIds = Array.isArray(aPath) && aPath.length > 0 ? elementsAt(theTree, theElements, aPath) : [];
+    if (anIds.length === 0) {
+      ++anUnmatched;
     }
-    for (const anId of elementsAt(theTree, theElements, aPath)) {
+    for (const anId of anIds) {
       if (!anOccurrences.has(anId)) {
         anOccurrences.set(anId, []);
       }
       anOccurrences.get(anId).push(theIndex);
     }
   });
-  return anOccurrences;
+  return { occurrences: anOccurrences, unmatched: anUnmatched };
 }
