@@ -364,7 +364,11 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     throw UsageError (aParsed.myCommand->myName + " " + aParsed.myCommand->myFilesError);
   }
   aParsed.myOptions.myInput  = aFiles.empty() ? std::string() : aFiles[0];
-  aParsed.myOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
+  if (aFiles.size() > 1)
+  {
+    // Otherwise left as a command's option (view's -o) set it.
+    aParsed.myOptions.myOutput = aFiles[1];
+  }
   return aParsed;
 }
 

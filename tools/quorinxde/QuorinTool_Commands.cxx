@@ -11,6 +11,7 @@
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Tree.hxx>
+#include <QuorinTool_View.hxx>
 #include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
@@ -317,6 +318,16 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
   }
   PrintConverted (theOptions, aModel, theOut);
+}
+
+void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
+{
+  QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
+  aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+  const size_t aSlash = theOptions.myInput.find_last_of ('/');
+  QuorinTool_View::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
+                          aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
+                          theOptions.myOutput, aMeshOptions);
 }
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)

@@ -21,7 +21,7 @@ struct QuorinTool_Options
 {
   std::vector<std::string> myFiles;              //!< the file arguments, in order
   std::string      myInput;                      //!< the first file
-  std::string      myOutput;                     //!< convert: the output; diff: the second input
+  std::string      myOutput;                     //!< convert and view: the output; diff: the second input
   bool             myJson        = false;        //!< prints the command's result as JSON
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
@@ -35,7 +35,7 @@ struct QuorinTool_Options
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
-  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format, and view
 
   //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;
@@ -62,6 +62,10 @@ public:
   //! JSON is asked for. A mesh format (.glb, .gltf, .obj, .stl) is written by
   //! QuorinTool_MeshOutput.
   static void Convert (const QuorinTool_Options& theOptions, std::ostream& theOut);
+
+  //! Imports the input into a model, meshes it and writes the viewer page of the model to
+  //! the output (QuorinTool_View); prints nothing.
+  static void View (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
   //! the second against the first with the ignored normalisations applied to the first.

@@ -67,6 +67,20 @@ void AddJson (CLI::App& theApp, QuorinTool_Options& theOptions)
   QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
 }
 
+//! How the commands that write meshes (convert, view) mesh the model.
+void AddMeshOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetGranularity (theValue);
+  });
+  QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetLinearDeflection (theValue);
+  });
+  QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetAngularDeflection (theValue);
+  });
+}
+
 //! A command that exits with success unless it throws.
 QuorinTool_Command::Run Succeeding (void (*theRun) (const QuorinTool_Options&, std::ostream&))
 {
@@ -139,15 +153,7 @@ std::vector<QuorinTool_Command> Commands()
            throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --to; use step, xbf or xml");
          }
        });
-       QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetGranularity (theValue);
-       });
-       QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetLinearDeflection (theValue);
-       });
-       QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetAngularDeflection (theValue);
-       });
+       AddMeshOptions (theApp, theOptions);
      },
      [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
        if (theOptions.myJson && theOptions.myOutput == "-")
@@ -155,6 +161,26 @@ std::vector<QuorinTool_Command> Commands()
          throw QuorinTool_CommandLine::UsageError ("convert --json prints to standard output, which OUT - takes");
        }
        QuorinTool_Commands::Convert (theOptions, theOut);
+       return QuorinTool_Status_Success;
+     }},
+    {"view", "view FILE -o PAGE.html [--mesh G] [--deflection L] [--angle A]",
+     "writes one HTML page that shows the model in 3D beside its\n"
+     "tree (names, colours, layers, visibility), needing nothing\n"
+     "else to open, from a file:// URL too; meshed as convert\n"
+     "meshes, with the same options",
+     1, 1, "takes one file",
+     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
+       AddMeshOptions (theApp, theOptions);
+       QuorinTool_CommandLine::AddValue (theApp, "-o,--output", "the page to write", [&theOptions] (const std::string& theValue) {
+         theOptions.myOutput = theValue;
+       });
+     },
+     [] (const QuorinTool_Options& theOptions, std::ostream&) {
+       if (theOptions.myOutput.empty())
+       {
+         throw QuorinTool_CommandLine::UsageError ("view needs the page to write: -o PAGE.html");
+       }
+       QuorinTool_Commands::View (theOptions);
        return QuorinTool_Status_Success;
      }},
     {"diff", "diff A B [--json] [--ignore NAME]...",
