@@ -2,6 +2,7 @@
 
 // quorinxde: reads CAD files into XCAF documents and shows what the library makes of them.
 
+#include <QuorinTool_Batch.hxx>
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_Commands.hxx>
 #include <QuorinTool_DescriptorBuffer.hxx>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -304,6 +306,88 @@ QuorinTool_Options ParseArguments (const std::string& theName, const Command& th
   return anOptions;
 }
 
+//! The value of the option at theIndex, which it moves past.
+const std::string& BatchValue (const std::vector<std::string>& theArgs, size_t& theIndex, const char* theWhat)
+{
+  if (theIndex + 1 == theArgs.size())
+  {
+    throw UsageError ("option " + theArgs[theIndex] + " needs " + theWhat);
+  }
+  return theArgs[++theIndex];
+}
+
+size_t JobsArgument (const std::string& theValue)
+{
+  const unsigned long aCount = theValue.find_first_not_of ("0123456789") == std::string::npos
+                                 ? std::strtoul (theValue.c_str(), nullptr, 10) : 0;
+  if (theValue.empty() || aCount < 1 || aCount > 4096)
+  {
+    throw UsageError ("invalid number of jobs '" + theValue + "' for --jobs; use 1 to 4096");
+  }
+  return aCount;
+}
+
+//! Parses the arguments after "batch".
+QuorinTool_BatchOptions ParseBatchArguments (const std::vector<std::string>& theArgs)
+{
+  QuorinTool_BatchOptions anOptions;
+  QuorinTool_Options      aReading;
+  bool                    isOptionsEnd = false;
+  for (size_t anIndex = 0; anIndex < theArgs.size(); ++anIndex)
+  {
+    const std::string& anArg = theArgs[anIndex];
+    if (isOptionsEnd || anArg.empty() || anArg[0] != '-')
+    {
+      anOptions.myInputs.push_back (anArg);
+    }
+    else if (anArg == "--")
+    {
+      isOptionsEnd = true;
+    }
+    else if (ParseReadingOption (theArgs, anIndex, aReading))
+    {
+      continue;
+    }
+    else if (anArg == "--command")
+    {
+      anOptions.myCommand = BatchValue (theArgs, anIndex, "a command");
+    }
+    else if (anArg == "--jobs" || anArg == "-j")
+    {
+      anOptions.myJobs = JobsArgument (BatchValue (theArgs, anIndex, "a number"));
+    }
+    else if (anArg == "--shard")
+    {
+      anOptions.myShard = QuorinTool_BatchShard::Parse (BatchValue (theArgs, anIndex, "K/N"));
+    }
+    else if (anArg == "--out-dir")
+    {
+      anOptions.myOutDir = BatchValue (theArgs, anIndex, "a directory");
+    }
+    else if (anArg == "--to")
+    {
+      const std::string& anExtension = BatchValue (theArgs, anIndex, "an extension");
+      anOptions.myTo = anExtension.compare (0, 1, ".") == 0 ? anExtension.substr (1) : anExtension;
+    }
+    else if (anArg == "--json-lines")
+    {
+      anOptions.myJsonLines = BatchValue (theArgs, anIndex, "a file or -");
+    }
+    else if (anArg == "--diff")
+    {
+      anOptions.myDiff = true;
+    }
+    else
+    {
+      throw UsageError ("unknown option '" + anArg + "' for batch");
+    }
+  }
+  anOptions.myQuiet    = aReading.myQuiet;
+  anOptions.myTimeout  = aReading.myTimeout;
+  anOptions.myCodePage = aReading.myCodePage;
+  return anOptions;
+}
+
 int Run (const std::vector<std::string>& theArgs)
 {
   if (theArgs.empty() || theArgs[0] == "-h" || theArgs[0] == "--help" || theArgs[0] == "help")
@@ -312,6 +396,20 @@ int Run (const std::vector<std::string>& theArgs)
     return QuorinTool_Status_Success;
   }
   const auto aCommand = Commands().find (theArgs[0]);
+  if (theArgs[0] == "batch")
+  {
+    const std::vector<std::string> anArgs (theArgs.begin() + 1, theArgs.end());
+    if (std::find (anArgs.begin(), anArgs.end(), "-h") != anArgs.end()
+        || std::find (anArgs.begin(), anArgs.end(), "--help") != anArgs.end())
+    {
+      std::cout << THE_HELP;
+      return QuorinTool_Status_Success;
+    }
+    const QuorinTool_BatchOptions anOptions = ParseBatchArguments (anArgs);
+    // --timeout is each input's; the batch itself ends only by a signal.
+    QuorinTool_Supervisor::Start (0.0);
+    return QuorinTool_Batch::Run (anOptions, std::cout);
+  }
   if (aCommand == Commands().end())
   {
     throw UsageError ("unknown command '" + theArgs[0] + "'");

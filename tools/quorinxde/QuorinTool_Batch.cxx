@@ -1,0 +1,410 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_Batch.hxx>
+
+#include <QuorinTool_BatchInputs.hxx>
+#include <QuorinTool_BatchPool.hxx>
+#include <QuorinTool_BatchRecord.hxx>
+#include <QuorinTool_Document.hxx>
+#include <QuorinTool_Progress.hxx>
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+//! How long a worker may take past its own --timeout to end by itself, removing its
+//! temporary files, before it is killed.
+const double THE_GRACE_SECONDS = 3.0;
+
+//! The commands a worker runs that print their result as JSON when given --json.
+bool HasJson (const std::string& theCommand)
+{
+  return theCommand == "diff";
+}
+
+QuorinTool_Error BatchUsageError (const std::string& theMessage)
+{
+  return QuorinTool_Error (QuorinTool_Status_Usage, "batch: " + theMessage + " (see quorinxde --help)");
+}
+
+void CheckOptions (const QuorinTool_BatchOptions& theOptions)
+{
+  if (theOptions.myCommand != "stats" && theOptions.myCommand != "convert")
+  {
+    throw BatchUsageError ("unknown command '" + theOptions.myCommand + "' for --command; use stats or convert");
+  }
+  const bool isConvert = theOptions.myCommand == "convert";
+  if (isConvert && (theOptions.myOutDir.empty() || theOptions.myTo.empty()))
+  {
+    throw BatchUsageError ("--command convert needs --out-dir DIR and --to EXT");
+  }
+  if (!isConvert && (!theOptions.myOutDir.empty() || !theOptions.myTo.empty() || theOptions.myDiff))
+  {
+    throw BatchUsageError ("--out-dir, --to and --diff go with --command convert only");
+  }
+  if (isConvert)
+  {
+    try
+    {
+      QuorinTool_Document::CheckWritableFormat ("output." + theOptions.myTo);
+    }
+    catch (const QuorinTool_Error& theError)
+    {
+      const std::string aText   = theError.what();
+      const size_t      aReason = aText.find ("; ");
+      throw BatchUsageError ("cannot write format '" + theOptions.myTo + "' for --to"
+                             + (aReason == std::string::npos ? std::string() : aText.substr (aReason)));
+    }
+  }
+  if (theOptions.myInputs.empty())
+  {
+    throw BatchUsageError ("takes at least one FILE, DIR or @LIST");
+  }
+}
+
+//! The options every worker is given before its files.
+std::vector<std::string> CommonArguments (const std::string& theCommand, const QuorinTool_BatchOptions& theOptions)
+{
+  std::vector<std::string> anArguments {theCommand, "-q"};
+  if (HasJson (theCommand))
+  {
+    anArguments.push_back ("--json");
+  }
+  if (!theOptions.myCodePage.empty())
+  {
+    anArguments.insert (anArguments.end(), {"--codepage", theOptions.myCodePage});
+  }
+  if (theOptions.myTimeout > 0.0)
+  {
+    std::ostringstream aSeconds;
+    aSeconds.precision (17);
+    aSeconds << theOptions.myTimeout;
+    anArguments.insert (anArguments.end(), {"--timeout", aSeconds.str()});
+  }
+  // A file name that begins with '-' is still a file name.
+  anArguments.push_back ("--");
+  return anArguments;
+}
+
+//! The identity of an existing file, to tell whether two names are the same file.
+bool Identity (const std::string& thePath, std::pair<dev_t, ino_t>& theIdentity)
+{
+  struct stat aStat;
+  if (::stat (thePath.c_str(), &aStat) != 0)
+  {
+    return false;
+  }
+  theIdentity = {aStat.st_dev, aStat.st_ino};
+  return true;
+}
+
+//! Where each input's conversion goes, and which inputs cannot be converted there.
+class OutputPlan
+{
+public:
+  OutputPlan (const QuorinTool_BatchOptions& theOptions, const std::vector<QuorinTool_BatchInput>& theInputs)
+  : myOptions (theOptions)
+  {
+    for (const QuorinTool_BatchInput& anInput : theInputs)
+    {
+      std::pair<dev_t, ino_t> anIdentity;
+      if (Identity (anInput.myPath, anIdentity))
+      {
+        myInputs.insert (anIdentity);
+      }
+    }
+  }
+
+  std::string OutputOf (const QuorinTool_BatchInput& theInput) const
+  {
+    fs::path anOutput = fs::path (myOptions.myOutDir) / theInput.myRelative;
+    anOutput.replace_extension ("." + myOptions.myTo);
+    return anOutput.string();
+  }
+
+  //! Makes the output's directory; the reason the input cannot be converted, empty when it can.
+  std::string Prepare (const std::string& theOutput)
+  {
+    if (!myOutputs.insert (fs::path (theOutput).lexically_normal().string()).second)
+    {
+      return "cannot write " + theOutput + ": it is the output of another input of the batch";
+    }
+    std::pair<dev_t, ino_t> anIdentity;
+    if (Identity (theOutput, anIdentity) && myInputs.count (anIdentity) != 0)
+    {
+      return "cannot write " + theOutput + ": it is an input of the batch";
+    }
+    std::error_code anError;
+    const fs::path  aDirectory = fs::path (theOutput).parent_path();
+    if (!aDirectory.empty())
+    {
+      fs::create_directories (aDirectory, anError);
+    }
+    return anError ? "cannot write " + theOutput + ": cannot make " + aDirectory.string() + ": " + anError.message()
+                   : std::string();
+  }
+
+private:
+  const QuorinTool_BatchOptions&    myOptions;
+  std::set<std::pair<dev_t, ino_t>> myInputs;
+  std::set<std::string>             myOutputs;
+};
+
+//! Where the records go, each flushed as it is written so that a reader sees it at once.
+class RecordSink
+{
+public:
+  RecordSink (const std::string& theTarget, std::ostream& theOut)
+  : myName (theTarget == "-" ? std::string ("standard output") : theTarget)
+  {
+    if (theTarget == "-")
+    {
+      myStream = &theOut;
+      return;
+    }
+    myFile.reset (new std::ofstream (theTarget, std::ios::out | std::ios::trunc | std::ios::binary));
+    if (!*myFile)
+    {
+      throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + theTarget + ": " + std::strerror (errno));
+    }
+    myStream = myFile.get();
+  }
+
+  void Write (const std::string& theLine)
+  {
+    *myStream << theLine << '\n';
+    myStream->flush();
+    if (!*myStream)
+    {
+      throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "batch: cannot write the records to " + myName);
+    }
+  }
+
+private:
+  std::string                    myName;
+  std::unique_ptr<std::ofstream> myFile;
+  std::ostream*                  myStream = nullptr;
+};
+
+//! The line on a terminal's standard error that tells how far the batch is.
+class ProgressLine
+{
+public:
+  ProgressLine (bool theIsShown, size_t theTotal)
+  : myIsShown (theIsShown),
+    myTotal (theTotal),
+    myStart (std::chrono::steady_clock::now())
+  {
+    Show();
+  }
+
+  ~ProgressLine()
+  {
+    if (myIsShown)
+    {
+      std::fprintf (stderr, "\r\033[K");
+      std::fflush (stderr);
+    }
+  }
+
+  ProgressLine (const ProgressLine&) = delete;
+  ProgressLine& operator= (const ProgressLine&) = delete;
+
+  void Count (bool theIsSuccess)
+  {
+    ++myDone;
+    myFailed += theIsSuccess ? 0 : 1;
+    Show();
+  }
+
+private:
+  void Show() const
+  {
+    if (!myIsShown)
+    {
+      return;
+    }
+    const double aSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - myStart).count();
+    std::fprintf (stderr, "\r\033[Kbatch: %zu/%zu done, %zu failed, %.1f files/s", myDone, myTotal, myFailed,
+                  aSeconds > 0.0 ? static_cast<double> (myDone) / aSeconds : 0.0);
+    std::fflush (stderr);
+  }
+
+private:
+  bool                                  myIsShown;
+  size_t                                myTotal;
+  size_t                                myDone   = 0;
+  size_t                                myFailed = 0;
+  std::chrono::steady_clock::time_point myStart;
+};
+
+//! One input on its way through its steps.
+struct Job
+{
+  QuorinTool_BatchInput  myInput;
+  std::string            myOutput; //!< convert only
+  QuorinTool_BatchRecord myRecord;
+  bool                   isDiffing = false;
+};
+
+//! The inputs of the batch's shard, each with its record.
+std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions)
+{
+  std::vector<Job> aJobs;
+  const std::vector<QuorinTool_BatchInput> anInputs = QuorinTool_BatchInputs::List (theOptions.myInputs);
+  OutputPlan aPlan (theOptions, anInputs);
+  for (const QuorinTool_BatchInput& anInput : anInputs)
+  {
+    if (!theOptions.myShard.Contains (anInput.myPath))
+    {
+      continue;
+    }
+    const std::string anOutput = theOptions.myCommand == "convert" ? aPlan.OutputOf (anInput) : std::string();
+    aJobs.push_back ({anInput, anOutput, QuorinTool_BatchRecord (anInput.myPath, theOptions.myCommand, anOutput), false});
+    if (!anOutput.empty())
+    {
+      const std::string aRefusal = aPlan.Prepare (anOutput);
+      if (!aRefusal.empty())
+      {
+        aJobs.back().myRecord.Refuse (aRefusal);
+      }
+    }
+  }
+  return aJobs;
+}
+
+//! Runs the jobs and writes each record as its job ends.
+class Scheduler
+{
+public:
+  Scheduler (const QuorinTool_BatchOptions& theOptions, std::vector<Job>& theJobs, RecordSink& theSink)
+  : myOptions (theOptions),
+    myJobs (theJobs),
+    mySink (theSink),
+    myPool (QuorinTool_Batch::WorkerProgram(), theOptions.myJobs != 0 ? theOptions.myJobs : QuorinTool_Batch::UsableCores()),
+    myProgress (QuorinTool_Progress::IsWanted (theOptions.myQuiet), theJobs.size())
+  {
+  }
+
+  //! @return true when every job succeeded
+  bool Run()
+  {
+    size_t aNext = 0;
+    while (aNext < myJobs.size() || !myPool.IsIdle())
+    {
+      for (; aNext < myJobs.size() && myPool.HasRoom(); ++aNext)
+      {
+        StartFirst (aNext);
+      }
+      if (!myPool.IsIdle())
+      {
+        Continue (myPool.WaitOne());
+      }
+    }
+    return isSuccess;
+  }
+
+private:
+  void StartFirst (size_t theJob)
+  {
+    Job& aJob = myJobs[theJob];
+    if (!aJob.myRecord.IsSuccess())
+    {
+      End (aJob);
+      return;
+    }
+    std::vector<std::string> anArguments = CommonArguments (myOptions.myCommand, myOptions);
+    anArguments.push_back (aJob.myInput.myPath);
+    if (!aJob.myOutput.empty())
+    {
+      anArguments.push_back (aJob.myOutput);
+    }
+    myPool.Start (theJob, anArguments, Deadline());
+  }
+
+  void Continue (const QuorinTool_BatchOutcome& theOutcome)
+  {
+    Job&        aJob  = myJobs[theOutcome.myTask];
+    const char* aStep = aJob.isDiffing ? "diff" : myOptions.myCommand.c_str();
+    if (aJob.myRecord.AddStep (aStep, theOutcome, myOptions.myTimeout) && myOptions.myDiff && !aJob.isDiffing)
+    {
+      aJob.isDiffing = true;
+      std::vector<std::string> anArguments = CommonArguments ("diff", myOptions);
+      anArguments.insert (anArguments.end(), {aJob.myInput.myPath, aJob.myOutput});
+      myPool.Start (theOutcome.myTask, anArguments, Deadline());
+      return;
+    }
+    End (aJob);
+  }
+
+  void End (const Job& theJob)
+  {
+    mySink.Write (theJob.myRecord.Line());
+    isSuccess = isSuccess && theJob.myRecord.IsSuccess();
+    myProgress.Count (theJob.myRecord.IsSuccess());
+  }
+
+  double Deadline() const { return myOptions.myTimeout > 0.0 ? myOptions.myTimeout + THE_GRACE_SECONDS : 0.0; }
+
+private:
+  const QuorinTool_BatchOptions& myOptions;
+  std::vector<Job>&              myJobs;
+  RecordSink&                    mySink;
+  QuorinTool_BatchPool           myPool;
+  ProgressLine                   myProgress;
+  bool                           isSuccess = true;
+};
+
+} // namespace
+
+QuorinTool_Status QuorinTool_Batch::Run (const QuorinTool_BatchOptions& theOptions, std::ostream& theOut)
+{
+  CheckOptions (theOptions);
+  std::vector<Job> aJobs = MakeJobs (theOptions);
+  RecordSink       aSink (theOptions.myJsonLines, theOut);
+  Scheduler        aScheduler (theOptions, aJobs, aSink);
+  return aScheduler.Run() ? QuorinTool_Status_Success : QuorinTool_Status_BatchFailed;
+}
+
+std::string QuorinTool_Batch::WorkerProgram()
+{
+  const char* aWorker = std::getenv ("QUORINXDE_BATCH_WORKER");
+  return aWorker != nullptr && *aWorker != '\0' ? std::string (aWorker) : std::string ("/proc/self/exe");
+}
+
+size_t QuorinTool_Batch::UsableCores()
+{
+  cpu_set_t aSet;
+  CPU_ZERO (&aSet);
+  if (::sched_getaffinity (0, sizeof (aSet), &aSet) == 0 && CPU_COUNT (&aSet) > 0)
+  {
+    return static_cast<size_t> (CPU_COUNT (&aSet));
+  }
+  const long aCount = ::sysconf (_SC_NPROCESSORS_ONLN);
+  return aCount > 0 ? static_cast<size_t> (aCount) : 1;
+}
+
+} // namespace tool
+} // namespace quorin
