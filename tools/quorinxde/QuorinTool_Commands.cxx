@@ -5,6 +5,7 @@
 #include <QuorinTool_ColorSummary.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
@@ -147,6 +148,15 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
 {
+  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  if (QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
+  {
+    QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
+    aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+    QuorinTool_MeshOutput::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
+                                  theOptions.myOutput, aMeshFormat, aMeshOptions);
+    return;
+  }
   QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;

@@ -4,6 +4,7 @@
 #define QuorinTool_Commands_HeaderFile
 
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <ModelXDE_Normalisation.hxx>
 
 #include <TopAbs_ShapeEnum.hxx>
@@ -28,6 +29,7 @@ struct QuorinTool_Options
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
 
   //! How every command reads its files: progress unless quiet, and the code page.
   QuorinTool_ReadOptions ReadOptions() const;
@@ -50,7 +52,8 @@ public:
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output, both conversions carrying everything they can; prints nothing.
+  //! to the output, both conversions carrying everything they can; prints nothing. A mesh
+  //! format (.glb, .gltf, .obj, .stl) is written by QuorinTool_MeshOutput.
   static void Convert (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,

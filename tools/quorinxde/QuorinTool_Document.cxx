@@ -42,7 +42,7 @@ namespace tool {
 namespace {
 
 const char THE_READABLE[] = "readable formats are .step/.stp, .iges/.igs, .xbf and .xml";
-const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf and .xml";
+const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl";
 
 std::string Lower (std::string theText)
 {

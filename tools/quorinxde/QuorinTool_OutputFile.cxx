@@ -168,8 +168,12 @@ void QuorinTool_OutputFile::Fail (int theError) const
   throw OutputError (myDestination, theError);
 }
 
-void QuorinTool_OutputFile::Commit()
+void QuorinTool_OutputFile::Sync()
 {
+  if (myDescriptor < 0)
+  {
+    return;
+  }
   myStream.flush();
   if (!myBuffer->Flush())
   {
@@ -189,6 +193,11 @@ void QuorinTool_OutputFile::Commit()
   {
     Fail (errno);
   }
+}
+
+void QuorinTool_OutputFile::Commit()
+{
+  Sync();
   int aRenameError = 0;
   QuorinTool_Supervisor::Exclusive ([&] {
     if (::rename (myPath.c_str(), myDestination.c_str()) != 0)

@@ -48,7 +48,14 @@ public:
   //! The errno of the first failed write; 0 while none failed.
   int Error() const { return myBuffer->Error(); }
 
-  //! Puts the complete file in place of the destination.
+  //! Makes the complete file durable, short of putting it in place: what a file written
+  //! together with others does for each of them before the first is committed, so that
+  //! only the renames are left to fail. Does nothing once done.
+  //! @throw QuorinTool_Error (output failed) when any write, the sync or the close failed
+  void Sync();
+
+  //! Puts the complete file in place of the destination, syncing it first unless Sync()
+  //! did.
   //! @throw QuorinTool_Error (output failed) when any write, the sync, the close or the
   //!        rename failed; the destination is then left as it was
   void Commit();
