@@ -267,7 +267,7 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
     EXPECT_THAT (aHelp, HasSubstr (aText));
   }
   EXPECT_EQ (Output ({"--help"}), aHelp);
-  EXPECT_EQ (Output ({"tree", "--help"}), aHelp);
+  EXPECT_EQ (Output ({"help"}), aHelp);
 }
 
 struct BadCommandLine

@@ -8,6 +8,8 @@
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_Progress.hxx>
 
+#include <CLI/CLI.hpp>
+
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,59 @@ namespace tool {
 namespace {
 
 namespace fs = std::filesystem;
+
+const char THE_USAGE[] =
+  "batch [--command stats|convert] [--jobs N] [--shard K/N] [--out-dir DIR --to EXT]\n"
+  "        [--diff] [--json-lines FILE|-] (FILE|DIR|@LIST)...";
+
+const char THE_HELP[] =
+  "runs the command (default stats) on every input, each in a\n"
+  "worker process of its own, at most N at once (default: the\n"
+  "number of cores), and writes one JSON line per input as it\n"
+  "finishes (schema \"quorinxde-batch/1\", see the README) to\n"
+  "FILE or standard output (default); a DIR gives every readable\n"
+  "file below it, @LIST the paths in LIST, one a line; --shard\n"
+  "takes the share K of N by a hash of each path; convert writes\n"
+  "DIR/<the input's relative path with extension EXT>, --diff\n"
+  "then compares each input with its output; --timeout applies\n"
+  "to each input; a failed, crashed or timed-out input is its\n"
+  "record and the batch goes on; exit status 6 when some input\n"
+  "did not succeed";
+
+//! The most workers at once: far more than cores, and few enough descriptors.
+const unsigned long THE_MOST_JOBS = 4096;
+
+size_t JobsArgument (const std::string& theValue)
+{
+  const unsigned long aCount = !theValue.empty() && theValue.find_first_not_of ("0123456789") == std::string::npos
+                                 ? std::strtoul (theValue.c_str(), nullptr, 10) : 0;
+  if (aCount < 1 || aCount > THE_MOST_JOBS)
+  {
+    throw QuorinTool_CommandLine::UsageError ("invalid number of jobs '" + theValue + "' for --jobs; use 1 to "
+                                              + std::to_string (THE_MOST_JOBS));
+  }
+  return aCount;
+}
+
+void AddOptions (CLI::App& theApp, QuorinTool_BatchOptions& theOptions)
+{
+  using Line = QuorinTool_CommandLine;
+  Line::AddValue (theApp, "--command", "a command", [&theOptions] (const std::string& theValue) { theOptions.myCommand = theValue; });
+  Line::AddValue (theApp, "-j,--jobs", "a number", [&theOptions] (const std::string& theValue) {
+    theOptions.myJobs = JobsArgument (theValue);
+  });
+  Line::AddValue (theApp, "--shard", "K/N", [&theOptions] (const std::string& theValue) {
+    theOptions.myShard = QuorinTool_BatchShard::Parse (theValue);
+  });
+  Line::AddValue (theApp, "--out-dir", "a directory", [&theOptions] (const std::string& theValue) { theOptions.myOutDir = theValue; });
+  Line::AddValue (theApp, "--to", "an extension", [&theOptions] (const std::string& theValue) {
+    theOptions.myTo = theValue.compare (0, 1, ".") == 0 ? theValue.substr (1) : theValue;
+  });
+  Line::AddValue (theApp, "--json-lines", "a file or -", [&theOptions] (const std::string& theValue) {
+    theOptions.myJsonLines = theValue;
+  });
+  Line::AddFlag (theApp, "--diff", theOptions.myDiff);
+}
 
 //! How long a worker may take past its own --timeout to end by itself, removing its
 //! temporary files, before it is killed.
@@ -378,6 +433,23 @@ private:
 };
 
 } // namespace
+
+QuorinTool_Command QuorinTool_Batch::Command()
+{
+  // The command line fills the batch's own options while parsing; the run takes them with
+  // the files and the global options.
+  const std::shared_ptr<QuorinTool_BatchOptions> anOptions = std::make_shared<QuorinTool_BatchOptions>();
+  return {"batch", THE_USAGE, THE_HELP, 1, static_cast<size_t> (-1), "takes at least one FILE, DIR or @LIST",
+          [anOptions] (CLI::App& theApp, QuorinTool_Options&) { AddOptions (theApp, *anOptions); },
+          [anOptions] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
+            QuorinTool_BatchOptions aBatch = *anOptions;
+            aBatch.myInputs   = theOptions.myFiles;
+            aBatch.myQuiet    = theOptions.myQuiet;
+            aBatch.myTimeout  = theOptions.myTimeout;
+            aBatch.myCodePage = theOptions.myCodePage;
+            return Run (aBatch, theOut);
+          }};
+}
 
 QuorinTool_Status QuorinTool_Batch::Run (const QuorinTool_BatchOptions& theOptions, std::ostream& theOut)
 {

@@ -4,6 +4,7 @@
 #define QuorinTool_Batch_HeaderFile
 
 #include <QuorinTool_BatchShard.hxx>
+#include <QuorinTool_CommandLine.hxx>
 #include <QuorinTool_Error.hxx>
 
 #include <cstddef>
@@ -45,6 +46,10 @@ public:
   //!        when a directory or list cannot be read; (output failed) when the records cannot
   //!        be written
   static QuorinTool_Status Run (const QuorinTool_BatchOptions& theOptions, std::ostream& theOut);
+
+  //! The batch command of the program's command line: its options, which go with the
+  //! global -q, --timeout (each input's) and --codepage, and its run.
+  static QuorinTool_Command Command();
 
   //! The program each worker runs: the one named by the environment variable
   //! QUORINXDE_BATCH_WORKER when it is set and not empty, else this program itself. The

@@ -11,6 +11,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -18,7 +19,8 @@ namespace tool {
 //! What the command line asked for.
 struct QuorinTool_Options
 {
-  std::string      myInput;
+  std::vector<std::string> myFiles;              //!< the file arguments, in order
+  std::string      myInput;                      //!< the first file
   std::string      myOutput;                     //!< convert: the output; diff: the second input
   bool             myJson        = false;        //!< tree and diff
   ModelXDE_Normalisations myIgnored;             //!< diff only

@@ -1,0 +1,355 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_CommandLine.hxx>
+
+#include <QuorinTool_CodePage.hxx>
+
+#include <Standard_Version.hxx>
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+const char THE_INTRO[] =
+  "usage: quorinxde COMMAND [OPTIONS] FILE...\n"
+  "\n"
+  "Reads a CAD file into an XCAF document and shows or converts what the QuorinXDE\n"
+  "library makes of it. Options may come before or after the command;\n"
+  "`quorinxde COMMAND --help` prints the help of one command.\n"
+  "\n"
+  "commands:\n";
+
+const char THE_FORMATS[] =
+  "\n"
+  "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n";
+
+const char THE_OPTIONS[] =
+  "  -q, --quiet             shows no progress while reading\n"
+  "  --timeout S             ends the command after S seconds (a decimal number, more than\n"
+  "                          0) with status 5, leaving no temporary file behind\n"
+  "  --codepage CP           decodes the text of a STEP input, such as its names, from the\n"
+  "                          code page CP instead of UTF-8; CP is one of UTF8, CP1250,\n"
+  "                          CP1251, CP1252, CP1253, CP1254, CP1255, CP1256, CP1257,\n"
+  "                          CP1258, CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB,\n"
+  "                          NoConversion, SystemLocale, in any letter case; it concerns\n"
+  "                          STEP only: Open CASCADE has no such setting for IGES, and\n"
+  "                          .xbf and .xml hold Unicode\n"
+  "  -h, --help              prints this help\n"
+  "  --version               prints the versions of the program, the library and Open\n"
+  "                          CASCADE\n";
+
+const char THE_STATUSES[] =
+  "\n"
+  "Progress of STEP and IGES reads is shown on standard error when it is a terminal.\n"
+  "\n"
+  "exit status:\n"
+  "  0  success\n"
+  "  1  usage error: unknown command, option or code page, missing or extra arguments, a\n"
+  "     file name whose extension names no supported format\n"
+  "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
+  "     format than its extension says, or holding no shapes\n"
+  "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
+  "     output cannot be written\n"
+  "  4  diff: the files differ\n"
+  "  5  --timeout: the command did not finish in time\n"
+  "  6  batch: some inputs did not succeed (see their records)\n"
+  "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
+  "  141  standard output was closed before everything was written, as by `| head`\n"
+  "\n"
+  "A fault of Open CASCADE while reading or writing a file is reported as a failure to\n"
+  "read (2) or to write (3) that file.\n";
+
+//! Where a command's help starts on its line of the program's help.
+const size_t THE_HELP_COLUMN = 26;
+
+//! Thrown by --help while parsing, which stops there as it would for no other option.
+struct HelpRequest
+{
+  const QuorinTool_Command* myCommand; //!< null for the program's help
+};
+
+//! Thrown by --version while parsing.
+struct VersionRequest
+{
+};
+
+std::string CodePageArgument (const std::string& theValue)
+{
+  const std::string aName = QuorinTool_CodePage::Find (theValue);
+  if (aName.empty())
+  {
+    std::string aNames;
+    for (const std::string& aKnown : QuorinTool_CodePage::Names())
+    {
+      aNames.append (aNames.empty() ? "" : ", ").append (aKnown);
+    }
+    throw QuorinTool_CommandLine::UsageError ("unknown code page '" + theValue + "' for --codepage; use " + aNames);
+  }
+  return aName;
+}
+
+//! Longer than any run worth waiting for, and short enough for the clock's arithmetic.
+const double THE_LONGEST_TIMEOUT = 1.0e7;
+
+double TimeoutArgument (const std::string& theValue)
+{
+  char*        anEnd = nullptr;
+  const double aSeconds = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
+  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aSeconds) || aSeconds <= 0.0 || aSeconds > THE_LONGEST_TIMEOUT)
+  {
+    throw QuorinTool_CommandLine::UsageError ("invalid number of seconds '" + theValue + "' for --timeout");
+  }
+  return aSeconds;
+}
+
+//! The options every command takes, on the program's level: later ones fall through to it.
+void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddFlag (theApp, "-q,--quiet", theOptions.myQuiet);
+  QuorinTool_CommandLine::AddValue (theApp, "--timeout", "a number of seconds", [&theOptions] (const std::string& theValue) {
+    theOptions.myTimeout = TimeoutArgument (theValue);
+  });
+  QuorinTool_CommandLine::AddValue (theApp, "--codepage", "a code page", [&theOptions] (const std::string& theValue) {
+    theOptions.myCodePage = CodePageArgument (theValue);
+  });
+  theApp.add_flag_callback ("--version", [] { throw VersionRequest(); })->trigger_on_parse();
+}
+
+void AddHelp (CLI::App& theApp, const QuorinTool_Command* theCommand)
+{
+  theApp.add_flag_callback ("-h,--help", [theCommand] { throw HelpRequest {theCommand}; })->trigger_on_parse();
+}
+
+//! The help text indented by theIndent from its second line on.
+std::string Indented (const std::string& theText, size_t theIndent)
+{
+  std::string anIndented;
+  for (const char aChar : theText)
+  {
+    anIndented.push_back (aChar);
+    if (aChar == '\n')
+    {
+      anIndented.append (theIndent, ' ');
+    }
+  }
+  return anIndented;
+}
+
+//! The last argument, which an option lacking its value must be.
+std::string LastArgument (const std::vector<std::string>& theArgs)
+{
+  return theArgs.empty() ? std::string() : theArgs.back();
+}
+
+} // namespace
+
+QuorinTool_CommandLine::QuorinTool_CommandLine (const std::vector<QuorinTool_Command>& theCommands)
+: myCommands (theCommands)
+{
+}
+
+QuorinTool_Error QuorinTool_CommandLine::UsageError (const std::string& theMessage)
+{
+  return QuorinTool_Error (QuorinTool_Status_Usage, std::string (theMessage).append (" (see quorinxde --help)"));
+}
+
+CLI::Option* QuorinTool_CommandLine::AddValue (CLI::App&                                theApp,
+                                               const std::string&                       theName,
+                                               const std::string&                       theNeeds,
+                                               std::function<void (const std::string&)> theTake)
+{
+  CLI::Option* anOption = theApp.add_option (
+    theName,
+    [theTake] (const CLI::results_t& theValues) {
+      for (const std::string& aValue : theValues)
+      {
+        theTake (aValue);
+      }
+      return true;
+    },
+    theNeeds);
+  anOption->type_size (1)->expected (1)->multi_option_policy (CLI::MultiOptionPolicy::TakeAll);
+  return anOption;
+}
+
+CLI::Option* QuorinTool_CommandLine::AddFlag (CLI::App& theApp, const std::string& theName, bool& theFlag)
+{
+  return theApp.add_flag_callback (theName, [&theFlag] { theFlag = true; });
+}
+
+QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<std::string>& theArgs,
+                                                              std::ostream&                   theOut) const
+{
+  Parsed   aParsed;
+  CLI::App anApp ("", "quorinxde");
+  anApp.set_help_flag();
+  anApp.fallthrough();
+  anApp.require_subcommand (0, 1);
+  AddGlobalOptions (anApp, aParsed.myOptions);
+  AddHelp (anApp, nullptr);
+
+  CLI::App* aHelpCommand = anApp.add_subcommand ("help");
+  std::vector<std::string> aHelpTopics;
+  aHelpCommand->add_option ("command", aHelpTopics);
+
+  std::vector<std::pair<CLI::App*, const QuorinTool_Command*>> aCommands;
+  for (const QuorinTool_Command& aCommand : myCommands)
+  {
+    CLI::App* aSub = anApp.add_subcommand (aCommand.myName);
+    AddHelp (*aSub, &aCommand);
+    if (aCommand.myAddOptions)
+    {
+      aCommand.myAddOptions (*aSub, aParsed.myOptions);
+    }
+    aSub->add_option ("files", aParsed.myOptions.myFiles);
+    aCommands.emplace_back (aSub, &aCommand);
+  }
+
+  auto aFound = [&aCommands] (const CLI::App* theSub) -> const QuorinTool_Command* {
+    for (const auto& aCommand : aCommands)
+    {
+      if (aCommand.first == theSub)
+      {
+        return aCommand.second;
+      }
+    }
+    return nullptr;
+  };
+  auto aParsedCommand = [&anApp, &aFound]() -> const QuorinTool_Command* {
+    const std::vector<CLI::App*> aSubs = anApp.get_subcommands();
+    return aSubs.empty() ? nullptr : aFound (aSubs.front());
+  };
+
+  std::vector<std::string> aReversed (theArgs.rbegin(), theArgs.rend());
+  try
+  {
+    anApp.parse (aReversed);
+  }
+  catch (const HelpRequest& theRequest)
+  {
+    theOut << (theRequest.myCommand != nullptr ? Help (*theRequest.myCommand) : Help());
+    return Parsed();
+  }
+  catch (const VersionRequest&)
+  {
+    theOut << "quorinxde " << QUORINXDE_VERSION << "\n"
+           << "QuorinXDE library " << QUORINXDE_VERSION << "\n"
+           << "Open CASCADE " << OCC_VERSION_COMPLETE << "\n";
+    return Parsed();
+  }
+  catch (const CLI::ArgumentMismatch& theError)
+  {
+    const std::string     anArg     = LastArgument (theArgs);
+    const CLI::Option*    anOption  = anArg.empty() || anArg[0] != '-' ? nullptr : anApp.get_option_no_throw (anArg);
+    const QuorinTool_Command* aCommand = aParsedCommand();
+    if (anOption == nullptr && aCommand != nullptr)
+    {
+      for (const auto& aSub : aCommands)
+      {
+        if (aSub.second == aCommand)
+        {
+          anOption = aSub.first->get_option_no_throw (anArg);
+        }
+      }
+    }
+    if (anOption != nullptr && !anOption->get_description().empty())
+    {
+      throw UsageError ("option " + anArg + " needs " + anOption->get_description());
+    }
+    throw UsageError (theError.what());
+  }
+  catch (const CLI::ExtrasError&)
+  {
+    const std::vector<std::string> anExtras = anApp.remaining();
+    const QuorinTool_Command*      aCommand = aParsedCommand();
+    const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
+    if (aCommand == nullptr && (anExtra.empty() || anExtra[0] != '-'))
+    {
+      throw UsageError ("unknown command '" + anExtra + "'");
+    }
+    throw UsageError ("unknown option '" + anExtra + "'" + (aCommand != nullptr ? " for " + aCommand->myName : ""));
+  }
+  catch (const CLI::ParseError& theError)
+  {
+    throw UsageError (theError.what());
+  }
+
+  if (aHelpCommand->parsed())
+  {
+    for (const QuorinTool_Command& aCommand : myCommands)
+    {
+      if (!aHelpTopics.empty() && aHelpTopics.front() == aCommand.myName)
+      {
+        theOut << Help (aCommand);
+        return Parsed();
+      }
+    }
+    if (!aHelpTopics.empty())
+    {
+      throw UsageError ("unknown command '" + aHelpTopics.front() + "'");
+    }
+    theOut << Help();
+    return Parsed();
+  }
+  aParsed.myCommand = aParsedCommand();
+  if (aParsed.myCommand == nullptr)
+  {
+    if (theArgs.empty())
+    {
+      theOut << Help();
+      return Parsed();
+    }
+    throw UsageError ("no command given");
+  }
+  const std::vector<std::string>& aFiles = aParsed.myOptions.myFiles;
+  if (aFiles.size() < aParsed.myCommand->myMinFiles || aFiles.size() > aParsed.myCommand->myMaxFiles)
+  {
+    throw UsageError (aParsed.myCommand->myName + " " + aParsed.myCommand->myFilesError);
+  }
+  aParsed.myOptions.myInput  = aFiles.empty() ? std::string() : aFiles[0];
+  aParsed.myOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
+  return aParsed;
+}
+
+std::string QuorinTool_CommandLine::Help() const
+{
+  std::string aHelp (THE_INTRO);
+  for (const QuorinTool_Command& aCommand : myCommands)
+  {
+    std::string aLine = "  " + aCommand.myUsage;
+    if (aLine.size() + 1 < THE_HELP_COLUMN)
+    {
+      aLine.append (THE_HELP_COLUMN - aLine.size(), ' ');
+    }
+    else
+    {
+      aLine.append ("\n").append (THE_HELP_COLUMN, ' ');
+    }
+    aHelp.append (aLine).append (Indented (aCommand.myHelp, THE_HELP_COLUMN)).append ("\n");
+  }
+  return aHelp.append (THE_FORMATS).append ("\noptions:\n").append (THE_OPTIONS).append (THE_STATUSES);
+}
+
+std::string QuorinTool_CommandLine::Help (const QuorinTool_Command& theCommand) const
+{
+  return std::string ("usage: quorinxde ")
+    .append (theCommand.myUsage)
+    .append ("\n\n")
+    .append (theCommand.myHelp)
+    .append ("\n")
+    .append (THE_FORMATS)
+    .append ("\noptions of every command:\n")
+    .append (THE_OPTIONS)
+    .append ("\nThe exit statuses are listed by quorinxde --help.\n");
+}
+
+} // namespace tool
+} // namespace quorin
