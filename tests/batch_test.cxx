@@ -413,6 +413,35 @@ TEST_F (BatchCorpusTest, GnuParallelShardsEqualOneRun)
   EXPECT_EQ (aWhole.size(), myCount);
 }
 
+TEST (BatchTest, DiffOfALossyTripDiffers)
+{
+  const std::string aHidden = CorpusDirectory() + "/bug25381_test_assembly_invisible.step";
+  if (CorpusDirectory().empty() || !PathExists (aHidden))
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  // Open CASCADE's STEP writer cannot write a hidden component without a colour hidden.
+  const ScratchDirectory aScratch;
+  const ProcessResult    aRun = RunBatch ({"--command", "convert", "--out-dir", aScratch.Path(), "--to", "step", "--diff", aHidden});
+  EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
+  const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+  ASSERT_EQ (aRecords.size(), 1u);
+  ExpectSchema (aRecords[0]);
+  EXPECT_EQ (aRecords[0]["status"], "differs");
+  EXPECT_EQ (aRecords[0]["exit_code"], 4);
+  EXPECT_EQ (aRecords[0]["diff"].value ("equal", true), false) << aRecords[0];
+}
+
+TEST (BatchTest, UnwritableJsonLinesFailsBeforeAnyInput)
+{
+  const ScratchDirectory aScratch;
+  const ProcessResult    aRun = RunBatch ({"--json-lines", aScratch.Path() + "/missing/records.jsonl", "--command", "convert",
+                                           "--out-dir", aScratch.Path() + "/out", "--to", "xbf", THE_SAMPLE_STEP});
+  EXPECT_EQ (aRun.myExitCode, 3);
+  EXPECT_THAT (aRun.myError, HasSubstr ("cannot write " + aScratch.Path() + "/missing/records.jsonl"));
+  EXPECT_FALSE (PathExists (aScratch.Path() + "/out"));
+}
+
 TEST (BatchTest, ListNamesTheInputs)
 {
   const ScratchDirectory aScratch;

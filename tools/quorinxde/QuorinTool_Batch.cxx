@@ -324,13 +324,12 @@ struct Job
   bool                   isDiffing = false;
 };
 
-//! The inputs of the batch's shard, each with its record.
-std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions)
+//! The inputs of the batch's shard, each with its record; makes the outputs' directories.
+std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions, const std::vector<QuorinTool_BatchInput>& theInputs)
 {
   std::vector<Job> aJobs;
-  const std::vector<QuorinTool_BatchInput> anInputs = QuorinTool_BatchInputs::List (theOptions.myInputs);
-  OutputPlan aPlan (theOptions, anInputs);
-  for (const QuorinTool_BatchInput& anInput : anInputs)
+  OutputPlan aPlan (theOptions, theInputs);
+  for (const QuorinTool_BatchInput& anInput : theInputs)
   {
     if (!theOptions.myShard.Contains (anInput.myPath))
     {
@@ -454,8 +453,10 @@ QuorinTool_Command QuorinTool_Batch::Command()
 QuorinTool_Status QuorinTool_Batch::Run (const QuorinTool_BatchOptions& theOptions, std::ostream& theOut)
 {
   CheckOptions (theOptions);
-  std::vector<Job> aJobs = MakeJobs (theOptions);
-  RecordSink       aSink (theOptions.myJsonLines, theOut);
+  // Nothing is made before the inputs are listed and the records' file is open.
+  const std::vector<QuorinTool_BatchInput> anInputs = QuorinTool_BatchInputs::List (theOptions.myInputs);
+  RecordSink                               aSink (theOptions.myJsonLines, theOut);
+  std::vector<Job>                         aJobs = MakeJobs (theOptions, anInputs);
   Scheduler        aScheduler (theOptions, aJobs, aSink);
   return aScheduler.Run() ? QuorinTool_Status_Success : QuorinTool_Status_BatchFailed;
 }
