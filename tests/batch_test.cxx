@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -104,6 +105,17 @@ std::vector<Json> Comparable (const std::vector<Json>& theRecords)
     return theLeft.at ("path").get<std::string>() < theRight.at ("path").get<std::string>();
   });
   return aComparable;
+}
+
+//! The documented hash of a path: 64-bit FNV-1a over its bytes.
+uint64_t PathHash (const std::string& thePath)
+{
+  uint64_t aHash = 14695981039346656037ULL;
+  for (const char aChar : thePath)
+  {
+    aHash = (aHash ^ static_cast<unsigned char> (aChar)) * 1099511628211ULL;
+  }
+  return aHash;
 }
 
 bool IsStringOrNull (const Json& theValue)
@@ -352,6 +364,8 @@ TEST_P (BatchShardTest, ShardsPartitionTheInputs)
                                      "convert", "--out-dir", myScratch.Path() + "/out", "--to", "xbf", myDirectory}))
     {
       ExpectSchema (aRecord);
+      // The share is the documented one, so that other tools can tell where a path goes.
+      EXPECT_EQ (PathHash (aRecord["path"]) % static_cast<uint64_t> (aCount), static_cast<uint64_t> (aShard - 1));
       aShards.push_back (aRecord);
     }
   }
