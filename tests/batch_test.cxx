@@ -464,7 +464,7 @@ TEST (BatchTest, ListNamesTheInputs)
   EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
   const std::map<std::string, Json> aRecords = ByPath (ParseRecords (aRun.myOutput));
   ASSERT_EQ (aRecords.size(), 3u) << aRun.myOutput;
-  EXPECT_EQ (aRecords.at (THE_SAMPLE_STEP)["status"], "ok");
+  EXPECT_EQ (aRecords.at (THE_SAMPLE_STEP)["status"], "ok") << aRun.myOutput;
   EXPECT_EQ (aRecords.at (THE_SAMPLE_XBF)["status"], "ok");
   EXPECT_EQ (aRecords.at (aScratch.Path() + "/missing.step")["exit_code"], 2);
 }
