@@ -120,6 +120,8 @@ bench: deps
 	$(MAKE) --no-print-directory build BUILD=build-bench TYPE=Release
 	build-bench/bin/quorinxde_bench --benchmark_out=build-bench/bench.json --benchmark_out_format=json
 	/usr/bin/python3 bench/plot_scaling.py build-bench/bench.json build-bench/scaling.png
+	build-bench/bin/quorinxde_read_bench --benchmark_out=build-bench/read.json --benchmark_out_format=json
+	/usr/bin/python3 bench/startup.py build-bench/bin/quorinxde
 	BATCH_BENCH_OUT=build-bench/batch.jsonl bench/batch_throughput.sh build-bench/bin/quorinxde
 
 clean:

@@ -38,6 +38,8 @@ for handle in BaseXDE_HShape BaseXDE_HPart BaseXDE_HAssembly BaseXDE_HInstance; 
   require QuorinXDE "$xde_symbols" "quorin::internal::$handle::DynamicType() const"
   require QuorinXDE "$xde_symbols" "typeinfo for quorin::internal::$handle"
 done
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_PrivateDirectory::Make(std::"
+require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_PrivateDirectory::Remove(std::"
 require QuorinXDE "$xde_symbols" "quorin::ModelXDE_Converter::Convert(quorin::ModelData_Model const&, opencascade::handle<TDocStd_Document> const&)"
 require QuorinXDE "$xde_symbols" "quorin::ModelXDE_Converter::Convert(opencascade::handle<TDocStd_Document> const&, quorin::ModelData_Model&)"
 converter=quorin::internal::ModelXDE_DocumentConverter

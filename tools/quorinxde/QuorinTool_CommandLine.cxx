@@ -42,6 +42,12 @@ const char THE_OPTIONS[] =
   "                          NoConversion, SystemLocale, in any letter case; it concerns\n"
   "                          STEP only: Open CASCADE has no such setting for IGES, and\n"
   "                          .xbf and .xml hold Unicode\n"
+  "  --no-healing            reads STEP and IGES without Open CASCADE's shape healing, which\n"
+  "                          otherwise repairs the shapes after translation (a quarter to\n"
+  "                          a half of the read time): faster, but the shapes stay as the\n"
+  "                          file has them, and a face the file gives badly (a gap in its\n"
+  "                          boundary, a wrong orientation, a missing curve) is left broken;\n"
+  "                          names, colours, layers and the structure are read the same\n"
   "  -h, --help              prints this help\n"
   "  --version               prints the versions of the program, the library and Open\n"
   "                          CASCADE\n";
@@ -120,6 +126,7 @@ void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
   QuorinTool_CommandLine::AddValue (theApp, "--codepage", "a code page", [&theOptions] (const std::string& theValue) {
     theOptions.myCodePage = CodePageArgument (theValue);
   });
+  QuorinTool_CommandLine::AddFlag (theApp, "--no-healing", theOptions.myNoHealing);
   theApp.add_flag_callback ("--version", [] { throw VersionRequest(); })->trigger_on_parse();
 }
 

@@ -84,6 +84,7 @@ QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
   QuorinTool_ReadOptions anOptions;
   anOptions.myShowProgress = QuorinTool_Progress::IsWanted (myQuiet);
   anOptions.myCodePage     = myCodePage;
+  anOptions.myHealing      = !myNoHealing;
   return anOptions;
 }
 

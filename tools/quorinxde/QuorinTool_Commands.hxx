@@ -27,13 +27,14 @@ struct QuorinTool_Options
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
+  bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
   QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
 
-  //! How every command reads its files: progress unless quiet, and the code page.
+  //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;
 };
 

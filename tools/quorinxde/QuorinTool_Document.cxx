@@ -5,6 +5,7 @@
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
+#include <QuorinTool_ReadResources.hxx>
 #include <QuorinTool_Supervisor.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
@@ -259,6 +260,8 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "not a readable STEP file");
   }
+  const std::unique_ptr<QuorinTool_ReadResources> aResources (
+    theOptions.myHealing ? nullptr : new QuorinTool_ReadResources ("STEP", thePath));
   const bool isDone = TransferWithProgress (thePath, theOptions.myShowProgress, [&] (const Message_ProgressRange& theRange) {
     return aReader.Transfer (theDoc, theRange) == Standard_True;
   });
@@ -268,7 +271,8 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   }
 }
 
-void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::handle<TDocStd_Document> theDoc)
+void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
+               opencascade::handle<TDocStd_Document> theDoc)
 {
   IGESCAFControl_Reader aReader;
   aReader.SetNameMode (Standard_True);
@@ -278,7 +282,9 @@ void ReadIges (const std::string& thePath, bool theShowProgress, opencascade::ha
   {
     throw InputError (thePath, "not a readable IGES file");
   }
-  const bool isDone = TransferWithProgress (thePath, theShowProgress, [&] (const Message_ProgressRange& theRange) {
+  const std::unique_ptr<QuorinTool_ReadResources> aResources (
+    theOptions.myHealing ? nullptr : new QuorinTool_ReadResources ("IGES", thePath));
+  const bool isDone = TransferWithProgress (thePath, theOptions.myShowProgress, [&] (const Message_ProgressRange& theRange) {
     return aReader.Transfer (theDoc, theRange) == Standard_True;
   });
   if (!isDone)
@@ -537,7 +543,7 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   }
   else
   {
-    ReadIges (thePath, theOptions.myShowProgress, aDocument.Document());
+    ReadIges (thePath, theOptions, aDocument.Document());
   }
   CheckHasShapes (thePath, aDocument.Document());
   return aDocument;

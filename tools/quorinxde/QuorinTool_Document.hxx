@@ -38,6 +38,8 @@ struct QuorinTool_ReadOptions
   std::string myCodePage;             //!< STEP only: the code page its text is written in, as
                                       //!< QuorinTool_CodePage::Find() names it; empty for
                                       //!< Open CASCADE's setting (UTF-8 unless changed)
+  bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
+                                      //!< the shapes read (QuorinTool_ReadResources)
 };
 
 //! An XCAF document of the program: a new one, or one read from a file. It is closed when
