@@ -535,6 +535,53 @@ TEST (BatchTest, TwoInputsOfOneOutputConvertOnce)
                HasSubstr ("the output of another input"));
 }
 
+//! A global option of the batch and the arguments its workers must be given for it.
+struct PassedCase
+{
+  std::string              myWhat;
+  std::vector<std::string> myOption;
+  std::string              myWorkerArguments; //!< a part of the worker's command line
+};
+
+void PrintTo (const PassedCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
+
+class BatchPassedOptionTest : public ::testing::TestWithParam<PassedCase>
+{
+};
+
+TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aWorker = aScratch.Path() + "/recording-worker";
+  WriteFile (aWorker, "#!/bin/sh\n"
+                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n"
+                      "exec '" QUORINXDE_TOOL "' \"$@\"\n");
+  ::chmod (aWorker.c_str(), 0755);
+  std::vector<std::string> anArgs = GetParam().myOption;
+  anArgs.insert (anArgs.end(), {THE_SAMPLE_STEP, THE_SAMPLE_XBF});
+  const ProcessResult aRun = RunBatch (anArgs, {{"QUORINXDE_BATCH_WORKER", aWorker}});
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError << aRun.myOutput;
+  std::istringstream aLines (ReadFile (aScratch.Path() + "/arguments"));
+  size_t             aCount = 0;
+  for (std::string aLine; std::getline (aLines, aLine); ++aCount)
+  {
+    EXPECT_THAT (aLine, HasSubstr (GetParam().myWorkerArguments));
+    EXPECT_THAT (aLine, HasSubstr ("-- "));
+  }
+  EXPECT_EQ (aCount, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Options, BatchPassedOptionTest,
+  ::testing::Values (PassedCase {"Quiet", {}, "stats -q"},
+                     PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
+                     PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
+                     PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5"}),
+  [] (const ::testing::TestParamInfo<PassedCase>& theInfo) { return theInfo.param.myWhat; });
+
 TEST (BatchTest, EmptyDirectoryIsNoFailure)
 {
   const ScratchDirectory aScratch;

@@ -151,6 +151,10 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   {
     anArguments.insert (anArguments.end(), {"--codepage", theOptions.myCodePage});
   }
+  if (theOptions.myNoHealing)
+  {
+    anArguments.push_back ("--no-healing");
+  }
   if (theOptions.myTimeout > 0.0)
   {
     std::ostringstream aSeconds;
@@ -442,10 +446,11 @@ QuorinTool_Command QuorinTool_Batch::Command()
           [anOptions] (CLI::App& theApp, QuorinTool_Options&) { AddOptions (theApp, *anOptions); },
           [anOptions] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
             QuorinTool_BatchOptions aBatch = *anOptions;
-            aBatch.myInputs   = theOptions.myFiles;
-            aBatch.myQuiet    = theOptions.myQuiet;
-            aBatch.myTimeout  = theOptions.myTimeout;
-            aBatch.myCodePage = theOptions.myCodePage;
+            aBatch.myInputs    = theOptions.myFiles;
+            aBatch.myQuiet     = theOptions.myQuiet;
+            aBatch.myTimeout   = theOptions.myTimeout;
+            aBatch.myCodePage  = theOptions.myCodePage;
+            aBatch.myNoHealing = theOptions.myNoHealing;
             return Run (aBatch, theOut);
           }};
 }

@@ -29,6 +29,7 @@ struct QuorinTool_BatchOptions
   double                   myTimeout = 0.0;      //!< seconds per input; 0 for no deadline
   bool                     myQuiet   = false;    //!< no progress line
   std::string              myCodePage;           //!< passed on to every worker; empty when not given
+  bool                     myNoHealing = false;  //!< passed on to every worker
 };
 
 //! Runs a command on many inputs, each in a worker process of its own (Open CASCADE's STEP
