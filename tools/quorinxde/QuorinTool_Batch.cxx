@@ -3,6 +3,7 @@
 #include <QuorinTool_Batch.hxx>
 
 #include <QuorinTool_BatchInputs.hxx>
+#include <QuorinTool_BatchOutputs.hxx>
 #include <QuorinTool_BatchPool.hxx>
 #include <QuorinTool_BatchRecord.hxx>
 #include <QuorinTool_Document.hxx>
@@ -11,7 +12,6 @@
 #include <CLI/CLI.hpp>
 
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,22 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <sstream>
-#include <system_error>
-#include <utility>
 
 namespace quorin {
 namespace tool {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char THE_USAGE[] =
   "batch [--command stats|convert] [--jobs N] [--shard K/N] [--out-dir DIR --to EXT]\n"
@@ -167,70 +160,6 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   return anArguments;
 }
 
-//! The identity of an existing file, to tell whether two names are the same file.
-bool Identity (const std::string& thePath, std::pair<dev_t, ino_t>& theIdentity)
-{
-  struct stat aStat;
-  if (::stat (thePath.c_str(), &aStat) != 0)
-  {
-    return false;
-  }
-  theIdentity = {aStat.st_dev, aStat.st_ino};
-  return true;
-}
-
-//! Where each input's conversion goes, and which inputs cannot be converted there.
-class OutputPlan
-{
-public:
-  OutputPlan (const QuorinTool_BatchOptions& theOptions, const std::vector<QuorinTool_BatchInput>& theInputs)
-  : myOptions (theOptions)
-  {
-    for (const QuorinTool_BatchInput& anInput : theInputs)
-    {
-      std::pair<dev_t, ino_t> anIdentity;
-      if (Identity (anInput.myPath, anIdentity))
-      {
-        myInputs.insert (anIdentity);
-      }
-    }
-  }
-
-  std::string OutputOf (const QuorinTool_BatchInput& theInput) const
-  {
-    fs::path anOutput = fs::path (myOptions.myOutDir) / theInput.myRelative;
-    anOutput.replace_extension ("." + myOptions.myTo);
-    return anOutput.string();
-  }
-
-  //! Makes the output's directory; the reason the input cannot be converted, empty when it can.
-  std::string Prepare (const std::string& theOutput)
-  {
-    if (!myOutputs.insert (fs::path (theOutput).lexically_normal().string()).second)
-    {
-      return "cannot write " + theOutput + ": it is the output of another input of the batch";
-    }
-    std::pair<dev_t, ino_t> anIdentity;
-    if (Identity (theOutput, anIdentity) && myInputs.count (anIdentity) != 0)
-    {
-      return "cannot write " + theOutput + ": it is an input of the batch";
-    }
-    std::error_code anError;
-    const fs::path  aDirectory = fs::path (theOutput).parent_path();
-    if (!aDirectory.empty())
-    {
-      fs::create_directories (aDirectory, anError);
-    }
-    return anError ? "cannot write " + theOutput + ": cannot make " + aDirectory.string() + ": " + anError.message()
-                   : std::string();
-  }
-
-private:
-  const QuorinTool_BatchOptions&    myOptions;
-  std::set<std::pair<dev_t, ino_t>> myInputs;
-  std::set<std::string>             myOutputs;
-};
-
 //! Where the records go, each flushed as it is written so that a reader sees it at once.
 class RecordSink
 {
@@ -332,18 +261,18 @@ struct Job
 std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions, const std::vector<QuorinTool_BatchInput>& theInputs)
 {
   std::vector<Job> aJobs;
-  OutputPlan aPlan (theOptions, theInputs);
+  QuorinTool_BatchOutputs anOutputs (theOptions.myOutDir, theOptions.myTo, theInputs);
   for (const QuorinTool_BatchInput& anInput : theInputs)
   {
     if (!theOptions.myShard.Contains (anInput.myPath))
     {
       continue;
     }
-    const std::string anOutput = theOptions.myCommand == "convert" ? aPlan.OutputOf (anInput) : std::string();
+    const std::string anOutput = theOptions.myCommand == "convert" ? anOutputs.OutputOf (anInput) : std::string();
     aJobs.push_back ({anInput, anOutput, QuorinTool_BatchRecord (anInput.myPath, theOptions.myCommand, anOutput), false});
     if (!anOutput.empty())
     {
-      const std::string aRefusal = aPlan.Prepare (anOutput);
+      const std::string aRefusal = anOutputs.Prepare (anOutput);
       if (!aRefusal.empty())
       {
         aJobs.back().myRecord.Refuse (aRefusal);
