@@ -579,7 +579,8 @@ INSTANTIATE_TEST_SUITE_P (
   ::testing::Values (PassedCase {"Quiet", {}, "stats -q"},
                      PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
                      PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
-                     PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5"}),
+                     PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5 "},
+                     PassedCase {"ShortTimeout", {"--timeout", "0.2"}, "--timeout 0.2 "}),
   [] (const ::testing::TestParamInfo<PassedCase>& theInfo) { return theInfo.param.myWhat; });
 
 TEST (BatchTest, EmptyDirectoryIsNoFailure)

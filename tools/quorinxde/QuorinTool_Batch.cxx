@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace quorin {
 namespace tool {
@@ -150,10 +150,10 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   }
   if (theOptions.myTimeout > 0.0)
   {
-    std::ostringstream aSeconds;
-    aSeconds.precision (17);
-    aSeconds << theOptions.myTimeout;
-    anArguments.insert (anArguments.end(), {"--timeout", aSeconds.str()});
+    // The shortest text that reads back as the same number: "0.2", not "0.20000000000000001".
+    char aSeconds[64];
+    const std::to_chars_result aText = std::to_chars (aSeconds, aSeconds + sizeof (aSeconds), theOptions.myTimeout);
+    anArguments.insert (anArguments.end(), {"--timeout", std::string (aSeconds, aText.ptr)});
   }
   // A file name that begins with '-' is still a file name.
   anArguments.push_back ("--");
