@@ -208,7 +208,10 @@ public:
     Show();
   }
 
-  ~ProgressLine()
+  ~ProgressLine() { Clear(); }
+
+  //! Empties the line, so that a record written to the same terminal starts on a line of its own.
+  void Clear() const
   {
     if (myIsShown)
     {
@@ -348,6 +351,7 @@ private:
 
   void End (const Job& theJob)
   {
+    myProgress.Clear();
     mySink.Write (theJob.myRecord.Line());
     isSuccess = isSuccess && theJob.myRecord.IsSuccess();
     myProgress.Count (theJob.myRecord.IsSuccess());
