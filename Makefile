@@ -112,14 +112,15 @@ fuzz: deps-clang
 
 # Speed, scaling and memory side by side with Open CASCADE's own walks: a table of ratios
 # per document size, and the measurements as JSON in build-bench/bench.json. Not a test.
-# The scaling plot is drawn with Debian's matplotlib into build-bench/scaling.png.
+# The scaling plot is drawn with Debian's matplotlib into build-bench/scaling.png, the plot
+# of the layer and colour tables into build-bench/tables.png.
 BENCH_PACKAGES := python3-matplotlib
 
 bench: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	$(MAKE) --no-print-directory build BUILD=build-bench TYPE=Release
 	build-bench/bin/quorinxde_bench --benchmark_out=build-bench/bench.json --benchmark_out_format=json
-	/usr/bin/python3 bench/plot_scaling.py build-bench/bench.json build-bench/scaling.png
+	/usr/bin/python3 bench/plot_scaling.py build-bench/bench.json build-bench/scaling.png build-bench/tables.png
 	build-bench/bin/quorinxde_read_bench --benchmark_out=build-bench/read.json --benchmark_out_format=json
 	/usr/bin/python3 bench/startup.py build-bench/bin/quorinxde
 	BATCH_BENCH_OUT=build-bench/batch.jsonl bench/batch_throughput.sh build-bench/bin/quorinxde

@@ -5,8 +5,11 @@
 #include <QuorinBench_Alternation.hxx>
 #include <QuorinBench_ExplorerWalk.hxx>
 #include <QuorinBench_FloorWalk.hxx>
+#include <QuorinBench_ImportDigest.hxx>
+#include <QuorinBench_ManyTables.hxx>
 #include <QuorinBench_Memory.hxx>
 #include <QuorinBench_MinimalWriter.hxx>
+#include <QuorinBench_PhysicalFloor.hxx>
 #include <QuorinBench_SizedDocument.hxx>
 #include <QuorinBench_StyleBaseline.hxx>
 
@@ -20,10 +23,13 @@
 
 #include <NCollection_Sequence.hxx>
 #include <TDF_Label.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -111,7 +117,33 @@ void Expect (Failure& theFailure, const char* theWhat, size_t theFound, size_t t
   }
 }
 
-//! The floor walk as a baseline side, checked against the distinct labels of the summary.
+//! What the physical floor walk reads of the document, once and untimed: what every side
+//! that reads the whole document is checked against.
+struct FloorReference
+{
+  size_t                   myLabels   = 0;
+  size_t                   myChecksum = 0;
+  QuorinBench_ImportDigest myDigest;
+};
+
+const FloorReference& ReferenceOf (const QuorinBench_SizedDocument& theDoc)
+{
+  static std::map<const QuorinBench_SizedDocument*, FloorReference> THE_REFERENCES;
+  const auto aFound = THE_REFERENCES.find (&theDoc);
+  if (aFound != THE_REFERENCES.end())
+  {
+    return aFound->second;
+  }
+  QuorinBench_PhysicalFloor aWalk (theDoc.Document());
+  FloorReference aReference;
+  aReference.myLabels   = aWalk.Walk();
+  aReference.myChecksum = aWalk.Checksum();
+  aReference.myDigest   = aWalk.Digest();
+  return THE_REFERENCES.emplace (&theDoc, aReference).first->second;
+}
+
+//! The floor walk as a baseline side, checked against the distinct labels of the summary and
+//! the physical floor's checksum.
 QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
 {
   auto aWalk   = std::make_shared<QuorinBench_FloorWalk> (theDoc.Document());
@@ -119,13 +151,28 @@ QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& th
   return {nullptr,
           [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
           [&theDoc, &theFailure, aWalk, aLabels] {
-            benchmark::DoNotOptimize (aWalk->Checksum());
             Expect (theFailure, "floor walk labels", *aLabels, theDoc.Summary().myLabels);
+            Expect (theFailure, "floor walk checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
+          }};
+}
+
+//! The physical floor walk as a baseline side, checked like the floor walk; the reference it
+//! is checked against is its own first walk, so the check is of what the summary counted and
+//! of a walk that reads the same on every round.
+QuorinBench_Side PhysicalFloorSide (const QuorinBench_SizedDocument& theDoc, Failure& theFailure)
+{
+  auto aWalk   = std::make_shared<QuorinBench_PhysicalFloor> (theDoc.Document());
+  auto aLabels = std::make_shared<size_t> (0);
+  return {nullptr,
+          [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
+          [&theDoc, &theFailure, aWalk, aLabels] {
+            Expect (theFailure, "physical floor labels", *aLabels, theDoc.Summary().myLabels);
+            Expect (theFailure, "physical floor checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
           }};
 }
 
 //! The import into a new model as a side, classic unless parameters are given; the model is
-//! dropped outside the timed call.
+//! checked against what the physical floor read and dropped outside the timed call.
 QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
                              Failure&                             theFailure,
                              const ModelXDE_ConversionParameters* theParameters = nullptr)
@@ -145,6 +192,14 @@ QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
           [&theDoc, &theFailure, aModel] {
             Expect (theFailure, "imported roots", aModel->NumberOfRoots(),
                     static_cast<size_t> (theDoc.FreeShapes().Length()));
+            if (theFailure.empty())
+            {
+              const std::string aDifference = QuorinBench_ImportDigest::Of (*aModel).Difference (ReferenceOf (theDoc).myDigest);
+              if (!aDifference.empty())
+              {
+                theFailure = "imported model, " + aDifference;
+              }
+            }
             *aModel = ModelData_Model();
           }};
 }
@@ -156,6 +211,16 @@ void ImportVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
   QuorinBench_Alternation anAlternation ({
     ImportSide (aDoc, aFailure),
     FloorSide (aDoc, aFailure)});
+  RunPair (theState, theSize, anAlternation, aFailure);
+}
+
+void ImportVsPhysicalFloor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure aFailure;
+  QuorinBench_Alternation anAlternation ({
+    ImportSide (aDoc, aFailure),
+    PhysicalFloorSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -258,6 +323,89 @@ struct AttributeMaps
   internal::BaseXDE_ShapeNameMap  myNames;
 };
 
+//! How our colours of all roots and the baseline's agree, entry by entry: each entry the same
+//! in both, or differing under a documented rule of the library, or not explained.
+struct StyleAgreement
+{
+  size_t      mySame          = 0;
+  size_t      myHidden        = 0; //!< hidden styles carry no colour
+  size_t      myParentColor   = 0; //!< a sub-shape colour equal to what it inherits is not recorded
+  size_t      myEmptyCompound = 0; //!< an empty compound takes no colour
+  size_t      myUnexplained   = 0;
+  std::string myFirstUnexplained;
+};
+
+bool IsSameColor (const Quantity_Color& theLeft, const Quantity_Color& theRight)
+{
+  return theLeft.Rgb() == theRight.Rgb();
+}
+
+bool IsEmptyCompound (const TopoDS_Shape& theShape)
+{
+  return theShape.ShapeType() == TopAbs_COMPOUND && !TopoDS_Iterator (theShape).More();
+}
+
+void Unexplained (StyleAgreement& theAgreement, const char* theWhat, const TopoDS_Shape& theShape)
+{
+  if (theAgreement.myUnexplained++ == 0)
+  {
+    theAgreement.myFirstUnexplained = std::string (theWhat) + " (a shape of type " + std::to_string (static_cast<int> (theShape.ShapeType())) + ")";
+  }
+}
+
+//! Runs our query and the baseline once, untimed, and compares their colours entry by entry.
+StyleAgreement CompareStyles (const QuorinBench_SizedDocument& theDoc)
+{
+  internal::BaseXDE_ShapeColorMap anOurs, aBaseline;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  theDoc.Holder().ShapeAttributes (anOurs, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  QuorinBench_StyleBaseline::NoteMap aNotes;
+  QuorinBench_StyleBaseline().Collect (theDoc.FreeShapes(), aBaseline, &aNotes);
+  StyleAgreement anAgreement;
+  for (const auto& anEntry : aBaseline)
+  {
+    const auto anOur = anOurs.find (anEntry.first);
+    if (anOur != anOurs.end() && IsSameColor (anOur->second, anEntry.second))
+    {
+      ++anAgreement.mySame;
+      continue;
+    }
+    const QuorinBench_StyleBaseline::Note& aNote = aNotes.at (anEntry.first);
+    if (aNote.myIsHidden)
+    {
+      ++anAgreement.myHidden;
+    }
+    else if (aNote.myIsParentColor && anOur == anOurs.end())
+    {
+      ++anAgreement.myParentColor;
+    }
+    else if (IsEmptyCompound (anEntry.first))
+    {
+      ++anAgreement.myEmptyCompound;
+    }
+    else
+    {
+      Unexplained (anAgreement, anOur == anOurs.end() ? "a colour of the baseline only" : "a colour that differs", anEntry.first);
+    }
+  }
+  for (const auto& anEntry : anOurs)
+  {
+    if (aBaseline.find (anEntry.first) != aBaseline.end())
+    {
+      continue;
+    }
+    if (IsEmptyCompound (anEntry.first))
+    {
+      ++anAgreement.myEmptyCompound;
+    }
+    else
+    {
+      Unexplained (anAgreement, "a colour of ours only", anEntry.first);
+    }
+  }
+  return anAgreement;
+}
+
 //! The style baseline as a side: it must find colours wherever the library does.
 QuorinBench_Side StyleSide (const QuorinBench_SizedDocument& theDoc,
                             std::shared_ptr<const size_t>    theOurColors,
@@ -312,6 +460,19 @@ void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
     aFinish();
     Expect (aFailure, "colours of the roots given as labels", *aLabelColors, *aRootColors);
   };
+  const StyleAgreement anAgreement = CompareStyles (aDoc);
+  if (anAgreement.myUnexplained != 0)
+  {
+    aFailure = std::to_string (anAgreement.myUnexplained) + " colours differ from the baseline's under no documented rule (first: "
+             + anAgreement.myFirstUnexplained + "); " + std::to_string (anAgreement.mySame) + " agree, "
+             + std::to_string (anAgreement.myHidden) + " hidden, " + std::to_string (anAgreement.myParentColor) + " inherited, "
+             + std::to_string (anAgreement.myEmptyCompound) + " empty compounds";
+  }
+  theState.counters["agree_same"]           = static_cast<double> (anAgreement.mySame);
+  theState.counters["agree_hidden"]         = static_cast<double> (anAgreement.myHidden);
+  theState.counters["agree_parent_colour"]  = static_cast<double> (anAgreement.myParentColor);
+  theState.counters["agree_empty_compound"] = static_cast<double> (anAgreement.myEmptyCompound);
+  theState.counters["agree_unexplained"]    = static_cast<double> (anAgreement.myUnexplained);
   QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
                                           StyleSide (aDoc, aRootColors, aFailure)});
   RunRounds (theState, theSize, anAlternation, aFailure, true);
@@ -454,6 +615,66 @@ void DeepChainPerLevel (benchmark::State& theState, QuorinBench_Size theSize)
   theState.counters["attributes_ns_per_level"] = PerItem (anAttributes, aDepth);
 }
 
+//! The size of a table row's table: 1k, 5k and 20k entries (small, medium, large).
+size_t TableEntries (QuorinBench_Size theSize)
+{
+  return theSize == QuorinBench_Small ? 1000 : theSize == QuorinBench_Medium ? 5000 : 20000;
+}
+
+//! Not timed by rounds: one export of a model that fills a document table, against the same
+//! table filled through the XCAFDoc setters that search it at every call; both costs per
+//! entry in the counters, which stay flat where the cost is linear.
+template <typename MakeModel, typename FillByTool, typename Count>
+void TableRow (benchmark::State& theState,
+               QuorinBench_Size  theSize,
+               const char*       theWhat,
+               MakeModel         theMakeModel,
+               FillByTool        theFillByTool,
+               Count             theCount)
+{
+  const size_t          anEntries = TableEntries (theSize);
+  const ModelData_Model aModel    = theMakeModel (anEntries);
+  double anExport = 0.0, aTool = 0.0;
+  Failure aFailure;
+  for (auto _ : theState)
+  {
+    BaseXDE_DocModelImpl anExported;
+    auto aStart = std::chrono::steady_clock::now();
+    ModelXDE_Converter::Convert (aModel, anExported.Document());
+    anExport = NanosecondsSince (aStart);
+    Expect (aFailure, (std::string ("exported ") + theWhat).c_str(), theCount (anExported.Document()), anEntries);
+
+    BaseXDE_DocModelImpl aFilled;
+    aStart = std::chrono::steady_clock::now();
+    const size_t aFound = theFillByTool (aFilled.Document(), anEntries);
+    aTool = NanosecondsSince (aStart);
+    Expect (aFailure, (std::string (theWhat) + " set through the tool").c_str(), aFound, anEntries);
+  }
+  if (!aFailure.empty())
+  {
+    theState.SkipWithError (aFailure.c_str());
+  }
+  test::SyntheticSummary anItems;
+  anItems.myLabels      = anEntries;
+  anItems.myOccurrences = anEntries;
+  SetCounters (theState, anItems, "", "ns", anExport, aTool);
+  theState.counters["entries"]                  = static_cast<double> (anEntries);
+  theState.counters["export_ns_per_entry"]      = PerItem (anExport, anEntries);
+  theState.counters["tool_ns_per_entry"]        = PerItem (aTool, anEntries);
+}
+
+void ExportLayersPerLayer (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  TableRow (theState, theSize, "layers", &QuorinBench_ManyTables::LayerModel, &QuorinBench_ManyTables::AddLayersByName,
+            &QuorinBench_ManyTables::Layers);
+}
+
+void ExportColorsPerColor (benchmark::State& theState, QuorinBench_Size theSize)
+{
+  TableRow (theState, theSize, "colours", &QuorinBench_ManyTables::ColorModel, &QuorinBench_ManyTables::SetColorsByValue,
+            &QuorinBench_ManyTables::Colors);
+}
+
 using RowFunction = void (*) (benchmark::State&, QuorinBench_Size);
 
 struct Row
@@ -466,6 +687,7 @@ struct Row
 
 const Row THE_ROWS[] = {
   {"import_vs_floor",      &ImportVsFloor,         true,  false},
+  {"import_vs_physical_floor", &ImportVsPhysicalFloor, true, false},
   {"import_vs_explorer",   &ImportVsExplorer,      true,  false},
   {"export_vs_minimal",    &ExportVsMinimalWriter, true,  false},
   {"lossless_import_vs_classic", &LosslessImportVsClassic, true, false},
@@ -474,6 +696,8 @@ const Row THE_ROWS[] = {
   {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
   {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},
   {"deep_chain_per_level", &DeepChainPerLevel,     false, false},
+  {"export_layers_per_layer", &ExportLayersPerLayer, false, false},
+  {"export_colors_per_color", &ExportColorsPerColor, false, false},
 };
 
 } // namespace

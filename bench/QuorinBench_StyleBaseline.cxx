@@ -41,9 +41,12 @@ XCAFPrs_Style Effective (const XCAFPrs_Style& theOwn, const XCAFPrs_Style& thePa
 
 } // namespace
 
-size_t QuorinBench_StyleBaseline::Collect (const TDF_LabelSequence& theRoots, internal::BaseXDE_ShapeColorMap& theColors)
+size_t QuorinBench_StyleBaseline::Collect (const TDF_LabelSequence&         theRoots,
+                                           internal::BaseXDE_ShapeColorMap& theColors,
+                                           NoteMap*                         theNotes)
 {
   myColors        = &theColors;
+  myNotes         = theNotes;
   size_t aSettings = 0;
   for (TDF_LabelSequence::Iterator anIter (theRoots); anIter.More(); anIter.Next())
   {
@@ -53,22 +56,40 @@ size_t QuorinBench_StyleBaseline::Collect (const TDF_LabelSequence& theRoots, in
     TopoDS_Shape aShape;
     if (XCAFDoc_ShapeTool::GetShape (anIter.Value(), aShape))
     {
-      Propagate (aShape, XCAFPrs_Style(), true);
+      Propagate (aShape, XCAFPrs_Style(), true, false);
     }
   }
   mySettings.Clear();
   myColors = nullptr;
+  myNotes  = nullptr;
   return aSettings;
 }
 
-void QuorinBench_StyleBaseline::Propagate (const TopoDS_Shape& theShape, const XCAFPrs_Style& theParentStyle, bool theIsForced)
+void QuorinBench_StyleBaseline::Record (const TopoDS_Shape&   theShape,
+                                        const Quantity_Color& theColor,
+                                        bool                  theIsParentColor,
+                                        bool                  theIsHidden)
+{
+  myColors->emplace (theShape, theColor);
+  if (myNotes != nullptr)
+  {
+    myNotes->emplace (theShape, Note {theIsHidden, theIsParentColor});
+  }
+}
+
+void QuorinBench_StyleBaseline::Propagate (const TopoDS_Shape&  theShape,
+                                           const XCAFPrs_Style& theParentStyle,
+                                           bool                 theIsForced,
+                                           bool                 theIsHidden)
 {
   XCAFPrs_Style aStyle    = theParentStyle;
   bool          isChanged = false;
+  bool          isHidden  = theIsHidden;
   if (const XCAFPrs_Style* anOwn = mySettings.Seek (theShape))
   {
     aStyle    = Effective (*anOwn, theParentStyle);
     isChanged = !aStyle.IsEqual (theParentStyle);
+    isHidden  = isHidden || !anOwn->IsVisible();
   }
   const TopAbs_ShapeEnum aType = theShape.ShapeType();
   bool isRecorded = false;
@@ -76,19 +97,21 @@ void QuorinBench_StyleBaseline::Propagate (const TopoDS_Shape& theShape, const X
   {
     if (IsSurfaceType (aType) && aStyle.IsSetColorSurf())
     {
-      myColors->emplace (theShape, aStyle.GetColorSurf());
+      Record (theShape, aStyle.GetColorSurf(),
+              theParentStyle.IsSetColorSurf() && theParentStyle.GetColorSurf().IsEqual (aStyle.GetColorSurf()), isHidden);
       isRecorded = true;
     }
     else if (IsCurveType (aType) && aStyle.IsSetColorCurv())
     {
-      myColors->emplace (theShape, aStyle.GetColorCurv());
+      Record (theShape, aStyle.GetColorCurv(),
+              theParentStyle.IsSetColorCurv() && theParentStyle.GetColorCurv().IsEqual (aStyle.GetColorCurv()), isHidden);
       isRecorded = true;
     }
   }
   const bool isForcedBelow = (isChanged || theIsForced) && !isRecorded;
   for (TopoDS_Iterator anIter (theShape, Standard_True, Standard_True); anIter.More(); anIter.Next())
   {
-    Propagate (anIter.Value(), aStyle, isForcedBelow);
+    Propagate (anIter.Value(), aStyle, isForcedBelow, isHidden);
   }
 }
 

@@ -13,19 +13,48 @@ import matplotlib.pyplot as plt  # noqa: E402
 SIZES = ["small", "medium", "large"]
 
 
-def rows(theBenchmarks):
-    """{row: {size: benchmark}} for the timed rows."""
+def rows(theBenchmarks, theIsTable=False):
+    """{row: {size: benchmark}} for the rows over the synthetic documents, or with theIsTable
+    for the rows that fill a document table, whose sizes are their numbers of entries."""
     aRows = {}
     for aBenchmark in theBenchmarks:
         aSize, aRow = aBenchmark["name"].split("/")[:2]
-        if "ours_ns_per_label" in aBenchmark and aSize in SIZES:
+        if "ours_ns_per_label" in aBenchmark and aSize in SIZES and ("entries" in aBenchmark) == theIsTable:
             aRows.setdefault(aRow, {})[aSize] = aBenchmark
     return aRows
 
 
-def main(theJson, thePng):
+def plot_tables(theBenchmarks, thePng):
+    """The export of a model that fills a document table against the tools' setters that
+    search the table at every call, per entry against the number of entries."""
+    aRows = rows(theBenchmarks, True)
+    if not aRows:
+        return
+    aFigure, anAxis = plt.subplots(1, 1, figsize=(7, 4.5))
+    for aRow, aBySize in sorted(aRows.items()):
+        aSizes = [aSize for aSize in SIZES if aSize in aBySize]
+        anEntries = [aBySize[s]["entries"] for s in aSizes]
+        (aLine,) = anAxis.plot(anEntries, [aBySize[s]["export_ns_per_entry"] / 1000.0 for s in aSizes],
+                               marker="o", label=aRow + ": export")
+        anAxis.plot(anEntries, [aBySize[s]["tool_ns_per_entry"] / 1000.0 for s in aSizes],
+                    linestyle="--", marker=".", color=aLine.get_color(), label=aRow + ": XCAFDoc setter by name or value")
+    anAxis.set_xscale("log")
+    anAxis.set_yscale("log")
+    anAxis.set_xlabel("entries in the table")
+    anAxis.set_ylabel("µs per entry")
+    anAxis.grid(True, which="both", alpha=0.3)
+    anAxis.legend(fontsize="small")
+    aFigure.suptitle("Layer and colour tables: flat is linear, rising is quadratic")
+    aFigure.tight_layout()
+    aFigure.savefig(thePng, dpi=110)
+
+
+def main(theJson, thePng, theTablesPng=None):
     with open(theJson) as aFile:
-        aRows = rows(json.load(aFile)["benchmarks"])
+        aBenchmarks = json.load(aFile)["benchmarks"]
+    if theTablesPng is not None:
+        plot_tables(aBenchmarks, theTablesPng)
+    aRows = rows(aBenchmarks)
     aFigure, anAxes = plt.subplots(1, 2, figsize=(12, 4.5))
     for aRow, aBySize in sorted(aRows.items()):
         aSizes = [aSize for aSize in SIZES if aSize in aBySize]
@@ -51,6 +80,6 @@ def main(theJson, thePng):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: plot_scaling.py BENCH_JSON OUT_PNG")
-    main(sys.argv[1], sys.argv[2])
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: plot_scaling.py BENCH_JSON OUT_PNG [OUT_TABLES_PNG]")
+    main(*sys.argv[1:])

@@ -1,5 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
+#include <QuorinBench_Mesh.hxx>
 #include <QuorinBench_Rows.hxx>
 #include <QuorinBench_TableReporter.hxx>
 
@@ -14,6 +15,7 @@
 int main (int theArgc, char** theArgv)
 {
   quorin::bench::QuorinBench_Rows::Register();
+  quorin::bench::QuorinBench_Mesh::Register();
   benchmark::Initialize (&theArgc, theArgv);
   if (benchmark::ReportUnrecognizedArguments (theArgc, theArgv))
   {

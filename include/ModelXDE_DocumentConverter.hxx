@@ -3,10 +3,12 @@
 #ifndef ModelXDE_DocumentConverter_HeaderFile
 #define ModelXDE_DocumentConverter_HeaderFile
 
+#include <BaseXDE_LabelHash.hxx>
 #include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
 
+#include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_ElementTarget.hxx>
 #include <ModelData_Layer.hxx>
@@ -19,8 +21,12 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 
+#include <unordered_map>
+
 namespace quorin {
 namespace internal {
+
+struct BaseXDE_LabelAttributes;
 
 //! The records that name the label to convert, one per kind of element.
 class ModelXDE_DocumentConverterHelper
@@ -135,17 +141,26 @@ protected:
                                       const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
 private:
+  //! ConvertLayer() and ConvertColor() of what the label's one scan found.
+  void ConvertLayer (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget);
+  void ConvertColor (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+
   //! Hides the target's element when the parameters carry visibility and the label is marked
   //! invisible.
-  void ConvertVisibility (const TDF_Label& theLabel, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+  void ConvertVisibility (const BaseXDE_LabelAttributes&                      theAttributes,
+                          const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
   //! Names, colours and, as the parameters ask, hides and layers the sub-shapes of the part's
   //! label on its representation.
   void ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep);
 
+  //! The repository's appearance of the label's colour, generic before surface before curve;
+  //! null when it has none. Each colour label's colour is converted once per import.
+  const ModelData_Appearance* LabelAppearance (const BaseXDE_LabelAttributes& theAttributes) const;
+
   //! Calls theAdd with the model layer of each layer the label is on, in the layer tool's order.
   template <typename Add>
-  void ForEachLayer (const TDF_Label& theLabel, const Add& theAdd);
+  void ForEachLayer (const BaseXDE_LabelAttributes& theAttributes, const Add& theAdd);
 
 private:
   ModelXDE_ConversionParameters          myParameters;
@@ -154,6 +169,8 @@ private:
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
   ModelG_ModelBuilder                    myBuilder;
   ModelXDE_LabelMap<ModelData_Layer>     myLayers;
+  //! Per colour label met, the repository's appearance of its colour; null without one.
+  mutable std::unordered_map<TDF_Label, ModelData_Appearance, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myAppearances;
 };
 
 } // namespace internal

@@ -22,6 +22,9 @@
 #include <NCollection_Sequence.hxx>
 #include <TDocStd_Application.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <Quantity_Color.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <gtest/gtest.h>
@@ -196,6 +199,32 @@ void CollectAndCheck (const BaseXDE_DocModelImpl& theHolder, const NCollection_S
   EXPECT_EQ (aColors.size(), 1u);
 }
 
+//! Styles the part's one occurrence through a usage occurrence along the whole chain of
+//! components, from the root's down to the part's, and expects that colour on it.
+void CollectStyledOccurrenceAndCheck (DocumentBuilder& theDoc, const TDF_Label& theRoot)
+{
+  TDF_LabelSequence aPath;
+  TDF_Label         anAssembly = theRoot;
+  while (XCAFDoc_ShapeTool::IsAssembly (anAssembly))
+  {
+    TDF_LabelSequence aComponents;
+    ASSERT_TRUE (XCAFDoc_ShapeTool::GetComponents (anAssembly, aComponents));
+    aPath.Append (aComponents.First());
+    ASSERT_TRUE (XCAFDoc_ShapeTool::GetReferredShape (aComponents.First(), anAssembly));
+  }
+  opencascade::handle<XCAFDoc_GraphNode> aSHUO;
+  ASSERT_TRUE (theDoc.Shapes()->SetSHUO (aPath, aSHUO));
+  const Quantity_Color aBlue = Srgb (0.0, 0.0, 1.0);
+  theDoc.Color (aSHUO->Label(), aBlue);
+
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  EXPECT_TRUE (BaseXDE_DocModelImpl (theDoc.Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  ASSERT_EQ (aColors.size(), 1u);
+  EXPECT_TRUE (aColors.begin()->first.IsSame (XCAFDoc_ShapeTool::GetShape (anAssembly)));
+  EXPECT_TRUE (aColors.begin()->second.IsEqual (aBlue)) << "the usage occurrence's colour is on the part's occurrence";
+}
+
 class DeepChainEntry : public ::testing::TestWithParam<std::tuple<DepthCase, size_t>>
 {
 };
@@ -229,6 +258,8 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     NCollection_Sequence<TDF_Label> aRoots;
     aRoots.Append (theRoot);
     CollectAndCheck (BaseXDE_DocModelImpl (theDoc.Document()), &aRoots, theDepth); }},
+  DepthCase{"attributes_of_a_usage_occurrence_along_the_chain", [] (DocumentBuilder& theDoc, const TDF_Label& theRoot, size_t) {
+    CollectStyledOccurrenceAndCheck (theDoc, theRoot); }},
   DepthCase{"comparison", [] (DocumentBuilder& theDoc, const TDF_Label&, size_t) {
     const ModelData_Model anA = Imported (theDoc.Document(), ModelXDE_ConversionParameters::Lossless());
     const ModelData_Model aB  = Imported (theDoc.Document(), ModelXDE_ConversionParameters::Lossless());

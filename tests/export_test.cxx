@@ -22,6 +22,8 @@
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TDF_TagSource.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
 #include <TDocStd_Document.hxx>
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <ostream>
@@ -551,6 +554,167 @@ TEST_F(ExportTest, SubshapesGetLabelsWithTheirNamesAndColours)
   EXPECT_FALSE (HasAnyColor (aSubLabels[2]));
   EXPECT_FALSE (HasAnyColor (aTopLabels[0]));
 }
+
+// The document's colour and layer tables, when the target holds colours and layers already.
+
+struct TableColorCase
+{
+  const char*                       myWhat;
+  std::vector<std::array<double, 3>> myOffsets; //!< linear RGB offsets of the target's colours from the exported one
+};
+
+void PrintTo (const TableColorCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ExportColorTable : public EveryKindTest, public ::testing::WithParamInterface<TableColorCase>
+{
+};
+
+TEST_P(ExportColorTable, FindsTheColourTheToolWouldFind)
+{
+  const ModelData_Color aModelColor (0.3f, 0.5f, 0.7f);
+  Quantity_Color        aWritten;
+  aWritten.SetValues (aModelColor.R(), aModelColor.G(), aModelColor.B(), Quantity_TOC_sRGB);
+  Standard_Real aR = 0.0, aG = 0.0, aB = 0.0;
+  aWritten.Values (aR, aG, aB, Quantity_TOC_RGB);
+  for (const std::array<double, 3>& anOffset : GetParam().myOffsets)
+  {
+    myColorTool->AddColor (Quantity_Color (aR + anOffset[0], aG + anOffset[1], aB + anOffset[2], Quantity_TOC_RGB));
+  }
+  TDF_LabelSequence aBefore;
+  myColorTool->GetColors (aBefore);
+  Build ("Tinted");
+  SetAppearance (ModelData_Appearance (aModelColor));
+  Export();
+
+  // What the tool finds now is the first colour of the table equal to the written one; the
+  // export must have used that label, and added one only when the table had none.
+  const TDF_Label anExpected = myColorTool->FindColor (aWritten);
+  ASSERT_FALSE (anExpected.IsNull());
+  for (const TDF_Label& aLabel : ElementLabels())
+  {
+    TDF_Label aColorLabel;
+    ASSERT_TRUE (myColorTool->GetColor (aLabel, XCAFDoc_ColorGen, aColorLabel)) << LabelName (aLabel);
+    EXPECT_EQ (aColorLabel, anExpected) << LabelName (aLabel);
+  }
+  TDF_LabelSequence anAfter;
+  myColorTool->GetColors (anAfter);
+  bool hadEqual = false;
+  for (TDF_LabelSequence::Iterator anIter (aBefore); anIter.More(); anIter.Next())
+  {
+    hadEqual = hadEqual || anIter.Value() == anExpected;
+  }
+  EXPECT_EQ (anAfter.Length(), aBefore.Length() + (hadEqual ? 0 : 1));
+}
+
+// Open CASCADE's colour tolerance is 1e-4 in linear RGB, as a distance.
+INSTANTIATE_TEST_SUITE_P(Export, ExportColorTable, ::testing::Values (
+  TableColorCase { "EmptyTable", {} },
+  TableColorCase { "SameColour", { {0.0, 0.0, 0.0} } },
+  TableColorCase { "WithinToleranceInOneComponent", { {9.0e-5, 0.0, 0.0} } },
+  TableColorCase { "BeyondToleranceInOneComponent", { {1.1e-4, 0.0, 0.0} } },
+  TableColorCase { "WithinToleranceInEachButNotAsADistance", { {7.0e-5, -7.0e-5, 7.0e-5} } },
+  TableColorCase { "FirstOfSeveralEqualWins", { {0.1, 0.0, 0.0}, {0.0, 8.0e-5, 0.0}, {-5.0e-5, 0.0, 0.0}, {0.0, 0.0, 0.0} } },
+  TableColorCase { "EqualBehindMany", { {0.2, 0.0, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.0, 0.2}, {0.0, -5.0e-5, -5.0e-5} } }
+), CaseName());
+
+TEST_F(ExportTest, ColourTableIsTheOneTheToolWouldWrite)
+{
+  // Distinct colours, one equal to another within Open CASCADE's tolerance, one repeated.
+  const std::vector<ModelData_Color> aColors {ModelData_Color (1.0f, 0.0f, 0.0f), ModelData_Color (0.1f, 0.6f, 0.9f),
+                                              ModelData_Color (1.0f, 0.00001f, 0.0f), ModelData_Color (0.1f, 0.6f, 0.9f),
+                                              ModelData_Color (0.5f, 0.5f, 0.5f)};
+  for (const ModelData_Color& aColor : aColors)
+  {
+    ModelData_Part aPart = NewBoxPart ("Part");
+    aPart.SetAppearance (ModelData_Appearance (aColor));
+    myModel.AddRoot (aPart);
+  }
+  Export();
+
+  DocumentBuilder aReference;
+  for (const ModelData_Color& aColor : aColors)
+  {
+    aReference.Colors()->SetColor (TDF_TagSource::NewChild (aReference.Shapes()->Label()),
+                                   Quantity_Color (aColor.R(), aColor.G(), aColor.B(), Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+  }
+  TDF_LabelSequence anExported, anExpected;
+  myColorTool->GetColors (anExported);
+  aReference.Colors()->GetColors (anExpected);
+  ASSERT_EQ (anExported.Length(), anExpected.Length());
+  for (Standard_Integer anIndex = 1; anIndex <= anExpected.Length(); ++anIndex)
+  {
+    EXPECT_EQ (LabelName (anExported.Value (anIndex)), LabelName (anExpected.Value (anIndex))) << "colour " << anIndex;
+    EXPECT_EQ (anExported.Value (anIndex).Tag(), anExpected.Value (anIndex).Tag()) << "colour " << anIndex;
+    Quantity_ColorRGBA anOurs, aTheirs;
+    ASSERT_TRUE (myColorTool->GetColor (anExported.Value (anIndex), anOurs));
+    ASSERT_TRUE (aReference.Colors()->GetColor (anExpected.Value (anIndex), aTheirs));
+    EXPECT_EQ (anOurs.GetRGB().Rgb(), aTheirs.GetRGB().Rgb()) << "colour " << anIndex;
+    EXPECT_EQ (anOurs.Alpha(), aTheirs.Alpha()) << "colour " << anIndex;
+  }
+}
+
+struct TableLayerCase
+{
+  const char*              myWhat;
+  std::vector<const char*> myTargetLayers; //!< layer names in the target's table before the export
+};
+
+void PrintTo (const TableLayerCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ExportLayerTable : public ExportTest, public ::testing::WithParamInterface<TableLayerCase>
+{
+};
+
+TEST_P(ExportLayerTable, PutsElementsOnTheLayerTheToolWouldFind)
+{
+  for (const char* aName : GetParam().myTargetLayers)
+  {
+    // Layers of one name can come from elsewhere, which AddLayer() would never make.
+    const TDF_Label aLayer = TDF_TagSource::NewChild (myLayerTool->BaseLabel());
+    TDataStd_Name::Set (aLayer, TCollection_ExtendedString (aName));
+  }
+  TDF_LabelSequence aBefore;
+  myLayerTool->GetLayerLabels (aBefore);
+  ModelData_Part  aPart = NewBoxPart ("Part");
+  ModelData_Layer aFirst ("Shared");
+  ModelData_Layer aSecond ("Own");
+  aFirst.Add (aPart);
+  aSecond.Add (aPart);
+  myModel.AddRoot (aPart);
+  myModel.AddLayer (aFirst);
+  myModel.AddLayer (aSecond);
+  // Layers found by name, with the contents that the classic export leaves out.
+  ModelXDE_ConversionParameters aParameters;
+  aParameters.KeepLayersOfOneName = false;
+  ASSERT_TRUE (ModelXDE_Converter::Convert (myModel, myDoc, aParameters));
+
+  TDF_LabelSequence aPartLayers;
+  myLayerTool->GetLayers (TopLabels().back(), aPartLayers);
+  ASSERT_EQ (aPartLayers.Length(), 2);
+  EXPECT_EQ (aPartLayers.Value (1), myLayerTool->FindLayer (TCollection_ExtendedString ("Shared")));
+  EXPECT_EQ (aPartLayers.Value (2), myLayerTool->FindLayer (TCollection_ExtendedString ("Own")));
+  size_t aNew = 0;
+  for (const char* aName : {"Shared", "Own"})
+  {
+    bool isThere = false;
+    for (const char* aTargetName : GetParam().myTargetLayers)
+    {
+      isThere = isThere || std::string (aTargetName) == aName;
+    }
+    aNew += isThere ? 0 : 1;
+  }
+  TDF_LabelSequence anAfter;
+  myLayerTool->GetLayerLabels (anAfter);
+  EXPECT_EQ (static_cast<size_t> (anAfter.Length()), static_cast<size_t> (aBefore.Length()) + aNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, ExportLayerTable, ::testing::Values (
+  TableLayerCase { "EmptyTable", {} },
+  TableLayerCase { "OtherNames", {"Other", "Shared layer", "own"} },
+  TableLayerCase { "NameThere", {"Other", "Shared"} },
+  TableLayerCase { "NameThereTwiceFirstWins", {"Shared", "Other", "Shared"} },
+  TableLayerCase { "BothThere", {"Own", "Shared"} }
+), CaseName());
 
 // Layers, empty models and refused documents.
 

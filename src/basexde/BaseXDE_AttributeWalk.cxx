@@ -183,38 +183,53 @@ void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString&
 }
 
 //! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
-//! located by the placements of the components along its path.
-void CollectSHUOShapes (const LocationChain&                          theChain,
-                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                        const TDF_Label&                              theSHUOLabel,
-                        NCollection_Sequence<TopoDS_Shape>&           theShapes)
+//! located by the placements of the components along its path, depth first in the order of
+//! the next usages. The paths are followed with a stack of their own rather than by
+//! recursion, since a chain of usages is as long as the assembly is deep.
+void CollectSHUOShapes (const LocationChain&                theChain,
+                        const TDF_Label&                    theSHUOLabel,
+                        NCollection_Sequence<TopoDS_Shape>& theShapes)
 {
+  struct Step
+  {
+    TDF_Label     myLabel;
+    LocationChain myChain;
+  };
+  std::vector<Step> aSteps;
+  aSteps.push_back ({theSHUOLabel, theChain});
   NCollection_Sequence<TDF_Label> aNextUsages;
-  BaseXDE_LabelQuery::GetSHUONextUsage (theSHUOLabel, aNextUsages);
-  if (!aNextUsages.IsEmpty())
+  while (!aSteps.empty())
   {
-    for (NCollection_Sequence<TDF_Label>::Iterator anIter (aNextUsages); anIter.More(); anIter.Next())
+    const Step aStep = std::move (aSteps.back());
+    aSteps.pop_back();
+    aNextUsages.Clear();
+    BaseXDE_LabelQuery::GetSHUONextUsage (aStep.myLabel, aNextUsages);
+    if (!aNextUsages.IsEmpty())
     {
-      const TDF_Label& aUsage = anIter.Value();
-      LocationChain    aChain = NewChain();
-      for (Standard_Integer anIndex = 1; anIndex <= theChain.Extent(); ++anIndex)
+      // Pushed last first, so that the first usage's paths are followed first.
+      for (Standard_Integer anIndex = aNextUsages.Length(); anIndex >= 1; --anIndex)
       {
-        aChain.Add (theChain.FindKey (anIndex));
+        const TDF_Label& aUsage = aNextUsages.Value (anIndex);
+        LocationChain    aChain = NewChain();
+        for (Standard_Integer aLevel = 1; aLevel <= aStep.myChain.Extent(); ++aLevel)
+        {
+          aChain.Add (aStep.myChain.FindKey (aLevel));
+        }
+        aChain.Add (BaseXDE_LabelQuery::GetLocation (aUsage.Father()));
+        aSteps.push_back ({aUsage, std::move (aChain)});
       }
-      aChain.Add (BaseXDE_LabelQuery::GetLocation (aUsage.Father()));
-      CollectSHUOShapes (aChain, theShapeTool, aUsage, theShapes);
+      continue;
     }
-    return;
+    TopoDS_Shape aShape = BaseXDE_LabelQuery::Shape (aStep.myLabel.Father());
+    if (aShape.IsNull() || aStep.myChain.IsEmpty())
+    {
+      continue;
+    }
+    // A placement may scale; the shape is placed all the same, as Open CASCADE's own
+    // assemblies place their components.
+    aShape.Location (Composed (aStep.myChain), Standard_False);
+    theShapes.Append (aShape);
   }
-  TopoDS_Shape aShape = BaseXDE_LabelQuery::Shape (theSHUOLabel.Father());
-  if (aShape.IsNull() || theChain.IsEmpty())
-  {
-    return;
-  }
-  // A placement may scale; the shape is placed all the same, as Open CASCADE's own
-  // assemblies place their components.
-  aShape.Location (Composed (theChain), Standard_False);
-  theShapes.Append (aShape);
 }
 
 //! A styled usage occurrence of a component that changes something: its label and style.
@@ -258,7 +273,6 @@ std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
 void CollectSHUOStyles (const TDF_Label&                              theComponent,
                         const std::vector<StyledOccurrence>&          theOccurrences,
                         const TopLoc_Location&                        theLocation,
-                        const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
                         BaseXDE_ShapeStyleMap&                        theStyles)
 {
   for (const StyledOccurrence& anOccurrence : theOccurrences)
@@ -270,7 +284,7 @@ void CollectSHUOStyles (const TDF_Label&                              theCompone
     }
     aChain.Add (BaseXDE_LabelQuery::GetLocation (theComponent));
     NCollection_Sequence<TopoDS_Shape> aShapes;
-    CollectSHUOShapes (aChain, theShapeTool, anOccurrence.myLabel, aShapes);
+    CollectSHUOShapes (aChain, anOccurrence.myLabel, aShapes);
     for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
     {
       RecordStyle (aShape.Value(), anOccurrence.myStyle, theStyles);
@@ -392,7 +406,7 @@ private:
     {
       if (!aRecord->myOccurrences.empty())
       {
-        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, myShapeTool, theStyles);
+        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, theStyles);
       }
       if (aRecord->myShape.IsNull())
       {

@@ -10,6 +10,7 @@
 #include <TDF_AttributeSequence.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
 #include <TDataStd_UAttribute.hxx>
 #include <TNaming_Iterator.hxx>
@@ -19,6 +20,7 @@
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -110,18 +112,16 @@ void FindColorLabels (const TDF_Label& theLabel, TDF_Label (&theColorLabels)[3])
 }
 
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
-void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor);
 
 template <typename Color>
-unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+unsigned ColorsOf (const TDF_Label (&theColorLabels)[3], Color (&theColors)[3])
 {
-  TDF_Label aColorLabels[3];
-  FindColorLabels (theLabel, aColorLabels);
   unsigned aMask = 0;
   for (int aKind = 0; aKind < 3; ++aKind)
   {
     opencascade::handle<XCAFDoc_Color> aColor;
-    if (!aColorLabels[aKind].IsNull() && aColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
+    if (!theColorLabels[aKind].IsNull() && theColorLabels[aKind].FindAttribute (XCAFDoc_Color::GetID(), aColor))
     {
       ReadColor (*aColor, theColors[aKind]);
       aMask |= 1u << aKind;
@@ -129,8 +129,100 @@ unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
   }
   return aMask;
 }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+
+template <typename Color>
+unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+{
+  TDF_Label aColorLabels[3];
+  FindColorLabels (theLabel, aColorLabels);
+  return ColorsOf (aColorLabels, theColors);
+}
 
 } // namespace
+
+namespace {
+
+//! The attribute as the given type, as a typed FindAttribute() would give it: its exact type is
+//! tested first, which is one comparison, and a derived type through the cast.
+template <typename Type>
+const Type* AttributeAs (const TDF_Attribute* theAttribute, const opencascade::handle<Standard_Type>& theType)
+{
+  return theType == STANDARD_TYPE (Type) ? static_cast<const Type*> (theAttribute) : dynamic_cast<const Type*> (theAttribute);
+}
+
+//! The colour kind whose reference the identifier is; -1 for none.
+int ColorKind (const Standard_GUID& theID)
+{
+  static const Standard_GUID THE_IDS[3] = {XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen), XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
+                                           XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
+  for (int aKind = 0; aKind < 3; ++aKind)
+  {
+    if (theID == THE_IDS[aKind])
+    {
+      return aKind;
+    }
+  }
+  return -1;
+}
+
+} // namespace
+
+void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes)
+{
+  // The attributes are told apart by type before their identifiers are compared: a label's
+  // attributes are few kinds, and most carry a fixed identifier.
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute*                    anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType      = anAttribute->DynamicType();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    {
+      continue;
+    }
+    const Standard_GUID& anID = anAttribute->ID();
+    if (aType == STANDARD_TYPE (TDataStd_TreeNode))
+    {
+      const int aKind = ColorKind (anID);
+      const TDataStd_TreeNode* aNode = static_cast<const TDataStd_TreeNode*> (anAttribute);
+      if (aKind >= 0 && aNode->HasFather())
+      {
+        theAttributes.myColorLabels[aKind] = aNode->Father()->Label();
+      }
+      continue;
+    }
+    if (anID == TDataStd_Name::GetID())
+    {
+      theAttributes.myName = AttributeAs<TDataStd_Name> (anAttribute, aType);
+    }
+    else if (anID == XCAFDoc_Location::GetID())
+    {
+      theAttributes.myLocation = AttributeAs<XCAFDoc_Location> (anAttribute, aType);
+    }
+    else if (anID == XCAFDoc::LayerRefGUID())
+    {
+      theAttributes.myLayers = AttributeAs<XCAFDoc_GraphNode> (anAttribute, aType);
+    }
+    else if (anID == XCAFDoc::InvisibleGUID())
+    {
+      theAttributes.myIsVisible = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) == nullptr;
+    }
+    else
+    {
+      const int aKind = ColorKind (anID);
+      const auto* aNode = aKind >= 0 ? dynamic_cast<const TDataStd_TreeNode*> (anAttribute) : nullptr;
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theAttributes.myColorLabels[aKind] = aNode->Father()->Label();
+      }
+    }
+  }
+}
+
+unsigned BaseXDE_LabelQuery::GetColors (const BaseXDE_LabelAttributes& theAttributes, Quantity_ColorRGBA (&theColors)[3])
+{
+  return ColorsOf (theAttributes.myColorLabels, theColors);
+}
 
 unsigned BaseXDE_LabelQuery::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
 {

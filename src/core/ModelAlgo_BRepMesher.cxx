@@ -24,6 +24,7 @@
 
 #include <tbb/parallel_for.h>
 
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -240,6 +241,22 @@ Outcome Mesh (const ModelAlgo_BRepMesherParameters& theParameters, const TopoDS_
   return theProgress.UserBreak() ? Outcome_Cancelled : Outcome_Failed;
 }
 
+//! Meshes the representations of one group, in order, on the calling thread.
+void MeshGroup (const ModelAlgo_BRepMesherParameters& theParameters, const std::vector<Representation>& theReps,
+                const std::vector<size_t>& theMembers, const Message_ProgressRange& theProgress,
+                std::vector<Outcome>& theOutcomes)
+{
+  Message_ProgressScope aScope (theProgress, nullptr, static_cast<Standard_Real> (theMembers.size()));
+  for (const size_t aMember : theMembers)
+  {
+    if (!aScope.More())
+    {
+      return;
+    }
+    theOutcomes[aMember] = Mesh (theParameters, theReps[aMember].myShape, aScope.Next());
+  }
+}
+
 } // namespace
 
 ModelAlgo_BRepMesher::ModelAlgo_BRepMesher (const ModelAlgo_BRepMesherParameters& theParameters)
@@ -263,18 +280,17 @@ ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&
   }
 
   std::vector<Outcome> anOutcomes (aReps.size(), Outcome_Cancelled);
+  // The tasks take over what this thread made, and give back what they wrote, through this
+  // counter as well as through oneTBB: a ThreadSanitizer build sees the hand-off even when
+  // oneTBB itself is not instrumented.
+  std::atomic<size_t> aHandOff (0);
+  aHandOff.store (0, std::memory_order_release);
   tbb::parallel_for (size_t (0), aGroups.size(), [&] (size_t theGroup) {
-    const std::vector<size_t>& aMembers = aGroups[theGroup];
-    Message_ProgressScope      aGroupScope (aRanges[theGroup], nullptr, static_cast<Standard_Real> (aMembers.size()));
-    for (const size_t aMember : aMembers)
-    {
-      if (!aGroupScope.More())
-      {
-        return;
-      }
-      anOutcomes[aMember] = Mesh (myParameters, aReps[aMember].myShape, aGroupScope.Next());
-    }
+    (void) aHandOff.load (std::memory_order_acquire);
+    MeshGroup (myParameters, aReps, aGroups[theGroup], aRanges[theGroup], anOutcomes);
+    aHandOff.fetch_add (1, std::memory_order_acq_rel);
   });
+  (void) aHandOff.load (std::memory_order_acquire);
 
   ModelAlgo_BRepMesherResult aResult;
   for (size_t anIndex = 0; anIndex < aReps.size(); ++anIndex)

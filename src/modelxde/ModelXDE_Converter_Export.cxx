@@ -5,6 +5,7 @@
 #include <BaseXDE_LabelHash.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <ModelXDE_OCCAllocatorAdaptor.hxx>
+#include <impl/ModelXDE_DocumentTables.hxx>
 
 #include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
@@ -88,6 +89,7 @@ void SetName (const Base_UTF16String&              theName,
 void SetColor (const ModelData_Appearance&                   theAppearance,
                const TDF_Label&                              theLabel,
                const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
+               internal::ModelXDE_ColorTable&                theColors,
                const ModelXDE_ConversionParameters&          theParameters)
 {
   ModelData_Color aColor (0.0f, 0.0f, 0.0f, 1.0f);
@@ -98,13 +100,9 @@ void SetColor (const ModelData_Appearance&                   theAppearance,
   Quantity_Color anOCCColor;
   anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()),
                         Quantity_TOC_sRGB);
-  if (theParameters.TransferAlpha)
-  {
-    const Quantity_ColorRGBA aColorRGBA (anOCCColor, static_cast<float> (UnitComponent (aColor.A())));
-    theColorTool->SetColor (theLabel, aColorRGBA, XCAFDoc_ColorGen);
-    return;
-  }
-  theColorTool->SetColor (theLabel, anOCCColor, XCAFDoc_ColorGen);
+  // Without alpha the colour is opaque, as the tool's setter of a colour without alpha makes it.
+  const float anAlpha = theParameters.TransferAlpha ? static_cast<float> (UnitComponent (aColor.A())) : 1.0f;
+  theColorTool->SetColor (theLabel, theColors.Label (Quantity_ColorRGBA (anOCCColor, anAlpha)), XCAFDoc_ColorGen);
 }
 
 //! Marks the label invisible when it stands for something hidden and the parameters carry
@@ -159,6 +157,8 @@ public:
     myShapeTool (theShapeTool),
     myColorTool (theColorTool),
     myLayerTool (XCAFDoc_DocumentTool::LayerTool (theColorTool->Label())),
+    myLayerTable (myLayerTool),
+    myColorTable (theColorTool),
     myLabels (0, internal::Base_HandleHash(), std::equal_to<internal::Base_Handle>(),
               LabelMapAllocator (new NCollection_IncAllocator (internal::ModelXDE_LabelMapFactory::BlockSize)))
   {
@@ -301,7 +301,7 @@ private:
     }
     else
     {
-      aLabel = myLayerTool->AddLayer (theLayer.Name().ToExtendedString());
+      aLabel = myLayerTable.Label (theLayer.Name().ToExtendedString());
     }
     myLayerLabels.emplace (theLayer.BaseHandle(), aLabel);
     theIsNewLabel = myWrittenLayerLabels.insert (aLabel).second;
@@ -318,7 +318,7 @@ private:
   void WriteAttributes (const ModelData_SceneGraphElement& theElement, const TDF_Label& theLabel)
   {
     SetName (theElement.Name(), theLabel, myParameters);
-    SetColor (theElement.Appearance(), theLabel, myColorTool, myParameters);
+    SetColor (theElement.Appearance(), theLabel, myColorTool, myColorTable, myParameters);
     SetVisibility (theElement.IsVisible(), theLabel, myParameters);
     const auto aLayers = myElementLayers.find (theElement.BaseHandle());
     if (aLayers == myElementLayers.end())
@@ -370,7 +370,7 @@ private:
         continue;
       }
       SetName (theRep.Name (aSubshape), aLabel, myParameters);
-      SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myParameters);
+      SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myColorTable, myParameters);
       SetVisibility (theRep.IsVisible (aSubshape), aLabel, myParameters);
       if (myParameters.TransferSubshapeLayers)
       {
@@ -404,6 +404,8 @@ private:
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   opencascade::handle<XCAFDoc_ColorTool> myColorTool;
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
+  internal::ModelXDE_LayerTable          myLayerTable;    //!< the document's layers by name
+  internal::ModelXDE_ColorTable          myColorTable;    //!< the document's colours by value
   LabelMap                               myLabels;        //!< parts and assemblies written so far
   LayerLabelMap                          myLayerLabels;   //!< layer labels of the model layers written so far
   LayerLabelSet                          myWrittenLayerLabels; //!< the distinct labels among them

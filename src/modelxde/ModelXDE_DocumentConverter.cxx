@@ -22,10 +22,14 @@
 #include <TCollection_ExtendedString.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
+
+#include <string>
 
 namespace quorin {
 namespace internal {
@@ -35,60 +39,42 @@ namespace {
 //! The name that the label gives its element: the label's name unchanged, or empty when it
 //! has none, when it is blank, or when it begins with the entry-like text that some writers
 //! put in place of a name.
-TCollection_ExtendedString LabelName (const TDF_Label& theLabel)
+TCollection_ExtendedString LabelName (const TDataStd_Name* theNameAttribute)
 {
   // The result is made once, as a copy or empty: an empty string of this release allocates too.
-  opencascade::handle<TDataStd_Name> aNameAttribute;
-  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aNameAttribute))
+  if (theNameAttribute == nullptr)
   {
     return TCollection_ExtendedString();
   }
+  const TDataStd_Name* aNameAttribute = theNameAttribute;
   const TCollection_ExtendedString& aName = aNameAttribute->Get();
   if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
   {
     return TCollection_ExtendedString();
   }
-  static const TCollection_ExtendedString THE_ENTRY_PREFIX ("=>[0:1:1:", Standard_False);
-  if (aName.Search (THE_ENTRY_PREFIX) == 1)
+  // Only the beginning is compared: searching the whole name for the prefix costs as long as
+  // the name.
+  static const char16_t THE_ENTRY_PREFIX[] = u"=>[0:1:1:";
+  const Standard_Integer aPrefixLength = static_cast<Standard_Integer> (sizeof (THE_ENTRY_PREFIX) / sizeof (char16_t)) - 1;
+  if (aName.Length() >= aPrefixLength
+      && std::char_traits<char16_t>::compare (reinterpret_cast<const char16_t*> (aName.ToExtString()), THE_ENTRY_PREFIX,
+                                               static_cast<size_t> (aPrefixLength)) == 0)
   {
     return TCollection_ExtendedString();
   }
   return aName;
 }
 
-//! Finds the label's colour, generic before surface before curve, as sRGB; with an alpha of
-//! 1 unless theWithAlpha.
-//! @return false, leaving theColor alone, when the label has no colour
-bool LabelColor (const TDF_Label& theLabel, bool theWithAlpha, ModelData_Color& theColor)
-{
-  static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_ColorRGBA aColors[3];
-  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theLabel, aColors);
-  for (XCAFDoc_ColorType aType : THE_ORDER)
-  {
-    if ((aFound & (1u << aType)) != 0)
-    {
-      Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
-      aColors[aType].GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
-      theColor.SetValue (0, static_cast<float> (aRed));
-      theColor.SetValue (1, static_cast<float> (aGreen));
-      theColor.SetValue (2, static_cast<float> (aBlue));
-      theColor.SetValue (3, theWithAlpha ? aColors[aType].Alpha() : 1.0f);
-      return true;
-    }
-  }
-  return false;
-}
-
-//! Opaque black, the colour that LabelColor() overwrites.
-ModelData_Color OpaqueBlack()
+//! The colour as the model holds it: sRGB, with an alpha of 1 unless theWithAlpha.
+ModelData_Color ModelColor (const Quantity_ColorRGBA& theColor, bool theWithAlpha)
 {
   ModelData_Color aColor;
-  for (int anIndex = 0; anIndex < 4; ++anIndex)
-  {
-    aColor.SetValue (anIndex, 0.0f);
-  }
-  aColor.SetValue (3, 1.0f);
+  Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+  theColor.GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+  aColor.SetValue (0, static_cast<float> (aRed));
+  aColor.SetValue (1, static_cast<float> (aGreen));
+  aColor.SetValue (2, static_cast<float> (aBlue));
+  aColor.SetValue (3, theWithAlpha ? theColor.Alpha() : 1.0f);
   return aColor;
 }
 
@@ -144,29 +130,33 @@ void ModelXDE_DocumentConverter::ConvertLayers()
 }
 
 template <typename Add>
-void ModelXDE_DocumentConverter::ForEachLayer (const TDF_Label& theLabel, const Add& theAdd)
+void ModelXDE_DocumentConverter::ForEachLayer (const BaseXDE_LabelAttributes& theAttributes, const Add& theAdd)
 {
-  if (myLayerTool.IsNull())
+  // The fathers of the layer reference node, as XCAFDoc_LayerTool::GetLayers() lists them.
+  if (myLayerTool.IsNull() || theAttributes.myLayers == nullptr)
   {
     return;
   }
-  NCollection_Sequence<TDF_Label> aLayerLabels (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!myLayerTool->GetLayers (theLabel, aLayerLabels) || aLayerLabels.IsEmpty())
+  const XCAFDoc_GraphNode& aNode = *theAttributes.myLayers;
+  for (Standard_Integer anIndex = 1; anIndex <= aNode.NbFathers(); ++anIndex)
   {
-    return;
-  }
-  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
-  {
-    const auto aLayer = myLayers.find (anIter.Value());
+    const auto aLayer = myLayers.find (aNode.GetFather (anIndex)->Label());
     if (aLayer != myLayers.end())
     {
       theAdd (aLayer->second);
     }
   }
-  aLayerLabels.Clear();
 }
 
 void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                                    theLabel,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget)
+{
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  ConvertLayer (anAttributes, theTarget);
+}
+
+void ModelXDE_DocumentConverter::ConvertLayer (const BaseXDE_LabelAttributes&                      theAttributes,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget)
 {
   if (theTarget.IsNull())
@@ -174,13 +164,13 @@ void ModelXDE_DocumentConverter::ConvertLayer (const TDF_Label&                 
     return;
   }
   const ModelData_SceneGraphElement& anElement = theTarget->Element();
-  ForEachLayer (theLabel, [&anElement] (ModelData_Layer& theLayer) { theLayer.Add (anElement); });
+  ForEachLayer (theAttributes, [&anElement] (ModelData_Layer& theLayer) { theLayer.Add (anElement); });
 }
 
-void ModelXDE_DocumentConverter::ConvertVisibility (const TDF_Label&                                    theLabel,
+void ModelXDE_DocumentConverter::ConvertVisibility (const BaseXDE_LabelAttributes&                      theAttributes,
                                                     const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
-  if (myParameters.TransferVisibility && !theTarget.IsNull() && !BaseXDE_LabelQuery::IsVisible (theLabel))
+  if (myParameters.TransferVisibility && !theTarget.IsNull() && !theAttributes.myIsVisible)
   {
     ModelData_SceneGraphElement anElement = theTarget->Element();
     anElement.SetVisible (false);
@@ -194,7 +184,6 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
   {
     return;
   }
-  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
   {
     const TDF_Label&      aSubLabel = anIter.Value();
@@ -203,23 +192,24 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
     {
       continue;
     }
-    const TCollection_ExtendedString aName = LabelName (aSubLabel);
+    BaseXDE_LabelAttributes anAttributes;
+    BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
+    const TCollection_ExtendedString aName = LabelName (anAttributes.myName);
     if (aName.Length() > 0)
     {
       theRep.SetName (aSubshape, Base_UTF16String (aName));
     }
-    ModelData_Color aColor = OpaqueBlack();
-    if (LabelColor (aSubLabel, myParameters.TransferAlpha, aColor))
+    if (const ModelData_Appearance* anAppearance = LabelAppearance (anAttributes))
     {
-      theRep.SetAppearance (aSubshape, aRepository.Insert (aColor));
+      theRep.SetAppearance (aSubshape, *anAppearance);
     }
-    if (myParameters.TransferVisibility && !BaseXDE_LabelQuery::IsVisible (aSubLabel))
+    if (myParameters.TransferVisibility && !anAttributes.myIsVisible)
     {
       theRep.SetVisible (aSubshape, false);
     }
     if (myParameters.TransferSubshapeLayers)
     {
-      ForEachLayer (aSubLabel, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
+      ForEachLayer (anAttributes, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
     }
   }
   aSubshapes.Clear();
@@ -228,15 +218,51 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
 void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                                    theLabel,
                                                const opencascade::handle<ModelData_ElementTarget>& theTarget) const
 {
-  ModelData_Color aColor = OpaqueBlack();
-  if (theTarget.IsNull() || !LabelColor (theLabel, myParameters.TransferAlpha, aColor))
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  ConvertColor (anAttributes, theTarget);
+}
+
+void ModelXDE_DocumentConverter::ConvertColor (const BaseXDE_LabelAttributes&                      theAttributes,
+                                               const opencascade::handle<ModelData_ElementTarget>& theTarget) const
+{
+  if (theTarget.IsNull())
   {
     return;
   }
-  ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
-  const ModelData_Appearance      anAppearance = aRepository.Insert (aColor);
-  ModelData_SceneGraphElement     anElement    = theTarget->Element();
-  anElement.SetAppearance (aRepository.Insert (anAppearance));
+  if (const ModelData_Appearance* anAppearance = LabelAppearance (theAttributes))
+  {
+    ModelData_SceneGraphElement anElement = theTarget->Element();
+    anElement.SetAppearance (*anAppearance);
+  }
+}
+
+const ModelData_Appearance* ModelXDE_DocumentConverter::LabelAppearance (const BaseXDE_LabelAttributes& theAttributes) const
+{
+  static const XCAFDoc_ColorType THE_ORDER[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
+  for (XCAFDoc_ColorType aType : THE_ORDER)
+  {
+    const TDF_Label& aColorLabel = theAttributes.myColorLabels[aType];
+    if (aColorLabel.IsNull())
+    {
+      continue;
+    }
+    const auto aSlot = myAppearances.try_emplace (aColorLabel);
+    if (aSlot.second)
+    {
+      opencascade::handle<XCAFDoc_Color> aColor;
+      if (aColorLabel.FindAttribute (XCAFDoc_Color::GetID(), aColor))
+      {
+        ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
+        aSlot.first->second = aRepository.Insert (ModelColor (aColor->GetColorRGBA(), myParameters.TransferAlpha));
+      }
+    }
+    if (!aSlot.first->second.IsNull())
+    {
+      return &aSlot.first->second;
+    }
+  }
+  return nullptr;
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly)
@@ -245,10 +271,11 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   {
     return opencascade::handle<ModelData_ElementTarget>();
   }
-  const TDF_Label& aLabel = theAssembly.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (aLabel));
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theAssembly.myLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (anAttributes.myName));
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
   return aTarget;
 }
 
@@ -258,15 +285,15 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   {
     return opencascade::handle<ModelData_ElementTarget>();
   }
-  const TDF_Label& aLabel = theInstance.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (aLabel));
-  ConvertColor (aLabel, aTarget);
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
-  opencascade::handle<XCAFDoc_Location> aLocation;
-  if (aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theInstance.myLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (anAttributes.myName));
+  ConvertColor (anAttributes, aTarget);
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
+  if (anAttributes.myLocation != nullptr)
   {
-    const gp_Trsf aTrsf = aLocation->Get();
+    const gp_Trsf aTrsf = anAttributes.myLocation->Get();
     if (!Algo_Transform::IsIdentity (aTrsf))
     {
       ModelData_Instance anInstance = ModelData_Instance::DownCast (aTarget->Element());
@@ -283,10 +310,12 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
     return opencascade::handle<ModelData_ElementTarget>();
   }
   const TDF_Label& aLabel = thePart.myLabel;
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (aLabel));
-  ConvertColor (aLabel, aTarget);
-  ConvertLayer (aLabel, aTarget);
-  ConvertVisibility (aLabel, aTarget);
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (aLabel, anAttributes);
+  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (anAttributes.myName));
+  ConvertColor (anAttributes, aTarget);
+  ConvertLayer (anAttributes, aTarget);
+  ConvertVisibility (anAttributes, aTarget);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   TopoDS_Shape                 aShape;
   if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))

@@ -15,15 +15,14 @@ template <typename Record>
 opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConverter::Target (const Record& theRecord,
                                                                                             bool&         theIsNew)
 {
-  const auto aFound = myTargets.find (theRecord.myLabel);
-  theIsNew = aFound == myTargets.end();
-  if (!theIsNew)
+  // One lookup per meeting: the slot of a label met for the first time is filled in place.
+  const auto aSlot = myTargets.try_emplace (theRecord.myLabel);
+  theIsNew         = aSlot.second;
+  if (theIsNew)
   {
-    return aFound->second;
+    aSlot.first->second = myConverter.Map (theRecord);
   }
-  opencascade::handle<ModelData_ElementTarget> aTarget = myConverter.Map (theRecord);
-  myTargets.emplace (theRecord.myLabel, aTarget);
-  return aTarget;
+  return aSlot.first->second;
 }
 
 template <typename Record>

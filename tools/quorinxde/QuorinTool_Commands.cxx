@@ -159,6 +159,11 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
     return;
   }
   QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
+  if (theOptions.myMesh.myIsGiven)
+  {
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
+                                                     " outputs only (see quorinxde --help)");
+  }
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());

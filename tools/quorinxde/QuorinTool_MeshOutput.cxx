@@ -13,7 +13,10 @@
 
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <NCollection_DataMap.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Quantity_ColorRGBA.hxx>
 #include <RWGltf_CafWriter.hxx>
 #include <RWObj_CafWriter.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -34,7 +37,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -58,6 +65,23 @@ const char THE_BASE[] = "model";
 QuorinTool_Error OutputError (const std::string& thePath, const std::string& theWhy)
 {
   return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + thePath + ": " + theWhy);
+}
+
+QuorinTool_Error UsageError (const std::string& theMessage)
+{
+  return QuorinTool_Error (QuorinTool_Status_Usage, theMessage + " (see quorinxde --help)");
+}
+
+//! A decimal number in (0, theMost] given for theOption.
+double PositiveNumber (const std::string& theValue, const char* theOption, double theMost)
+{
+  char*        anEnd    = nullptr;
+  const double aNumber  = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
+  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aNumber) || aNumber <= 0.0 || aNumber > theMost)
+  {
+    throw UsageError ("invalid number '" + theValue + "' for " + theOption);
+  }
+  return aNumber;
 }
 
 std::string DirectoryOf (const std::string& thePath)
@@ -159,11 +183,21 @@ struct Node
   TCollection_AsciiString myId;
   TDF_Label               myRefLabel;
   TopLoc_Location         myLocation;
-  std::vector<size_t>     myPath;     //!< root index, then the instance index in each assembly
-  std::vector<size_t>     myChildren; //!< the included children, in order
+  size_t                  myParent = 0;     //!< a root is its own parent
+  size_t                  myIndex  = 0;     //!< among the roots, or among the parent's components
+  std::vector<size_t>     myChildren;       //!< the included children, in order
   bool                    myIsLeaf     = false;
   bool                    myIsIncluded = false;
+  bool                    myIsRecoloured = false; //!< a leaf shown in myColor instead of its part's myPartColor
+  Quantity_ColorRGBA      myColor;
+  Quantity_ColorRGBA      myPartColor;
 };
+
+//! The colour set on the label itself, a surface colour before a generic one.
+bool OwnColor (const opencascade::handle<XCAFDoc_ColorTool>& theTool, const TDF_Label& theLabel, Quantity_ColorRGBA& theColor)
+{
+  return theTool->GetColor (theLabel, XCAFDoc_ColorSurf, theColor) || theTool->GetColor (theLabel, XCAFDoc_ColorGen, theColor);
+}
 
 bool HasTriangles (const TopoDS_Shape& theShape)
 {
@@ -180,8 +214,8 @@ bool HasTriangles (const TopoDS_Shape& theShape)
 }
 
 //! The occurrences to write: the visible ones with a mesh, and the assemblies above them.
-//! The model's paths and the child order are those the writers follow, so that the glTF
-//! nodes can be told which occurrence they are.
+//! The order is the writers' (their document explorer's), so that the glTF nodes can be
+//! told which occurrence they are.
 class Occurrences
 {
 public:
@@ -189,69 +223,86 @@ public:
   {
     XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())->GetFreeShapes (myRoots);
     const opencascade::handle<XCAFDoc_ColorTool> aColors = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
-    std::vector<size_t> anOpen; //!< the nodes on the current path, by depth
-    std::vector<bool>   aVisible;
+    std::vector<size_t>          anOpen;   // the nodes on the current path, by depth
+    std::vector<bool>            aVisible; // the same nodes' visibility
+    std::vector<size_t>          aCounts;  // the children met so far, by node
+    NCollection_DataMap<TDF_Label, bool, TDF_LabelMapHasher> aMeshed; // by part label
+    size_t                       aRoots = 0;
     for (XCAFPrs_DocumentExplorer anExp (theDoc, myRoots, XCAFPrs_DocumentExplorerFlags_None); anExp.More(); anExp.Next())
     {
       const XCAFPrs_DocumentNode& aCurrent = anExp.Current();
       const size_t aDepth = static_cast<size_t> (anExp.CurrentDepth());
       anOpen.resize (aDepth);
       aVisible.resize (aDepth);
+      const size_t anIndex = myNodes.size();
       Node aNode;
-      aNode.myId         = aCurrent.Id;
-      aNode.myRefLabel   = aCurrent.RefLabel;
-      aNode.myLocation   = aCurrent.Location;
-      aNode.myIsLeaf     = !aCurrent.IsAssembly;
+      aNode.myId       = aCurrent.Id;
+      aNode.myRefLabel = aCurrent.RefLabel;
+      aNode.myLocation = aCurrent.Location;
+      aNode.myIsLeaf   = !aCurrent.IsAssembly;
+      aNode.myParent   = aDepth == 0 ? anIndex : anOpen.back();
+      aNode.myIndex    = aDepth == 0 ? aRoots++ : aCounts[anOpen.back()]++;
       const bool isShown = (aDepth == 0 || aVisible.back()) && aColors->IsVisible (aCurrent.Label)
                         && aColors->IsVisible (aCurrent.RefLabel);
-      if (aDepth == 0)
+      if (isShown && aNode.myIsLeaf)
       {
-        aNode.myPath.push_back (myRootNodes.size());
+        if (!aMeshed.IsBound (aCurrent.RefLabel))
+        {
+          aMeshed.Bind (aCurrent.RefLabel, HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel)));
+        }
+        aNode.myIsIncluded = aMeshed.Find (aCurrent.RefLabel);
+        // The writers take the colours of the part's own label before those of the
+        // occurrence, which the document explorer gives the other way round: an instance's
+        // colour over its part's.
+        aNode.myIsRecoloured = aCurrent.Style.IsSetColorSurf() && OwnColor (aColors, aCurrent.RefLabel, aNode.myPartColor)
+                            && !(aCurrent.Style.GetColorSurfRGBA() == aNode.myPartColor);
+        aNode.myColor = aCurrent.Style.GetColorSurfRGBA();
       }
-      else
-      {
-        Node& aParent = myNodes[anOpen.back()];
-        aNode.myPath  = aParent.myPath;
-        aNode.myPath.push_back (myCounts[anOpen.back()]++);
-      }
-      aNode.myIsIncluded = isShown && aNode.myIsLeaf && HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel));
-      const size_t anIndex = myNodes.size();
-      myNodes.push_back (aNode);
-      myCounts.push_back (0);
       if (aDepth == 0)
       {
         myRootNodes.push_back (anIndex);
       }
-      else
-      {
-        myParents.push_back (anOpen.back());
-      }
-      if (aDepth == 0)
-      {
-        myParents.push_back (anIndex);
-      }
+      myNodes.push_back (aNode);
+      aCounts.push_back (0);
       anOpen.push_back (anIndex);
       aVisible.push_back (isShown);
     }
     // A node's children come after it: going backwards includes every assembly above an
-    // included node, and lists the children in order once reversed.
+    // included node, and lists each node's children backwards.
     for (size_t anIndex = myNodes.size(); anIndex > 0; --anIndex)
     {
-      const size_t aNode = anIndex - 1;
-      if (myParents[aNode] != aNode && myNodes[aNode].myIsIncluded)
+      const Node& aNode = myNodes[anIndex - 1];
+      if (aNode.myParent != anIndex - 1 && aNode.myIsIncluded)
       {
-        Node& aParent = myNodes[myParents[aNode]];
-        aParent.myIsIncluded = true;
-        aParent.myChildren.insert (aParent.myChildren.begin(), aNode);
+        myNodes[aNode.myParent].myIsIncluded = true;
+        myNodes[aNode.myParent].myChildren.push_back (anIndex - 1);
       }
     }
-    for (const Node& aNode : myNodes)
+    for (Node& aNode : myNodes)
     {
+      std::reverse (aNode.myChildren.begin(), aNode.myChildren.end());
       if (aNode.myIsIncluded)
       {
         myFilter.Add (aNode.myId);
       }
     }
+  }
+
+  //! The occurrence's place in the model: the root's index, then the instance's index in
+  //! each assembly, as `tree --json` numbers them.
+  std::vector<size_t> Path (size_t theNode) const
+  {
+    std::vector<size_t> aPath;
+    for (size_t aNode = theNode;; aNode = myNodes[aNode].myParent)
+    {
+      aPath.push_back (myNodes[aNode].myIndex);
+      if (myNodes[aNode].myParent == aNode)
+      {
+        break;
+      }
+    }
+    std::reverse (aPath.begin(), aPath.end());
+    return aPath;
   }
 
   const TDF_LabelSequence&        Roots() const { return myRoots; }
@@ -294,8 +345,6 @@ private:
   TDF_LabelSequence        myRoots;
   TColStd_MapOfAsciiString myFilter;
   std::vector<Node>        myNodes;
-  std::vector<size_t>      myCounts;  //!< children met so far, by node
-  std::vector<size_t>      myParents; //!< by node; a root is its own parent
   std::vector<size_t>      myRootNodes;
 };
 
@@ -413,10 +462,88 @@ void ShareMeshes (nlohmann::json& theGltf)
   theGltf["meshes"] = aShared;
 }
 
-//! Gives each glTF node the model path of its occurrence, walking the glTF scene and the
-//! included occurrences side by side: the writer keeps the document's order.
-void AddPaths (nlohmann::json& theGltf, const Occurrences& theOccurrences, const std::string& theDestination)
+nlohmann::json LinearRgba (const Quantity_ColorRGBA& theColor)
 {
+  const Quantity_Color& aRgb = theColor.GetRGB();
+  return nlohmann::json::array ({aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor.Alpha()});
+}
+
+bool IsSameColor (const nlohmann::json& theFactor, const nlohmann::json& theColor)
+{
+  for (size_t anIndex = 0; anIndex < 4; ++anIndex)
+  {
+    if (std::abs (theFactor.at (anIndex).get<double>() - theColor.at (anIndex).get<double>()) > 1.0e-4)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+//! Meshes and materials for the occurrences shown in another colour than their part's: a
+//! copy of the part's mesh, sharing its data, whose primitives in the part's colour take a
+//! material of the occurrence's colour. One per part mesh and colour.
+class Recolouring
+{
+public:
+  explicit Recolouring (nlohmann::json& theGltf) : myGltf (theGltf) {}
+
+  size_t Mesh (size_t theMesh, const Quantity_ColorRGBA& thePartColor, const Quantity_ColorRGBA& theColor)
+  {
+    const nlohmann::json aColor = LinearRgba (theColor);
+    const std::string    aKey   = std::to_string (theMesh) + aColor.dump();
+    const auto           aFound = myMeshes.find (aKey);
+    if (aFound != myMeshes.end())
+    {
+      return aFound->second;
+    }
+    const nlohmann::json aPartColor = LinearRgba (thePartColor);
+    nlohmann::json       aMesh      = myGltf["meshes"].at (theMesh);
+    for (nlohmann::json& aPrimitive : aMesh["primitives"])
+    {
+      if (aPrimitive.contains ("material") && IsSameColor (BaseColor (aPrimitive["material"].get<size_t>()), aPartColor))
+      {
+        aPrimitive["material"] = Material (aColor);
+      }
+    }
+    myGltf["meshes"].push_back (aMesh);
+    return myMeshes[aKey] = myGltf["meshes"].size() - 1;
+  }
+
+private:
+  nlohmann::json BaseColor (size_t theMaterial) const
+  {
+    const nlohmann::json& aPbr = myGltf["materials"].at (theMaterial).value ("pbrMetallicRoughness", nlohmann::json::object());
+    return aPbr.value ("baseColorFactor", nlohmann::json::array ({1.0, 1.0, 1.0, 1.0}));
+  }
+
+  size_t Material (const nlohmann::json& theColor)
+  {
+    const auto aFound = myMaterials.find (theColor.dump());
+    if (aFound != myMaterials.end())
+    {
+      return aFound->second;
+    }
+    nlohmann::json aMaterial = {{"pbrMetallicRoughness", {{"baseColorFactor", theColor}}}, {"doubleSided", true}};
+    if (theColor[3].get<double>() < 1.0)
+    {
+      aMaterial["alphaMode"] = "BLEND";
+    }
+    myGltf["materials"].push_back (aMaterial);
+    return myMaterials[theColor.dump()] = myGltf["materials"].size() - 1;
+  }
+
+  nlohmann::json&               myGltf;
+  std::map<std::string, size_t> myMeshes;
+  std::map<std::string, size_t> myMaterials;
+};
+
+//! Gives each glTF node the model path of its occurrence, and a recoloured occurrence its
+//! colour, walking the glTF scene and the included occurrences side by side: the writer
+//! keeps the document's order.
+void MatchOccurrences (nlohmann::json& theGltf, const Occurrences& theOccurrences, const std::string& theDestination)
+{
+  Recolouring aRecolouring (theGltf);
   const nlohmann::json& aScenes = theGltf.value ("scenes", nlohmann::json::array());
   const size_t aScene = theGltf.value ("scene", size_t (0));
   if (aScenes.size() <= aScene)
@@ -441,7 +568,11 @@ void AddPaths (nlohmann::json& theGltf, const Occurrences& theOccurrences, const
     aPending.pop_back();
     nlohmann::json& aNode = aNodes.at (aPair.first);
     const Node&     anOccurrence = theOccurrences.Nodes()[aPair.second];
-    aNode["extras"]["path"] = anOccurrence.myPath;
+    aNode["extras"]["path"] = theOccurrences.Path (aPair.second);
+    if (anOccurrence.myIsRecoloured && aNode.contains ("mesh"))
+    {
+      aNode["mesh"] = aRecolouring.Mesh (aNode["mesh"].get<size_t>(), anOccurrence.myPartColor, anOccurrence.myColor);
+    }
     const nlohmann::json aChildren = aNode.value ("children", nlohmann::json::array());
     if (aChildren.size() != anOccurrence.myChildren.size())
     {
@@ -511,8 +642,9 @@ void ConfigureGltf (RWGltf_CafWriter& theWriter)
   aConverter.SetInputCoordinateSystem (RWMesh_CoordinateSystem_Zup);
   theWriter.SetNodeNameFormat (RWMesh_NameFormat_InstanceOrProduct);
   theWriter.SetMeshNameFormat (RWMesh_NameFormat_Product);
-  // One primitive per part and colour instead of one per face.
-  theWriter.SetMergeFaces (true);
+  // One primitive per face: merged faces are keyed by the occurrence's colour, which would
+  // copy a coloured part's data for each coloured instance of it.
+  theWriter.SetMergeFaces (false);
 }
 
 void WriteGltf (const opencascade::handle<TDocStd_Document>& theDoc, const Occurrences& theOccurrences,
@@ -534,7 +666,7 @@ void WriteGltf (const opencascade::handle<TDocStd_Document>& theDoc, const Occur
   }
   nlohmann::json aGltf = nlohmann::json::parse (theIsBinary ? aParts.myJson : aFile);
   ShareMeshes (aGltf);
-  AddPaths (aGltf, theOccurrences, thePath);
+  MatchOccurrences (aGltf, theOccurrences, thePath);
   OutputFiles aFiles;
   if (theIsBinary)
   {
@@ -691,6 +823,38 @@ void CatchSignals (const Action& theAction)
 }
 
 } // namespace
+
+void QuorinTool_MeshOptions::SetGranularity (const std::string& theValue)
+{
+  static const std::pair<const char*, ModelAlgo_BRepMesherParameters::Granularity> THE_NAMES[] = {
+    {"coarse", ModelAlgo_BRepMesherParameters::Coarse},
+    {"medium", ModelAlgo_BRepMesherParameters::Medium},
+    {"fine", ModelAlgo_BRepMesherParameters::Fine}};
+  for (const auto& aName : THE_NAMES)
+  {
+    if (Lower (theValue) == aName.first)
+    {
+      myParameters.SetGranularity (aName.second);
+      myIsGiven = true;
+      return;
+    }
+  }
+  throw UsageError ("unknown mesh granularity '" + theValue + "' for --mesh; use coarse, medium or fine");
+}
+
+void QuorinTool_MeshOptions::SetLinearDeflection (const std::string& theValue)
+{
+  const double aLinear = PositiveNumber (theValue, "--deflection", std::numeric_limits<double>::max());
+  myParameters.SetDeflections (aLinear, myParameters.AngularDeflection());
+  myIsGiven = true;
+}
+
+void QuorinTool_MeshOptions::SetAngularDeflection (const std::string& theValue)
+{
+  const double anAngle = PositiveNumber (theValue, "--angle", 90.0) * M_PI / 180.0;
+  myParameters.SetDeflections (myParameters.LinearDeflection(), anAngle);
+  myIsGiven = true;
+}
 
 bool QuorinTool_MeshOutput::FormatOf (const std::string& thePath, QuorinTool_MeshFormat& theFormat)
 {

@@ -29,6 +29,23 @@ struct QuorinTool_MeshOptions
 {
   quorin::ModelAlgo_BRepMesherParameters myParameters;           //!< Medium granularity by default
   bool                                   myShowProgress = false; //!< shows meshing's progress on standard error
+  bool                                   myIsGiven = false;      //!< set by the Set*() of the command line's options
+
+  //! --mesh: the granularity.
+  //! @param[in] theValue  coarse, medium or fine, in any letter case
+  //! @throw QuorinTool_Error (usage) for another value
+  void SetGranularity (const std::string& theValue);
+
+  //! --deflection: the explicit linear deflection, absolute, in the input's length unit.
+  //! @param[in] theValue  a decimal number more than 0
+  //! @throw QuorinTool_Error (usage) for another value
+  void SetLinearDeflection (const std::string& theValue);
+
+  //! --angle: the angular deflection in degrees, with the granularity's linear one unless
+  //! --deflection is given too.
+  //! @param[in] theValue  a decimal number more than 0 and at most 90
+  //! @throw QuorinTool_Error (usage) for another value
+  void SetAngularDeflection (const std::string& theValue);
 };
 
 //! Writes a model as a mesh: meshes it, exports it into a new XCAF document with everything
@@ -38,7 +55,7 @@ struct QuorinTool_MeshOptions
 //!   transforms, lengths in metres (Open CASCADE reads files into millimetres) and Y up.
 //!   Every distinct part's mesh is written once and referenced by each node that places it:
 //!   a part shown in different colours gets one mesh per colour, as a glTF material belongs
-//!   to the mesh. Each node's extras hold "path", the occurrence's place in the model as
+//!   to the mesh. An instance's colour comes before its part's own. Each node's extras hold "path", the occurrence's place in the model as
 //!   `tree --json` numbers it: the root's index, then the instance's index in each assembly.
 //! - OBJ and STL cannot share a mesh between placements: each occurrence's triangles are
 //!   written where it is placed, in the input's length unit (millimetres). STL holds one

@@ -107,13 +107,31 @@ std::vector<QuorinTool_Command> Commands()
        QuorinTool_CommandLine::AddFlag (theApp, "--visible-only", theOptions.myVisibleOnly);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT",
+    {"convert", "convert IN OUT [--mesh G] [--deflection L] [--angle A]",
      "imports IN into a model, exports the model into a new XCAF\n"
      "document and writes it as OUT, in the format of OUT's\n"
      "extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
      "both steps carry alpha, visibility and the layers of elements\n"
-     "and sub-shapes",
-     2, 2, "takes an input and an output file", {},
+     "and sub-shapes; or meshed, hidden elements left out, as\n"
+     ".glb/.gltf (glTF in metres, each part's mesh written once;\n"
+     ".gltf writes OUT's .bin beside it), .obj (with its .mtl\n"
+     "beside it) or .stl (one merged mesh); for a mesh, --mesh G\n"
+     "is coarse, medium (default: 0.001 of each part's size, 20\n"
+     "degrees) or fine, or --deflection L gives the largest\n"
+     "distance from the surface in the input's length unit and\n"
+     "--angle A the largest angle in degrees",
+     2, 2, "takes an input and an output file",
+     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
+       QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetGranularity (theValue);
+       });
+       QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetLinearDeflection (theValue);
+       });
+       QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
+         theOptions.myMesh.SetAngularDeflection (theValue);
+       });
+     },
      [] (const QuorinTool_Options& theOptions, std::ostream&) {
        QuorinTool_Commands::Convert (theOptions);
        return QuorinTool_Status_Success;

@@ -9,9 +9,13 @@
 #include <TDF_AttributeSequence.hxx>
 #include <XCAFDoc_ColorType.hxx>
 
+#include <TDF_Label.hxx>
+
 class Quantity_Color;
 class Quantity_ColorRGBA;
-class TDF_Label;
+class TDataStd_Name;
+class XCAFDoc_GraphNode;
+class XCAFDoc_Location;
 class TopLoc_Location;
 class TopoDS_Shape;
 
@@ -28,9 +32,29 @@ namespace internal {
 //!   Open CASCADE would follow the chain without end;
 //! - the rest forward to Open CASCADE, through the release shims of BaseXDE_XCAFCompat where
 //!   releases differ.
+//! What a label carries that an element is made of, found in one scan of its attributes:
+//! each entry is what TDF_Label::FindAttribute() finds for its identifier. The pointers stay
+//! valid while the label keeps its attributes.
+struct BaseXDE_LabelAttributes
+{
+  const TDataStd_Name*     myName     = nullptr;
+  TDF_Label                myColorLabels[3];      //!< per XCAFDoc_ColorType, the colour a reference of that kind leads to
+  const XCAFDoc_GraphNode* myLayers   = nullptr;  //!< the layer reference node, whose fathers are the layers
+  const XCAFDoc_Location*  myLocation = nullptr;
+  bool                     myIsVisible = true;    //!< false with the colour tool's invisibility mark
+};
+
 class BaseXDE_LabelQuery
 {
 public:
+  //! Reads the label's name, colour references, layer references, location and visibility
+  //! mark in one pass over its attributes.
+  static void ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes);
+
+  //! The colours that the references read by ReadAttributes() lead to, as GetColors() gives
+  //! them.
+  static unsigned GetColors (const BaseXDE_LabelAttributes& theAttributes, Quantity_ColorRGBA (&theColors)[3]);
+
   //! Finds the colour of the given kind that is set on the label, as
   //! XCAFDoc_ColorTool::GetColor() does.
   //! @param[in]  theLabel  the label
