@@ -376,24 +376,61 @@ TEST_P (BatchShardTest, ShardsPartitionTheInputs)
 INSTANTIATE_TEST_SUITE_P (Counts, BatchShardTest, ::testing::Values (1, 2, 3, 7),
                           [] (const ::testing::TestParamInfo<int>& theInfo) { return "Of" + std::to_string (theInfo.param); });
 
-TEST_F (BatchCorpusTest, ConvertsIntoTheOutputDirectoryAndReadsBack)
+//! An output format of a converting batch, and whether its outputs read back as the input.
+struct OutputCase
 {
-  const std::string       anOut = myScratch.Path() + "/converted/xbf";
-  const std::vector<Json> aRecords = Run ({"--command", "convert", "--out-dir", anOut, "--to", ".xbf", "--diff", myDirectory});
+  std::string myExtension; //!< as --to takes it
+  bool        isReadable;  //!< read back and diffed; else checked by its first bytes
+  std::string myMagic;     //!< the first bytes of an output that is not read back
+};
+
+void PrintTo (const OutputCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myExtension;
+}
+
+class BatchOutputTest : public BatchCorpusTest, public ::testing::WithParamInterface<OutputCase>
+{
+};
+
+TEST_P (BatchOutputTest, ConvertsIntoTheOutputDirectory)
+{
+  const OutputCase&        aCase = GetParam();
+  const std::string        anExtension = aCase.myExtension.substr (aCase.myExtension[0] == '.' ? 1 : 0);
+  const std::string        anOut = myScratch.Path() + "/converted/" + anExtension;
+  std::vector<std::string> anArgs {"--command", "convert", "--out-dir", anOut, "--to", aCase.myExtension, myDirectory};
+  if (aCase.isReadable)
+  {
+    anArgs.push_back ("--diff");
+  }
+  const std::vector<Json> aRecords = Run (anArgs);
   ASSERT_EQ (aRecords.size(), myCount);
   for (const Json& aRecord : aRecords)
   {
     ExpectSchema (aRecord);
     const std::string aPath = aRecord["path"];
     const std::string aStem = aPath.substr (myDirectory.size() + 1, aPath.rfind ('.') - myDirectory.size() - 1);
-    EXPECT_EQ (aRecord["output"], anOut + "/" + aStem + ".xbf");
+    EXPECT_EQ (aRecord["output"], anOut + "/" + aStem + "." + anExtension);
     EXPECT_EQ (aRecord["status"], "ok") << aRecord;
-    EXPECT_EQ (aRecord["diff"].value ("equal", false), true) << aRecord;
-    EXPECT_TRUE (aRecord["timings"].contains ("convert") && aRecord["timings"].contains ("diff")) << aRecord;
-    const ProcessResult aTree = RunProcess (QUORINXDE_TOOL, {"tree", aRecord["output"]}, ToolEnvironment());
-    EXPECT_EQ (aTree.myExitCode, 0) << aTree.myError;
+    if (aCase.isReadable)
+    {
+      EXPECT_EQ (aRecord["diff"].value ("equal", false), true) << aRecord;
+      EXPECT_TRUE (aRecord["timings"].contains ("convert") && aRecord["timings"].contains ("diff")) << aRecord;
+      const ProcessResult aTree = RunProcess (QUORINXDE_TOOL, {"tree", aRecord["output"]}, ToolEnvironment());
+      EXPECT_EQ (aTree.myExitCode, 0) << aTree.myError;
+    }
+    else
+    {
+      EXPECT_EQ (Prefix (ReadFile (aRecord["output"]), aCase.myMagic.size()), aCase.myMagic) << aRecord;
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, BatchOutputTest,
+                          ::testing::Values (OutputCase {".xbf", true, ""}, OutputCase {"glb", false, "glTF"}),
+                          [] (const ::testing::TestParamInfo<OutputCase>& theInfo) {
+                            return theInfo.param.myExtension.substr (theInfo.param.myExtension[0] == '.' ? 1 : 0);
+                          });
 
 TEST_F (BatchCorpusTest, JsonLinesFileTakesTheRecords)
 {
@@ -632,6 +669,8 @@ INSTANTIATE_TEST_SUITE_P (
                      UsageCase {"UnwritableFormat", {"--command", "convert", "--out-dir", "o", "--to", "igs", THE_SAMPLE_STEP},
                                 "cannot write format 'igs'"},
                      UsageCase {"DiffWithStats", {"--diff", THE_SAMPLE_STEP}, "--command convert only"},
+                     UsageCase {"DiffOfMeshes", {"--command", "convert", "--out-dir", "o", "--to", "stl", "--diff", THE_SAMPLE_STEP},
+                                "--diff cannot read the .stl outputs back"},
                      UsageCase {"UnknownOption", {"--frobnicate", THE_SAMPLE_STEP}, "unknown option '--frobnicate'"},
                      UsageCase {"BadTimeout", {"--timeout", "soon", THE_SAMPLE_STEP}, "--timeout"}),
   [] (const ::testing::TestParamInfo<UsageCase>& theInfo) { return theInfo.param.myWhat; });

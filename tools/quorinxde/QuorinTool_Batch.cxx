@@ -7,6 +7,7 @@
 #include <QuorinTool_BatchPool.hxx>
 #include <QuorinTool_BatchRecord.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_Progress.hxx>
 
 #include <CLI/CLI.hpp>
@@ -112,7 +113,9 @@ void CheckOptions (const QuorinTool_BatchOptions& theOptions)
   {
     throw BatchUsageError ("--out-dir, --to and --diff go with --command convert only");
   }
-  if (isConvert)
+  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  const bool isMesh = QuorinTool_MeshOutput::FormatOf ("output." + theOptions.myTo, aMeshFormat);
+  if (isConvert && !isMesh)
   {
     try
     {
@@ -125,6 +128,10 @@ void CheckOptions (const QuorinTool_BatchOptions& theOptions)
       throw BatchUsageError ("cannot write format '" + theOptions.myTo + "' for --to"
                              + (aReason == std::string::npos ? std::string() : aText.substr (aReason)));
     }
+  }
+  if (theOptions.myDiff && isMesh)
+  {
+    throw BatchUsageError ("--diff cannot read the ." + theOptions.myTo + " outputs back; convert to a readable format");
   }
   if (theOptions.myInputs.empty())
   {
