@@ -593,9 +593,9 @@ TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
 {
   const ScratchDirectory aScratch;
   const std::string      aWorker = aScratch.Path() + "/recording-worker";
+  // It only records what it was given: no reading, whose time could meet a short --timeout.
   WriteFile (aWorker, "#!/bin/sh\n"
-                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n"
-                      "exec '" QUORINXDE_TOOL "' \"$@\"\n");
+                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n");
   ::chmod (aWorker.c_str(), 0755);
   std::vector<std::string> anArgs = GetParam().myOption;
   anArgs.insert (anArgs.end(), {THE_SAMPLE_STEP, THE_SAMPLE_XBF});
