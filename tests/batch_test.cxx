@@ -293,8 +293,8 @@ TEST_P (BatchMixedTest, EveryInputHasItsRecord)
   EXPECT_TRUE (aJson["timings"].contains ("stats")) << aJson;
   if (aJson["status"] == "ok")
   {
-    // The command's own output, whatever form it takes, names the file it read.
-    EXPECT_THAT (aJson["result"].dump(), HasSubstr (aCase.myName.substr (aCase.myName.rfind ('/') + 1)));
+    EXPECT_EQ (aJson["result"].value ("schema", ""), "quorinxde-stats/1") << aJson;
+    EXPECT_EQ (aJson["result"].value ("file", ""), Directory() + "/" + aCase.myName) << aJson;
   }
 }
 
@@ -613,7 +613,9 @@ TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
 
 INSTANTIATE_TEST_SUITE_P (
   Options, BatchPassedOptionTest,
-  ::testing::Values (PassedCase {"Quiet", {}, "stats -q"},
+  ::testing::Values (PassedCase {"QuietJson", {}, "stats -q --json"},
+                     PassedCase {"Strict", {"--strict"}, "--strict"},
+                     PassedCase {"Format", {"--format", "STEP"}, "--format step"},
                      PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
                      PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
                      PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5 "},

@@ -87,10 +87,19 @@ void AddOptions (CLI::App& theApp, QuorinTool_BatchOptions& theOptions)
 //! temporary files, before it is killed.
 const double THE_GRACE_SECONDS = 3.0;
 
-//! The commands a worker runs that print their result as JSON when given --json.
-bool HasJson (const std::string& theCommand)
+//! --format's name of a format; empty for none.
+std::string FormatName (QuorinTool_Format theFormat)
 {
-  return theCommand == "diff";
+  switch (theFormat)
+  {
+    case QuorinTool_Format_STEP: return "step";
+    case QuorinTool_Format_IGES: return "iges";
+    case QuorinTool_Format_XBF:  return "xbf";
+    case QuorinTool_Format_XML:  return "xml";
+    case QuorinTool_Format_BREP: return "brep";
+    case QuorinTool_Format_Unknown: break;
+  }
+  return std::string();
 }
 
 QuorinTool_Error BatchUsageError (const std::string& theMessage)
@@ -142,10 +151,15 @@ void CheckOptions (const QuorinTool_BatchOptions& theOptions)
 //! The options every worker is given before its files.
 std::vector<std::string> CommonArguments (const std::string& theCommand, const QuorinTool_BatchOptions& theOptions)
 {
-  std::vector<std::string> anArguments {theCommand, "-q"};
-  if (HasJson (theCommand))
+  // Each command the batch runs prints its result as JSON.
+  std::vector<std::string> anArguments {theCommand, "-q", "--json"};
+  if (!theOptions.myFormat.empty())
   {
-    anArguments.push_back ("--json");
+    anArguments.insert (anArguments.end(), {"--format", theOptions.myFormat});
+  }
+  if (theOptions.myStrict)
+  {
+    anArguments.push_back ("--strict");
   }
   if (!theOptions.myCodePage.empty())
   {
@@ -391,6 +405,8 @@ QuorinTool_Command QuorinTool_Batch::Command()
             aBatch.myTimeout   = theOptions.myTimeout;
             aBatch.myCodePage  = theOptions.myCodePage;
             aBatch.myNoHealing = theOptions.myNoHealing;
+            aBatch.myStrict    = theOptions.myStrict;
+            aBatch.myFormat    = FormatName (theOptions.myFormat);
             return Run (aBatch, theOut);
           }};
 }

@@ -5,6 +5,7 @@
 
 #include <QuorinTool_BatchShard.hxx>
 #include <QuorinTool_CommandLine.hxx>
+#include <QuorinTool_Document.hxx>
 #include <QuorinTool_Error.hxx>
 
 #include <cstddef>
@@ -30,6 +31,8 @@ struct QuorinTool_BatchOptions
   bool                     myQuiet   = false;    //!< no progress line
   std::string              myCodePage;           //!< passed on to every worker; empty when not given
   bool                     myNoHealing = false;  //!< passed on to every worker
+  bool                     myStrict    = false;  //!< passed on to every worker
+  std::string              myFormat;             //!< --format, passed on to every worker; empty when not given
 };
 
 //! Runs a command on many inputs, each in a worker process of its own (Open CASCADE's STEP
