@@ -230,7 +230,7 @@ std::vector<MixedCase> MixedCases()
     {"Empty", "empty.step", "failed", 2, "", "empty", [] (const std::string& thePath) { WriteFile (thePath, ""); }},
     {"Crashing", "worker.crash.step", "crashed", -1, "SIGSEGV", "SIGSEGV",
      [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_STEP)); }},
-    {"MissingReferences", "references.step", "", 0, "", "",
+    {"MissingReferences", "references.step", "ok", 0, "", "warning",
      [] (const std::string& thePath) { WriteMissingReferences (thePath.substr (0, thePath.rfind ("/vault/")), thePath); }},
   };
 }
@@ -491,6 +491,21 @@ TEST (BatchTest, UnwritableJsonLinesFailsBeforeAnyInput)
   EXPECT_EQ (aRun.myExitCode, 3);
   EXPECT_THAT (aRun.myError, HasSubstr ("cannot write " + aScratch.Path() + "/missing/records.jsonl"));
   EXPECT_FALSE (PathExists (aScratch.Path() + "/out"));
+}
+
+TEST (BatchTest, StrictFailsAnInputWithWarnings)
+{
+  const ScratchDirectory aScratch;
+  const std::string      anInput = aScratch.Path() + "/vault/references.step";
+  ASSERT_EQ (::mkdir ((aScratch.Path() + "/vault").c_str(), 0700), 0);
+  WriteMissingReferences (aScratch.Path(), anInput);
+  const ProcessResult aRun = RunBatch ({"--strict", anInput, THE_SAMPLE_STEP});
+  EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
+  const std::map<std::string, Json> aRecords = ByPath (ParseRecords (aRun.myOutput));
+  ASSERT_EQ (aRecords.size(), 2u) << aRun.myOutput;
+  EXPECT_EQ (aRecords.at (anInput)["status"], "failed");
+  EXPECT_EQ (aRecords.at (anInput)["exit_code"], 2);
+  EXPECT_EQ (aRecords.at (THE_SAMPLE_STEP)["status"], "ok");
 }
 
 TEST (BatchTest, ListNamesTheInputs)
