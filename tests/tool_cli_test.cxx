@@ -533,14 +533,14 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolOutputCase, ::testing::Values (
                 EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
                 EXPECT_TRUE (IsBinaryDocument (theScratch + "/target/real.xbf"));
               }},
-  OutputCase {"DanglingLinkMakesItsTarget",
+  OutputCase {"DanglingLinkIsRefused",
               [] (const std::string& theScratch) {
                 EXPECT_EQ (::symlink ("made.xbf", (theScratch + "/link.xbf").c_str()), 0);
                 return theScratch + "/link.xbf";
-              }, 0, "",
+              }, 3, "link.xbf: not writing through a dangling symbolic link",
               [] (const std::string& theScratch) {
                 EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/made.xbf"));
+                EXPECT_NE (::access ((theScratch + "/made.xbf").c_str(), F_OK), 0);
               }},
   OutputCase {"LinkLoopFails",
               [] (const std::string& theScratch) {

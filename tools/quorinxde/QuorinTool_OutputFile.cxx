@@ -88,14 +88,25 @@ int SyncDirectory (const std::string& theDirectory)
 const int THE_MOST_LINKS = 40;
 
 //! The file a name stands for once the symbolic links it is are followed, as cp writes the
-//! file a link points to; the name itself when it is no link (or does not exist yet).
+//! file a link points to; the name itself when it is no link (or does not exist yet). A link
+//! to nothing is refused, as cp refuses it: a planted dangling link would otherwise make the
+//! program create a file wherever the link points.
 std::string FollowLinks (const std::string& theDestination)
 {
   std::string aPath = theDestination;
   for (int aHop = 0; aHop < THE_MOST_LINKS; ++aHop)
   {
     struct stat aStat;
-    if (::lstat (aPath.c_str(), &aStat) != 0 || !S_ISLNK (aStat.st_mode))
+    if (::lstat (aPath.c_str(), &aStat) != 0)
+    {
+      if (aHop > 0 && errno == ENOENT)
+      {
+        throw QuorinTool_Error (QuorinTool_Status_OutputFailed,
+                                "cannot write " + theDestination + ": not writing through a dangling symbolic link");
+      }
+      return aPath;
+    }
+    if (!S_ISLNK (aStat.st_mode))
     {
       return aPath;
     }
