@@ -76,6 +76,7 @@ const char THE_STATUSES[] =
   "     output cannot be written\n"
   "  4  diff: the files differ\n"
   "  5  --timeout: the command did not finish in time\n"
+  "  6  batch: some inputs did not succeed (see their records)\n"
   "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
   "  141  standard output was closed before everything was written, as by `| head`\n"
   "\n"
