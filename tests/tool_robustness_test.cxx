@@ -740,27 +740,29 @@ std::string WithoutSanitizerNote (const std::string& theError)
   return std::regex_replace (theError, aNote, "");
 }
 
-// One byte of a real file changed (a style's reference moved to another entity) made Open
-// CASCADE's colour reading crash with SIGSEGV in STEPConstruct_Styles::GetColors; the program
-// reports the file instead.
+// One digit of a real file changed (a style's reference moved to the next entity, which is
+// no style) made Open CASCADE's colour reading crash with SIGSEGV in
+// STEPConstruct_Styles::GetColors; the program reports the file instead.
 TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
 {
   if (CorpusDirectory().empty())
   {
     GTEST_SKIP() << CorpusMissingMessage();
   }
-  const std::string aSource = CorpusDirectory() + "/LED_D5.0mm.step";
+  const std::string aName   = "SW_SPST_EVQPE1.step";
+  const std::string aSource = CorpusDirectory() + "/" + aName;
   if (!PathExists (aSource))
   {
-    GTEST_SKIP() << "LED_D5.0mm.step is not in the corpus directory " << CorpusDirectory();
+    GTEST_SKIP() << aName << " is not in the corpus directory " << CorpusDirectory();
   }
   std::string       aContent = ReadFile (aSource);
-  const std::string aStyle   = "#464 = SURFACE_STYLE_USAGE(.BOTH.,#465)";
-  const size_t      anAt     = aContent.find (aStyle);
-  ASSERT_NE (anAt, std::string::npos) << aSource << " is not the file this test knows";
-  aContent.replace (anAt + aStyle.size() - 5, 4, "#565");
+  const std::regex  aStyle ("SURFACE_STYLE_USAGE\\(\\.BOTH\\.,#([0-9]+)\\)");
+  std::smatch       aMatch;
+  ASSERT_TRUE (std::regex_search (aContent, aMatch, aStyle)) << aSource << " holds no surface style";
+  const std::string aNext = std::to_string (std::stoul (aMatch.str (1)) + 1);
+  aContent.replace (static_cast<size_t> (aMatch.position (1)), static_cast<size_t> (aMatch.length (1)), aNext);
   ScratchDirectory  aScratch;
-  const std::string aChanged = aScratch.Path() + "/LED_D5.0mm.step";
+  const std::string aChanged = aScratch.Path() + "/" + aName;
   WriteFile (aChanged, aContent);
   for (const char* aCommand : {"stats", "colors", "tree"})
   {
