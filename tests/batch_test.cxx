@@ -163,8 +163,9 @@ void ExpectSchema (const Json& theRecord)
 }
 
 //! A worker that runs the real program but crashes on inputs whose name ends in
-//! ".crash.step" and hangs on those ending in ".hang.step", as a worker that meets a fault
-//! Open CASCADE cannot contain or an endless loop would.
+//! ".crash.step" and hangs on those ending in ".hang.step" (its process number written
+//! beside the input first), as a worker that meets a fault Open CASCADE cannot contain or
+//! an endless loop would.
 std::string WriteFaultyWorker (const std::string& theDirectory)
 {
   const std::string aPath = theDirectory + "/faulty-worker";
@@ -172,7 +173,7 @@ std::string WriteFaultyWorker (const std::string& theDirectory)
                     "for anArg; do aLast=$anArg; done\n"
                     "case \"$aLast\" in\n"
                     "  *.crash.step) kill -s SEGV $$ ;;\n"
-                    "  *.hang.step) exec sleep 600 ;;\n"
+                    "  *.hang.step) echo $$ > \"$aLast.pid\"; exec sleep 600 ;;\n"
                     "esac\n"
                     "exec '" QUORINXDE_TOOL "' \"$@\"\n");
   ::chmod (aPath.c_str(), 0755);
@@ -539,6 +540,30 @@ TEST (BatchTest, HangingWorkerIsKilledAtItsDeadline)
   EXPECT_EQ (aRecord["signal"], "SIGKILL");
   EXPECT_THAT (aRecord["message"].get<std::string>(), HasSubstr ("--timeout 0.2"));
   EXPECT_EQ (aRecords.at (aCrashing)["status"], "crashed");
+}
+
+// A signal sent to the batch's process alone, as `kill PID` or a service manager sends it,
+// ends the batch with its status and stops the workers it started rather than leaving them
+// to run on.
+TEST (BatchTest, SignalToTheBatchAloneStopsItsWorkers)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aHanging = aScratch.Path() + "/input.hang.step";
+  WriteFile (aHanging, ReadFile (THE_SAMPLE_STEP));
+  Environment anEnv = ToolEnvironment();
+  anEnv["QUORINXDE_BATCH_WORKER"] = WriteFaultyWorker (aScratch.Path());
+  anEnv["PID_FILE"]               = aHanging + ".pid";
+  const std::string aScript =
+    "\"$@\" > /dev/null & aBatch=$!\n"
+    "aTries=0\n"
+    "while [ ! -s \"$PID_FILE\" ] && [ $aTries -lt 400 ]; do sleep 0.05; aTries=$((aTries + 1)); done\n"
+    "kill -TERM $aBatch\n"
+    "wait $aBatch; echo \"status=$?\"\n"
+    "if kill -0 \"$(cat \"$PID_FILE\")\" 2>/dev/null; then echo worker=running; else echo worker=gone; fi\n";
+  const ProcessResult aRun = RunProcess ("/bin/sh", {"-c", aScript, "sh", QUORINXDE_TOOL, "batch", "--jobs", "1", aHanging}, anEnv);
+  EXPECT_EQ (aRun.Value ("status"), "143") << aRun.myOutput << aRun.myError;
+  EXPECT_EQ (aRun.Value ("worker"), "gone") << aRun.myOutput << aRun.myError;
+  EXPECT_THAT (aRun.myError, HasSubstr ("stopped by SIGTERM")) << aRun.myError;
 }
 
 TEST (BatchTest, WorkerThatCannotStartFailsEachInput)

@@ -2,6 +2,8 @@
 
 #include <QuorinTool_BatchPool.hxx>
 
+#include <QuorinTool_Supervisor.hxx>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +25,13 @@ namespace {
 
 //! How often a worker without a pollable process descriptor is looked at, in milliseconds.
 const int THE_REAP_INTERVAL = 50;
+
+//! How often, in milliseconds, the wait looks whether the batch was asked to stop.
+const int THE_STOP_INTERVAL = 100;
+
+//! How long workers asked to stop may take to remove their temporary files and end, before
+//! they are killed: within the time the program's own ending waits for the command.
+const std::chrono::milliseconds THE_STOP_GRACE (1500);
 
 void CloseDescriptor (int& theDescriptor)
 {
@@ -142,10 +151,22 @@ QuorinTool_BatchPool::QuorinTool_BatchPool (const std::string& theProgram, size_
 {
 }
 
+// Workers still running when the batch ends early (a signal to the batch's process alone, a
+// failed write of the records) are asked to stop as the batch was, so that each removes its
+// temporary files, and are killed only when they do not end in time.
 QuorinTool_BatchPool::~QuorinTool_BatchPool()
 {
+  for (const Worker& aWorker : myWorkers)
+  {
+    ::kill (aWorker.myPid, SIGTERM);
+  }
+  const Clock::time_point aLast = Clock::now() + THE_STOP_GRACE;
   for (Worker& aWorker : myWorkers)
   {
+    while (!HasExited (aWorker) && Clock::now() < aLast)
+    {
+      ::usleep (10000);
+    }
     ::kill (aWorker.myPid, SIGKILL);
     int aStatus = 0;
     ::waitpid (aWorker.myPid, &aStatus, 0);
@@ -209,19 +230,19 @@ void QuorinTool_BatchPool::Start (size_t theTask, const std::vector<std::string>
 
 int QuorinTool_BatchPool::PollTimeout() const
 {
-  int aTimeout = -1;
+  int aTimeout = THE_STOP_INTERVAL;
   const Clock::time_point aNow = Clock::now();
   for (const Worker& aWorker : myWorkers)
   {
     if (aWorker.myProcess < 0)
     {
-      aTimeout = aTimeout < 0 ? THE_REAP_INTERVAL : std::min (aTimeout, THE_REAP_INTERVAL);
+      aTimeout = std::min (aTimeout, THE_REAP_INTERVAL);
     }
     if (aWorker.myHasDeadline && !aWorker.myOutcome.myIsKilled)
     {
       const auto aLeft = std::chrono::duration_cast<std::chrono::milliseconds> (aWorker.myDeadline - aNow).count() + 1;
       const int  aWait = static_cast<int> (std::max<long long> (0, std::min<long long> (aLeft, 60000)));
-      aTimeout = aTimeout < 0 ? aWait : std::min (aTimeout, aWait);
+      aTimeout = std::min (aTimeout, aWait);
     }
   }
   return aTimeout;
@@ -300,6 +321,7 @@ QuorinTool_BatchOutcome QuorinTool_BatchPool::WaitOne()
     {
       aPolled.clear();
     }
+    QuorinTool_Supervisor::CheckStopping();
     KillLate();
     for (auto aWorker = myWorkers.begin(); aWorker != myWorkers.end(); ++aWorker)
     {

@@ -75,7 +75,8 @@ private:
     bool                    myHasDeadline = false;
   };
 
-  //! Milliseconds to wait for the nearest deadline; -1 when none.
+  //! Milliseconds to wait: until the nearest deadline, and never so long that a request to
+  //! stop the batch waits.
   int PollTimeout() const;
 
   //! Kills the workers whose deadline has passed.
