@@ -316,7 +316,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   ConvertColor (anAttributes, aTarget);
   ConvertLayer (anAttributes, aTarget);
   ConvertVisibility (anAttributes, aTarget);
-  ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
+  ModelData_BRepRepresentation aRep = myBuilder.NewBRepRepresentation();
   TopoDS_Shape                 aShape;
   if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))
   {
