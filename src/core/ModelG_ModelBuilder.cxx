@@ -13,12 +13,13 @@ namespace internal {
 
 namespace {
 
-opencascade::handle<ModelData_ElementTarget> NewTarget (ModelData_SceneGraphElement  theElement,
+opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement,
                                                        const TCollection_ExtendedString& theName)
 {
   if (theName.Length() > 0)
   {
-    theElement.SetName (Base_UTF16String (theName));
+    // Moved in: SetName() would copy the converted name once more.
+    ImplOf<ModelData_BaseObjectImpl> (theElement)->myName = Base_UTF16String (theName);
   }
   return new ModelData_ElementTarget (theElement);
 }
