@@ -11,8 +11,10 @@ namespace internal {
 
 namespace {
 
-//! Chunks stop growing here: a larger one would mostly stay unused at the end of a model.
-constexpr size_t THE_MAX_CHUNK_SIZE = size_t (1) << 20;
+//! Chunks stop growing below the C library's threshold for mapping blocks of their own: the
+//! chunks of a dropped model are then taken again from the heap by the next, not mapped and
+//! faulted in anew.
+constexpr size_t THE_MAX_CHUNK_SIZE = size_t (1) << 16;
 
 constexpr size_t THE_ALIGNMENT = alignof (std::max_align_t);
 
