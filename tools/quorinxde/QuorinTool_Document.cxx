@@ -7,11 +7,16 @@
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_ReadResources.hxx>
 #include <QuorinTool_Supervisor.hxx>
+#include <QuorinTool_TemporaryDirectory.hxx>
+#include <QuorinTool_Text.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <Base_LargeStack.hxx>
 #include <BaseXDE_StepCompat.hxx>
 
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BinXCAFDrivers.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <NCollection_List.hxx>
@@ -19,10 +24,14 @@
 #include <Message_Messenger.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <STEPCAFControl_ExternFile.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XmlXCAFDrivers.hxx>
 
 #include <fcntl.h>
@@ -32,8 +41,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -42,7 +54,7 @@ namespace tool {
 
 namespace {
 
-const char THE_READABLE[] = "readable formats are .step/.stp, .iges/.igs, .xbf and .xml";
+const char THE_READABLE[] = "readable formats are .step/.stp/.p21, .iges/.igs, .xbf, .xml and .brep";
 const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl";
 
 std::string Lower (std::string theText)
@@ -172,8 +184,74 @@ void CheckEnds (const std::string& thePath, QuorinTool_Format theFormat, const F
       }
       break;
     }
+    case QuorinTool_Format_BREP:
+      if (theEnds.myHead.find ("CASCADE Topology V") == std::string::npos)
+      {
+        throw InputError (thePath, "not an Open CASCADE BRep file");
+      }
+      break;
     default:
       break;
+  }
+}
+
+//! The largest number written after each occurrence of the attribute's opening, such as
+//! the N of tshape="+N"; 0 when there is none.
+size_t LargestReference (const std::string& theText, const std::string& theAttribute)
+{
+  size_t aLargest = 0;
+  for (size_t anAt = theText.find (theAttribute); anAt != std::string::npos; anAt = theText.find (theAttribute, anAt + 1))
+  {
+    const char* aDigits = theText.c_str() + anAt + theAttribute.size();
+    aDigits += (*aDigits == '+' || *aDigits == '-') ? 1 : 0;
+    aLargest = std::max (aLargest, static_cast<size_t> (std::strtoull (aDigits, nullptr, 10)));
+  }
+  return aLargest;
+}
+
+//! The count of the shape set's table "theTable N" in the section; 0 when it is missing.
+size_t TableSize (const std::string& theSection, const std::string& theTable, size_t& theTableStart)
+{
+  theTableStart = theSection.find ("\n" + theTable + " ");
+  if (theTableStart == std::string::npos)
+  {
+    return 0;
+  }
+  return static_cast<size_t> (std::strtoull (theSection.c_str() + theTableStart + theTable.size() + 2, nullptr, 10));
+}
+
+//! Refuses an XML document whose shapes section lacks locations or shapes its attributes
+//! refer to, as when it was cut and its closing tags put back: Open CASCADE's XML reader
+//! then throws from a destructor (a location without its table) or does not return.
+//! Each shape of the section's table ends its list of sub-shapes with a '*' line end.
+void CheckXmlShapes (const std::string& thePath)
+{
+  std::ifstream aFile (thePath, std::ios::binary);
+  const std::string aText ((std::istreambuf_iterator<char> (aFile)), std::istreambuf_iterator<char>());
+  const size_t aShapes   = LargestReference (aText, "tshape=\"");
+  const size_t aLocation = LargestReference (aText, "locId=\"");
+  if (aShapes == 0 && aLocation == 0)
+  {
+    return;
+  }
+  const size_t aStart = aText.find ("<shapes>");
+  const size_t anEnd  = aText.rfind ("</shapes>");
+  const std::string aSection = aStart == std::string::npos || anEnd == std::string::npos || anEnd < aStart
+                             ? std::string()
+                             : aText.substr (aStart, anEnd - aStart);
+  size_t aTableStart = 0;
+  const bool isLocated = TableSize (aSection, "Locations", aTableStart) >= aLocation;
+  const size_t aTableSize = TableSize (aSection, "TShapes", aTableStart);
+  size_t aComplete = 0;
+  for (size_t anAt = aSection.find ('*', aTableStart); aTableSize != 0 && anAt != std::string::npos;
+       anAt = aSection.find ('*', anAt + 1))
+  {
+    const size_t aNext = aSection.find_first_not_of (" \t\r", anAt + 1);
+    aComplete += aNext == std::string::npos || aSection[aNext] == '\n' ? 1 : 0;
+  }
+  if (!isLocated || aTableSize < aShapes || aComplete < aTableSize)
+  {
+    throw InputError (thePath, "not a complete XML XCAF document: its shapes section is incomplete");
   }
 }
 
@@ -235,16 +313,69 @@ std::string StoreStatusText (PCDM_StoreStatus theStatus)
   }
 }
 
-//! Runs a translator's transfer with a progress indicator when one is wanted.
+//! Runs a translator's transfer with a progress indicator, shown when wanted, that breaks it
+//! off when the command is asked to stop.
 template <typename Transfer>
 bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Transfer theTransfer)
 {
-  if (!theShowProgress)
-  {
-    return theTransfer (Message_ProgressRange());
-  }
-  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath);
+  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
   return theTransfer (aProgress->Start());
+}
+
+//! A progress indicator that is not shown, only broken off when the command is asked to stop.
+opencascade::handle<QuorinTool_Progress> StopOnly()
+{
+  return new QuorinTool_Progress (std::string(), false);
+}
+
+//! Warns of the external files the STEP file refers to that could not be read: the parts
+//! they hold are empty.
+void WarnOfMissingExternalFiles (const std::string& thePath, const STEPCAFControl_Reader& theReader)
+{
+  std::vector<std::string> aMissing;
+  for (NCollection_DataMap<TCollection_AsciiString, opencascade::handle<STEPCAFControl_ExternFile>>::Iterator anIt (
+         theReader.ExternFiles());
+       anIt.More(); anIt.Next())
+  {
+    if (anIt.Value().IsNull() || anIt.Value()->GetLoadStatus() != IFSelect_RetDone)
+    {
+      aMissing.push_back (anIt.Key().ToCString());
+    }
+  }
+  if (aMissing.empty())
+  {
+    return;
+  }
+  std::sort (aMissing.begin(), aMissing.end());
+  std::string aNames;
+  for (const std::string& aName : aMissing)
+  {
+    aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aName));
+  }
+  QuorinTool_Warnings::Warn (thePath + ": " + std::to_string (aMissing.size())
+                             + (aMissing.size() == 1 ? " external file it refers to cannot be read, so its parts are empty: "
+                                                     : " external files it refers to cannot be read, so their parts are empty: ")
+                             + aNames);
+}
+
+//! The path from the root: Open CASCADE's STEP reader looks for the external files of a
+//! file named by a relative path in the wrong directory.
+std::string AbsolutePath (const std::string& thePath)
+{
+  if (!thePath.empty() && thePath[0] == '/')
+  {
+    return thePath;
+  }
+  std::vector<char> aDirectory (4096);
+  while (::getcwd (aDirectory.data(), aDirectory.size()) == nullptr)
+  {
+    if (errno != ERANGE)
+    {
+      return thePath;
+    }
+    aDirectory.resize (aDirectory.size() * 2);
+  }
+  return std::string (aDirectory.data()).append ("/").append (thePath);
 }
 
 void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
@@ -256,7 +387,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
-  if (aReader.ReadFile (thePath.c_str()) != IFSelect_RetDone)
+  if (aReader.ReadFile (AbsolutePath (thePath).c_str()) != IFSelect_RetDone)
   {
     throw InputError (thePath, "not a readable STEP file");
   }
@@ -269,6 +400,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "the STEP file holds no shapes that can be translated");
   }
+  WarnOfMissingExternalFiles (thePath, aReader);
 }
 
 void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
@@ -293,6 +425,25 @@ void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   }
 }
 
+//! Reads the file's shape into the document as one part: a BRep file holds no names or
+//! colours.
+void ReadBrep (const std::string& thePath, opencascade::handle<TDocStd_Document> theDoc)
+{
+  // Read from a stream opened here: Open CASCADE decodes a file name as UTF-8.
+  std::ifstream aStream (thePath, std::ios::binary);
+  if (!aStream)
+  {
+    throw InputError (thePath, std::strerror (errno));
+  }
+  TopoDS_Shape aShape;
+  BRepTools::Read (aShape, aStream, BRep_Builder());
+  if (aShape.IsNull())
+  {
+    throw InputError (thePath, "not a readable BRep file");
+  }
+  XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())->AddShape (aShape, Standard_False);
+}
+
 //! Keeps the storage readers of the application for the rest of the process. A reader
 //! whose read failed keeps in its relocation table the attributes it had read, which point
 //! into the document it dropped: destroying it with the application at exit would crash.
@@ -306,7 +457,7 @@ void KeepReaders (const opencascade::handle<TDocStd_Application>& theApp)
   }
 }
 
-opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
+opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bool theShowProgress)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   opencascade::handle<TDocStd_Document>    aDoc;
@@ -320,7 +471,8 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
   PCDM_ReaderStatus aStatus = PCDM_RS_OK;
   try
   {
-    aStatus = anApp->Open (aStream, aDoc);
+    opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
+    aStatus = anApp->Open (aStream, aDoc, aProgress->Start());
   }
   catch (...)
   {
@@ -362,6 +514,35 @@ void CheckWrites (const QuorinTool_OutputFile& theFile, const std::string& theDe
   }
 }
 
+//! The number of components of the document's assemblies.
+size_t ComponentCount (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  TDF_LabelSequence aLabels;
+  aShapes->GetShapes (aLabels);
+  size_t aCount = 0;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    TDF_LabelSequence aComponents;
+    if (XCAFDoc_ShapeTool::GetComponents (aLabel, aComponents, Standard_False))
+    {
+      aCount += static_cast<size_t> (aComponents.Length());
+    }
+  }
+  return aCount;
+}
+
+//! The number of assembly usages in the STEP model.
+size_t UsageCount (const opencascade::handle<StepData_StepModel>& theModel)
+{
+  size_t aCount = 0;
+  for (Standard_Integer anIndex = 1; !theModel.IsNull() && anIndex <= theModel->NbEntities(); ++anIndex)
+  {
+    aCount += theModel->Value (anIndex)->IsKind (STANDARD_TYPE (StepRepr_NextAssemblyUsageOccurrence)) ? 1 : 0;
+  }
+  return aCount;
+}
+
 void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_OutputFile& theFile,
                 const std::string& theDestination)
 {
@@ -372,9 +553,14 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   aWriter.SetColorMode (Standard_True);
   aWriter.SetLayerMode (Standard_True);
   aWriter.SetSHUOMode (Standard_True);
-  if (!aWriter.Transfer (theDoc, STEPControl_AsIs))
+  if (!aWriter.Transfer (theDoc, STEPControl_AsIs, nullptr, StopOnly()->Start()))
   {
     throw OutputError (theDestination, "the document cannot be translated to STEP");
+  }
+  // Deep enough, Open CASCADE's translation leaves the assemblies out and reports success.
+  if (UsageCount (aWriter.ChangeWriter().Model()) < ComponentCount (theDoc))
+  {
+    throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
@@ -389,7 +575,7 @@ void WriteStored (const opencascade::handle<TDocStd_Document>& theDoc, const cha
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   theDoc->ChangeStorageFormat (theFormat);
-  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream());
+  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream(), StopOnly()->Start());
   CheckWrites (theFile, theDestination);
   if (aStatus != PCDM_SS_OK)
   {
@@ -408,13 +594,28 @@ public:
   ActivityScope& operator= (const ActivityScope&) = delete;
 };
 
-//! Runs Open CASCADE's work so that a fault inside it (SIGSEGV, SIGBUS, SIGILL, SIGFPE, with
-//! the handlers QuorinTool_Supervisor installs) arrives as a Standard_Failure.
+//! Runs the action on the calling thread so that a fault inside Open CASCADE (SIGSEGV,
+//! SIGBUS, SIGILL, SIGFPE, with the handlers QuorinTool_Supervisor installs) arrives as a
+//! Standard_Failure.
 template <typename Action>
 void CatchSignals (const Action& theAction)
 {
   OCC_CATCH_SIGNALS
   theAction();
+}
+
+//! Runs Open CASCADE's work on a large stack, since its readers and writers recurse once per
+//! level of an assembly, with its faults contained on that thread too; what the work throws
+//! is thrown again here.
+template <typename Action>
+void RunContained (const Action& theAction)
+{
+  internal::Base_LargeStack::Run (
+    [] (void* theWork) {
+      const QuorinTool_Supervisor::Worker aWorker;
+      CatchSignals (*static_cast<const Action*> (theWork));
+    },
+    const_cast<Action*> (&theAction));
 }
 
 std::string FailureText (const Standard_Failure& theFailure)
@@ -433,7 +634,7 @@ std::string FailureText (const Standard_Failure& theFailure)
 QuorinTool_Format FormatOf (const std::string& thePath)
 {
   const std::string anExtension = Extension (thePath);
-  if (anExtension == "step" || anExtension == "stp")
+  if (anExtension == "step" || anExtension == "stp" || anExtension == "p21")
   {
     return QuorinTool_Format_STEP;
   }
@@ -449,6 +650,43 @@ QuorinTool_Format FormatOf (const std::string& thePath)
   {
     return QuorinTool_Format_XML;
   }
+  if (anExtension == "brep")
+  {
+    return QuorinTool_Format_BREP;
+  }
+  return QuorinTool_Format_Unknown;
+}
+
+QuorinTool_Format FormatNamed (const std::string& theName)
+{
+  const std::string aName = Lower (theName);
+  return aName == "iges" ? QuorinTool_Format_IGES : FormatOf ("." + aName);
+}
+
+QuorinTool_Format FormatOfContent (const std::string& theHead)
+{
+  if (theHead.compare (0, 12, "ISO-10303-21") == 0)
+  {
+    return QuorinTool_Format_STEP;
+  }
+  if (theHead.compare (0, 7, "BINFILE") == 0)
+  {
+    return QuorinTool_Format_XBF;
+  }
+  if (theHead.find ("<?xml") != std::string::npos)
+  {
+    return QuorinTool_Format_XML;
+  }
+  if (theHead.find ("CASCADE Topology V") != std::string::npos)
+  {
+    return QuorinTool_Format_BREP;
+  }
+  // An IGES file's lines are 80 columns, the first in its start section.
+  const size_t aLineEnd = theHead.find_first_of ("\r\n");
+  if (aLineEnd == 80 && theHead[72] == 'S')
+  {
+    return QuorinTool_Format_IGES;
+  }
   return QuorinTool_Format_Unknown;
 }
 
@@ -463,12 +701,22 @@ void QuorinTool_Document::CheckReadableFormat (const std::string& thePath)
 
 void QuorinTool_Document::CheckWritableFormat (const std::string& thePath)
 {
-  const QuorinTool_Format aFormat = FormatOf (thePath);
-  if (aFormat == QuorinTool_Format_Unknown || aFormat == QuorinTool_Format_IGES)
+  WritableFormat (thePath, QuorinTool_Format_Unknown);
+}
+
+QuorinTool_Format QuorinTool_Document::WritableFormat (const std::string& thePath, QuorinTool_Format theFormat)
+{
+  const QuorinTool_Format aFormat = theFormat != QuorinTool_Format_Unknown ? theFormat : FormatOf (thePath);
+  if (aFormat == QuorinTool_Format_Unknown && thePath == "-")
+  {
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "cannot write standard output: name its format with --to");
+  }
+  if (aFormat == QuorinTool_Format_Unknown || aFormat == QuorinTool_Format_IGES || aFormat == QuorinTool_Format_BREP)
   {
     throw QuorinTool_Error (QuorinTool_Status_Usage,
                             "cannot write " + thePath + ": unknown format; " + THE_WRITABLE);
   }
+  return aFormat;
 }
 
 QuorinTool_Document::QuorinTool_Document()
@@ -512,27 +760,87 @@ const opencascade::handle<TDocStd_Document>& QuorinTool_Document::Document() con
 
 QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
 {
-  CheckReadableFormat (thePath);
-  const ActivityScope anActivity ("cannot read " + thePath);
+  if (thePath == "-")
+  {
+    QuorinTool_TemporaryDirectory aDirectory ("standard input", QuorinTool_Status_InputFailed);
+    const std::string aCopy = aDirectory.File ("input");
+    const int anError = aDirectory.CopyFrom (STDIN_FILENO, aCopy);
+    if (anError != 0)
+    {
+      throw InputError ("standard input", std::string (anError < 0 ? "" : "cannot keep it in a temporary file: ")
+                                            + std::strerror (std::abs (anError)));
+    }
+    QuorinTool_Format aFormat = theOptions.myFormat;
+    if (aFormat == QuorinTool_Format_Unknown)
+    {
+      aFormat = FormatOfContent (ReadEnds (aCopy).myHead);
+    }
+    if (aFormat == QuorinTool_Format_Unknown)
+    {
+      throw QuorinTool_Error (QuorinTool_Status_InputFailed,
+                              "cannot read standard input: its format is none of step, iges, xbf, xml and brep;"
+                              " name it with --format");
+    }
+    return ReadNamed (aCopy, "standard input", aFormat, theOptions);
+  }
+  QuorinTool_Format aFormat = theOptions.myFormat != QuorinTool_Format_Unknown ? theOptions.myFormat : FormatOf (thePath);
+  if (aFormat == QuorinTool_Format_Unknown)
+  {
+    // A file that cannot be read at all is reported as such, whatever its name.
+    ReadEnds (thePath);
+    CheckReadableFormat (thePath);
+  }
+  return ReadNamed (thePath, thePath, aFormat, theOptions);
+}
+
+QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, const std::string& theName,
+                                                    QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions)
+{
+  const ActivityScope anActivity ("cannot read " + theName);
+  QuorinTool_Supervisor::CheckStopping();
+  std::unique_ptr<QuorinTool_Document> aDocument;
   try
   {
-    std::unique_ptr<QuorinTool_Document> aDocument;
-    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theOptions))); });
-    return std::move (*aDocument);
+    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
   }
   catch (const Standard_Failure& theFailure)
   {
-    throw InputError (thePath, FailureText (theFailure));
+    QuorinTool_Supervisor::CheckStopping();
+    throw InputError (theName, FailureText (theFailure));
   }
+  catch (const QuorinTool_Error& theError)
+  {
+    // A reader broken off by the stop fails; the stop is what to report.
+    QuorinTool_Supervisor::CheckStopping();
+    if (thePath == theName)
+    {
+      throw;
+    }
+    // The messages name the temporary file that stands in for the input.
+    std::string aMessage = theError.what();
+    for (size_t aPos = aMessage.find (thePath); aPos != std::string::npos; aPos = aMessage.find (thePath, aPos))
+    {
+      aMessage.replace (aPos, thePath.size(), theName);
+      aPos += theName.size();
+    }
+    throw QuorinTool_Error (theError.Status(), aMessage);
+  }
+  QuorinTool_Supervisor::CheckStopping();
+  return std::move (*aDocument);
 }
 
-QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
+QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, QuorinTool_Format theFormat,
+                                                      const QuorinTool_ReadOptions& theOptions)
 {
-  const QuorinTool_Format aFormat = FormatOf (thePath);
+  const QuorinTool_Format aFormat = theFormat;
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
+  if (aFormat == QuorinTool_Format_XML)
+  {
+    CheckXmlShapes (thePath);
+  }
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
-    QuorinTool_Document aDocument (OpenStored (thePath));
+    QuorinTool_Document aDocument (OpenStored (thePath, theOptions.myShowProgress));
     CheckHasShapes (thePath, aDocument.Document());
     return aDocument;
   }
@@ -540,6 +848,10 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   if (aFormat == QuorinTool_Format_STEP)
   {
     ReadStep (thePath, theOptions, aDocument.Document());
+  }
+  else if (aFormat == QuorinTool_Format_BREP)
+  {
+    ReadBrep (thePath, aDocument.Document());
   }
   else
   {
@@ -549,15 +861,45 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   return aDocument;
 }
 
-void QuorinTool_Document::Write (const std::string& thePath) const
+void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format theFormat) const
 {
-  CheckWritableFormat (thePath);
+  const QuorinTool_Format aFormat = WritableFormat (thePath, theFormat);
+  if (thePath != "-")
+  {
+    WriteFile (thePath, aFormat);
+    return;
+  }
+  // The writers need a file; standard output gets it once it is complete.
+  QuorinTool_TemporaryDirectory aDirectory ("standard output", QuorinTool_Status_OutputFailed);
+  const std::string aFile = aDirectory.File ("output");
+  try
+  {
+    WriteFile (aFile, aFormat);
+  }
+  catch (const QuorinTool_Error& theError)
+  {
+    std::string aMessage = theError.what();
+    const size_t aPos = aMessage.find (aFile);
+    if (aPos != std::string::npos)
+    {
+      aMessage.replace (aPos, aFile.size(), "standard output");
+    }
+    throw QuorinTool_Error (theError.Status(), aMessage);
+  }
+  std::ifstream aStream (aFile, std::ios::binary);
+  std::cout << aStream.rdbuf();
+  std::cout.flush();
+}
+
+void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const
+{
   const ActivityScope anActivity ("cannot write " + thePath);
+  QuorinTool_Supervisor::CheckStopping();
   QuorinTool_OutputFile aFile (thePath);
   try
   {
-    CatchSignals ([&] {
-      switch (FormatOf (thePath))
+    RunContained ([&] {
+      switch (theFormat)
       {
         case QuorinTool_Format_STEP:
           WriteStep (Document(), aFile, thePath);
@@ -573,8 +915,15 @@ void QuorinTool_Document::Write (const std::string& thePath) const
   }
   catch (const Standard_Failure& theFailure)
   {
+    QuorinTool_Supervisor::CheckStopping();
     throw OutputError (thePath, FailureText (theFailure));
   }
+  catch (const QuorinTool_Error&)
+  {
+    QuorinTool_Supervisor::CheckStopping();
+    throw;
+  }
+  QuorinTool_Supervisor::CheckStopping();
   aFile.Commit();
 }
 
