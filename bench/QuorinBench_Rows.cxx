@@ -23,6 +23,7 @@
 
 #include <NCollection_Sequence.hxx>
 #include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -128,18 +129,21 @@ struct FloorReference
 
 const FloorReference& ReferenceOf (const QuorinBench_SizedDocument& theDoc)
 {
-  static std::map<const QuorinBench_SizedDocument*, FloorReference> THE_REFERENCES;
-  const auto aFound = THE_REFERENCES.find (&theDoc);
-  if (aFound != THE_REFERENCES.end())
+  // Only one sized document is held at a time, and the next may be made at the address of
+  // the last: the reference keeps its document alive so that it is not taken for another's.
+  static opencascade::handle<TDocStd_Document> THE_DOCUMENT;
+  static FloorReference                         THE_REFERENCE;
+  if (THE_DOCUMENT == theDoc.Document())
   {
-    return aFound->second;
+    return THE_REFERENCE;
   }
   QuorinBench_PhysicalFloor aWalk (theDoc.Document());
-  FloorReference aReference;
-  aReference.myLabels   = aWalk.Walk();
-  aReference.myChecksum = aWalk.Checksum();
-  aReference.myDigest   = aWalk.Digest();
-  return THE_REFERENCES.emplace (&theDoc, aReference).first->second;
+  THE_REFERENCE            = FloorReference();
+  THE_REFERENCE.myLabels   = aWalk.Walk();
+  THE_REFERENCE.myChecksum = aWalk.Checksum();
+  THE_REFERENCE.myDigest   = aWalk.Digest();
+  THE_DOCUMENT             = theDoc.Document();
+  return THE_REFERENCE;
 }
 
 //! The floor walk as a baseline side, checked against the distinct labels of the summary and

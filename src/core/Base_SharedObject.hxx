@@ -11,6 +11,8 @@
 namespace quorin {
 namespace internal {
 
+class Base_Arena;
+
 //! Base of the implementation objects that model objects share: it carries the intrusive
 //! reference count that Base_Handle maintains. The count is atomic, so handles to one
 //! object may be copied and dropped in several threads at once.
@@ -25,6 +27,20 @@ public:
 
   //! Number of handles that currently refer to the object.
   size_t RefCount() const { return myRefCount.load (std::memory_order_relaxed); }
+
+  //! Makes the object on the heap.
+  //! @throw std::bad_alloc when the memory cannot be had
+  static void* operator new (size_t theSize);
+
+  //! Makes the object in the arena, which it keeps alive until it is deleted.
+  //! @throw std::bad_alloc when the memory cannot be had
+  static void* operator new (size_t theSize, Base_Arena& theArena);
+
+  //! Gives the memory back to the heap, or drops the object's reference to its arena.
+  static void operator delete (void* theObject) noexcept;
+
+  //! Undoes the arena's operator new when the constructor throws.
+  static void operator delete (void* theObject, Base_Arena& theArena) noexcept;
 
 protected:
   virtual ~Base_SharedObject();

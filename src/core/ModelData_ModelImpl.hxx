@@ -3,6 +3,7 @@
 #ifndef ModelData_ModelImpl_HeaderFile
 #define ModelData_ModelImpl_HeaderFile
 
+#include <Base_Arena.hxx>
 #include <Base_Handle.hxx>
 #include <Base_SharedObject.hxx>
 #include <Base_UTF16String.hxx>
@@ -32,9 +33,14 @@ public:
   ModelData_AppearanceRepository&       AppearanceRepository()       { return myAppearances; }
   const ModelData_AppearanceRepository& AppearanceRepository() const { return myAppearances; }
 
+  //! The arena that the readers of the model make its elements in, made on first use; it
+  //! lives on while elements made in it do.
+  Base_Arena& ElementArena();
+
 private:
   friend class quorin::ModelData_Model;
 
+  Base_Handle                                       myElementArena;
   Base_UTF16String                                  myName;
   std::vector<ModelData_SceneGraphElement>          myRoots;
   std::vector<ModelData_Layer>                      myLayers;

@@ -105,10 +105,27 @@ bool ModelG_BaseBuilder::Leave (ModelData_ElementType theKind)
 void ModelG_BaseBuilder::PushFrame (const Frame& theFrame)
 {
   myFrames.push_back (theFrame);
-  if (!theFrame.myElement.IsNull())
+  if (theFrame.myElement.IsNull())
   {
-    ++myOpenCounts[ImplOf<ModelData_SceneGraphElementImpl> (theFrame.myElement)];
+    return;
   }
+  const ModelData_SceneGraphElementImpl* anImpl = ImplOf<ModelData_SceneGraphElementImpl> (theFrame.myElement);
+  const OpenCounts::iterator             aCount = myOpenCounts.find (anImpl);
+  if (aCount != myOpenCounts.end())
+  {
+    ++aCount->second;
+    return;
+  }
+  if (mySpareNodes.empty())
+  {
+    myOpenCounts.emplace (anImpl, 1);
+    return;
+  }
+  OpenCounts::node_type aNode = std::move (mySpareNodes.back());
+  mySpareNodes.pop_back();
+  aNode.key()    = anImpl;
+  aNode.mapped() = 1;
+  myOpenCounts.insert (std::move (aNode));
 }
 
 void ModelG_BaseBuilder::PopFrame()
@@ -119,7 +136,7 @@ void ModelG_BaseBuilder::PopFrame()
     const auto aCount = myOpenCounts.find (ImplOf<ModelData_SceneGraphElementImpl> (anElement));
     if (--aCount->second == 0)
     {
-      myOpenCounts.erase (aCount);
+      mySpareNodes.push_back (myOpenCounts.extract (aCount));
     }
   }
   myFrames.pop_back();

@@ -105,8 +105,13 @@ private:
 private:
   ModelData_Model    myModel;
   std::vector<Frame> myFrames;
+  using OpenCounts = std::unordered_map<const ModelData_SceneGraphElementImpl*, size_t>;
+
   //! How many open frames hold each element, so that IsOpen() costs the same at any depth.
-  std::unordered_map<const ModelData_SceneGraphElementImpl*, size_t> myOpenCounts;
+  OpenCounts myOpenCounts;
+  //! Nodes of elements no longer open, taken again for the next new ones: a reader opens and
+  //! closes a frame per element it meets, and would otherwise allocate a node each time.
+  std::vector<OpenCounts::node_type> mySpareNodes;
 };
 
 } // namespace internal

@@ -4,15 +4,23 @@
 
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
+#include <ModelData_ModelImpl.hxx>
 #include <ModelData_Part.hxx>
+#include <impl/ModelData_ObjectImpl.hxx>
 
 namespace quorin {
 namespace internal {
 
 namespace {
 
-opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement)
+opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement,
+                                                       const TCollection_ExtendedString& theName)
 {
+  if (theName.Length() > 0)
+  {
+    // Moved in: SetName() would copy the converted name once more.
+    ImplOf<ModelData_BaseObjectImpl> (theElement)->myName = Base_UTF16String (theName);
+  }
   return new ModelData_ElementTarget (theElement);
 }
 
@@ -27,17 +35,31 @@ ModelG_ModelBuilder::~ModelG_ModelBuilder() = default;
 
 opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewAssemblyTarget (const TCollection_ExtendedString& theName)
 {
-  return NewTarget (ModelData_Assembly (Base_UTF16String (theName)));
+  return NewTarget (NewObjectIn<ModelData_Assembly, ModelData_AssemblyImpl> (ElementArena()), theName);
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewInstanceTarget (const TCollection_ExtendedString& theName)
 {
-  return NewTarget (ModelData_Instance (Base_UTF16String (theName)));
+  return NewTarget (NewObjectIn<ModelData_Instance, ModelData_InstanceImpl> (ElementArena()), theName);
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewPartTarget (const TCollection_ExtendedString& theName)
 {
-  return NewTarget (ModelData_Part (Base_UTF16String (theName)));
+  return NewTarget (NewObjectIn<ModelData_Part, ModelData_PartImpl> (ElementArena()), theName);
+}
+
+ModelData_BRepRepresentation ModelG_ModelBuilder::NewBRepRepresentation()
+{
+  return NewObjectIn<ModelData_BRepRepresentation, ModelData_BRepRepresentationImpl> (ElementArena());
+}
+
+Base_Arena& ModelG_ModelBuilder::ElementArena()
+{
+  if (myArena == nullptr)
+  {
+    myArena = &BuiltModel().Impl()->ElementArena();
+  }
+  return *myArena;
 }
 
 } // namespace internal

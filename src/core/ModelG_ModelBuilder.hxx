@@ -3,12 +3,15 @@
 #ifndef ModelG_ModelBuilder_HeaderFile
 #define ModelG_ModelBuilder_HeaderFile
 
+#include <ModelData_BRepRepresentation.hxx>
 #include <ModelG_BaseBuilder.hxx>
 
 #include <TCollection_ExtendedString.hxx>
 
 namespace quorin {
 namespace internal {
+
+class Base_Arena;
 
 //! A model builder that also makes the elements it places; readers may override the
 //! creation operations to make elements of their own.
@@ -28,8 +31,18 @@ public:
   //! A new named part without a representation, not yet placed, on a new target.
   virtual opencascade::handle<ModelData_ElementTarget> NewPartTarget (const TCollection_ExtendedString& theName);
 
+  //! A new representation without bodies, for a part of the model.
+  virtual ModelData_BRepRepresentation NewBRepRepresentation();
+
   //! The model built into.
   const ModelData_Model& Model() const { return BuiltModel(); }
+
+private:
+  //! The model's arena, where the elements made here go so that they are freed with it.
+  Base_Arena& ElementArena();
+
+private:
+  Base_Arena* myArena = nullptr;
 };
 
 } // namespace internal

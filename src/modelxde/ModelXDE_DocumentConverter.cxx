@@ -39,18 +39,20 @@ namespace {
 //! The name that the label gives its element: the label's name unchanged, or empty when it
 //! has none, when it is blank, or when it begins with the entry-like text that some writers
 //! put in place of a name.
-TCollection_ExtendedString LabelName (const TDataStd_Name* theNameAttribute)
+const TCollection_ExtendedString& LabelName (const TDataStd_Name* theNameAttribute)
 {
-  // The result is made once, as a copy or empty: an empty string of this release allocates too.
+  // The attribute's own string or one shared empty string, never a copy: a copy, even an
+  // empty one in this release, is an allocation per label.
+  static const TCollection_ExtendedString THE_EMPTY;
   if (theNameAttribute == nullptr)
   {
-    return TCollection_ExtendedString();
+    return THE_EMPTY;
   }
   const TDataStd_Name* aNameAttribute = theNameAttribute;
   const TCollection_ExtendedString& aName = aNameAttribute->Get();
   if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
   {
-    return TCollection_ExtendedString();
+    return THE_EMPTY;
   }
   // Only the beginning is compared: searching the whole name for the prefix costs as long as
   // the name.
@@ -60,7 +62,7 @@ TCollection_ExtendedString LabelName (const TDataStd_Name* theNameAttribute)
       && std::char_traits<char16_t>::compare (reinterpret_cast<const char16_t*> (aName.ToExtString()), THE_ENTRY_PREFIX,
                                                static_cast<size_t> (aPrefixLength)) == 0)
   {
-    return TCollection_ExtendedString();
+    return THE_EMPTY;
   }
   return aName;
 }
@@ -194,7 +196,7 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, Mo
     }
     BaseXDE_LabelAttributes anAttributes;
     BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
-    const TCollection_ExtendedString aName = LabelName (anAttributes.myName);
+    const TCollection_ExtendedString& aName = LabelName (anAttributes.myName);
     if (aName.Length() > 0)
     {
       theRep.SetName (aSubshape, Base_UTF16String (aName));
@@ -316,7 +318,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   ConvertColor (anAttributes, aTarget);
   ConvertLayer (anAttributes, aTarget);
   ConvertVisibility (anAttributes, aTarget);
-  ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
+  ModelData_BRepRepresentation aRep = myBuilder.NewBRepRepresentation();
   TopoDS_Shape                 aShape;
   if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))
   {

@@ -5,6 +5,7 @@
 
 // The shared data behind the model objects; private to the library's sources.
 
+#include <Base_Arena.hxx>
 #include <Base_SharedObject.hxx>
 #include <Base_UTF16String.hxx>
 #include <ModelData_Appearance.hxx>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -153,6 +155,22 @@ template <typename T>
 T* ImplOf (const ModelData_BaseObject& theObject)
 {
   return ImplOf<T> (theObject.BaseHandle());
+}
+
+//! A model object of the given class sharing the data, which must be of the class's
+//! implementation type; sliced to the class, it is that object.
+template <typename Object>
+class ModelData_ObjectOfImpl : public Object
+{
+public:
+  explicit ModelData_ObjectOfImpl (Base_Handle theImpl) { this->myImpl = std::move (theImpl); }
+};
+
+//! A new object of the class whose data is made in the arena.
+template <typename Object, typename Impl>
+Object NewObjectIn (Base_Arena& theArena)
+{
+  return ModelData_ObjectOfImpl<Object> (Base_Handle (new (theArena) Impl()));
 }
 
 } // namespace internal
