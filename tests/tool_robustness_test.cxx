@@ -356,8 +356,10 @@ TEST (ToolOutputPlanted, NamesAndLinksBesideTheOutputAreLeftAlone)
   EXPECT_THAT (ReadFile (anOut), StartsWith ("ISO-10303-21;"));
 }
 
-TEST (ToolOutputPlanted, LinkAtTheOutputIsReplacedNotFollowed)
+TEST (ToolOutputPlanted, LinkAtTheOutputHasItsTargetReplaced)
 {
+  // As cp does: the user's OUT is the link, and the file it points to is what gets written,
+  // as a whole, with the link left in place.
   ScratchDirectory aScratch;
   const std::string aTarget = aScratch.Path() + "/precious";
   WriteFile (aTarget, "precious");
@@ -365,8 +367,10 @@ TEST (ToolOutputPlanted, LinkAtTheOutputIsReplacedNotFollowed)
   ASSERT_EQ (::symlink (aTarget.c_str(), anOut.c_str()), 0);
   const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_XBF, anOut});
   ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
-  EXPECT_EQ (ReadFile (aTarget), "precious");
-  EXPECT_THAT (ReadFile (anOut), StartsWith ("BINFILE"));
+  EXPECT_THAT (ReadFile (aTarget), StartsWith ("BINFILE"));
+  struct stat aStat;
+  ASSERT_EQ (::lstat (anOut.c_str(), &aStat), 0);
+  EXPECT_TRUE (S_ISLNK (aStat.st_mode));
 }
 
 TEST (ToolOutput, FailedBinaryWritePrintsNothingOnStandardOutput)

@@ -2,6 +2,7 @@
 
 #include <QuorinTool_ColorSummary.hxx>
 
+#include <QuorinTool_Json.hxx>
 #include <QuorinTool_Text.hxx>
 
 #include <Base_UTF16String.hxx>
@@ -48,8 +49,36 @@ std::string Utf8 (const TCollection_ExtendedString& theText)
   return Base_UTF16String (theText).ToUTF8();
 }
 
-std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors,
-                             const internal::BaseXDE_ShapeNameMap&  theNames)
+//! The name as the model shows it: none when it is blank or the entry-like text that some
+//! writers put in place of a name, as the import of a document into a model leaves them.
+bool IsShownName (const std::string& theName)
+{
+  static const char THE_ENTRY_PREFIX[] = "=>[0:1:1:";
+  if (theName.compare (0, sizeof (THE_ENTRY_PREFIX) - 1, THE_ENTRY_PREFIX) == 0)
+  {
+    return false;
+  }
+  return theName.find_first_not_of (" \t\r\n\f\v") != std::string::npos;
+}
+
+using ShownNameMap = internal::BaseXDE_ShapeMap<std::string>;
+
+//! The located shapes' names that are shown, in UTF-8.
+ShownNameMap ShownNames (const internal::BaseXDE_ShapeNameMap& theNames)
+{
+  ShownNameMap aShown;
+  for (const auto& anEntry : theNames)
+  {
+    std::string aName = Utf8 (anEntry.second);
+    if (IsShownName (aName))
+    {
+      aShown.emplace (anEntry.first, std::move (aName));
+    }
+  }
+  return aShown;
+}
+
+std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors, const ShownNameMap& theNames)
 {
   std::map<std::string, ColorUse> aByColor;
   for (const auto& anEntry : theColors)
@@ -61,7 +90,7 @@ std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors,
     const auto aName = theNames.find (anEntry.first);
     if (aName != theNames.end())
     {
-      aUse.myNames.insert (Utf8 (aName->second));
+      aUse.myNames.insert (aName->second);
     }
   }
   std::vector<ColorUse> aUses;
@@ -104,26 +133,59 @@ void PrintUse (const ColorUse& theUse, std::ostream& theOut)
   }
 }
 
+//! How many named shapes carry no colour.
+size_t NamedUncolored (const internal::BaseXDE_ShapeColorMap& theColors, const ShownNameMap& theNames)
+{
+  size_t aCount = 0;
+  for (const auto& anEntry : theNames)
+  {
+    aCount += theColors.count (anEntry.first) == 0 ? 1 : 0;
+  }
+  return aCount;
+}
+
+QuorinTool_JsonValue UseJson (const ColorUse& theUse)
+{
+  QuorinTool_JsonValue aShapes = QuorinTool_JsonValue::object();
+  for (int aType = TopAbs_COMPOUND; aType <= TopAbs_SHAPE; ++aType)
+  {
+    aShapes[QuorinTool_Text::ShapeType (static_cast<TopAbs_ShapeEnum> (aType))] = theUse.myCounts[aType];
+  }
+  return {{"color", theUse.myColor}, {"total", theUse.Total()}, {"shapes", aShapes}, {"names", theUse.myNames}};
+}
+
 } // namespace
 
 void QuorinTool_ColorSummary::Print (const internal::BaseXDE_ShapeColorMap& theColors,
                                      const internal::BaseXDE_ShapeNameMap&  theNames,
                                      std::ostream&                          theOut)
 {
-  const std::vector<ColorUse> aUses = Group (theColors, theNames);
+  const ShownNameMap          aNames = ShownNames (theNames);
+  const std::vector<ColorUse> aUses  = Group (theColors, aNames);
   for (const ColorUse& aUse : aUses)
   {
     PrintUse (aUse, theOut);
   }
-  size_t aNamedUncolored = 0;
-  for (const auto& anEntry : theNames)
-  {
-    aNamedUncolored += theColors.count (anEntry.first) == 0 ? 1 : 0;
-  }
+  const size_t aNamedUncolored = NamedUncolored (theColors, aNames);
   theOut << aUses.size() << (aUses.size() == 1 ? " colour on " : " colours on ") << theColors.size()
-         << (theColors.size() == 1 ? " located shape; " : " located shapes; ") << theNames.size()
-         << (theNames.size() == 1 ? " named located shape" : " named located shapes") << ", "
+         << (theColors.size() == 1 ? " located shape; " : " located shapes; ") << aNames.size()
+         << (aNames.size() == 1 ? " named located shape" : " named located shapes") << ", "
          << aNamedUncolored << " of them without a colour entry\n";
+}
+
+QuorinTool_JsonValue QuorinTool_ColorSummary::Json (const internal::BaseXDE_ShapeColorMap& theColors,
+                                                    const internal::BaseXDE_ShapeNameMap&  theNames)
+{
+  const ShownNameMap   aNames = ShownNames (theNames);
+  QuorinTool_JsonValue aUses  = QuorinTool_JsonValue::array();
+  for (const ColorUse& aUse : Group (theColors, aNames))
+  {
+    aUses.push_back (UseJson (aUse));
+  }
+  return {{"colors", aUses},
+          {"located_shapes", theColors.size()},
+          {"named_shapes", aNames.size()},
+          {"named_without_color", NamedUncolored (theColors, aNames)}};
 }
 
 } // namespace tool

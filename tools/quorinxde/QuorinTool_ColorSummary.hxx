@@ -4,6 +4,7 @@
 #define QuorinTool_ColorSummary_HeaderFile
 
 #include <BaseXDE_ShapeMaps.hxx>
+#include <QuorinTool_Json.hxx>
 
 #include <iosfwd>
 
@@ -11,7 +12,9 @@ namespace quorin {
 namespace tool {
 
 //! Prints what a document's colour and name maps hold: per colour, how many located shapes
-//! of each type carry it and the names of those shapes, most used colour first.
+//! of each type carry it and the names of those shapes, most used colour first. Names are
+//! shown as the model shows them: a blank name, or the entry-like text that some writers
+//! put in place of a name, is none.
 class QuorinTool_ColorSummary
 {
 public:
@@ -21,6 +24,12 @@ public:
   static void Print (const internal::BaseXDE_ShapeColorMap& theColors,
                      const internal::BaseXDE_ShapeNameMap&  theNames,
                      std::ostream&                          theOut);
+
+  //! The same as the members "colors" (per colour: "color", "total", "shapes" with a count
+  //! for every shape type, "names"), "located_shapes", "named_shapes" and
+  //! "named_without_color" of the command's JSON object.
+  static QuorinTool_JsonValue Json (const internal::BaseXDE_ShapeColorMap& theColors,
+                                    const internal::BaseXDE_ShapeNameMap&  theNames);
 
   QuorinTool_ColorSummary() = delete;
 };

@@ -3,6 +3,7 @@
 #include <QuorinTool_CommandLine.hxx>
 
 #include <QuorinTool_CodePage.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <Standard_Version.hxx>
 
@@ -29,7 +30,13 @@ const char THE_INTRO[] =
 
 const char THE_FORMATS[] =
   "\n"
-  "readable formats: .step/.stp, .iges/.igs, .xbf, .xml\n";
+  "readable formats: .step/.stp/.p21, .iges/.igs, .xbf, .xml, .brep (Open CASCADE's shape\n"
+  "format: one part, without names or colours); a file named - is standard input, read\n"
+  "in the format --format names or its content shows\n"
+  "\n"
+  "Warnings, one line each on standard error, tell of what a file could not give: external\n"
+  "files a STEP file refers to that are missing, parts without shapes, colours the XML\n"
+  "format changes.\n";
 
 const char THE_OPTIONS[] =
   "  -q, --quiet             shows no progress while reading\n"
@@ -49,6 +56,9 @@ const char THE_OPTIONS[] =
   "                          boundary, a wrong orientation, a missing curve) is left broken;\n"
   "                          names, colours, layers and the structure are read the same\n"
   "  -h, --help              prints this help\n"
+  "  --format F              reads the inputs in the format F, one of step, iges, xbf,\n"
+  "                          xml and brep, whatever their extensions\n"
+  "  --strict                makes every warning a failure with status 2\n"
   "  --version               prints the versions of the program, the library and Open\n"
   "                          CASCADE\n";
 
@@ -61,7 +71,7 @@ const char THE_STATUSES[] =
   "  1  usage error: unknown command, option or code page, missing or extra arguments, a\n"
   "     file name whose extension names no supported format\n"
   "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
-  "     format than its extension says, or holding no shapes\n"
+  "     format than its extension says, or holding no shapes; with --strict, a warning\n"
   "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
   "     output cannot be written\n"
   "  4  diff: the files differ\n"
@@ -125,6 +135,14 @@ void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
   QuorinTool_CommandLine::AddValue (theApp, "--codepage", "a code page", [&theOptions] (const std::string& theValue) {
     theOptions.myCodePage = CodePageArgument (theValue);
   });
+  QuorinTool_CommandLine::AddValue (theApp, "--format", "a format", [&theOptions] (const std::string& theValue) {
+    theOptions.myFormat = FormatNamed (theValue);
+    if (theOptions.myFormat == QuorinTool_Format_Unknown)
+    {
+      throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --format; use step, iges, xbf, xml or brep");
+    }
+  });
+  QuorinTool_CommandLine::AddFlag (theApp, "--strict", theOptions.myStrict);
   QuorinTool_CommandLine::AddFlag (theApp, "--no-healing", theOptions.myNoHealing);
   theApp.add_flag_callback ("--version", [] { throw VersionRequest(); })->trigger_on_parse();
 }
@@ -153,6 +171,72 @@ std::string Indented (const std::string& theText, size_t theIndent)
 std::string LastArgument (const std::vector<std::string>& theArgs)
 {
   return theArgs.empty() ? std::string() : theArgs.back();
+}
+
+//! The subcommands' applications and what each runs.
+using CommandApps = std::vector<std::pair<CLI::App*, const QuorinTool_Command*>>;
+
+//! The command on the command line; null when none is.
+const QuorinTool_Command* ParsedCommand (const CommandApps& theCommands)
+{
+  for (const auto& aCommand : theCommands)
+  {
+    if (aCommand.first->parsed())
+    {
+      return aCommand.second;
+    }
+  }
+  return nullptr;
+}
+
+void PrintVersion (std::ostream& theOut)
+{
+  theOut << "quorinxde " << QUORINXDE_VERSION << "\n"
+         << "QuorinXDE library " << QUORINXDE_VERSION << "\n"
+         << "Open CASCADE " << OCC_VERSION_COMPLETE << "\n";
+}
+
+//! The error for an option without its value, which can only be the last argument: "option
+//! --x needs" what the option's description says.
+QuorinTool_Error MissingValueError (CLI::App&                    theApp,
+                                    const CommandApps&           theCommands,
+                                    const std::string&           theLast,
+                                    const CLI::ArgumentMismatch& theError)
+{
+  const CLI::Option* anOption = theLast.empty() || theLast[0] != '-' ? nullptr : theApp.get_option_no_throw (theLast);
+  const QuorinTool_Command* aCommand = ParsedCommand (theCommands);
+  for (const auto& aSub : theCommands)
+  {
+    if (anOption == nullptr && aSub.second == aCommand)
+    {
+      anOption = aSub.first->get_option_no_throw (theLast);
+    }
+  }
+  if (anOption != nullptr && !anOption->get_description().empty())
+  {
+    return QuorinTool_CommandLine::UsageError ("option " + theLast + " needs " + anOption->get_description());
+  }
+  return QuorinTool_CommandLine::UsageError (theError.what());
+}
+
+//! The error for the first argument nothing took: an unknown command or option, or a file
+//! too many.
+QuorinTool_Error ExtraArgumentError (CLI::App& theApp, const CommandApps& theCommands)
+{
+  const std::vector<std::string> anExtras = theApp.remaining();
+  const QuorinTool_Command*      aCommand = ParsedCommand (theCommands);
+  const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
+  const bool                     isOption = !anExtra.empty() && anExtra[0] == '-';
+  if (aCommand == nullptr && !isOption)
+  {
+    return QuorinTool_CommandLine::UsageError ("unknown command '" + anExtra + "'");
+  }
+  if (!isOption)
+  {
+    return QuorinTool_CommandLine::UsageError (aCommand->myName + " " + aCommand->myFilesError);
+  }
+  return QuorinTool_CommandLine::UsageError ("unknown option '" + anExtra + "'"
+                                             + (aCommand != nullptr ? " for " + aCommand->myName : std::string()));
 }
 
 } // namespace
@@ -206,7 +290,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   std::vector<std::string> aHelpTopics;
   aHelpCommand->add_option ("command", aHelpTopics);
 
-  std::vector<std::pair<CLI::App*, const QuorinTool_Command*>> aCommands;
+  CommandApps aCommands;
   for (const QuorinTool_Command& aCommand : myCommands)
   {
     CLI::App* aSub = anApp.add_subcommand (aCommand.myName);
@@ -218,21 +302,6 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     aSub->add_option ("files", aParsed.myOptions.myFiles);
     aCommands.emplace_back (aSub, &aCommand);
   }
-
-  auto aFound = [&aCommands] (const CLI::App* theSub) -> const QuorinTool_Command* {
-    for (const auto& aCommand : aCommands)
-    {
-      if (aCommand.first == theSub)
-      {
-        return aCommand.second;
-      }
-    }
-    return nullptr;
-  };
-  auto aParsedCommand = [&anApp, &aFound]() -> const QuorinTool_Command* {
-    const std::vector<CLI::App*> aSubs = anApp.get_subcommands();
-    return aSubs.empty() ? nullptr : aFound (aSubs.front());
-  };
 
   std::vector<std::string> aReversed (theArgs.rbegin(), theArgs.rend());
   try
@@ -246,42 +315,16 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   }
   catch (const VersionRequest&)
   {
-    theOut << "quorinxde " << QUORINXDE_VERSION << "\n"
-           << "QuorinXDE library " << QUORINXDE_VERSION << "\n"
-           << "Open CASCADE " << OCC_VERSION_COMPLETE << "\n";
+    PrintVersion (theOut);
     return Parsed();
   }
   catch (const CLI::ArgumentMismatch& theError)
   {
-    const std::string     anArg     = LastArgument (theArgs);
-    const CLI::Option*    anOption  = anArg.empty() || anArg[0] != '-' ? nullptr : anApp.get_option_no_throw (anArg);
-    const QuorinTool_Command* aCommand = aParsedCommand();
-    if (anOption == nullptr && aCommand != nullptr)
-    {
-      for (const auto& aSub : aCommands)
-      {
-        if (aSub.second == aCommand)
-        {
-          anOption = aSub.first->get_option_no_throw (anArg);
-        }
-      }
-    }
-    if (anOption != nullptr && !anOption->get_description().empty())
-    {
-      throw UsageError ("option " + anArg + " needs " + anOption->get_description());
-    }
-    throw UsageError (theError.what());
+    throw MissingValueError (anApp, aCommands, LastArgument (theArgs), theError);
   }
   catch (const CLI::ExtrasError&)
   {
-    const std::vector<std::string> anExtras = anApp.remaining();
-    const QuorinTool_Command*      aCommand = aParsedCommand();
-    const std::string              anExtra  = anExtras.empty() ? std::string() : anExtras.front();
-    if (aCommand == nullptr && (anExtra.empty() || anExtra[0] != '-'))
-    {
-      throw UsageError ("unknown command '" + anExtra + "'");
-    }
-    throw UsageError ("unknown option '" + anExtra + "'" + (aCommand != nullptr ? " for " + aCommand->myName : ""));
+    throw ExtraArgumentError (anApp, aCommands);
   }
   catch (const CLI::ParseError& theError)
   {
@@ -305,7 +348,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     theOut << Help();
     return Parsed();
   }
-  aParsed.myCommand = aParsedCommand();
+  aParsed.myCommand = ParsedCommand (aCommands);
   if (aParsed.myCommand == nullptr)
   {
     if (theArgs.empty())
@@ -321,7 +364,11 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
     throw UsageError (aParsed.myCommand->myName + " " + aParsed.myCommand->myFilesError);
   }
   aParsed.myOptions.myInput  = aFiles.empty() ? std::string() : aFiles[0];
-  aParsed.myOptions.myOutput = aFiles.size() > 1 ? aFiles[1] : std::string();
+  if (aFiles.size() > 1)
+  {
+    // Otherwise left as a command's option (view's -o) set it.
+    aParsed.myOptions.myOutput = aFiles[1];
+  }
   return aParsed;
 }
 

@@ -5,19 +5,27 @@
 #include <QuorinTool_ColorSummary.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_Json.hxx>
 #include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Tree.hxx>
+#include <QuorinTool_View.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_Converter.hxx>
 
+#include <Base_UTF16String.hxx>
+
+#include <TDataStd_Name.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 #include <chrono>
 #include <iomanip>
@@ -35,9 +43,54 @@ double Milliseconds (Clock::time_point theStart)
   return std::chrono::duration<double, std::milli> (Clock::now() - theStart).count();
 }
 
+//! How many names a warning lists at most.
+const size_t THE_LISTED_NAMES = 10;
+
+//! Warns of the document's parts that have no shape, or an empty one, such as those of a
+//! STEP file's missing external files: they show as nothing.
+void WarnOfEmptyParts (const QuorinTool_Document& theDocument, const std::string& thePath)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDocument.Document()->Main());
+  TDF_LabelSequence aLabels;
+  aTool->GetShapes (aLabels);
+  size_t      aCount = 0;
+  std::string aNames;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    if (XCAFDoc_ShapeTool::IsAssembly (aLabel))
+    {
+      continue;
+    }
+    const TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
+    if (!aShape.IsNull() && TopoDS_Iterator (aShape).More())
+    {
+      continue;
+    }
+    if (++aCount <= THE_LISTED_NAMES)
+    {
+      opencascade::handle<TDataStd_Name> aName;
+      const std::string aText = aLabel.FindAttribute (TDataStd_Name::GetID(), aName)
+                                ? Base_UTF16String (aName->Get()).ToUTF8() : std::string();
+      aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aText));
+    }
+  }
+  if (aCount != 0)
+  {
+    QuorinTool_Warnings::Warn (thePath + ": " + std::to_string (aCount) + (aCount == 1 ? " part has" : " parts have")
+                               + " no shape: " + aNames + (aCount > THE_LISTED_NAMES ? ", ..." : ""));
+  }
+}
+
+QuorinTool_Document ReadFile (const std::string& thePath, const QuorinTool_Options& theOptions)
+{
+  QuorinTool_Document aDocument = QuorinTool_Document::Read (thePath, theOptions.ReadOptions());
+  WarnOfEmptyParts (aDocument, thePath == "-" ? std::string ("standard input") : thePath);
+  return aDocument;
+}
+
 QuorinTool_Document ReadInput (const QuorinTool_Options& theOptions)
 {
-  return QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions());
+  return ReadFile (theOptions.myInput, theOptions);
 }
 
 ModelData_Model Import (const QuorinTool_Document& theDocument, const ModelXDE_ConversionParameters& theParameters)
@@ -58,11 +111,31 @@ void CollectAttributes (const QuorinTool_Document&       theDocument,
                            theOptions.myCurveType, theOptions.myLimitType);
 }
 
-bool HasColors (const QuorinTool_Document& theDocument)
+//! How many of the document's colours the XML storage changes: it keeps a colour by the
+//! name of the nearest of Open CASCADE's named colours, and without alpha.
+size_t QuantisedColors (const QuorinTool_Document& theDocument)
 {
-  TDF_LabelSequence aColors;
-  XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main())->GetColors (aColors);
-  return !aColors.IsEmpty();
+  const opencascade::handle<XCAFDoc_ColorTool> aTool = XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main());
+  TDF_LabelSequence aLabels;
+  aTool->GetColors (aLabels);
+  size_t aChanged = 0;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    Quantity_ColorRGBA aColor;
+    if (aTool->GetColor (aLabel, aColor)
+        && (aColor.Alpha() < 1.0f || !Quantity_Color (aColor.GetRGB().Name()).IsEqual (aColor.GetRGB())))
+    {
+      ++aChanged;
+    }
+  }
+  return aChanged;
+}
+
+void WarnOfQuantisedColors (size_t theCount, const std::string& theOutput)
+{
+  QuorinTool_Warnings::Warn (theOutput + ": the XML format keeps " + std::to_string (theCount)
+                             + (theCount == 1 ? " colour" : " colours")
+                             + " as the nearest named colour, opaque; .xbf keeps colours exact");
 }
 
 void PrintCount (std::ostream& theOut, const char* theWhat, uint64_t theCount)
@@ -77,6 +150,46 @@ void PrintTime (std::ostream& theOut, const char* theWhat, double theMillisecond
   theOut.unsetf (std::ios_base::floatfield);
 }
 
+//! The members every command's JSON object begins with.
+QuorinTool_JsonValue JsonHead (const char* theSchema)
+{
+  return {{"schema", theSchema}};
+}
+
+QuorinTool_JsonValue CountsJson (const QuorinTool_Statistics& theStatistics)
+{
+  return {{"assemblies", theStatistics.myAssemblies},
+          {"instances", theStatistics.myInstances},
+          {"parts", theStatistics.myParts},
+          {"layers", theStatistics.myLayers},
+          {"coloured_elements", theStatistics.myColoredElements},
+          {"named_subshapes", theStatistics.myNamedSubshapes},
+          {"coloured_subshapes", theStatistics.myColoredSubshapes},
+          {"expanded_occurrences", theStatistics.myOccurrences},
+          {"part_occurrences", theStatistics.myPartOccurrences}};
+}
+
+//! Ends a command's JSON object with its warnings and prints it.
+void PrintJson (QuorinTool_JsonValue& theObject, std::ostream& theOut)
+{
+  theObject["warnings"] = QuorinTool_Warnings::All();
+  QuorinTool_Json::Print (theObject, theOut);
+}
+
+//! Prints convert's JSON object when asked for.
+void PrintConverted (const QuorinTool_Options& theOptions, const ModelData_Model& theModel, std::ostream& theOut)
+{
+  if (!theOptions.myJson)
+  {
+    return;
+  }
+  QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
+  anObject["input"]  = theOptions.myInput;
+  anObject["output"] = theOptions.myOutput;
+  anObject["counts"] = CountsJson (QuorinTool_Statistics::Count (theModel));
+  PrintJson (anObject, theOut);
+}
+
 } // namespace
 
 QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
@@ -84,6 +197,7 @@ QuorinTool_ReadOptions QuorinTool_Options::ReadOptions() const
   QuorinTool_ReadOptions anOptions;
   anOptions.myShowProgress = QuorinTool_Progress::IsWanted (myQuiet);
   anOptions.myCodePage     = myCodePage;
+  anOptions.myFormat       = myFormat;
   anOptions.myHealing      = !myNoHealing;
   return anOptions;
 }
@@ -120,6 +234,18 @@ void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostr
   const double anAttributes = Milliseconds (aStart);
 
   const QuorinTool_Statistics aStatistics = QuorinTool_Statistics::Count (aModel);
+  if (theOptions.myJson)
+  {
+    QuorinTool_JsonValue aCounts = CountsJson (aStatistics);
+    aCounts["coloured_shapes"] = aColors.size();
+    aCounts["named_shapes"]    = aNames.size();
+    QuorinTool_JsonValue anObject = JsonHead ("quorinxde-stats/1");
+    anObject["file"]     = theOptions.myInput;
+    anObject["counts"]   = aCounts;
+    anObject["times_ms"] = {{"read", aRead}, {"import", anImport}, {"export", anExport}, {"attributes", anAttributes}};
+    PrintJson (anObject, theOut);
+    return;
+  }
   theOut << "file:                 " << theOptions.myInput << "\n";
   PrintCount (theOut, "assemblies", aStatistics.myAssemblies);
   PrintCount (theOut, "instances", aStatistics.myInstances);
@@ -144,21 +270,34 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
   internal::BaseXDE_ShapeColorMap aColors;
   internal::BaseXDE_ShapeNameMap  aNames;
   CollectAttributes (aDocument, theOptions, aColors, aNames);
-  QuorinTool_ColorSummary::Print (aColors, aNames, theOut);
+  if (!theOptions.myJson)
+  {
+    QuorinTool_ColorSummary::Print (aColors, aNames, theOut);
+    return;
+  }
+  QuorinTool_JsonValue anObject = JsonHead ("quorinxde-colors/1");
+  anObject["file"] = theOptions.myInput;
+  anObject["surface"] = QuorinTool_Text::ShapeType (theOptions.mySurfaceType);
+  anObject["curve"]   = QuorinTool_Text::ShapeType (theOptions.myCurveType);
+  anObject["limit"]   = QuorinTool_Text::ShapeType (theOptions.myLimitType);
+  anObject["visible_only"] = theOptions.myVisibleOnly;
+  anObject.update (QuorinTool_ColorSummary::Json (aColors, aNames));
+  PrintJson (anObject, theOut);
 }
 
-void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
+void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
-  if (QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
+  if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
     QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
     aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
-    QuorinTool_MeshOutput::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
-                                  theOptions.myOutput, aMeshFormat, aMeshOptions);
+    const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+    QuorinTool_MeshOutput::Write (aModel, theOptions.myOutput, aMeshFormat, aMeshOptions);
+    PrintConverted (theOptions, aModel, theOut);
     return;
   }
-  QuorinTool_Document::CheckWritableFormat (theOptions.myOutput);
+  const QuorinTool_Format anOutputFormat = QuorinTool_Document::WritableFormat (theOptions.myOutput, theOptions.myOutputFormat);
   if (theOptions.myMesh.myIsGiven)
   {
     throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
@@ -167,20 +306,36 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions)
   const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
-  anExported.Write (theOptions.myOutput);
-  if (FormatOf (theOptions.myOutput) == QuorinTool_Format_XML && HasColors (anExported))
+  const size_t aQuantised = anOutputFormat == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
+  if (aQuantised != 0 && QuorinTool_Warnings::IsStrict())
   {
-    std::cerr << "quorinxde: note: Open CASCADE's XML storage may keep each colour as the nearest named colour;"
-                 " .xbf keeps colours exact\n";
+    // A strict conversion that would change colours writes nothing.
+    WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
   }
+  anExported.Write (theOptions.myOutput, anOutputFormat);
+  if (aQuantised != 0)
+  {
+    WarnOfQuantisedColors (aQuantised, theOptions.myOutput);
+  }
+  PrintConverted (theOptions, aModel, theOut);
+}
+
+void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
+{
+  QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
+  aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+  const size_t aSlash = theOptions.myInput.find_last_of ('/');
+  QuorinTool_View::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
+                          aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
+                          theOptions.myOutput, aMeshOptions);
 }
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
   const ModelData_Model anA =
-    Import (QuorinTool_Document::Read (theOptions.myInput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+    Import (ReadFile (theOptions.myInput, theOptions), ModelXDE_ConversionParameters());
   const ModelData_Model aB =
-    Import (QuorinTool_Document::Read (theOptions.myOutput, theOptions.ReadOptions()), ModelXDE_ConversionParameters());
+    Import (ReadFile (theOptions.myOutput, theOptions), ModelXDE_ConversionParameters());
   const ModelXDE_ModelComparison aComparison (anA, aB, theOptions.myIgnored);
   if (theOptions.myJson)
   {

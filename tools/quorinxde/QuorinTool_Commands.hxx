@@ -21,18 +21,21 @@ struct QuorinTool_Options
 {
   std::vector<std::string> myFiles;              //!< the file arguments, in order
   std::string      myInput;                      //!< the first file
-  std::string      myOutput;                     //!< convert: the output; diff: the second input
-  bool             myJson        = false;        //!< tree and diff
+  std::string      myOutput;                     //!< convert and view: the output; diff: the second input
+  bool             myJson        = false;        //!< prints the command's result as JSON
   ModelXDE_Normalisations myIgnored;             //!< diff only
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty when not given
+  QuorinTool_Format myFormat     = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
+  QuorinTool_Format myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension
+  bool             myStrict      = false;        //!< warnings are failures
   bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
   bool             myVisibleOnly = false;        //!< colors only
   TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
   TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
-  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format only
+  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format, and view
 
   //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;
@@ -55,9 +58,14 @@ public:
   static void Colors (const QuorinTool_Options& theOptions, std::ostream& theOut);
 
   //! Imports the input into a model, exports the model into a new document and writes it
-  //! to the output, both conversions carrying everything they can; prints nothing. A mesh
-  //! format (.glb, .gltf, .obj, .stl) is written by QuorinTool_MeshOutput.
-  static void Convert (const QuorinTool_Options& theOptions);
+  //! to the output, both conversions carrying everything they can; prints nothing unless
+  //! JSON is asked for. A mesh format (.glb, .gltf, .obj, .stl) is written by
+  //! QuorinTool_MeshOutput.
+  static void Convert (const QuorinTool_Options& theOptions, std::ostream& theOut);
+
+  //! Imports the input into a model, meshes it and writes the viewer page of the model to
+  //! the output (QuorinTool_View); prints nothing.
+  static void View (const QuorinTool_Options& theOptions);
 
   //! Imports both inputs with the lossless conversion and prints how the models differ,
   //! the second against the first with the ignored normalisations applied to the first.

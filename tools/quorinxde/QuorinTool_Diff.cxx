@@ -2,7 +2,7 @@
 
 #include <QuorinTool_Diff.hxx>
 
-#include <nlohmann/json.hpp>
+#include <QuorinTool_Json.hxx>
 
 #include <ostream>
 
@@ -35,19 +35,19 @@ void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison& theComparison,
                                  const std::string&              theB,
                                  std::ostream&                   theOut)
 {
-  nlohmann::ordered_json aDifferences = nlohmann::ordered_json::array();
+  QuorinTool_JsonValue aDifferences = QuorinTool_JsonValue::array();
   for (const ModelXDE_ModelDifference& aDifference : theComparison.Differences())
   {
     aDifferences.push_back ({ {"path", aDifference.Path}, {"field", aDifference.Field},
                               {"a", aDifference.ValueA}, {"b", aDifference.ValueB} });
   }
-  nlohmann::ordered_json aNormalised = nlohmann::ordered_json::array();
+  QuorinTool_JsonValue aNormalised = QuorinTool_JsonValue::array();
   for (const ModelXDE_NormalisationUse& aUse : theComparison.Normalised())
   {
     aNormalised.push_back ({ {"normalisation", ModelXDE_NormalisationName::Name (aUse.Normalisation)},
                              {"path", aUse.Path}, {"change", aUse.Change} });
   }
-  const nlohmann::ordered_json aDocument = {
+  const QuorinTool_JsonValue aDocument = {
     {"schema", THE_SCHEMA},
     {"a", theA},
     {"b", theB},
@@ -56,8 +56,7 @@ void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison& theComparison,
     {"differences", aDifferences},
     {"normalised", aNormalised},
   };
-  // Names need not be valid UTF-8; such bytes are replaced rather than refused.
-  theOut << aDocument.dump (2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  QuorinTool_Json::Print (aDocument, theOut);
 }
 
 std::string QuorinTool_Diff::IgnorableNames()

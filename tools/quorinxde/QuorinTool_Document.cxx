@@ -7,11 +7,16 @@
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_ReadResources.hxx>
 #include <QuorinTool_Supervisor.hxx>
+#include <QuorinTool_TemporaryDirectory.hxx>
+#include <QuorinTool_Text.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 #include <Base_LargeStack.hxx>
 #include <BaseXDE_StepCompat.hxx>
 
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BinXCAFDrivers.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <NCollection_List.hxx>
@@ -19,10 +24,12 @@
 #include <Message_Messenger.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <STEPCAFControl_ExternFile.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XmlXCAFDrivers.hxx>
 
 #include <fcntl.h>
@@ -32,8 +39,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -42,7 +51,7 @@ namespace tool {
 
 namespace {
 
-const char THE_READABLE[] = "readable formats are .step/.stp, .iges/.igs, .xbf and .xml";
+const char THE_READABLE[] = "readable formats are .step/.stp/.p21, .iges/.igs, .xbf, .xml and .brep";
 const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl";
 
 std::string Lower (std::string theText)
@@ -172,6 +181,12 @@ void CheckEnds (const std::string& thePath, QuorinTool_Format theFormat, const F
       }
       break;
     }
+    case QuorinTool_Format_BREP:
+      if (theEnds.myHead.find ("CASCADE Topology V") == std::string::npos)
+      {
+        throw InputError (thePath, "not an Open CASCADE BRep file");
+      }
+      break;
     default:
       break;
   }
@@ -247,6 +262,56 @@ bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Tra
   return theTransfer (aProgress->Start());
 }
 
+//! Warns of the external files the STEP file refers to that could not be read: the parts
+//! they hold are empty.
+void WarnOfMissingExternalFiles (const std::string& thePath, const STEPCAFControl_Reader& theReader)
+{
+  std::vector<std::string> aMissing;
+  for (NCollection_DataMap<TCollection_AsciiString, opencascade::handle<STEPCAFControl_ExternFile>>::Iterator anIt (
+         theReader.ExternFiles());
+       anIt.More(); anIt.Next())
+  {
+    if (anIt.Value().IsNull() || anIt.Value()->GetLoadStatus() != IFSelect_RetDone)
+    {
+      aMissing.push_back (anIt.Key().ToCString());
+    }
+  }
+  if (aMissing.empty())
+  {
+    return;
+  }
+  std::sort (aMissing.begin(), aMissing.end());
+  std::string aNames;
+  for (const std::string& aName : aMissing)
+  {
+    aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aName));
+  }
+  QuorinTool_Warnings::Warn (thePath + ": " + std::to_string (aMissing.size())
+                             + (aMissing.size() == 1 ? " external file it refers to cannot be read, so its parts are empty: "
+                                                     : " external files it refers to cannot be read, so their parts are empty: ")
+                             + aNames);
+}
+
+//! The path from the root: Open CASCADE's STEP reader looks for the external files of a
+//! file named by a relative path in the wrong directory.
+std::string AbsolutePath (const std::string& thePath)
+{
+  if (!thePath.empty() && thePath[0] == '/')
+  {
+    return thePath;
+  }
+  std::vector<char> aDirectory (4096);
+  while (::getcwd (aDirectory.data(), aDirectory.size()) == nullptr)
+  {
+    if (errno != ERANGE)
+    {
+      return thePath;
+    }
+    aDirectory.resize (aDirectory.size() * 2);
+  }
+  return std::string (aDirectory.data()).append ("/").append (thePath);
+}
+
 void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
                opencascade::handle<TDocStd_Document> theDoc)
 {
@@ -256,7 +321,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
-  if (aReader.ReadFile (thePath.c_str()) != IFSelect_RetDone)
+  if (aReader.ReadFile (AbsolutePath (thePath).c_str()) != IFSelect_RetDone)
   {
     throw InputError (thePath, "not a readable STEP file");
   }
@@ -269,6 +334,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "the STEP file holds no shapes that can be translated");
   }
+  WarnOfMissingExternalFiles (thePath, aReader);
 }
 
 void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOptions,
@@ -291,6 +357,25 @@ void ReadIges (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   {
     throw InputError (thePath, "the IGES file holds no shapes that can be translated");
   }
+}
+
+//! Reads the file's shape into the document as one part: a BRep file holds no names or
+//! colours.
+void ReadBrep (const std::string& thePath, opencascade::handle<TDocStd_Document> theDoc)
+{
+  // Read from a stream opened here: Open CASCADE decodes a file name as UTF-8.
+  std::ifstream aStream (thePath, std::ios::binary);
+  if (!aStream)
+  {
+    throw InputError (thePath, std::strerror (errno));
+  }
+  TopoDS_Shape aShape;
+  BRepTools::Read (aShape, aStream, BRep_Builder());
+  if (aShape.IsNull())
+  {
+    throw InputError (thePath, "not a readable BRep file");
+  }
+  XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())->AddShape (aShape, Standard_False);
 }
 
 //! Keeps the storage readers of the application for the rest of the process. A reader
@@ -433,7 +518,7 @@ std::string FailureText (const Standard_Failure& theFailure)
 QuorinTool_Format FormatOf (const std::string& thePath)
 {
   const std::string anExtension = Extension (thePath);
-  if (anExtension == "step" || anExtension == "stp")
+  if (anExtension == "step" || anExtension == "stp" || anExtension == "p21")
   {
     return QuorinTool_Format_STEP;
   }
@@ -449,6 +534,43 @@ QuorinTool_Format FormatOf (const std::string& thePath)
   {
     return QuorinTool_Format_XML;
   }
+  if (anExtension == "brep")
+  {
+    return QuorinTool_Format_BREP;
+  }
+  return QuorinTool_Format_Unknown;
+}
+
+QuorinTool_Format FormatNamed (const std::string& theName)
+{
+  const std::string aName = Lower (theName);
+  return aName == "iges" ? QuorinTool_Format_IGES : FormatOf ("." + aName);
+}
+
+QuorinTool_Format FormatOfContent (const std::string& theHead)
+{
+  if (theHead.compare (0, 12, "ISO-10303-21") == 0)
+  {
+    return QuorinTool_Format_STEP;
+  }
+  if (theHead.compare (0, 7, "BINFILE") == 0)
+  {
+    return QuorinTool_Format_XBF;
+  }
+  if (theHead.find ("<?xml") != std::string::npos)
+  {
+    return QuorinTool_Format_XML;
+  }
+  if (theHead.find ("CASCADE Topology V") != std::string::npos)
+  {
+    return QuorinTool_Format_BREP;
+  }
+  // An IGES file's lines are 80 columns, the first in its start section.
+  const size_t aLineEnd = theHead.find_first_of ("\r\n");
+  if (aLineEnd == 80 && theHead[72] == 'S')
+  {
+    return QuorinTool_Format_IGES;
+  }
   return QuorinTool_Format_Unknown;
 }
 
@@ -463,12 +585,22 @@ void QuorinTool_Document::CheckReadableFormat (const std::string& thePath)
 
 void QuorinTool_Document::CheckWritableFormat (const std::string& thePath)
 {
-  const QuorinTool_Format aFormat = FormatOf (thePath);
-  if (aFormat == QuorinTool_Format_Unknown || aFormat == QuorinTool_Format_IGES)
+  WritableFormat (thePath, QuorinTool_Format_Unknown);
+}
+
+QuorinTool_Format QuorinTool_Document::WritableFormat (const std::string& thePath, QuorinTool_Format theFormat)
+{
+  const QuorinTool_Format aFormat = theFormat != QuorinTool_Format_Unknown ? theFormat : FormatOf (thePath);
+  if (aFormat == QuorinTool_Format_Unknown && thePath == "-")
+  {
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "cannot write standard output: name its format with --to");
+  }
+  if (aFormat == QuorinTool_Format_Unknown || aFormat == QuorinTool_Format_IGES || aFormat == QuorinTool_Format_BREP)
   {
     throw QuorinTool_Error (QuorinTool_Status_Usage,
                             "cannot write " + thePath + ": unknown format; " + THE_WRITABLE);
   }
+  return aFormat;
 }
 
 QuorinTool_Document::QuorinTool_Document()
@@ -512,23 +644,74 @@ const opencascade::handle<TDocStd_Document>& QuorinTool_Document::Document() con
 
 QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
 {
-  CheckReadableFormat (thePath);
-  const ActivityScope anActivity ("cannot read " + thePath);
+  if (thePath == "-")
+  {
+    QuorinTool_TemporaryDirectory aDirectory ("standard input", QuorinTool_Status_InputFailed);
+    const std::string aCopy = aDirectory.File ("input");
+    const int anError = aDirectory.CopyFrom (STDIN_FILENO, aCopy);
+    if (anError != 0)
+    {
+      throw InputError ("standard input", std::string (anError < 0 ? "" : "cannot keep it in a temporary file: ")
+                                            + std::strerror (std::abs (anError)));
+    }
+    QuorinTool_Format aFormat = theOptions.myFormat;
+    if (aFormat == QuorinTool_Format_Unknown)
+    {
+      aFormat = FormatOfContent (ReadEnds (aCopy).myHead);
+    }
+    if (aFormat == QuorinTool_Format_Unknown)
+    {
+      throw QuorinTool_Error (QuorinTool_Status_InputFailed,
+                              "cannot read standard input: its format is none of step, iges, xbf, xml and brep;"
+                              " name it with --format");
+    }
+    return ReadNamed (aCopy, "standard input", aFormat, theOptions);
+  }
+  QuorinTool_Format aFormat = theOptions.myFormat != QuorinTool_Format_Unknown ? theOptions.myFormat : FormatOf (thePath);
+  if (aFormat == QuorinTool_Format_Unknown)
+  {
+    // A file that cannot be read at all is reported as such, whatever its name.
+    ReadEnds (thePath);
+    CheckReadableFormat (thePath);
+  }
+  return ReadNamed (thePath, thePath, aFormat, theOptions);
+}
+
+QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, const std::string& theName,
+                                                    QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions)
+{
+  const ActivityScope anActivity ("cannot read " + theName);
   try
   {
     std::unique_ptr<QuorinTool_Document> aDocument;
-    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theOptions))); });
+    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
     return std::move (*aDocument);
   }
   catch (const Standard_Failure& theFailure)
   {
-    throw InputError (thePath, FailureText (theFailure));
+    throw InputError (theName, FailureText (theFailure));
+  }
+  catch (const QuorinTool_Error& theError)
+  {
+    if (thePath == theName)
+    {
+      throw;
+    }
+    // The messages name the temporary file that stands in for the input.
+    std::string aMessage = theError.what();
+    for (size_t aPos = aMessage.find (thePath); aPos != std::string::npos; aPos = aMessage.find (thePath, aPos))
+    {
+      aMessage.replace (aPos, thePath.size(), theName);
+      aPos += theName.size();
+    }
+    throw QuorinTool_Error (theError.Status(), aMessage);
   }
 }
 
-QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions)
+QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, QuorinTool_Format theFormat,
+                                                      const QuorinTool_ReadOptions& theOptions)
 {
-  const QuorinTool_Format aFormat = FormatOf (thePath);
+  const QuorinTool_Format aFormat = theFormat;
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
@@ -541,6 +724,10 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   {
     ReadStep (thePath, theOptions, aDocument.Document());
   }
+  else if (aFormat == QuorinTool_Format_BREP)
+  {
+    ReadBrep (thePath, aDocument.Document());
+  }
   else
   {
     ReadIges (thePath, theOptions, aDocument.Document());
@@ -549,15 +736,44 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   return aDocument;
 }
 
-void QuorinTool_Document::Write (const std::string& thePath) const
+void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format theFormat) const
 {
-  CheckWritableFormat (thePath);
+  const QuorinTool_Format aFormat = WritableFormat (thePath, theFormat);
+  if (thePath != "-")
+  {
+    WriteFile (thePath, aFormat);
+    return;
+  }
+  // The writers need a file; standard output gets it once it is complete.
+  QuorinTool_TemporaryDirectory aDirectory ("standard output", QuorinTool_Status_OutputFailed);
+  const std::string aFile = aDirectory.File ("output");
+  try
+  {
+    WriteFile (aFile, aFormat);
+  }
+  catch (const QuorinTool_Error& theError)
+  {
+    std::string aMessage = theError.what();
+    const size_t aPos = aMessage.find (aFile);
+    if (aPos != std::string::npos)
+    {
+      aMessage.replace (aPos, aFile.size(), "standard output");
+    }
+    throw QuorinTool_Error (theError.Status(), aMessage);
+  }
+  std::ifstream aStream (aFile, std::ios::binary);
+  std::cout << aStream.rdbuf();
+  std::cout.flush();
+}
+
+void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const
+{
   const ActivityScope anActivity ("cannot write " + thePath);
   QuorinTool_OutputFile aFile (thePath);
   try
   {
     CatchSignals ([&] {
-      switch (FormatOf (thePath))
+      switch (theFormat)
       {
         case QuorinTool_Format_STEP:
           WriteStep (Document(), aFile, thePath);

@@ -25,11 +25,18 @@ enum QuorinTool_Format
   QuorinTool_Format_STEP, //!< .step, .stp
   QuorinTool_Format_IGES, //!< .iges, .igs (read only)
   QuorinTool_Format_XBF,  //!< .xbf, the binary XCAF storage format
-  QuorinTool_Format_XML   //!< .xml, the XML XCAF storage format
+  QuorinTool_Format_XML,  //!< .xml, the XML XCAF storage format
+  QuorinTool_Format_BREP  //!< .brep, Open CASCADE's own shape format (read only)
 };
 
 //! The format of a file name, from its extension in any letter case.
 QuorinTool_Format FormatOf (const std::string& thePath);
+
+//! The format named as --format names it: step, iges, xbf, xml or brep; unknown for another.
+QuorinTool_Format FormatNamed (const std::string& theName);
+
+//! The format that the first bytes of a file show; unknown when they show none.
+QuorinTool_Format FormatOfContent (const std::string& theHead);
 
 //! How a file is read.
 struct QuorinTool_ReadOptions
@@ -38,6 +45,8 @@ struct QuorinTool_ReadOptions
   std::string myCodePage;             //!< STEP only: the code page its text is written in, as
                                       //!< QuorinTool_CodePage::Find() names it; empty for
                                       //!< Open CASCADE's setting (UTF-8 unless changed)
+  QuorinTool_Format myFormat = QuorinTool_Format_Unknown; //!< the format to read; unknown
+                                                          //!< to go by the extension
   bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
                                       //!< the shapes read (QuorinTool_ReadResources)
 };
@@ -57,10 +66,13 @@ public:
   QuorinTool_Document (const QuorinTool_Document&) = delete;
   QuorinTool_Document& operator= (const QuorinTool_Document&) = delete;
 
-  //! Reads a STEP, IGES, XBF or XML file. STEP is read with names, colours, layers and
-  //! styled usage occurrences; IGES with names, colours and layers.
-  //! @param[in] thePath     the file
-  //! @param[in] theOptions  progress and code page
+  //! Reads a STEP, IGES, XBF, XML or BRep file. STEP is read with names, colours, layers
+  //! and styled usage occurrences; IGES with names, colours and layers; a BRep file holds
+  //! one shape, which becomes one part without a name or colour.
+  //! @param[in] thePath     the file; "-" for standard input, which is kept in a private
+  //!                        temporary file and read in the format theOptions name or, when
+  //!                        they name none, that its content shows
+  //! @param[in] theOptions  progress, code page and format
   //! @throw QuorinTool_Error (input failed) when the file cannot be read, is not of the
   //!        format its extension names, or holds no shapes, and when Open CASCADE fails or
   //!        faults while reading it
@@ -71,9 +83,12 @@ public:
   //! failure leaves no partial file. Before STEP is written,
   //! the hidden components and free references without a colour of their own are shown,
   //! since Open CASCADE's STEP writer cannot write them hidden (BaseXDE_StepCompat).
+  //! @param[in] thePath    the file; "-" for standard output, which gets the file once it
+  //!                       is complete
+  //! @param[in] theFormat  the format; unknown (default) to go by the extension
   //! @throw QuorinTool_Error (output failed) when it cannot be written, and when Open
   //!        CASCADE fails or faults while writing it
-  void Write (const std::string& thePath) const;
+  void Write (const std::string& thePath, QuorinTool_Format theFormat = QuorinTool_Format_Unknown) const;
 
   const opencascade::handle<TDocStd_Document>& Document() const;
 
@@ -83,11 +98,23 @@ public:
   //! @throw QuorinTool_Error (usage) when the extension of thePath names no writable format
   static void CheckWritableFormat (const std::string& thePath);
 
+  //! The format a file is written in: theFormat unless unknown, else by thePath's extension.
+  //! @throw QuorinTool_Error (usage) when that is no writable format
+  static QuorinTool_Format WritableFormat (const std::string& thePath, QuorinTool_Format theFormat);
+
 private:
   explicit QuorinTool_Document (const opencascade::handle<TDocStd_Document>& theOpened);
 
+  //! Read() of a file, with the containment of faults; messages name it theName.
+  static QuorinTool_Document ReadNamed (const std::string& thePath, const std::string& theName,
+                                        QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions);
+
   //! Read() once the format is known to be readable, without the containment of faults.
-  static QuorinTool_Document ReadChecked (const std::string& thePath, const QuorinTool_ReadOptions& theOptions);
+  static QuorinTool_Document ReadChecked (const std::string& thePath, QuorinTool_Format theFormat,
+                                          const QuorinTool_ReadOptions& theOptions);
+
+  //! Write() of a file.
+  void WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const;
 
 private:
   std::unique_ptr<internal::BaseXDE_DocModelImpl> myHolder;

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -82,17 +84,79 @@ int SyncDirectory (const std::string& theDirectory)
   return anError;
 }
 
+//! How many symbolic links are followed at most, as the kernel does.
+const int THE_MOST_LINKS = 40;
+
+//! The file a name stands for once the symbolic links it is are followed, as cp writes the
+//! file a link points to; the name itself when it is no link (or does not exist yet). A link
+//! to nothing is refused, as cp refuses it: a planted dangling link would otherwise make the
+//! program create a file wherever the link points.
+std::string FollowLinks (const std::string& theDestination)
+{
+  std::string aPath = theDestination;
+  for (int aHop = 0; aHop < THE_MOST_LINKS; ++aHop)
+  {
+    struct stat aStat;
+    if (::lstat (aPath.c_str(), &aStat) != 0)
+    {
+      if (aHop > 0 && errno == ENOENT)
+      {
+        throw QuorinTool_Error (QuorinTool_Status_OutputFailed,
+                                "cannot write " + theDestination + ": not writing through a dangling symbolic link");
+      }
+      return aPath;
+    }
+    if (!S_ISLNK (aStat.st_mode))
+    {
+      return aPath;
+    }
+    std::string aTarget (static_cast<size_t> (aStat.st_size > 0 ? aStat.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t aLength = ::readlink (aPath.c_str(), &aTarget[0], aTarget.size());
+    if (aLength < 0)
+    {
+      throw OutputError (theDestination, errno);
+    }
+    aTarget.resize (static_cast<size_t> (aLength));
+    aPath = !aTarget.empty() && aTarget[0] == '/' ? aTarget : DirectoryOf (aPath) + aTarget;
+  }
+  throw OutputError (theDestination, ELOOP);
+}
+
+//! Gives the new file the mode and, where permitted, the owner and group of the file it
+//! replaces, as cp does when it overwrites; a new name keeps what the umask gives.
+void KeepModeAndOwner (int theDescriptor, const std::string& theReplaced)
+{
+  struct stat anOld;
+  if (::stat (theReplaced.c_str(), &anOld) != 0 || !S_ISREG (anOld.st_mode))
+  {
+    return;
+  }
+  mode_t aMode = anOld.st_mode & 07777;
+  if (anOld.st_uid != ::geteuid() || anOld.st_gid != ::getegid())
+  {
+    if (::fchown (theDescriptor, anOld.st_uid, anOld.st_gid) != 0)
+    {
+      // Only the group may be ours to give; set-id bits never go to another owner.
+      const bool isGroupKept = ::fchown (theDescriptor, static_cast<uid_t> (-1), anOld.st_gid) == 0;
+      aMode &= isGroupKept ? ~static_cast<mode_t> (S_ISUID) : ~static_cast<mode_t> (S_ISUID | S_ISGID);
+    }
+  }
+  ::fchmod (theDescriptor, aMode);
+}
+
 std::atomic<unsigned> theNames {0};
 
 } // namespace
 
 QuorinTool_OutputFile::QuorinTool_OutputFile (const std::string& theDestination)
 : myDestination (theDestination),
+  myTarget (FollowLinks (theDestination)),
   myStream (nullptr)
 {
-  // Plain ASCII names of our own, beside the destination: nothing of the user's name needs
-  // decoding, and nothing another user made can be in the way.
-  std::string aTemplate = DirectoryOf (theDestination) + ".quorinxde-XXXXXX";
+  // Plain ASCII names of our own, beside the file written: nothing of the user's name needs
+  // decoding, nothing another user made can be in the way, and however long the user's
+  // name is, ours are short.
+  std::string aTemplate = DirectoryOf (myTarget) + ".quorinxde-XXXXXX";
   if (::mkdtemp (&aTemplate[0]) == nullptr)
   {
     throw OutputError (theDestination, errno);
@@ -117,6 +181,7 @@ QuorinTool_OutputFile::QuorinTool_OutputFile (const std::string& theDestination)
     RemoveTemporaries();
     throw OutputError (theDestination, anError);
   }
+  KeepModeAndOwner (myDescriptor, myTarget);
   myBuffer.reset (new QuorinTool_DescriptorBuffer (myDescriptor));
   myStream.rdbuf (myBuffer.get());
 }
@@ -200,7 +265,7 @@ void QuorinTool_OutputFile::Commit()
   Sync();
   int aRenameError = 0;
   QuorinTool_Supervisor::Exclusive ([&] {
-    if (::rename (myPath.c_str(), myDestination.c_str()) != 0)
+    if (::rename (myPath.c_str(), myTarget.c_str()) != 0)
     {
       aRenameError = errno;
       return;
@@ -213,7 +278,7 @@ void QuorinTool_OutputFile::Commit()
     Fail (aRenameError);
   }
   RemoveTemporaries();
-  const int aSyncError = SyncDirectory (DirectoryOf (myDestination));
+  const int aSyncError = SyncDirectory (DirectoryOf (myTarget));
   if (aSyncError != 0)
   {
     Fail (aSyncError);

@@ -24,7 +24,9 @@ namespace tool {
 //! renames it onto the destination and syncs the destination's directory; until then, and
 //! when anything fails, the destination is left as it was. The private directory and its
 //! file are removed when the object goes, and when a signal or the deadline ends the program
-//! (QuorinTool_Supervisor).
+//! (QuorinTool_Supervisor). As with cp, a destination that is a symbolic link has the file
+//! it points to replaced (beside it, atomically), and a file replaced keeps its mode and,
+//! where permitted, its owner and group.
 class QuorinTool_OutputFile
 {
 public:
@@ -65,7 +67,8 @@ private:
   void RemoveTemporaries();
 
 private:
-  std::string                                  myDestination;
+  std::string                                  myDestination; //!< as the user named it, for messages
+  std::string                                  myTarget;      //!< the file written: the destination with its links followed
   std::string                                  myDirectory; //!< the private directory; empty once removed
   std::string                                  myPath;      //!< the file in it; empty once moved or removed
   int                                          myDescriptor = -1;

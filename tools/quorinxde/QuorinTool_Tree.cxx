@@ -2,6 +2,7 @@
 
 #include <QuorinTool_Tree.hxx>
 
+#include <QuorinTool_Json.hxx>
 #include <QuorinTool_Text.hxx>
 
 #include <ModelData_Assembly.hxx>
@@ -477,9 +478,17 @@ private:
   std::vector<PrintFrame> myFrames;
 };
 
+// The document is written piece by piece from the walk, so that a huge tree costs no more
+// memory than its text; each value goes through nlohmann-json.
+
+std::string JsonString (const std::string& theText)
+{
+  return QuorinTool_Json::Compact (theText);
+}
+
 std::string JsonColor (const std::string& theColor)
 {
-  return theColor.empty() ? std::string ("null") : QuorinTool_Text::Quoted (theColor);
+  return theColor.empty() ? std::string ("null") : JsonString (theColor);
 }
 
 std::string JsonBool (bool theValue)
@@ -489,18 +498,18 @@ std::string JsonBool (bool theValue)
 
 std::string JsonNumbers (const std::vector<size_t>& theNumbers)
 {
-  std::string aText = "[";
-  for (size_t anIndex = 0; anIndex < theNumbers.size(); ++anIndex)
-  {
-    aText += (anIndex == 0 ? "" : ", ") + std::to_string (theNumbers[anIndex]);
-  }
-  return aText + "]";
+  return QuorinTool_Json::Compact (theNumbers);
+}
+
+std::string JsonNumber (double theValue)
+{
+  return QuorinTool_Json::Compact (QuorinTool_Json::Number (theValue));
 }
 
 std::string JsonPoint (const gp_XYZ& thePoint)
 {
-  return "[" + QuorinTool_Text::ExactNumber (thePoint.X()) + ", " + QuorinTool_Text::ExactNumber (thePoint.Y())
-       + ", " + QuorinTool_Text::ExactNumber (thePoint.Z()) + "]";
+  return QuorinTool_Json::Compact (QuorinTool_JsonValue::array (
+    {QuorinTool_Json::Number (thePoint.X()), QuorinTool_Json::Number (thePoint.Y()), QuorinTool_Json::Number (thePoint.Z())}));
 }
 
 class JsonPrinter
@@ -510,12 +519,12 @@ public:
 
   void Print (const ModelData_Model& theModel)
   {
-    myOut << "{\n  \"schema\": " << QuorinTool_Text::Quoted (THE_SCHEMA) << ",\n  \"layers\": [";
+    myOut << "{\n  \"schema\": " << JsonString (THE_SCHEMA) << ",\n  \"layers\": [";
     const std::vector<ModelData_Layer>& aLayers = myWalk.Layers();
     for (size_t anIndex = 0; anIndex < aLayers.size(); ++anIndex)
     {
       myOut << (anIndex == 0 ? "\n" : ",\n") << "    {\"name\": "
-            << QuorinTool_Text::Quoted (aLayers[anIndex].Name().ToUTF8())
+            << JsonString (aLayers[anIndex].Name().ToUTF8())
             << ", \"visible\": " << JsonBool (aLayers[anIndex].IsVisible()) << "}";
     }
     myOut << (aLayers.empty() ? "],\n" : "\n  ],\n") << "  \"roots\": [";
@@ -578,8 +587,8 @@ private:
     const ElementFacts aFacts = myWalk.Facts (theElement);
     const std::string anIndent = Indent (theDepth + 1);
     myOut << "{\n" << anIndent << "\"id\": " << aNumber << ",\n"
-          << anIndent << "\"kind\": " << QuorinTool_Text::Quoted (aFacts.myKind) << ",\n"
-          << anIndent << "\"name\": " << QuorinTool_Text::Quoted (aFacts.myName) << ",\n"
+          << anIndent << "\"kind\": " << JsonString (aFacts.myKind) << ",\n"
+          << anIndent << "\"name\": " << JsonString (aFacts.myName) << ",\n"
           << anIndent << "\"color\": " << JsonColor (aFacts.myColor) << ",\n"
           << anIndent << "\"layers\": " << JsonNumbers (aFacts.myLayers) << ",\n"
           << anIndent << "\"visible\": " << JsonBool (aFacts.myVisible) << ",\n";
@@ -614,14 +623,14 @@ private:
     if (theFacts.myHasRotation)
     {
       myOut << "{\"axis\": " << JsonPoint (theFacts.myAxis)
-            << ", \"angle\": " << QuorinTool_Text::ExactNumber (theFacts.myAngle) << "}";
+            << ", \"angle\": " << JsonNumber (theFacts.myAngle) << "}";
     }
     else
     {
       myOut << "null";
     }
     myOut << ",\n" << theIndent << "\"scale\": "
-          << (theFacts.myHasScale ? QuorinTool_Text::ExactNumber (theFacts.myScale) : "null") << ",\n";
+          << (theFacts.myHasScale ? JsonNumber (theFacts.myScale) : "null") << ",\n";
   }
 
   void PrintGeometry (const ElementFacts& theFacts, const std::string& theIndent)
@@ -629,14 +638,14 @@ private:
     myOut << theIndent << "\"bodies\": [";
     for (size_t anIndex = 0; anIndex < theFacts.myBodies.size(); ++anIndex)
     {
-      myOut << (anIndex == 0 ? "" : ", ") << QuorinTool_Text::Quoted (theFacts.myBodies[anIndex]);
+      myOut << (anIndex == 0 ? "" : ", ") << JsonString (theFacts.myBodies[anIndex]);
     }
     myOut << "],\n" << theIndent << "\"faces\": " << theFacts.myFaces << ",\n" << theIndent << "\"subshapes\": [";
     for (size_t anIndex = 0; anIndex < theFacts.mySubshapes.size(); ++anIndex)
     {
       const SubshapeFacts& aSub = theFacts.mySubshapes[anIndex];
-      myOut << (anIndex == 0 ? "\n" : ",\n") << theIndent << "  {\"type\": " << QuorinTool_Text::Quoted (aSub.myType)
-            << ", \"name\": " << QuorinTool_Text::Quoted (aSub.myName) << ", \"color\": " << JsonColor (aSub.myColor)
+      myOut << (anIndex == 0 ? "\n" : ",\n") << theIndent << "  {\"type\": " << JsonString (aSub.myType)
+            << ", \"name\": " << JsonString (aSub.myName) << ", \"color\": " << JsonColor (aSub.myColor)
             << ", \"layers\": " << JsonNumbers (aSub.myLayers) << ", \"visible\": " << JsonBool (aSub.myVisible) << "}";
     }
     myOut << (theFacts.mySubshapes.empty() ? "]" : "\n" + theIndent + "]");

@@ -9,6 +9,7 @@
 #include <QuorinTool_Error.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_Text.hxx>
+#include <QuorinTool_Warnings.hxx>
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -61,6 +62,25 @@ void AddShapeType (CLI::App& theApp, const std::string& theOption, TopAbs_ShapeE
   });
 }
 
+void AddJson (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
+}
+
+//! How the commands that write meshes (convert, view) mesh the model.
+void AddMeshOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetGranularity (theValue);
+  });
+  QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetLinearDeflection (theValue);
+  });
+  QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
+    theOptions.myMesh.SetAngularDeflection (theValue);
+  });
+}
+
 //! A command that exits with success unless it throws.
 QuorinTool_Command::Run Succeeding (void (*theRun) (const QuorinTool_Options&, std::ostream&))
 {
@@ -84,55 +104,83 @@ std::vector<QuorinTool_Command> Commands()
      "first use only; --json prints the same as JSON (schema\n"
      "\"quorinxde-tree/2\", see the README)",
      1, 1, "takes one file",
-     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
-       QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
-     },
-     Succeeding (&QuorinTool_Commands::Tree)},
-    {"stats", "stats FILE",
+     &AddJson, Succeeding (&QuorinTool_Commands::Tree)},
+    {"stats", "stats FILE [--json]",
      "prints counts of the model's contents and the time taken to\n"
      "read, import, export (both without parameters) and query\n"
-     "attributes",
-     1, 1, "takes one file", {}, Succeeding (&QuorinTool_Commands::Stats)},
-    {"colors", "colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only]",
+     "attributes; --json prints them as JSON (schema\n"
+     "\"quorinxde-stats/1\")",
+     1, 1, "takes one file", &AddJson, Succeeding (&QuorinTool_Commands::Stats)},
+    {"colors", "colors FILE [--surface TYPE] [--curve TYPE] [--limit TYPE] [--visible-only] [--json]",
      "prints, per effective colour, how many located shapes of\n"
      "each type carry it and their names; TYPE is one of shape,\n"
      "solid, shell, face, wire, edge, vertex, compound (default\n"
-     "shape); --visible-only leaves out roots on hidden layers",
+     "shape); --visible-only leaves out roots on hidden layers;\n"
+     "--json prints the same as JSON (schema \"quorinxde-colors/1\")",
      1, 1, "takes one file",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddShapeType (theApp, "--surface", theOptions.mySurfaceType);
        AddShapeType (theApp, "--curve", theOptions.myCurveType);
        AddShapeType (theApp, "--limit", theOptions.myLimitType);
        QuorinTool_CommandLine::AddFlag (theApp, "--visible-only", theOptions.myVisibleOnly);
+       AddJson (theApp, theOptions);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT [--mesh G] [--deflection L] [--angle A]",
+    {"convert", "convert IN OUT [--to F] [--json] [--mesh G] [--deflection L] [--angle A]",
      "imports IN into a model, exports the model into a new XCAF\n"
-     "document and writes it as OUT, in the format of OUT's\n"
-     "extension: .step/.stp, .xbf (binary XCAF), .xml (XML XCAF);\n"
-     "both steps carry alpha, visibility and the layers of elements\n"
-     "and sub-shapes; or meshed, hidden elements left out, as\n"
-     ".glb/.gltf (glTF in metres, each part's mesh written once;\n"
-     ".gltf writes OUT's .bin beside it), .obj (with its .mtl\n"
-     "beside it) or .stl (one merged mesh); for a mesh, --mesh G\n"
-     "is coarse, medium (default: 0.001 of each part's size, 20\n"
-     "degrees) or fine, or --deflection L gives the largest\n"
-     "distance from the surface in the input's length unit and\n"
-     "--angle A the largest angle in degrees",
+     "document and writes it as OUT, in the format F (step, xbf or\n"
+     "xml) or else of OUT's extension: .step/.stp, .xbf (binary\n"
+     "XCAF), .xml (XML XCAF); both steps carry alpha, visibility\n"
+     "and the layers of elements and sub-shapes; OUT - is standard\n"
+     "output, which gets the file once it is complete; --json\n"
+     "prints what was converted (schema \"quorinxde-convert/1\");\n"
+     "or meshed, hidden elements left out, as .glb/.gltf (glTF in\n"
+     "metres, each part's mesh written once; .gltf writes OUT's\n"
+     ".bin beside it), .obj (with its .mtl beside it) or .stl (one\n"
+     "merged mesh); for a mesh, --mesh G is coarse, medium\n"
+     "(default: 0.001 of each part's size, 20 degrees) or fine, or\n"
+     "--deflection L gives the largest distance from the surface\n"
+     "in the input's length unit and --angle A the largest angle\n"
+     "in degrees",
      2, 2, "takes an input and an output file",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
-       QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetGranularity (theValue);
+       AddJson (theApp, theOptions);
+       QuorinTool_CommandLine::AddValue (theApp, "--to", "a format", [&theOptions] (const std::string& theValue) {
+         theOptions.myOutputFormat = FormatNamed (theValue);
+         if (theOptions.myOutputFormat != QuorinTool_Format_STEP && theOptions.myOutputFormat != QuorinTool_Format_XBF
+             && theOptions.myOutputFormat != QuorinTool_Format_XML)
+         {
+           throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --to; use step, xbf or xml");
+         }
        });
-       QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetLinearDeflection (theValue);
-       });
-       QuorinTool_CommandLine::AddValue (theApp, "--angle", "a number of degrees", [&theOptions] (const std::string& theValue) {
-         theOptions.myMesh.SetAngularDeflection (theValue);
+       AddMeshOptions (theApp, theOptions);
+     },
+     [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
+       if (theOptions.myJson && theOptions.myOutput == "-")
+       {
+         throw QuorinTool_CommandLine::UsageError ("convert --json prints to standard output, which OUT - takes");
+       }
+       QuorinTool_Commands::Convert (theOptions, theOut);
+       return QuorinTool_Status_Success;
+     }},
+    {"view", "view FILE -o PAGE.html [--mesh G] [--deflection L] [--angle A]",
+     "writes one HTML page that shows the model in 3D beside its\n"
+     "tree (names, colours, layers, visibility), needing nothing\n"
+     "else to open, from a file:// URL too; meshed as convert\n"
+     "meshes, with the same options",
+     1, 1, "takes one file",
+     [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
+       AddMeshOptions (theApp, theOptions);
+       QuorinTool_CommandLine::AddValue (theApp, "-o,--output", "the page to write", [&theOptions] (const std::string& theValue) {
+         theOptions.myOutput = theValue;
        });
      },
      [] (const QuorinTool_Options& theOptions, std::ostream&) {
-       QuorinTool_Commands::Convert (theOptions);
+       if (theOptions.myOutput.empty())
+       {
+         throw QuorinTool_CommandLine::UsageError ("view needs the page to write: -o PAGE.html");
+       }
+       QuorinTool_Commands::View (theOptions);
        return QuorinTool_Status_Success;
      }},
     {"diff", "diff A B [--json] [--ignore NAME]...",
@@ -144,7 +192,7 @@ std::vector<QuorinTool_Command> Commands()
      "object (schema \"quorinxde-diff/1\", see the README)",
      2, 2, "takes two files",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
-       QuorinTool_CommandLine::AddFlag (theApp, "--json", theOptions.myJson);
+       AddJson (theApp, theOptions);
        QuorinTool_CommandLine::AddValue (theApp, "--ignore", "a normalisation name", [&theOptions] (const std::string& theValue) {
          theOptions.myIgnored.insert (IgnoreArgument (theValue));
        });
@@ -163,6 +211,7 @@ int Run (const std::vector<std::string>& theArgs)
   {
     return QuorinTool_Status_Success;
   }
+  QuorinTool_Warnings::SetStrict (aParsed.myOptions.myStrict);
   QuorinTool_Supervisor::Start (aParsed.myOptions.myTimeout);
   return aParsed.myCommand->myRun (aParsed.myOptions, std::cout);
 }

@@ -1,0 +1,243 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_View.hxx>
+
+#include <QuorinTool_Error.hxx>
+#include <QuorinTool_OutputFile.hxx>
+#include <QuorinTool_Supervisor.hxx>
+#include <QuorinTool_Tree.hxx>
+#include <QuorinTool_ViewerAssets.hxx>
+
+#include <ModelData_Model.hxx>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+QuorinTool_Error OutputError (const std::string& thePath, const std::string& theReason)
+{
+  return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + thePath + ": " + theReason);
+}
+
+//! The directory part of a path, with its final slash; empty for a bare name.
+std::string DirectoryOf (const std::string& thePath)
+{
+  const size_t aSlash = thePath.find_last_of ('/');
+  return aSlash == std::string::npos ? std::string() : thePath.substr (0, aSlash + 1);
+}
+
+//! A private directory beside the page for the GLB on its way into the page, removed when
+//! the object goes and, registered with the supervisor, when the program is ended early.
+class ScratchGlb
+{
+public:
+  explicit ScratchGlb (const std::string& theDestination)
+  {
+    std::string aTemplate = DirectoryOf (theDestination) + ".quorinxde-XXXXXX";
+    if (::mkdtemp (&aTemplate[0]) == nullptr)
+    {
+      throw OutputError (theDestination, std::strerror (errno));
+    }
+    QuorinTool_Supervisor::Exclusive ([&] {
+      myDirectory = aTemplate;
+      myPath      = aTemplate + "/model.glb";
+      QuorinTool_Supervisor::AddTemporary (myDirectory);
+      QuorinTool_Supervisor::AddTemporary (myPath);
+    });
+  }
+
+  ~ScratchGlb()
+  {
+    QuorinTool_Supervisor::Exclusive ([this] {
+      ::unlink (myPath.c_str());
+      QuorinTool_Supervisor::RemoveTemporary (myPath);
+      ::rmdir (myDirectory.c_str());
+      QuorinTool_Supervisor::RemoveTemporary (myDirectory);
+    });
+  }
+
+  ScratchGlb (const ScratchGlb&) = delete;
+  ScratchGlb& operator= (const ScratchGlb&) = delete;
+
+  const std::string& Path() const { return myPath; }
+
+  //! The file's bytes.
+  std::string Read (const std::string& theDestination) const
+  {
+    std::ifstream aFile (myPath, std::ios::binary);
+    std::string   aBytes ((std::istreambuf_iterator<char> (aFile)), std::istreambuf_iterator<char>());
+    if (aFile.bad() || aBytes.empty())
+    {
+      throw OutputError (theDestination, "the meshes came back empty");
+    }
+    return aBytes;
+  }
+
+private:
+  std::string myDirectory;
+  std::string myPath;
+};
+
+std::string TreeJson (const ModelData_Model& theModel)
+{
+  std::ostringstream aJson;
+  QuorinTool_Tree::Print (theModel, QuorinTool_TreeFormat_JSON, aJson);
+  return aJson.str();
+}
+
+//! Writes the bytes as base64, in lines, so that the page stays readable in an editor.
+void WriteBase64 (const std::string& theBytes, std::ostream& theOut)
+{
+  static const char THE_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const size_t THE_LINE = 19; // groups of three bytes: lines of 76 characters
+  std::string  aLine;
+  size_t       aGroups = 0;
+  for (size_t anIndex = 0; anIndex < theBytes.size(); anIndex += 3)
+  {
+    const size_t   aCount = std::min<size_t> (3, theBytes.size() - anIndex);
+    const uint32_t aValue = (uint32_t (uint8_t (theBytes[anIndex])) << 16)
+                          | (aCount > 1 ? uint32_t (uint8_t (theBytes[anIndex + 1])) << 8 : 0u)
+                          | (aCount > 2 ? uint32_t (uint8_t (theBytes[anIndex + 2])) : 0u);
+    aLine += THE_DIGITS[(aValue >> 18) & 63];
+    aLine += THE_DIGITS[(aValue >> 12) & 63];
+    aLine += aCount > 1 ? THE_DIGITS[(aValue >> 6) & 63] : '=';
+    aLine += aCount > 2 ? THE_DIGITS[aValue & 63] : '=';
+    if (++aGroups == THE_LINE)
+    {
+      theOut << aLine << '\n';
+      aLine.clear();
+      aGroups = 0;
+    }
+  }
+  theOut << aLine;
+}
+
+//! JSON as the text of a <script> element: nothing in it can end the element, open a
+//! comment or, read as a script, end a line inside a string. Only JSON strings can hold
+//! such characters, and there their \u escapes mean the same.
+std::string ScriptJson (const std::string& theJson)
+{
+  std::string anEscaped;
+  anEscaped.reserve (theJson.size());
+  for (size_t anIndex = 0; anIndex < theJson.size(); ++anIndex)
+  {
+    const char aChar = theJson[anIndex];
+    if (aChar == '<')
+    {
+      anEscaped += "\\u003c";
+    }
+    else if (aChar == '>')
+    {
+      anEscaped += "\\u003e";
+    }
+    else if (aChar == '&')
+    {
+      anEscaped += "\\u0026";
+    }
+    else if (aChar == '\xE2' && anIndex + 2 < theJson.size() && theJson[anIndex + 1] == '\x80'
+             && (theJson[anIndex + 2] == '\xA8' || theJson[anIndex + 2] == '\xA9'))
+    {
+      // U+2028 and U+2029 end a line in a script, even inside a string.
+      anEscaped += theJson[anIndex + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      anIndex += 2;
+    }
+    else
+    {
+      anEscaped += aChar;
+    }
+  }
+  return anEscaped;
+}
+
+//! Text for an HTML element's content or a quoted attribute.
+std::string HtmlText (const std::string& theText)
+{
+  std::string anEscaped;
+  anEscaped.reserve (theText.size());
+  for (const char aChar : theText)
+  {
+    switch (aChar)
+    {
+      case '&': anEscaped += "&amp;"; break;
+      case '<': anEscaped += "&lt;"; break;
+      case '>': anEscaped += "&gt;"; break;
+      case '"': anEscaped += "&quot;"; break;
+      case '\'': anEscaped += "&#39;"; break;
+      default: anEscaped += aChar; break;
+    }
+  }
+  return anEscaped;
+}
+
+//! Writes the page around the tree JSON and the GLB's bytes.
+void WritePage (const std::string& theTitle, const std::string& theTreeJson, const std::string& theGlb, std::ostream& theOut)
+{
+  // Each place is filled as the template is copied, so that nothing filled in is read again.
+  const std::string_view aPage = QuorinTool_ViewerAssets::Page();
+  size_t                 aFrom = 0;
+  for (size_t anOpen = aPage.find ("{{"); anOpen != std::string_view::npos; anOpen = aPage.find ("{{", aFrom))
+  {
+    const size_t aClose = aPage.find ("}}", anOpen);
+    if (aClose == std::string_view::npos)
+    {
+      break;
+    }
+    theOut << aPage.substr (aFrom, anOpen - aFrom);
+    const std::string_view aName = aPage.substr (anOpen + 2, aClose - anOpen - 2);
+    if (aName == "TITLE")
+    {
+      theOut << HtmlText (theTitle);
+    }
+    else if (aName == "TREE")
+    {
+      theOut << ScriptJson (theTreeJson);
+    }
+    else if (aName == "GLB")
+    {
+      WriteBase64 (theGlb, theOut);
+    }
+    else if (aName == "SCRIPT")
+    {
+      theOut << QuorinTool_ViewerAssets::Script();
+    }
+    else
+    {
+      theOut << aPage.substr (anOpen, aClose + 2 - anOpen);
+    }
+    aFrom = aClose + 2;
+  }
+  theOut << aPage.substr (aFrom);
+}
+
+} // namespace
+
+void QuorinTool_View::Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
+                             const QuorinTool_MeshOptions& theOptions)
+{
+  std::string aGlb;
+  {
+    const ScratchGlb aScratch (thePath);
+    QuorinTool_MeshOutput::Write (theModel, aScratch.Path(), QuorinTool_MeshFormat_Glb, theOptions);
+    aGlb = aScratch.Read (thePath);
+  }
+  QuorinTool_OutputFile aPage (thePath);
+  WritePage (theTitle, TreeJson (theModel), aGlb, aPage.Stream());
+  aPage.Commit();
+}
+
+} // namespace tool
+} // namespace quorin
