@@ -327,6 +327,27 @@ TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
 
 INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (size_t (10000), size_t (100000)));
 
+//! Nothing named along a placed chain, and a hidden part at its end: the part's style alone
+//! holds the placements of the whole chain, and the query drops it when the colours are made.
+TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
+{
+  const DeepDocument aDoc (new DocumentBuilder());
+  TDF_Label aBelow = aDoc->Box();
+  aDoc->Colors()->SetVisibility (aBelow, Standard_False);
+  for (size_t aLevel = GetParam(); aLevel > 0; --aLevel)
+  {
+    const TDF_Label anAssembly = aDoc->Assembly();
+    aDoc->Component (anAssembly, aBelow, Translation (1.0, 0.0, 0.0));
+    aBelow = anAssembly;
+  }
+  UpdateAssemblies (*aDoc);
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  EXPECT_TRUE (BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (aColors.empty());
+  EXPECT_TRUE (aNames.empty());
+}
+
 // ---- the tool ------------------------------------------------------------------------------
 
 const size_t THE_TOOL_DEPTH = 100000;
