@@ -123,6 +123,7 @@ bench: deps
 	/usr/bin/python3 bench/plot_scaling.py build-bench/bench.json build-bench/scaling.png build-bench/tables.png
 	build-bench/bin/quorinxde_read_bench --benchmark_out=build-bench/read.json --benchmark_out_format=json
 	/usr/bin/python3 bench/startup.py build-bench/bin/quorinxde
+	BATCH_BENCH_OUT=build-bench/batch.jsonl bench/batch_throughput.sh build-bench/bin/quorinxde
 
 clean:
 	rm -rf build build-clang build-asan build-tsan build-fuzz build-bench

@@ -91,6 +91,8 @@ public:
   //! transformation (rounded to six decimals) and a part's bodies, then one line per
   //! sub-shape that carries a name, colour, layer or hidden flag. An element used more than
   //! once is written in full at its first use and as a reference ("-> #n") at later ones.
+  //! Since every line holds its full path, the text of a chain of assemblies grows with the
+  //! square of its depth (some gigabytes at 10,000 levels); the comparison does not make it.
   //! @param[in]  theModel          the model
   //! @param[in]  theNormalisations changes applied while writing; none by default
   //! @param[out] theNormalised     receives each place where one applied; may be null

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -469,6 +470,157 @@ INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
   ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
     EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }}
 ), [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+
+// ---- the tool, through each file format --------------------------------------------------
+
+//! Writes the chain of theDepth assemblies over a part holding one vertex as a STEP file, the
+//! way an assembly is written there: a product per level, and per component an assembly usage
+//! with its placement. Made as text, since Open CASCADE's STEP writer needs memory quadratic in
+//! the depth.
+void WriteStepChain (size_t theDepth, const std::string& thePath)
+{
+  std::ofstream aFile (thePath, std::ios::binary);
+  aFile << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
+           "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+           "#1=APPLICATION_CONTEXT('automotive design');\n#2=PRODUCT_CONTEXT('',#1,'mechanical');\n"
+           "#3=PRODUCT_DEFINITION_CONTEXT('part definition',#1,'design');\n"
+           "#4=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+           "#5=(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.));\n"
+           "#6=(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT());\n"
+           "#7=UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#4,'distance_accuracy_value','');\n"
+           "#8=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#7))"
+           "GLOBAL_UNIT_ASSIGNED_CONTEXT((#4,#5,#6))REPRESENTATION_CONTEXT('',''));\n"
+           "#9=CARTESIAN_POINT('',(0.,0.,0.));\n#10=DIRECTION('',(0.,0.,1.));\n#11=DIRECTION('',(1.,0.,0.));\n"
+           "#12=AXIS2_PLACEMENT_3D('',#9,#10,#11);\n";
+  // Level k's entities are numbered from 100 + 20 k; the part is level theDepth + 1.
+  const auto anId = [] (size_t theLevel, size_t theOffset) { return "#" + std::to_string (100 + 20 * theLevel + theOffset); };
+  for (size_t aLevel = 1; aLevel <= theDepth + 1; ++aLevel)
+  {
+    const std::string aName = aLevel <= theDepth ? "level " + std::to_string (aLevel) : std::string ("part");
+    aFile << anId (aLevel, 0) << "=PRODUCT('" << aName << "','" << aName << "','',(#2));\n"
+          << anId (aLevel, 1) << "=PRODUCT_DEFINITION_FORMATION('',''," << anId (aLevel, 0) << ");\n"
+          << anId (aLevel, 2) << "=PRODUCT_DEFINITION('design',''," << anId (aLevel, 1) << ",#3);\n"
+          << anId (aLevel, 3) << "=PRODUCT_DEFINITION_SHAPE('',''," << anId (aLevel, 2) << ");\n";
+    if (aLevel <= theDepth)
+    {
+      aFile << anId (aLevel, 4) << "=SHAPE_REPRESENTATION('',(#12),#8);\n";
+    }
+    else
+    {
+      aFile << anId (aLevel, 10) << "=CARTESIAN_POINT('',(1.,2.,3.));\n"
+            << anId (aLevel, 4) << "=SHAPE_REPRESENTATION('',(#12," << anId (aLevel, 10) << "),#8);\n";
+    }
+    aFile << anId (aLevel, 5) << "=SHAPE_DEFINITION_REPRESENTATION(" << anId (aLevel, 3) << "," << anId (aLevel, 4) << ");\n";
+    if (aLevel > 1)
+    {
+      aFile << anId (aLevel, 6) << "=NEXT_ASSEMBLY_USAGE_OCCURRENCE('" << aLevel << "','',''," << anId (aLevel - 1, 2) << ","
+            << anId (aLevel, 2) << ",$);\n"
+            << anId (aLevel, 7) << "=PRODUCT_DEFINITION_SHAPE(''," << "''," << anId (aLevel, 6) << ");\n"
+            << anId (aLevel, 8) << "=ITEM_DEFINED_TRANSFORMATION('','',#12,#12);\n"
+            << anId (aLevel, 9) << "=(REPRESENTATION_RELATIONSHIP('',''," << anId (aLevel, 4) << "," << anId (aLevel - 1, 4)
+            << ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" << anId (aLevel, 8) << ")SHAPE_REPRESENTATION_RELATIONSHIP());\n"
+            << anId (aLevel, 12) << "=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" << anId (aLevel, 9) << "," << anId (aLevel, 7) << ");\n";
+    }
+  }
+  aFile << "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+//! A deep file in one format, and how the tool makes it.
+struct FormatCase
+{
+  const char* myWhat;
+  const char* myExtension;
+  size_t      myDepth;
+  bool        myIsEveryCommand; //!< false for the file and `stats` only: every command reads
+                                //!< through the same path, and each read of a deep STEP file or of
+                                //!< 100k levels takes long under the sanitizers
+};
+
+class DeepChainFormat : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+// Open CASCADE's readers and writers recurse once per level: the tool runs them on a large
+// stack. The file is written by the tool (STEP made as text, see WriteStepChain()), then read
+// back by each command that reads, and converted again and compared.
+TEST_P (DeepChainFormat, GoesThroughEveryCommand)
+{
+  const FormatCase& aCase = GetParam();
+  ScratchDirectory  aScratch;
+  const std::string aFile = aScratch.Path() + "/deep" + aCase.myExtension;
+  const size_t      aDepth = aCase.myDepth;
+  if (std::string (aCase.myExtension) == ".step")
+  {
+    WriteStepChain (aDepth, aFile);
+  }
+  else
+  {
+    const std::string aSource = aScratch.Path() + "/source.xbf";
+    {
+      const DeepDocument aDoc (new DocumentBuilder());
+      DeepChain (*aDoc, aDepth);
+      SaveChain (*aDoc, aSource);
+    }
+    const ProcessResult aConvert = RunTool ({"convert", "-q", aSource, aFile});
+    ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
+  }
+  const std::string aCount = std::to_string (aDepth);
+  const ProcessResult aStats = RunTool ({"stats", "-q", aFile});
+  ASSERT_EQ (aStats.myExitCode, 0) << aStats.myError;
+  EXPECT_NE (aStats.myOutput.find ("assemblies:           " + aCount + "\n"), std::string::npos) << aStats.myOutput;
+  EXPECT_NE (aStats.myOutput.find ("part occurrences:     1\n"), std::string::npos) << aStats.myOutput;
+  if (!aCase.myIsEveryCommand)
+  {
+    return;
+  }
+  const ProcessResult aTree = RunTool ({"tree", "--json", "-q", aFile});
+  ASSERT_EQ (aTree.myExitCode, 0) << aTree.myError;
+  EXPECT_EQ (JsonCounts (nlohmann::json::parse (aTree.myOutput)), ChainCounts (aDepth));
+  const ProcessResult aColors = RunTool ({"colors", "-q", aFile});
+  EXPECT_EQ (aColors.myExitCode, 0) << aColors.myError;
+  const std::string aCopy = aScratch.Path() + "/copy.xbf";
+  const ProcessResult aConvert = RunTool ({"convert", "-q", aFile, aCopy});
+  ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
+  const ProcessResult aDiff = RunTool ({"diff", "-q", aFile, aCopy});
+  EXPECT_EQ (aDiff.myExitCode, 0) << aDiff.myOutput.substr (0, 400) << aDiff.myError;
+}
+
+// STEP stays at 10k levels: Open CASCADE's STEP reader takes time that grows faster than the
+// depth (seconds at 10k levels, more than 5 minutes at 100k).
+INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
+  FormatCase{"step_10000", ".step", 10000, false},
+  FormatCase{"xbf_10000", ".xbf", 10000, true},
+  FormatCase{"xml_10000", ".xml", 10000, true},
+  FormatCase{"xbf_100000", ".xbf", 100000, false},
+  FormatCase{"xml_100000", ".xml", 100000, false}),
+  [] (const ::testing::TestParamInfo<FormatCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+
+// The deadline breaks off Open CASCADE's reader through its progress indicator and the
+// program unwinds by itself: the progress line is cleared by its owner's destructor before
+// the ending's line is printed, which a program stopped where it is (the last resort) never
+// does. The deep file's read takes a second or more, far beyond the deadline.
+TEST (DeepChainTimeout, DuringTheReadEndsByItself)
+{
+  ScratchDirectory  aScratch;
+  ScratchDirectory  aTemp;
+  const std::string aFile = aScratch.Path() + "/deep.xbf";
+  {
+    const DeepDocument aDoc (new DocumentBuilder());
+    DeepChain (*aDoc, THE_TOOL_DEPTH);
+    SaveChain (*aDoc, aFile);
+  }
+  const char* aPath = std::getenv ("PATH");
+  const ProcessResult aRun = RunProcess (QUORINXDE_TOOL, {"stats", "--timeout", "0.5", aFile},
+                                         {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"TMPDIR", aTemp.Path()}},
+                                         ErrorStream::Terminal);
+  EXPECT_EQ (aRun.myExitCode, 5) << aRun.myError;
+  EXPECT_EQ (aRun.myOutput, "");
+  EXPECT_NE (aRun.myError.find ("reading " + aFile + ": "), std::string::npos) << aRun.myError;
+  const std::string anEnding = "\r\033[Kquorinxde: cannot read " + aFile + ": gave up after 0.5 seconds (--timeout)\r\n";
+  ASSERT_GE (aRun.myError.size(), anEnding.size()) << aRun.myError;
+  EXPECT_EQ (aRun.myError.substr (aRun.myError.size() - anEnding.size()), anEnding) << aRun.myError;
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
 
 } // namespace
 } // namespace test

@@ -12,6 +12,7 @@
 #include <XCAFApp_Application.hxx>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,30 @@ int ScenarioHolder (bool theAdoptNull)
   return 0;
 }
 
+//! Set by the exit-environment scenario: unsetenv() then reports what it removes.
+std::atomic<bool> theIsUnsetReported {false};
+
+void WriteLine (const std::string& theLine)
+{
+  std::cout.flush();
+  const ssize_t aWritten = ::write (STDOUT_FILENO, theLine.data(), theLine.size());
+  (void) aWritten;
+}
+
+//! The holder's clean-up runs at exit, after anything this program could still print from
+//! its own exit-time code; unsetenv() below, which takes the library's calls in place of the
+//! C library's, reports the clean-up's removal of the variable when it happens.
+int ScenarioExitEnvironment()
+{
+  {
+    BaseXDE_DocModelImpl aHolder;
+  }
+  ReportResource ("");
+  std::cout.flush();
+  theIsUnsetReported = true;
+  return 0;
+}
+
 int ScenarioSecondHolder()
 {
   BaseXDE_DocModelImpl aFirst;
@@ -282,6 +307,26 @@ int ScenarioForkedChild()
 
 } // namespace
 
+//! Takes the place of the C library's unsetenv() for the whole process, the library's calls
+//! included, and reports the removal of the plug-in variable once the scenario asks.
+extern "C" __attribute__ ((visibility ("default"))) int unsetenv (const char* theName) noexcept
+{
+  using Unset = int (*) (const char*);
+  static const Unset aReal = reinterpret_cast<Unset> (::dlsym (RTLD_NEXT, "unsetenv"));
+  const bool  isReported = theIsUnsetReported.load() && std::string (theName) == "CSF_PluginDefaults";
+  const char* aValue = isReported ? std::getenv (theName) : nullptr;
+  if (isReported)
+  {
+    WriteLine (std::string ("exit-unset=") + (aValue != nullptr ? aValue : "") + "\n");
+  }
+  const int aResult = aReal (theName);
+  if (isReported)
+  {
+    WriteLine (std::string ("exit-after=") + (std::getenv (theName) != nullptr ? "set" : "unset") + "\n");
+  }
+  return aResult;
+}
+
 int main (int theArgc, char** theArgv)
 {
   const std::map<std::string, std::function<int()>> aScenarios = {
@@ -294,6 +339,7 @@ int main (int theArgc, char** theArgv)
     {"init-static-threads", ScenarioInitStaticThreads},
     {"cold-start",         ScenarioColdStart},
     {"forked-child",       ScenarioForkedChild},
+    {"exit-environment",   ScenarioExitEnvironment},
   };
   const auto aScenario = theArgc == 2 ? aScenarios.find (theArgv[1]) : aScenarios.end();
   if (aScenario == aScenarios.end())

@@ -547,6 +547,19 @@ TEST_P(PluginResource, FirstHolderWritesAPrivateResourceThatGoesAtExit)
   EXPECT_EQ (myTmp.Entries(), std::vector<std::string>()) << "left behind after exit";
 }
 
+// The variable names a directory that is gone once the process has ended; the clean-up
+// unsets it at exit, so that nothing the exit-time code of other libraries starts inherits it.
+TEST_F(PluginResourceSetUp, ExitTimeCleanUpUnsetsTheVariable)
+{
+  const ProcessResult aRun = Probe ("exit-environment");
+  const std::string   anEnv = aRun.Value ("env");
+  ASSERT_FALSE (anEnv.empty()) << aRun.myOutput;
+  EXPECT_EQ (aRun.Value ("exit-unset"), anEnv) << aRun.myOutput;
+  EXPECT_EQ (aRun.Value ("exit-after"), "unset") << aRun.myOutput;
+  EXPECT_LT (aRun.myOutput.find ("env="), aRun.myOutput.find ("exit-unset=")) << aRun.myOutput;
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>()) << "left behind after exit";
+}
+
 INSTANTIATE_TEST_SUITE_P(Holders, PluginResource,
   ::testing::Values (ResourceCase {"holder", false}, ResourceCase {"holder", true},
                      ResourceCase {"adopt-null", false}));

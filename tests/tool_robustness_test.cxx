@@ -23,7 +23,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,46 +84,6 @@ struct ChildResult
   }
 };
 
-//! Reads what the child writes until both ends close, closing standard output early when
-//! asked.
-void ReadChild (int theOutput, int theError, const ChildSetup& theSetup, ChildResult& theResult)
-{
-  pollfd aPolls[2] = {{theOutput, POLLIN, 0}, {theError, POLLIN, 0}};
-  std::string* aTexts[2] = {&theResult.myOutput, &theResult.myError};
-  int anOpen = 2;
-  while (anOpen > 0)
-  {
-    if (::poll (aPolls, 2, -1) < 0)
-    {
-      if (errno == EINTR)
-      {
-        continue;
-      }
-      break;
-    }
-    for (int anIndex = 0; anIndex < 2; ++anIndex)
-    {
-      if (aPolls[anIndex].fd < 0 || aPolls[anIndex].revents == 0)
-      {
-        continue;
-      }
-      char aBuffer[4096];
-      const ssize_t aRead = ::read (aPolls[anIndex].fd, aBuffer, sizeof (aBuffer));
-      if (aRead > 0)
-      {
-        aTexts[anIndex]->append (aBuffer, static_cast<size_t> (aRead));
-      }
-      const bool isCut = anIndex == 0 && theResult.myOutput.size() >= theSetup.myReadLimit;
-      if (aRead == 0 || (aRead < 0 && errno != EINTR) || isCut)
-      {
-        ::close (aPolls[anIndex].fd);
-        aPolls[anIndex].fd = -1;
-        --anOpen;
-      }
-    }
-  }
-}
-
 ChildResult RunChild (const ChildSetup& theSetup)
 {
   std::vector<std::string> anArgs {QUORINXDE_TOOL};
@@ -175,7 +134,7 @@ ChildResult RunChild (const ChildSetup& theSetup)
   {
     aWatcher = std::thread ([&] { theSetup.myWhileRunning (aChild); });
   }
-  ReadChild (anOutput[0], anError[0], theSetup, aResult);
+  ReadUntilClosed (anOutput[0], aResult.myOutput, anError[0], aResult.myError, theSetup.myReadLimit);
   while (::waitpid (aChild, &aResult.myStatus, 0) < 0 && errno == EINTR)
   {
   }
@@ -725,6 +684,98 @@ std::vector<MutationSource> MutationSources()
            {Mutation::FlipByte, Mutation::Number, Mutation::SwapReferences}, 2);
   }
   return aSources;
+}
+
+struct ShapesCut
+{
+  std::string myWhat;
+  double      myFraction; //!< where in the shapes section the file is cut
+};
+
+class ToolCutShapes : public ::testing::TestWithParam<ShapesCut> {};
+
+// An XML document cut inside its shapes section, with its closing tags put back, passes the
+// check of its ends; Open CASCADE's reader then threw from a destructor (std::terminate, 134)
+// or did not return. The section is checked against what the document refers to.
+TEST_P (ToolCutShapes, ExitsWithStatusTwoNamingTheFile)
+{
+  const std::string aContent = ReadFile (SampleXml());
+  const size_t      aStart = aContent.find ("<shapes>");
+  const size_t      anEnd  = aContent.rfind ("</shapes>");
+  ASSERT_NE (aStart, std::string::npos);
+  ASSERT_NE (anEnd, std::string::npos);
+  const size_t anAt = aStart + 8 + static_cast<size_t> (static_cast<double> (anEnd - aStart - 8) * GetParam().myFraction);
+  ScratchDirectory  aScratch;
+  const std::string aCut = aScratch.Path() + "/cut.xml";
+  WriteFile (aCut, aContent.substr (0, anAt) + "\n" + aContent.substr (anEnd));
+  for (const char* aCommand : {"stats", "colors", "tree"})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs        = {aCommand, "-q", "--timeout", "60", aCut};
+    aSetup.myMeetsFaults = true;
+    const ChildResult aRun = RunChild (aSetup);
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aCut + ": ")) << aCommand;
+    EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aCommand << ": " << aRun.myError;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
+  ShapesCut {"Empty", 0.0},
+  ShapesCut {"InTheLocations", 0.05},
+  ShapesCut {"InTheGeometry", 0.25},
+  ShapesCut {"InTheShapes", 0.5},
+  ShapesCut {"Late", 0.75},
+  ShapesCut {"BeforeTheLastShape", 0.995}),
+  CaseName());
+
+//! Standard error without AddressSanitizer's note on a fault handler that leaves a large
+//! stack by a jump (Open CASCADE's, on the stack the program reads on), which it prints once
+//! when the child runs under it.
+std::string WithoutSanitizerNote (const std::string& theError)
+{
+  static const std::regex aNote ("==[0-9]+==WARNING: ASan is ignoring requested __asan_handle_no_return[^\n]*\n"
+                                 "False positive error reports may follow\n"
+                                 "For details see [^\n]*\n");
+  return std::regex_replace (theError, aNote, "");
+}
+
+// One digit of a real file changed (a style's reference moved to the next entity, which is
+// no style) made Open CASCADE's colour reading crash with SIGSEGV in
+// STEPConstruct_Styles::GetColors; the program reports the file instead.
+TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
+{
+  if (CorpusDirectory().empty())
+  {
+    GTEST_SKIP() << CorpusMissingMessage();
+  }
+  const std::string aName   = "SW_SPST_EVQPE1.step";
+  const std::string aSource = CorpusDirectory() + "/" + aName;
+  if (!PathExists (aSource))
+  {
+    GTEST_SKIP() << aName << " is not in the corpus directory " << CorpusDirectory();
+  }
+  std::string       aContent = ReadFile (aSource);
+  const std::regex  aStyle ("SURFACE_STYLE_USAGE\\(\\.BOTH\\.,#([0-9]+)\\)");
+  std::smatch       aMatch;
+  ASSERT_TRUE (std::regex_search (aContent, aMatch, aStyle)) << aSource << " holds no surface style";
+  const std::string aNext = std::to_string (std::stoul (aMatch.str (1)) + 1);
+  aContent.replace (static_cast<size_t> (aMatch.position (1)), static_cast<size_t> (aMatch.length (1)), aNext);
+  ScratchDirectory  aScratch;
+  const std::string aChanged = aScratch.Path() + "/" + aName;
+  WriteFile (aChanged, aContent);
+  for (const char* aCommand : {"stats", "colors", "tree"})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs        = {aCommand, "-q", aChanged};
+    aSetup.myCheckLeaks  = false;
+    aSetup.myMeetsFaults = true;
+    const ChildResult aRun = RunChild (aSetup);
+    const std::string anError = WithoutSanitizerNote (aRun.myError);
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (anError, StartsWith ("quorinxde: cannot read " + aChanged + ": Open CASCADE failed: ")) << aCommand;
+    EXPECT_EQ (std::count (anError.begin(), anError.end(), '\n'), 1) << aCommand << ": " << anError;
+  }
 }
 
 class ToolMutation : public ::testing::TestWithParam<MutationSource> {};

@@ -64,7 +64,7 @@ const char THE_OPTIONS[] =
 
 const char THE_STATUSES[] =
   "\n"
-  "Progress of STEP and IGES reads is shown on standard error when it is a terminal.\n"
+  "Progress of reads is shown on standard error when it is a terminal.\n"
   "\n"
   "exit status:\n"
   "  0  success\n"
@@ -76,6 +76,7 @@ const char THE_STATUSES[] =
   "     output cannot be written\n"
   "  4  diff: the files differ\n"
   "  5  --timeout: the command did not finish in time\n"
+  "  6  batch: some inputs did not succeed (see their records)\n"
   "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
   "  141  standard output was closed before everything was written, as by `| head`\n"
   "\n"

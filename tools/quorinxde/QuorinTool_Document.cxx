@@ -27,6 +27,8 @@
 #include <STEPCAFControl_ExternFile.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -42,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <mutex>
 #include <vector>
@@ -192,6 +195,66 @@ void CheckEnds (const std::string& thePath, QuorinTool_Format theFormat, const F
   }
 }
 
+//! The largest number written after each occurrence of the attribute's opening, such as
+//! the N of tshape="+N"; 0 when there is none.
+size_t LargestReference (const std::string& theText, const std::string& theAttribute)
+{
+  size_t aLargest = 0;
+  for (size_t anAt = theText.find (theAttribute); anAt != std::string::npos; anAt = theText.find (theAttribute, anAt + 1))
+  {
+    const char* aDigits = theText.c_str() + anAt + theAttribute.size();
+    aDigits += (*aDigits == '+' || *aDigits == '-') ? 1 : 0;
+    aLargest = std::max (aLargest, static_cast<size_t> (std::strtoull (aDigits, nullptr, 10)));
+  }
+  return aLargest;
+}
+
+//! The count of the shape set's table "theTable N" in the section; 0 when it is missing.
+size_t TableSize (const std::string& theSection, const std::string& theTable, size_t& theTableStart)
+{
+  theTableStart = theSection.find ("\n" + theTable + " ");
+  if (theTableStart == std::string::npos)
+  {
+    return 0;
+  }
+  return static_cast<size_t> (std::strtoull (theSection.c_str() + theTableStart + theTable.size() + 2, nullptr, 10));
+}
+
+//! Refuses an XML document whose shapes section lacks locations or shapes its attributes
+//! refer to, as when it was cut and its closing tags put back: Open CASCADE's XML reader
+//! then throws from a destructor (a location without its table) or does not return.
+//! Each shape of the section's table ends its list of sub-shapes with a '*' line end.
+void CheckXmlShapes (const std::string& thePath)
+{
+  std::ifstream aFile (thePath, std::ios::binary);
+  const std::string aText ((std::istreambuf_iterator<char> (aFile)), std::istreambuf_iterator<char>());
+  const size_t aShapes   = LargestReference (aText, "tshape=\"");
+  const size_t aLocation = LargestReference (aText, "locId=\"");
+  if (aShapes == 0 && aLocation == 0)
+  {
+    return;
+  }
+  const size_t aStart = aText.find ("<shapes>");
+  const size_t anEnd  = aText.rfind ("</shapes>");
+  const std::string aSection = aStart == std::string::npos || anEnd == std::string::npos || anEnd < aStart
+                             ? std::string()
+                             : aText.substr (aStart, anEnd - aStart);
+  size_t aTableStart = 0;
+  const bool isLocated = TableSize (aSection, "Locations", aTableStart) >= aLocation;
+  const size_t aTableSize = TableSize (aSection, "TShapes", aTableStart);
+  size_t aComplete = 0;
+  for (size_t anAt = aSection.find ('*', aTableStart); aTableSize != 0 && anAt != std::string::npos;
+       anAt = aSection.find ('*', anAt + 1))
+  {
+    const size_t aNext = aSection.find_first_not_of (" \t\r", anAt + 1);
+    aComplete += aNext == std::string::npos || aSection[aNext] == '\n' ? 1 : 0;
+  }
+  if (!isLocated || aTableSize < aShapes || aComplete < aTableSize)
+  {
+    throw InputError (thePath, "not a complete XML XCAF document: its shapes section is incomplete");
+  }
+}
+
 //! The process-wide XCAF application, able to read and write both storage formats.
 opencascade::handle<TDocStd_Application> StorageApplication()
 {
@@ -250,16 +313,19 @@ std::string StoreStatusText (PCDM_StoreStatus theStatus)
   }
 }
 
-//! Runs a translator's transfer with a progress indicator when one is wanted.
+//! Runs a translator's transfer with a progress indicator, shown when wanted, that breaks it
+//! off when the command is asked to stop.
 template <typename Transfer>
 bool TransferWithProgress (const std::string& thePath, bool theShowProgress, Transfer theTransfer)
 {
-  if (!theShowProgress)
-  {
-    return theTransfer (Message_ProgressRange());
-  }
-  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath);
+  opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
   return theTransfer (aProgress->Start());
+}
+
+//! A progress indicator that is not shown, only broken off when the command is asked to stop.
+opencascade::handle<QuorinTool_Progress> StopOnly()
+{
+  return new QuorinTool_Progress (std::string(), false);
 }
 
 //! Warns of the external files the STEP file refers to that could not be read: the parts
@@ -391,7 +457,7 @@ void KeepReaders (const opencascade::handle<TDocStd_Application>& theApp)
   }
 }
 
-opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
+opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bool theShowProgress)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   opencascade::handle<TDocStd_Document>    aDoc;
@@ -405,7 +471,8 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath)
   PCDM_ReaderStatus aStatus = PCDM_RS_OK;
   try
   {
-    aStatus = anApp->Open (aStream, aDoc);
+    opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
+    aStatus = anApp->Open (aStream, aDoc, aProgress->Start());
   }
   catch (...)
   {
@@ -447,6 +514,35 @@ void CheckWrites (const QuorinTool_OutputFile& theFile, const std::string& theDe
   }
 }
 
+//! The number of components of the document's assemblies.
+size_t ComponentCount (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  TDF_LabelSequence aLabels;
+  aShapes->GetShapes (aLabels);
+  size_t aCount = 0;
+  for (const TDF_Label& aLabel : aLabels)
+  {
+    TDF_LabelSequence aComponents;
+    if (XCAFDoc_ShapeTool::GetComponents (aLabel, aComponents, Standard_False))
+    {
+      aCount += static_cast<size_t> (aComponents.Length());
+    }
+  }
+  return aCount;
+}
+
+//! The number of assembly usages in the STEP model.
+size_t UsageCount (const opencascade::handle<StepData_StepModel>& theModel)
+{
+  size_t aCount = 0;
+  for (Standard_Integer anIndex = 1; !theModel.IsNull() && anIndex <= theModel->NbEntities(); ++anIndex)
+  {
+    aCount += theModel->Value (anIndex)->IsKind (STANDARD_TYPE (StepRepr_NextAssemblyUsageOccurrence)) ? 1 : 0;
+  }
+  return aCount;
+}
+
 void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_OutputFile& theFile,
                 const std::string& theDestination)
 {
@@ -457,9 +553,14 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   aWriter.SetColorMode (Standard_True);
   aWriter.SetLayerMode (Standard_True);
   aWriter.SetSHUOMode (Standard_True);
-  if (!aWriter.Transfer (theDoc, STEPControl_AsIs))
+  if (!aWriter.Transfer (theDoc, STEPControl_AsIs, nullptr, StopOnly()->Start()))
   {
     throw OutputError (theDestination, "the document cannot be translated to STEP");
+  }
+  // Deep enough, Open CASCADE's translation leaves the assemblies out and reports success.
+  if (UsageCount (aWriter.ChangeWriter().Model()) < ComponentCount (theDoc))
+  {
+    throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
@@ -474,7 +575,7 @@ void WriteStored (const opencascade::handle<TDocStd_Document>& theDoc, const cha
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
   theDoc->ChangeStorageFormat (theFormat);
-  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream());
+  const PCDM_StoreStatus aStatus = anApp->SaveAs (theDoc, theFile.Stream(), StopOnly()->Start());
   CheckWrites (theFile, theDestination);
   if (aStatus != PCDM_SS_OK)
   {
@@ -493,13 +594,28 @@ public:
   ActivityScope& operator= (const ActivityScope&) = delete;
 };
 
-//! Runs Open CASCADE's work so that a fault inside it (SIGSEGV, SIGBUS, SIGILL, SIGFPE, with
-//! the handlers QuorinTool_Supervisor installs) arrives as a Standard_Failure.
+//! Runs the action on the calling thread so that a fault inside Open CASCADE (SIGSEGV,
+//! SIGBUS, SIGILL, SIGFPE, with the handlers QuorinTool_Supervisor installs) arrives as a
+//! Standard_Failure.
 template <typename Action>
 void CatchSignals (const Action& theAction)
 {
   OCC_CATCH_SIGNALS
   theAction();
+}
+
+//! Runs Open CASCADE's work on a large stack, since its readers and writers recurse once per
+//! level of an assembly, with its faults contained on that thread too; what the work throws
+//! is thrown again here.
+template <typename Action>
+void RunContained (const Action& theAction)
+{
+  internal::Base_LargeStack::Run (
+    [] (void* theWork) {
+      const QuorinTool_Supervisor::Worker aWorker;
+      CatchSignals (*static_cast<const Action*> (theWork));
+    },
+    const_cast<Action*> (&theAction));
 }
 
 std::string FailureText (const Standard_Failure& theFailure)
@@ -681,18 +797,21 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
                                                     QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions)
 {
   const ActivityScope anActivity ("cannot read " + theName);
+  QuorinTool_Supervisor::CheckStopping();
+  std::unique_ptr<QuorinTool_Document> aDocument;
   try
   {
-    std::unique_ptr<QuorinTool_Document> aDocument;
-    CatchSignals ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
-    return std::move (*aDocument);
+    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
   }
   catch (const Standard_Failure& theFailure)
   {
+    QuorinTool_Supervisor::CheckStopping();
     throw InputError (theName, FailureText (theFailure));
   }
   catch (const QuorinTool_Error& theError)
   {
+    // A reader broken off by the stop fails; the stop is what to report.
+    QuorinTool_Supervisor::CheckStopping();
     if (thePath == theName)
     {
       throw;
@@ -706,6 +825,8 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
     }
     throw QuorinTool_Error (theError.Status(), aMessage);
   }
+  QuorinTool_Supervisor::CheckStopping();
+  return std::move (*aDocument);
 }
 
 QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath, QuorinTool_Format theFormat,
@@ -713,9 +834,13 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
 {
   const QuorinTool_Format aFormat = theFormat;
   CheckEnds (thePath, aFormat, ReadEnds (thePath));
+  if (aFormat == QuorinTool_Format_XML)
+  {
+    CheckXmlShapes (thePath);
+  }
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
-    QuorinTool_Document aDocument (OpenStored (thePath));
+    QuorinTool_Document aDocument (OpenStored (thePath, theOptions.myShowProgress));
     CheckHasShapes (thePath, aDocument.Document());
     return aDocument;
   }
@@ -769,10 +894,11 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
 void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const
 {
   const ActivityScope anActivity ("cannot write " + thePath);
+  QuorinTool_Supervisor::CheckStopping();
   QuorinTool_OutputFile aFile (thePath);
   try
   {
-    CatchSignals ([&] {
+    RunContained ([&] {
       switch (theFormat)
       {
         case QuorinTool_Format_STEP:
@@ -789,8 +915,15 @@ void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Form
   }
   catch (const Standard_Failure& theFailure)
   {
+    QuorinTool_Supervisor::CheckStopping();
     throw OutputError (thePath, FailureText (theFailure));
   }
+  catch (const QuorinTool_Error&)
+  {
+    QuorinTool_Supervisor::CheckStopping();
+    throw;
+  }
+  QuorinTool_Supervisor::CheckStopping();
   aFile.Commit();
 }
 

@@ -41,7 +41,7 @@ QuorinTool_Format FormatOfContent (const std::string& theHead);
 //! How a file is read.
 struct QuorinTool_ReadOptions
 {
-  bool        myShowProgress = false; //!< shows the transfer's progress on standard error
+  bool        myShowProgress = false; //!< shows the read's progress on standard error
   std::string myCodePage;             //!< STEP only: the code page its text is written in, as
                                       //!< QuorinTool_CodePage::Find() names it; empty for
                                       //!< Open CASCADE's setting (UTF-8 unless changed)

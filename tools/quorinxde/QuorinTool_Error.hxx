@@ -18,6 +18,7 @@ enum QuorinTool_Status
   QuorinTool_Status_OutputFailed = 3, //!< the output could not be written
   QuorinTool_Status_Differ       = 4, //!< diff: the files differ
   QuorinTool_Status_Timeout      = 5, //!< --timeout: the command did not finish in time
+  QuorinTool_Status_BatchFailed  = 6, //!< batch: some inputs failed
   QuorinTool_Status_Hangup       = 129, //!< ended by SIGHUP
   QuorinTool_Status_Interrupted  = 130, //!< ended by SIGINT
   QuorinTool_Status_BrokenPipe   = 141, //!< standard output was closed by its reader

@@ -2,6 +2,8 @@
 
 #include <QuorinTool_Progress.hxx>
 
+#include <QuorinTool_Supervisor.hxx>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -10,14 +12,22 @@
 namespace quorin {
 namespace tool {
 
-QuorinTool_Progress::QuorinTool_Progress (const std::string& theTitle)
-: myTitle (theTitle)
+QuorinTool_Progress::QuorinTool_Progress (const std::string& theTitle, bool theIsShown)
+: myTitle (theTitle),
+  myIsShown (theIsShown)
 {
-  Print (0);
+  if (myIsShown)
+  {
+    Print (0);
+  }
 }
 
 QuorinTool_Progress::~QuorinTool_Progress()
 {
+  if (!myIsShown)
+  {
+    return;
+  }
   // Clears the line so that what the program prints next starts at its beginning.
   std::fprintf (stderr, "\r\033[K");
   std::fflush (stderr);
@@ -31,10 +41,15 @@ bool QuorinTool_Progress::IsWanted (bool theQuiet)
 void QuorinTool_Progress::Show (const Message_ProgressScope&, const Standard_Boolean theIsForce)
 {
   const int aPercent = static_cast<int> (std::floor (GetPosition() * 100.0));
-  if (aPercent != myShown || theIsForce)
+  if (myIsShown && (aPercent != myShown || theIsForce))
   {
     Print (aPercent);
   }
+}
+
+Standard_Boolean QuorinTool_Progress::UserBreak()
+{
+  return QuorinTool_Supervisor::IsStopping();
 }
 
 void QuorinTool_Progress::Print (int thePercent)

@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 //! Stops the main thread while the program is ended from the waiting thread.
 const int THE_PARK_SIGNAL = SIGUSR2;
 
-//! How long the main thread may take to stop, and then the exit-time clean-up to finish,
-//! before the program leaves without them.
+//! How long the command may take to stop by itself, then the working thread to be stopped,
+//! and then the exit-time clean-up to finish, before the program leaves without them.
+const std::chrono::seconds THE_STOP_WAIT (2);
 const std::chrono::seconds THE_PARK_WAIT (2);
 const std::chrono::seconds THE_EXIT_WAIT (2);
 
@@ -46,7 +47,11 @@ struct State
   std::string              myActivity;
   bool                     myIsFinished = false;
   bool                     myIsEnding   = false;
+  int                      mySignal     = 0;     //!< what ends the program; 0 for the deadline
+  bool                     myIsStopThrown = false; //!< CheckStopping() threw the ending
+  bool                     myIsParkSent   = false; //!< the working thread is being stopped
   pthread_t                myMain {};
+  pthread_t                myWorker {};            //!< the thread doing the command's work
   double                   myTimeout = 0.0;
 };
 
@@ -58,6 +63,8 @@ State& TheState()
 
 std::atomic<bool> theIsEnding {false};
 std::atomic<bool> theIsParked {false};
+//! Set by Finish() when the command has stopped by itself.
+std::atomic<bool> theIsStoppedByItself {false};
 
 static_assert (std::atomic<bool>::is_always_lock_free, "the park handler needs lock-free flags");
 
@@ -92,15 +99,21 @@ sigset_t ParkSignal()
   return aSet;
 }
 
+//! Runs the fault handlers of the calling thread on the stack; false when it cannot.
+bool SetAlternateStack (char* theStack)
+{
+  stack_t aStack {};
+  aStack.ss_sp    = theStack;
+  aStack.ss_size  = THE_ALTERNATE_STACK_SIZE;
+  aStack.ss_flags = 0;
+  return ::sigaltstack (&aStack, nullptr) == 0;
+}
+
 //! Runs Open CASCADE's fault handlers on the alternate stack of the main thread.
 void UseAlternateStack()
 {
   static char theStack[THE_ALTERNATE_STACK_SIZE];
-  stack_t aStack {};
-  aStack.ss_sp    = theStack;
-  aStack.ss_size  = sizeof (theStack);
-  aStack.ss_flags = 0;
-  ::sigaltstack (&aStack, nullptr);
+  SetAlternateStack (theStack);
   for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
   {
     struct sigaction anAction {};
@@ -110,6 +123,11 @@ void UseAlternateStack()
       ::sigaction (aSignal, &anAction, nullptr);
     }
   }
+}
+
+int EndingStatus (int theSignal)
+{
+  return theSignal == 0 ? QuorinTool_Status_Timeout : 128 + theSignal;
 }
 
 const char* SignalName (int theSignal)
@@ -122,10 +140,11 @@ const char* SignalName (int theSignal)
   }
 }
 
-//! Writes the line that says why the program ends. Nothing here allocates: the main thread
-//! may have been stopped inside the allocator, holding its lock.
-void WriteEndingLine (int theSignal, const State& theState)
+//! Writes the line that says why the program ends. Nothing here allocates: the working
+//! thread may have been stopped inside the allocator, holding its lock.
+void WriteEndingLine (const State& theState)
 {
+  const int theSignal = theState.mySignal;
   char aLine[1024];
   int  aLength = 0;
   if (theSignal == 0)
@@ -152,8 +171,27 @@ void ForceExit (int)
   ::_exit (theForcedStatus.load());
 }
 
+//! Waits until the flag is set or the time has passed; the flag's value.
+bool WaitFor (const std::atomic<bool>& theFlag, Clock::duration theWait)
+{
+  for (const Clock::time_point aStart = Clock::now(); !theFlag.load() && Clock::now() - aStart < theWait;)
+  {
+    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+  }
+  return theFlag.load();
+}
+
+void RemoveTemporaries (State& theState)
+{
+  for (auto aPath = theState.myTemporaries.rbegin(); aPath != theState.myTemporaries.rend(); ++aPath)
+  {
+    ::remove (aPath->c_str());
+  }
+  theState.myTemporaries.clear();
+}
+
 //! Ends the program for the signal, or for the deadline when theSignal is 0, unless the
-//! command has finished.
+//! command has finished: asks the command to stop, and stops it where it is when it does not.
 void End (int theSignal)
 {
   State& aState = TheState();
@@ -164,26 +202,38 @@ void End (int theSignal)
       return;
     }
     aState.myIsEnding = true;
+    aState.mySignal   = theSignal;
     theIsEnding.store (true);
   }
   // Whatever the ending waits for, the program leaves with its status in the end. An alarm
-  // needs no memory, which a new thread would: the main thread may hold the allocator's lock.
-  const int aStatus = theSignal == 0 ? QuorinTool_Status_Timeout : 128 + theSignal;
+  // needs no memory, which a new thread would: the working thread may hold the allocator's lock.
+  const int aStatus = EndingStatus (theSignal);
   theForcedStatus.store (aStatus);
   ::signal (SIGALRM, &ForceExit);
-  ::alarm (static_cast<unsigned> ((THE_PARK_WAIT + THE_EXIT_WAIT).count()));
-  ::pthread_kill (aState.myMain, THE_PARK_SIGNAL);
-  for (const Clock::time_point aStart = Clock::now(); !theIsParked.load() && Clock::now() - aStart < THE_PARK_WAIT;)
+  ::alarm (static_cast<unsigned> ((THE_STOP_WAIT + THE_PARK_WAIT + THE_EXIT_WAIT).count()));
+  if (WaitFor (theIsStoppedByItself, THE_STOP_WAIT))
   {
-    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    return;
   }
+  {
+    const std::lock_guard<std::mutex> aLock (aState.myMutex);
+    if (theIsStoppedByItself.load())
+    {
+      return;
+    }
+    // Sent with the registry held, so that the worker is still running: it unregisters
+    // itself under the registry, with this signal blocked.
+    aState.myIsParkSent = true;
+    ::pthread_kill (aState.myWorker, THE_PARK_SIGNAL);
+  }
+  WaitFor (theIsParked, THE_PARK_WAIT);
   // Held until the process ends: nothing is registered or moved into place from now on.
   aState.myMutex.lock();
-  for (auto aPath = aState.myTemporaries.rbegin(); aPath != aState.myTemporaries.rend(); ++aPath)
+  if (!theIsStoppedByItself.load())
   {
-    ::remove (aPath->c_str());
+    RemoveTemporaries (aState);
+    WriteEndingLine (aState);
   }
-  WriteEndingLine (theSignal, aState);
   std::exit (aStatus);
 }
 
@@ -257,7 +307,8 @@ void QuorinTool_Supervisor::Prepare()
   // waiting thread takes them.
   const sigset_t anEnding = EndingSignals();
   ::pthread_sigmask (SIG_BLOCK, &anEnding, nullptr);
-  TheState().myMain = ::pthread_self();
+  TheState().myMain   = ::pthread_self();
+  TheState().myWorker = TheState().myMain;
 }
 
 void QuorinTool_Supervisor::Start (double theTimeout)
@@ -277,26 +328,91 @@ void QuorinTool_Supervisor::Start (double theTimeout)
   }
 }
 
-void QuorinTool_Supervisor::Finish()
+int QuorinTool_Supervisor::Finish (int theStatus)
+{
+  const Lock aLock;
+  State&     aState = TheState();
+  if (!aState.myIsEnding)
+  {
+    aState.myIsFinished = true;
+    // Past the command no scope catches a fault: Open CASCADE's handler would report it
+    // and exit with 1, the status of a usage error. A fault at exit shows as what it is.
+    for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+    {
+      ::signal (aSignal, SIG_DFL);
+    }
+    return theStatus;
+  }
+  theIsStoppedByItself.store (true);
+  RemoveTemporaries (aState);
+  if (!aState.myIsStopThrown)
+  {
+    WriteEndingLine (aState);
+  }
+  return EndingStatus (aState.mySignal);
+}
+
+bool QuorinTool_Supervisor::IsStopping()
+{
+  return theIsEnding.load();
+}
+
+void QuorinTool_Supervisor::CheckStopping()
+{
+  if (!theIsEnding.load())
+  {
+    return;
+  }
+  std::string aLine;
+  int         aStatus = 0;
+  {
+    const Lock aLock;
+    State&     aState = TheState();
+    aState.myIsStopThrown = true;
+    aStatus = EndingStatus (aState.mySignal);
+    if (aState.mySignal != 0)
+    {
+      aLine = std::string ("stopped by ") + SignalName (aState.mySignal);
+    }
+    else
+    {
+      char aSeconds[32];
+      std::snprintf (aSeconds, sizeof (aSeconds), "%g", aState.myTimeout);
+      aLine = aState.myActivity + (aState.myActivity.empty() ? "" : ": ") + "gave up after " + aSeconds
+            + " seconds (--timeout)";
+    }
+  }
+  throw QuorinTool_Error (static_cast<QuorinTool_Status> (aStatus), aLine);
+}
+
+QuorinTool_Supervisor::Worker::Worker()
+: myStack (new char[THE_ALTERNATE_STACK_SIZE])
+{
+  myIsStackSet = SetAlternateStack (myStack.get());
+  bool isLate = false;
+  {
+    const Lock aLock;
+    TheState().myWorker = ::pthread_self();
+    isLate = TheState().myIsParkSent;
+  }
+  if (isLate)
+  {
+    // The thread that started this one was stopped in its place; this one stops too.
+    ::pthread_kill (::pthread_self(), THE_PARK_SIGNAL);
+  }
+}
+
+QuorinTool_Supervisor::Worker::~Worker()
 {
   {
     const Lock aLock;
-    if (!TheState().myIsEnding)
-    {
-      TheState().myIsFinished = true;
-      // Past the command no scope catches a fault: Open CASCADE's handler would report it
-      // and exit with 1, the status of a usage error. A fault at exit shows as what it is.
-      for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
-      {
-        ::signal (aSignal, SIG_DFL);
-      }
-      return;
-    }
+    TheState().myWorker = TheState().myMain;
   }
-  theIsParked.store (true);
-  for (;;)
+  if (myIsStackSet)
   {
-    ::pause();
+    stack_t aStack {};
+    aStack.ss_flags = SS_DISABLE;
+    ::sigaltstack (&aStack, nullptr);
   }
 }
 

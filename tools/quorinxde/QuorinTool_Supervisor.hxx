@@ -5,6 +5,7 @@
 
 #include <QuorinTool_Error.hxx>
 
+#include <memory>
 #include <string>
 
 namespace quorin {
@@ -12,8 +13,12 @@ namespace tool {
 
 //! What ends the program from outside its command: SIGINT, SIGTERM and SIGHUP, and the
 //! --timeout deadline. A thread of its own waits for them (the signals are blocked in every
-//! other thread), so that ending is ordinary code rather than a signal handler: it stops the
-//! main thread where it is, removes the temporary files the command registered, prints one
+//! other thread), so that ending is ordinary code rather than a signal handler. It first asks
+//! the command to stop (IsStopping(), which Open CASCADE's readers and writers see through
+//! QuorinTool_Progress::UserBreak()), so that the command unwinds by itself, its temporary
+//! files removed by their owners, and main() returns the ending's status from Finish().
+//! A command that does not stop within 2 seconds (a call that never checks) is stopped where
+//! it is: the waiting thread removes the temporary files the command registered, prints one
 //! line and leaves through exit(), so that the exit-time clean-up of the libraries runs.
 //! It also sets up the containment of faults: Open CASCADE's signal handlers, which turn
 //! SIGSEGV, SIGBUS, SIGILL and SIGFPE inside OCC_CATCH_SIGNALS scopes into exceptions, on
@@ -31,9 +36,22 @@ public:
   static void Start (double theTimeout);
 
   //! Marks the command done: from now on neither a signal nor the deadline ends the program
-  //! early. Call before main() returns. When the program is already being ended, does not
-  //! return.
-  static void Finish();
+  //! early. Call before main() returns. When the command was asked to stop, finishes the
+  //! ending: removes what is still registered, prints the ending's line unless
+  //! CheckStopping() threw it, and gives the ending's status.
+  //! @param[in] theStatus  the status the command ended with
+  //! @return the status to exit with
+  static int Finish (int theStatus);
+
+  //! True once a signal or the deadline asks the command to stop; lock-free, for the checks
+  //! of the progress indicators.
+  static bool IsStopping();
+
+  //! Ends the command by an exception when it was asked to stop.
+  //! @throw QuorinTool_Error with the ending's status (QuorinTool_Status_Timeout for the
+  //!        deadline, 128 + the signal's number for a signal) and its line: "ACTIVITY: gave
+  //!        up after S seconds (--timeout)" or "stopped by SIGTERM"
+  static void CheckStopping();
 
   //! Registers a temporary file or directory to remove when the program is ended early,
   //! in the reverse order of their registration; call inside Exclusive().
@@ -55,6 +73,23 @@ public:
     const Lock aLock;
     theAction();
   }
+
+  //! Makes the calling thread the one that does the command's work while the object lives,
+  //! in place of the main thread, which waits for it: the thread gets an alternate stack of
+  //! its own for Open CASCADE's fault handlers (so that its stack overflow is contained too),
+  //! and is the one stopped where it is when an ending cannot wait.
+  class Worker
+  {
+  public:
+    Worker();
+    ~Worker();
+    Worker (const Worker&) = delete;
+    Worker& operator= (const Worker&) = delete;
+
+  private:
+    std::unique_ptr<char[]> myStack;
+    bool                    myIsStackSet = false;
+  };
 
   QuorinTool_Supervisor() = delete;
 

@@ -2,6 +2,7 @@
 
 // quorinxde: reads CAD files into XCAF documents and shows what the library makes of them.
 
+#include <QuorinTool_Batch.hxx>
 #include <QuorinTool_CommandLine.hxx>
 #include <QuorinTool_Commands.hxx>
 #include <QuorinTool_DescriptorBuffer.hxx>
@@ -200,6 +201,7 @@ std::vector<QuorinTool_Command> Commands()
      [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
        return QuorinTool_Commands::Diff (theOptions, theOut) ? QuorinTool_Status_Success : QuorinTool_Status_Differ;
      }},
+    QuorinTool_Batch::Command(),
   };
 }
 
@@ -212,7 +214,9 @@ int Run (const std::vector<std::string>& theArgs)
     return QuorinTool_Status_Success;
   }
   QuorinTool_Warnings::SetStrict (aParsed.myOptions.myStrict);
-  QuorinTool_Supervisor::Start (aParsed.myOptions.myTimeout);
+  // A batch gives --timeout to each of its workers; the batch itself ends only by a signal.
+  const bool isBatch = aParsed.myCommand->myName == "batch";
+  QuorinTool_Supervisor::Start (isBatch ? 0.0 : aParsed.myOptions.myTimeout);
   return aParsed.myCommand->myRun (aParsed.myOptions, std::cout);
 }
 
@@ -320,6 +324,6 @@ int main (int theArgc, char** theArgv)
       aStatus = QuorinTool_Status_OutputFailed;
     }
   }
-  QuorinTool_Supervisor::Finish();
+  aStatus = QuorinTool_Supervisor::Finish (aStatus);
   return aStatus;
 }
