@@ -67,13 +67,15 @@ struct OnLargeStack
 using DeepDocument = std::unique_ptr<DocumentBuilder, OnLargeStack>;
 
 //! Builds the chain of theDepth assemblies, each named, over a red part; returns the root.
-TDF_Label DeepChain (DocumentBuilder& theDoc, size_t theDepth)
+//! @param[in] isPlaced  whether each component moves what it places by one unit along x, with a
+//!                      placement of its own, rather than leaving it where it is; false by default
+TDF_Label DeepChain (DocumentBuilder& theDoc, size_t theDepth, bool isPlaced = false)
 {
   TDF_Label aBelow = theDoc.Color (theDoc.Box ("part"), Srgb (1.0, 0.0, 0.0));
   for (size_t aLevel = theDepth; aLevel > 0; --aLevel)
   {
     const TDF_Label anAssembly = theDoc.Assembly (("level " + std::to_string (aLevel)).c_str());
-    theDoc.Component (anAssembly, aBelow);
+    theDoc.Component (anAssembly, aBelow, isPlaced ? Translation (1.0, 0.0, 0.0) : TopLoc_Location());
     aBelow = anAssembly;
   }
   UpdateAssemblies (theDoc);
@@ -281,6 +283,71 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
   ::testing::Values (size_t (10000), size_t (100000))),
   [] (const ::testing::TestParamInfo<std::tuple<DepthCase, size_t>>& theInfo) {
     return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
+
+//! Runs the call on a large stack: a located shape's placements are a chain of one link per
+//! level, which Open CASCADE frees recursively when the last shape on it goes.
+void OnLargeStackRun (const std::function<void()>& theCall)
+{
+  internal::Base_LargeStack::Run ([] (void* theContext) { (*static_cast<const std::function<void()>*> (theContext)) (); },
+                                  const_cast<std::function<void()>*> (&theCall));
+}
+
+//! A chain whose every level has a placement of its own: each located shape of the query has
+//! as many placements as it is deep.
+class DeepPlacedChain : public ::testing::TestWithParam<size_t>
+{
+};
+
+TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
+{
+  const size_t       aDepth = GetParam();
+  const DeepDocument aDoc (new DocumentBuilder());
+  DeepChain (*aDoc, aDepth, true);
+  // The query runs on the test's own stack; only the caller's maps are freed on a large one.
+  auto aColors = std::make_unique<internal::BaseXDE_ShapeColorMap>();
+  auto aNames  = std::make_unique<internal::BaseXDE_ShapeNameMap>();
+  EXPECT_TRUE (BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (*aColors, *aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_EQ (aNames->size(), aDepth + 1);
+  EXPECT_EQ (aColors->size(), 1u);
+  if (!aColors->empty())
+  {
+    // The red solid is moved by every level's placement.
+    EXPECT_EQ (aColors->begin()->first.Location().Transformation().TranslationPart().X(), static_cast<double> (aDepth));
+  }
+  double aDeepest = 0.0;
+  for (const auto& anEntry : *aNames)
+  {
+    aDeepest = std::max (aDeepest, anEntry.first.Location().Transformation().TranslationPart().X());
+  }
+  EXPECT_EQ (aDeepest, static_cast<double> (aDepth));
+  OnLargeStackRun ([&aColors, &aNames] {
+    aColors.reset();
+    aNames.reset();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (size_t (10000), size_t (100000)));
+
+//! Nothing named along a placed chain, and a hidden part at its end: the part's style alone
+//! holds the placements of the whole chain, and the query drops it when the colours are made.
+TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
+{
+  const DeepDocument aDoc (new DocumentBuilder());
+  TDF_Label aBelow = aDoc->Box();
+  aDoc->Colors()->SetVisibility (aBelow, Standard_False);
+  for (size_t aLevel = GetParam(); aLevel > 0; --aLevel)
+  {
+    const TDF_Label anAssembly = aDoc->Assembly();
+    aDoc->Component (anAssembly, aBelow, Translation (1.0, 0.0, 0.0));
+    aBelow = anAssembly;
+  }
+  UpdateAssemblies (*aDoc);
+  internal::BaseXDE_ShapeColorMap aColors;
+  internal::BaseXDE_ShapeNameMap  aNames;
+  EXPECT_TRUE (BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (aColors.empty());
+  EXPECT_TRUE (aNames.empty());
+}
 
 // ---- the tool ------------------------------------------------------------------------------
 

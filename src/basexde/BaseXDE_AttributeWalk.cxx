@@ -18,6 +18,8 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -156,31 +158,45 @@ XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
   return OwnStyle (theLabel);
 }
 
-// A component and the part it places stand for the same located shape, so about half of the
-// records replace an earlier one: looking first spares making and dropping a map entry.
-// (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
-
-void RecordStyle (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle, BaseXDE_ShapeStyleMap& theStyles)
+//! The entry a map was written at last. A component stands for the same located shape as the
+//! label it refers to, whose records are written just before the component's own, so about
+//! half of the records replace the last one written: comparing with it finds the entry without
+//! hashing the shape's placements again. Any other record is looked up before it is added,
+//! which spares making and dropping a map entry with a copied value when the shape has one.
+//! (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
+template <typename Map>
+class LastEntry
 {
-  const auto aKnown = theStyles.find (theShape);
-  if (aKnown != theStyles.end())
+public:
+  //! Sets the value of the shape's entry, adding the entry when the shape has none.
+  void Record (const TopoDS_Shape& theShape, const typename Map::mapped_type& theValue, Map& theMap)
   {
-    aKnown->second = theStyle;
-    return;
+    if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
+    {
+      const auto aKnown = theMap.find (theShape);
+      if (aKnown == theMap.end())
+      {
+        myEntry = &*theMap.emplace (theShape, theValue).first;
+        return;
+      }
+      myEntry = &*aKnown;
+    }
+    Assign (myEntry->second, theValue);
   }
-  theStyles.emplace (theShape, theStyle);
-}
 
-void RecordName (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName, BaseXDE_ShapeNameMap& theNames)
-{
-  const auto aKnown = theNames.find (theShape);
-  if (aKnown != theNames.end())
-  {
-    aKnown->second.Copy (theName);
-    return;
-  }
-  theNames.emplace (theShape, theName);
-}
+  //! Forgets the entry, before another map is written.
+  void Forget() { myEntry = nullptr; }
+
+private:
+  static void Assign (XCAFPrs_Style& theTarget, const XCAFPrs_Style& theValue) { theTarget = theValue; }
+  static void Assign (TCollection_ExtendedString& theTarget, const TCollection_ExtendedString& theValue) { theTarget.Copy (theValue); }
+
+private:
+  typename Map::value_type* myEntry = nullptr; //!< nodes keep their address while the map grows
+};
+
+using LastStyle = LastEntry<BaseXDE_ShapeStyleMap>;
+using LastName  = LastEntry<BaseXDE_ShapeNameMap>;
 
 //! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
 //! located by the placements of the components along its path, depth first in the order of
@@ -273,7 +289,8 @@ std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
 void CollectSHUOStyles (const TDF_Label&                              theComponent,
                         const std::vector<StyledOccurrence>&          theOccurrences,
                         const TopLoc_Location&                        theLocation,
-                        BaseXDE_ShapeStyleMap&                        theStyles)
+                        BaseXDE_ShapeStyleMap&                        theStyles,
+                        LastStyle&                                    theLast)
 {
   for (const StyledOccurrence& anOccurrence : theOccurrences)
   {
@@ -287,7 +304,7 @@ void CollectSHUOStyles (const TDF_Label&                              theCompone
     CollectSHUOShapes (aChain, anOccurrence.myLabel, aShapes);
     for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
     {
-      RecordStyle (aShape.Value(), anOccurrence.myStyle, theStyles);
+      theLast.Record (aShape.Value(), anOccurrence.myStyle, theStyles);
     }
   }
 }
@@ -317,6 +334,9 @@ struct LabelLinks
   std::vector<LabelLinks*>        myComponents;
   std::vector<const LabelRecord*> myRecords;
   bool                            myIsOpen = false; //!< on the path being walked
+  bool                            myIsCounted = false;
+  size_t                          myNamesBelow  = 0; //!< name records of a walk from here
+  size_t                          myStylesBelow = 0; //!< style records of a walk from here
 };
 
 //! The collection walk of one query. A label met again, through another occurrence, is
@@ -341,8 +361,18 @@ public:
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames)
   {
+    myLastStyle.Forget();
+    myLastName.Forget();
+    // The maps are sized for every record before they are filled, rather than grown and
+    // rehashed as they fill: no more than that many entries are added, and about half of the
+    // records replace an entry. Their iteration order was never theirs to keep: it follows
+    // the addresses of the shapes.
+    LabelLinks& aRoot = Links (theLabel);
+    Count (aRoot);
+    theNames.reserve (theNames.size() + std::min (aRoot.myNamesBelow, THE_MAX_RESERVED));
+    theStyles.reserve (theStyles.size() + std::min (aRoot.myStylesBelow, THE_MAX_RESERVED));
     std::vector<Frame> aFrames;
-    Open (Links (theLabel), theLocation, aFrames);
+    Open (aRoot, theLocation, aFrames);
     while (!aFrames.empty())
     {
       Frame& aFrame = aFrames.back();
@@ -396,6 +426,82 @@ private:
     theFrames.push_back (Frame{&theLinks, theLocation});
   }
 
+  //! Counts the name and style records of a walk from each label below the label, its own
+  //! included, once per label, with a stack of its own. The styles of usage occurrences are
+  //! not counted; a label met again below itself counts nothing there.
+  void Count (LabelLinks& theLinks)
+  {
+    struct CountFrame
+    {
+      LabelLinks* myLinks;
+      size_t      myNext;
+    };
+    std::vector<CountFrame> aFrames;
+    const auto anOpen = [&aFrames] (LabelLinks& theOpened) {
+      if (!theOpened.myIsCounted && !theOpened.myIsOpen)
+      {
+        theOpened.myIsOpen = true;
+        aFrames.push_back (CountFrame{&theOpened, 0});
+      }
+    };
+    anOpen (theLinks);
+    while (!aFrames.empty())
+    {
+      CountFrame& aFrame = aFrames.back();
+      LabelLinks& aLinks = *aFrame.myLinks;
+      const size_t aBelow = aLinks.myComponents.size() + (aLinks.myIsReference ? 1 : 0);
+      if (aFrame.myNext < aBelow)
+      {
+        const size_t anIndex = aFrame.myNext++;
+        if (anIndex < aLinks.myComponents.size())
+        {
+          anOpen (*aLinks.myComponents[anIndex]);
+          continue;
+        }
+        if (aLinks.myReferredLinks == nullptr)
+        {
+          aLinks.myReferredLinks = &Links (aLinks.myReferred);
+        }
+        anOpen (*aLinks.myReferredLinks);
+        continue;
+      }
+      size_t aNames = 0, aStyles = 0;
+      for (const LabelRecord* aRecord : aLinks.myRecords)
+      {
+        aNames  += !aRecord->myShape.IsNull() && !aRecord->myName.IsNull() ? 1 : 0;
+        aStyles += !aRecord->myShape.IsNull() && !aRecord->myStyle.IsEmpty() ? 1 : 0;
+      }
+      std::vector<LabelLinks*> aBelowLinks (aLinks.myComponents);
+      if (aLinks.myIsReference)
+      {
+        aBelowLinks.push_back (aLinks.myReferredLinks);
+      }
+      for (const LabelLinks* aLink : aBelowLinks)
+      {
+        if (aLink->myIsCounted)
+        {
+          aNames  = Sum (aNames, aLink->myNamesBelow);
+          aStyles = Sum (aStyles, aLink->myStylesBelow);
+        }
+      }
+      aLinks.myNamesBelow  = aNames;
+      aLinks.myStylesBelow = aStyles;
+      aLinks.myIsCounted   = true;
+      aLinks.myIsOpen      = false;
+      aFrames.pop_back();
+    }
+  }
+
+  //! The most entries a map is sized for in advance: beyond that it grows as it fills, since
+  //! a document whose shared assemblies multiply past it would not be walked to the end.
+  static constexpr size_t THE_MAX_RESERVED = size_t (1) << 24;
+
+  //! The sum, saturated: shared sub-assemblies multiply the occurrences of a deep assembly.
+  static size_t Sum (size_t theLeft, size_t theRight)
+  {
+    return theLeft > std::numeric_limits<size_t>::max() - theRight ? std::numeric_limits<size_t>::max() : theLeft + theRight;
+  }
+
   //! Records what the label and its sub-shape labels give, once what is below is recorded.
   void RecordOwn (const LabelLinks&      theLinks,
                   const TopLoc_Location& theLocation,
@@ -406,7 +512,7 @@ private:
     {
       if (!aRecord->myOccurrences.empty())
       {
-        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, theStyles);
+        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, theStyles, myLastStyle);
       }
       if (aRecord->myShape.IsNull())
       {
@@ -415,11 +521,11 @@ private:
       const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation, Standard_False);
       if (!aRecord->myName.IsNull())
       {
-        RecordName (aShape, aRecord->myName->Get(), theNames);
+        myLastName.Record (aShape, aRecord->myName->Get(), theNames);
       }
       if (!aRecord->myStyle.IsEmpty())
       {
-        RecordStyle (aShape, aRecord->myStyle, theStyles);
+        myLastStyle.Record (aShape, aRecord->myStyle, theStyles);
       }
     }
   }
@@ -516,6 +622,8 @@ private:
   LayerVisibility                        myLayers;
   LinksMap                               myLinks;
   RecordsMap                             myRecords;
+  LastStyle                              myLastStyle;
+  LastName                               myLastName;
 };
 
 } // namespace

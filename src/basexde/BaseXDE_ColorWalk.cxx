@@ -130,11 +130,16 @@ private:
     }
     XCAFPrs_Style aStyle    = theParentStyle;
     bool          isChanged = false;
+    // A styled shape is taken on with the placements of its style's key, which are equal to
+    // those the walk composed: what is recorded at and below it then shares the placements the
+    // names and styles hold, rather than keeping a copy of its own for every occurrence.
+    TopoDS_Shape aShape = theShape;
     if (myStyled.count (aTShape) != 0)
     {
       const auto anOwnStyle = myStyles.find (theShape);
       if (anOwnStyle != myStyles.end())
       {
+        aShape.Location (anOwnStyle->first.Location(), Standard_False);
         aStyle = anOwnStyle->second;
         if (!aStyle.IsSetColorCurv() && theParentStyle.IsSetColorCurv())
         {
@@ -165,16 +170,16 @@ private:
     bool isForced = isChanged || theForce;
     if (isEligible && isForced)
     {
-      myColors.emplace (theShape, aCandidate);
+      myColors.emplace (aShape, aCandidate);
       myColored.insert (aTShape);
       isForced = false;
     }
 
-    if (aType > myLimitType || (!CanRecordBelow (aStyle, isForced) && !HasStyledBelow (theShape)))
+    if (aType > myLimitType || (!CanRecordBelow (aStyle, isForced) && !HasStyledBelow (aShape)))
     {
       return;
     }
-    theFrames.push_back (WalkFrame{TopoDS_Iterator (theShape, Standard_True, Standard_True), aStyle, isForced});
+    theFrames.push_back (WalkFrame{TopoDS_Iterator (aShape, Standard_True, Standard_True), aStyle, isForced});
   }
 
   //! True when a shape below could record the inherited style unchanged: a forced record
