@@ -27,7 +27,8 @@ struct QuorinHash<TopoDS_Shape, void>
 {
   // Not declared noexcept: a standard map then keeps each key's hash in its node, so that
   // growing a map does not hash every key again, and a lookup compares hashes before shapes.
-  // The hash walks the whole location chain of the shape, which is deep in large assemblies.
+  // The hash reads the innermost part of the shape's location chain only (see its source), so
+  // that its cost does not grow with the depth of the occurrence.
   QuorinCore_EXPORT std::size_t operator() (const TopoDS_Shape& theShape) const;
 };
 

@@ -6,6 +6,12 @@
 #include <Base_OCCHelper.hxx>
 #include <ModelData_ElementTarget.hxx>
 #include <ModelData_Part.hxx>
+#include <QuorinHash.hxx>
+
+#include <BRep_Builder.hxx>
+#include <TopLoc_Datum3D.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Trsf.hxx>
 
 #include <TopLoc_Location.hxx>
 
@@ -122,6 +128,43 @@ TEST(Base_OCCHelper, IdentityLocationIsOneIdentityObject)
 {
   EXPECT_TRUE (Base_OCCHelper::IdentityLocation().IsIdentity());
   EXPECT_EQ (&Base_OCCHelper::IdentityLocation(), &Base_OCCHelper::IdentityLocation());
+}
+
+//! A location of its own: a translation along x by theOffset.
+TopLoc_Location Translation (double theOffset)
+{
+  gp_Trsf aTrsf;
+  aTrsf.SetTranslation (gp_Vec (theOffset, 0.0, 0.0));
+  return TopLoc_Location (new TopLoc_Datum3D (aTrsf));
+}
+
+// The shape hash reads only the innermost placements of a deep chain: two occurrences told
+// apart only by their outermost placement hash alike, yet stay two keys, and the same chain
+// composed again is found.
+TEST(QuorinHash, OccurrencesApartOnlyFarOutAreTwoKeys)
+{
+  BRep_Builder  aBuilder;
+  TopoDS_Vertex aVertex;
+  aBuilder.MakeVertex (aVertex, gp_Pnt(), 1.0e-7);
+  TopLoc_Location anInner;
+  for (int aLevel = 1; aLevel <= 200; ++aLevel)
+  {
+    anInner = anInner * Translation (aLevel);
+  }
+  const TopLoc_Location aFarOut = Translation (1000.0);
+  const TopoDS_Shape    aFirst  = aVertex.Located (aFarOut * anInner);
+  const TopoDS_Shape    aSecond = aVertex.Located (Translation (2000.0) * anInner);
+  // The same placements composed again: an equal location in a chain of its own.
+  const TopoDS_Shape    aFirstAgain = aVertex.Located (aFarOut * anInner);
+
+  using ShapeSet = std::unordered_set<TopoDS_Shape, QuorinHash<TopoDS_Shape>, QuorinEqual<TopoDS_Shape>>;
+  ASSERT_EQ (QuorinHash<TopoDS_Shape>() (aFirst), QuorinHash<TopoDS_Shape>() (aSecond)) << "the case shown here needs them to collide";
+  ShapeSet aSet {aFirst, aSecond};
+  EXPECT_EQ (aSet.size(), 2u);
+  EXPECT_EQ (QuorinHash<TopoDS_Shape>() (aFirstAgain), QuorinHash<TopoDS_Shape>() (aFirst));
+  ASSERT_EQ (aSet.count (aFirstAgain), 1u);
+  EXPECT_TRUE (aSet.find (aFirstAgain)->Location().IsEqual (aFirst.Location()));
+  EXPECT_EQ (aSet.count (aVertex.Located (Translation (3000.0) * anInner)), 0u);
 }
 
 // The once-only set-up is process-wide state: it is checked in a fresh child process that
