@@ -171,20 +171,6 @@ bool HasFaces (const TopoDS_Shape& theShape)
   return TopExp_Explorer (theShape, TopAbs_FACE).More();
 }
 
-bool HasTriangles (const TopoDS_Shape& theShape)
-{
-  for (TopExp_Explorer anExp (theShape, TopAbs_FACE); anExp.More(); anExp.Next())
-  {
-    TopLoc_Location aLocation;
-    const opencascade::handle<Poly_Triangulation>& aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
-    if (!aMesh.IsNull() && aMesh->NbTriangles() > 0)
-    {
-      return true;
-    }
-  }
-  return false;
-}
-
 //! The meshing parameters for one representation: the explicit deflections, or the
 //! granularity's relative to the shape's size, measured on its geometry (not on an earlier
 //! mesh, so that the same parameters give the same deflection again).
@@ -220,7 +206,7 @@ Outcome MeshChecked (const TopoDS_Shape& theShape, const IMeshTools_Parameters& 
   {
     return Outcome_Cancelled;
   }
-  return HasTriangles (theShape) ? Outcome_Meshed : Outcome_Failed;
+  return ModelAlgo_BRepMesher::HasTriangles (theShape) ? Outcome_Meshed : Outcome_Failed;
 }
 
 //! Meshes one representation; a failure of Open CASCADE, or a fault it turns into one,
@@ -305,6 +291,20 @@ ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&
   }
   aResult.myIsCancelled = aResult.myIsCancelled || theProgress.UserBreak();
   return aResult;
+}
+
+bool ModelAlgo_BRepMesher::HasTriangles (const TopoDS_Shape& theShape)
+{
+  for (TopExp_Explorer anExp (theShape, TopAbs_FACE); anExp.More(); anExp.Next())
+  {
+    TopLoc_Location aLocation;
+    const opencascade::handle<Poly_Triangulation>& aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
+    if (!aMesh.IsNull() && aMesh->NbTriangles() > 0)
+    {
+      return true;
+    }
+  }
+  return false;
 }
 
 } // namespace quorin

@@ -8,6 +8,7 @@
 #include <ModelAlgo_BRepMesherParameters.hxx>
 
 #include <Message_ProgressRange.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <cstddef>
 #include <vector>
@@ -74,6 +75,9 @@ public:
   //! @return what was meshed, left or failed
   ModelAlgo_BRepMesherResult Compute (const ModelData_Model&       theModel,
                                       const Message_ProgressRange& theProgress = Message_ProgressRange()) const;
+
+  //! True when at least one face of the shape holds a triangulation with a triangle.
+  static bool HasTriangles (const TopoDS_Shape& theShape);
 
 private:
   ModelAlgo_BRepMesherParameters myParameters;

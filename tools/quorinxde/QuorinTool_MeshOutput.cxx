@@ -199,20 +199,6 @@ bool OwnColor (const opencascade::handle<XCAFDoc_ColorTool>& theTool, const TDF_
   return theTool->GetColor (theLabel, XCAFDoc_ColorSurf, theColor) || theTool->GetColor (theLabel, XCAFDoc_ColorGen, theColor);
 }
 
-bool HasTriangles (const TopoDS_Shape& theShape)
-{
-  for (TopExp_Explorer anExp (theShape, TopAbs_FACE); anExp.More(); anExp.Next())
-  {
-    TopLoc_Location aLocation;
-    const opencascade::handle<Poly_Triangulation>& aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
-    if (!aMesh.IsNull() && aMesh->NbTriangles() > 0)
-    {
-      return true;
-    }
-  }
-  return false;
-}
-
 //! The occurrences to write: the visible ones with a mesh, and the assemblies above them.
 //! The order is the writers' (their document explorer's), so that the glTF nodes can be
 //! told which occurrence they are.
@@ -248,7 +234,7 @@ public:
       {
         if (!aMeshed.IsBound (aCurrent.RefLabel))
         {
-          aMeshed.Bind (aCurrent.RefLabel, HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel)));
+          aMeshed.Bind (aCurrent.RefLabel, ModelAlgo_BRepMesher::HasTriangles (XCAFDoc_ShapeTool::GetShape (aCurrent.RefLabel)));
         }
         aNode.myIsIncluded = aMeshed.Find (aCurrent.RefLabel);
         // The writers take the colours of the part's own label before those of the
