@@ -24,15 +24,54 @@
 
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace quorin {
 
 namespace {
+
+#if defined(__SANITIZE_THREAD__)
+  #define QUORIN_MESHER_THREADS_VISIBLE 1
+#elif defined(__has_feature)
+  #if __has_feature(thread_sanitizer)
+    #define QUORIN_MESHER_THREADS_VISIBLE 1
+  #endif
+#endif
+
+//! Runs theBody once for every index below theCount, on the cores. oneTBB is not instrumented
+//! for ThreadSanitizer, which then sees neither its hand-offs nor its own template code's, so a
+//! ThreadSanitizer build runs the same loop on threads of its own: the sanitizer still checks
+//! what the tasks share.
+template <typename Body>
+void ForEachIndex (size_t theCount, const Body& theBody)
+{
+#if defined(QUORIN_MESHER_THREADS_VISIBLE)
+  std::atomic<size_t> aNext (0);
+  const size_t        aThreads = std::max<size_t> (1, std::min<size_t> (std::thread::hardware_concurrency(), theCount));
+  std::vector<std::thread> aPool;
+  for (size_t aThread = 0; aThread < aThreads; ++aThread)
+  {
+    aPool.emplace_back ([&] {
+      for (size_t anIndex = aNext.fetch_add (1); anIndex < theCount; anIndex = aNext.fetch_add (1))
+      {
+        theBody (anIndex);
+      }
+    });
+  }
+  for (std::thread& aThread : aPool)
+  {
+    aThread.join();
+  }
+#else
+  tbb::parallel_for (size_t (0), theCount, theBody);
+#endif
+}
 
 //! A distinct representation: its bodies in one compound, and the part it was found by.
 struct Representation
@@ -266,17 +305,9 @@ ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&
   }
 
   std::vector<Outcome> anOutcomes (aReps.size(), Outcome_Cancelled);
-  // The tasks take over what this thread made, and give back what they wrote, through this
-  // counter as well as through oneTBB: a ThreadSanitizer build sees the hand-off even when
-  // oneTBB itself is not instrumented.
-  std::atomic<size_t> aHandOff (0);
-  aHandOff.store (0, std::memory_order_release);
-  tbb::parallel_for (size_t (0), aGroups.size(), [&] (size_t theGroup) {
-    (void) aHandOff.load (std::memory_order_acquire);
+  ForEachIndex (aGroups.size(), [&] (size_t theGroup) {
     MeshGroup (myParameters, aReps, aGroups[theGroup], aRanges[theGroup], anOutcomes);
-    aHandOff.fetch_add (1, std::memory_order_acq_rel);
   });
-  (void) aHandOff.load (std::memory_order_acquire);
 
   ModelAlgo_BRepMesherResult aResult;
   for (size_t anIndex = 0; anIndex < aReps.size(); ++anIndex)
