@@ -100,6 +100,9 @@ FUZZ_TIME ?= 60
 # restarted after a crash, so that a long run uses the cores; crashes are kept, not fatal.
 FUZZ_JOBS ?= 1
 FUZZ_FORK := $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashes=1,)
+# The extended documents (chains of up to 3,000 levels) can take more than libFuzzer's default
+# 2 GB: the comparison's notes hold each noted element's full path, which grows with the depth.
+FUZZ_RSS := 4096
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
@@ -107,7 +110,7 @@ fuzz: deps-clang
 	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
 	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
 	mkdir -p build-fuzz/corpus
-	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -print_final_stats=1 $(FUZZ_FORK) \
+	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
 # Speed, scaling and memory side by side with Open CASCADE's own walks: a table of ratios
