@@ -6,6 +6,7 @@
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
+#include <QuorinTest_SyntheticDocument.hxx>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -569,6 +570,36 @@ TEST(CollectAttributes, RecordsNamesOfLocatedShapesTheLaterReplacingTheEarlier)
   EXPECT_EQ (NameOf (aKnown, aStranger), "kept");
 }
 
+// The walk of a big assembly is made in parts, which must record in the order of the walk in
+// one piece: a component's name replaces the name of the sub-assembly it places, recorded for
+// the same located shape just before, however many parts the sub-assembly's walk makes.
+class CollectAttributesOrder : public ::testing::TestWithParam<int> {};
+
+TEST_P(CollectAttributesOrder, ComponentNameReplacesTheNameOfWhatItPlaces)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aPart = aDoc.Box ("P");
+  aDoc.Face (aPart, 1, "F");
+  const TDF_Label aSub = aDoc.Assembly ("S");
+  for (int anIndex = 0; anIndex < GetParam(); ++anIndex)
+  {
+    aDoc.Component (aSub, aPart, Translation (anIndex, 0, 0), "C");
+  }
+  const TDF_Label aRoot   = aDoc.Assembly ("R");
+  const TDF_Label aPlaced = aDoc.Component (aRoot, aSub, Translation (0, 5, 0), "placed");
+  const TDF_Label anOther = aDoc.Component (aRoot, aSub, Translation (0, 9, 0));
+  aDoc.Update();
+  const AttributeHolder aHolder (aDoc);
+
+  const BaseXDE_ShapeNameMap aNames = aHolder.Names (aRoot);
+  // Per occurrence of the sub-assembly: its own name, and each component's and face's.
+  EXPECT_EQ (aNames.size(), 1u + 2u * (1u + 2u * static_cast<size_t> (GetParam())));
+  EXPECT_EQ (NameOf (aNames, XCAFDoc_ShapeTool::GetShape (aPlaced)), "placed");
+  EXPECT_EQ (NameOf (aNames, XCAFDoc_ShapeTool::GetShape (anOther)), "S");
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, CollectAttributesOrder, ::testing::Values (3, 6000));
+
 // Colours along the topology.
 
 struct PropagationCase
@@ -655,6 +686,25 @@ TDF_Label SolidsSharingAFaceInTwoColours (DocumentBuilder& theDoc)
   return aPart;
 }
 
+//! One box, its first face red, placed alike in a red and in a green assembly, both placed at
+//! the root's origin: the box is one located shape under both. The first assembly colours it
+//! red and its face takes that colour; the walk does not go below the box again under the
+//! green one, where the face would differ from the colour it inherits.
+TDF_Label SamePlacedBoxUnderTwoColouredAssemblies (DocumentBuilder& theDoc)
+{
+  const TDF_Label aPart = theDoc.Box ("P");
+  theDoc.Color (theDoc.Face (aPart, 1), Red());
+  const TopLoc_Location aPlacement = Translation (5, 0, 0);
+  const TDF_Label       aRed       = theDoc.Color (theDoc.Assembly ("red"), Red());
+  theDoc.Component (aRed, aPart, aPlacement);
+  const TDF_Label aGreen = theDoc.Color (theDoc.Assembly ("green"), Green());
+  theDoc.Component (aGreen, aPart, aPlacement);
+  const TDF_Label aRoot = theDoc.Assembly ("R");
+  theDoc.Component (aRoot, aRed);
+  theDoc.Component (aRoot, aGreen);
+  return aRoot;
+}
+
 std::vector<ColorEntry> Nothing (const TopoDS_Shape&)
 {
   return {};
@@ -707,7 +757,9 @@ INSTANTIATE_TEST_SUITE_P(Topology, ShapeAttributesPropagation, ::testing::Values
   PropagationCase { "CurveColourVerticesNotReached", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_VERTEX, TopAbs_WIRE, Nothing },
   PropagationCase { "CurveColourTypeNotACurve", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_FACE, TopAbs_SHAPE, Nothing },
   PropagationCase { "SharedFaceKeepsTheFirstEntry", SolidsSharingAFaceInTwoColours, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); } }
+                    [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); } },
+  PropagationCase { "ShapeMetAgainUnderAnotherColourIsNotWalkedAgain", SamePlacedBoxUnderTwoColouredAssemblies, TopAbs_SHAPE,
+                    TopAbs_SHAPE, TopAbs_SHAPE, RedSolids }
 ), CaseName());
 
 TEST(ShapeAttributes, LeavesARootAlreadyInTheColourMapAndCollectsItsNames)
@@ -1009,13 +1061,28 @@ std::vector<TDF_Label> CompoundPartWithSubShapeColours (DocumentBuilder& theDoc)
   return { aRoot, aPart };
 }
 
+//! A synthetic assembly big enough that its walk is made in parts on the cores, without the
+//! styled occurrences and layers that Open CASCADE reads otherwise.
+std::vector<TDF_Label> SyntheticAssembly (DocumentBuilder& theDoc)
+{
+  SyntheticParameters aParameters = SyntheticParameters::Small();
+  aParameters.mySHUOs        = 0;
+  aParameters.myLayers       = 0;
+  aParameters.myHiddenLayers = 0;
+  BuildSyntheticDocument (theDoc.Document(), aParameters);
+  TDF_LabelSequence aFree;
+  theDoc.Shapes()->GetFreeShapes (aFree);
+  return { aFree.First() };
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, CollectAttributesAgreement, ::testing::Values (
   AgreementCase { "SharedPartsWithComponentColours", SharedPartsWithComponentColours },
   AgreementCase { "FaceColoursUnderPlacements", FaceColoursUnderPlacements },
   AgreementCase { "ColourKindsAndHiddenLabels", ColourKindsAndHiddenLabels },
   AgreementCase { "ColouredNestedAssemblies", ColouredNestedAssemblies },
   AgreementCase { "ColouredReferenceRoot", ColouredReferenceRoot },
-  AgreementCase { "CompoundPartWithSubShapeColours", CompoundPartWithSubShapeColours }
+  AgreementCase { "CompoundPartWithSubShapeColours", CompoundPartWithSubShapeColours },
+  AgreementCase { "SyntheticAssembly", SyntheticAssembly }
 ), CaseName());
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <BaseXDE_LabelHash.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
+#include <impl/BaseXDE_Parallel.hxx>
 
 #include <NCollection_DefaultHasher.hxx>
 #include <NCollection_IndexedMap.hxx>
@@ -184,6 +185,23 @@ public:
     Assign (myEntry->second, theValue);
   }
 
+  //! The same for a shape that is given up: it is moved into a new entry. An entry is made
+  //! before it is looked up, which hashes the shape once: shapes already in the map are few
+  //! once the records of one shape in a row are one.
+  void Record (TopoDS_Shape&& theShape, const typename Map::mapped_type& theValue, Map& theMap)
+  {
+    if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
+    {
+      const auto anAdded = theMap.emplace (std::move (theShape), theValue);
+      myEntry = &*anAdded.first;
+      if (anAdded.second)
+      {
+        return;
+      }
+    }
+    Assign (myEntry->second, theValue);
+  }
+
   //! Forgets the entry, before another map is written.
   void Forget() { myEntry = nullptr; }
 
@@ -286,11 +304,11 @@ std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
 
 //! Records the styles that the component's SHUOs put on the occurrences they designate,
 //! below the component placed at theLocation.
-void CollectSHUOStyles (const TDF_Label&                              theComponent,
-                        const std::vector<StyledOccurrence>&          theOccurrences,
-                        const TopLoc_Location&                        theLocation,
-                        BaseXDE_ShapeStyleMap&                        theStyles,
-                        LastStyle&                                    theLast)
+template <typename Sink>
+void CollectSHUOStyles (const TDF_Label&                     theComponent,
+                        const std::vector<StyledOccurrence>& theOccurrences,
+                        const TopLoc_Location&               theLocation,
+                        Sink&                                theSink)
 {
   for (const StyledOccurrence& anOccurrence : theOccurrences)
   {
@@ -304,10 +322,80 @@ void CollectSHUOStyles (const TDF_Label&                              theCompone
     CollectSHUOShapes (aChain, anOccurrence.myLabel, aShapes);
     for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
     {
-      theLast.Record (aShape.Value(), anOccurrence.myStyle, theStyles);
+      theSink.Style (aShape.Value(), anOccurrence.myStyle);
     }
   }
 }
+
+//! Writes the records of a walk into the maps, in the order they come.
+class MapSink
+{
+public:
+  MapSink (BaseXDE_ShapeStyleMap& theStyles, BaseXDE_ShapeNameMap& theNames, LastStyle& theLastStyle, LastName& theLastName)
+  : myStyles (theStyles),
+    myNames (theNames),
+    myLastStyle (theLastStyle),
+    myLastName (theLastName)
+  {
+  }
+
+  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (theShape, theName, myNames); }
+  void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (theShape, theStyle, myStyles); }
+  void Name (TopoDS_Shape&& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (std::move (theShape), theName, myNames); }
+  void Style (TopoDS_Shape&& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (std::move (theShape), theStyle, myStyles); }
+
+private:
+  BaseXDE_ShapeStyleMap& myStyles;
+  BaseXDE_ShapeNameMap&  myNames;
+  LastStyle&             myLastStyle;
+  LastName&              myLastName;
+};
+
+//! Keeps the records of part of a walk in their order, to be written into the maps later;
+//! the values stay where the walk read them. A record for the shape of the record before it
+//! only changes that one's value, as it would change the map's entry.
+class ListSink
+{
+public:
+  template <typename Value>
+  struct Entry
+  {
+    TopoDS_Shape myShape;
+    const Value* myValue;
+  };
+
+  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { Add (myNames, theShape, theName); }
+  void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { Add (myStyles, theShape, theStyle); }
+
+  //! Writes the records into the maps, in their order, moving their shapes there.
+  void MoveTo (MapSink& theMaps)
+  {
+    for (Entry<TCollection_ExtendedString>& anEntry : myNames)
+    {
+      theMaps.Name (std::move (anEntry.myShape), *anEntry.myValue);
+    }
+    for (Entry<XCAFPrs_Style>& anEntry : myStyles)
+    {
+      theMaps.Style (std::move (anEntry.myShape), *anEntry.myValue);
+    }
+  }
+
+private:
+  template <typename Value>
+  static void Add (std::vector<Entry<Value>>& theEntries, const TopoDS_Shape& theShape, const Value& theValue)
+  {
+    if (!theEntries.empty() && theEntries.back().myShape.IsSame (theShape))
+    {
+      theEntries.back().myValue = &theValue;
+      return;
+    }
+    theEntries.push_back (Entry<Value>{theShape, &theValue});
+  }
+
+private:
+  std::vector<Entry<TCollection_ExtendedString>> myNames;
+  std::vector<Entry<XCAFPrs_Style>>              myStyles;
+};
 
 //! What one label records, the same wherever the walk meets it: its styled occurrences, its
 //! name and its own style, with its unlocated shape when there is something to record.
@@ -371,37 +459,31 @@ public:
     Count (aRoot);
     theNames.reserve (theNames.size() + std::min (aRoot.myNamesBelow, THE_MAX_RESERVED));
     theStyles.reserve (theStyles.size() + std::min (aRoot.myStylesBelow, THE_MAX_RESERVED));
-    std::vector<Frame> aFrames;
-    Open (aRoot, theLocation, aFrames);
-    while (!aFrames.empty())
+    MapSink aMaps (theStyles, theNames, myLastStyle, myLastName);
+    if (myHasCycle || Records (aRoot) < 2 * THE_MIN_TASK_RECORDS)
     {
-      Frame& aFrame = aFrames.back();
-      LabelLinks& aLinks = *aFrame.myLinks;
-      if (!aFrame.myIsReferredDone)
+      Walk<true> (aRoot, theLocation, aMaps);
+      return;
+    }
+    // Without a cycle, and with every label read by the count, the walk reads the links only:
+    // its parts run on the cores, each into a list of its own, and the lists are written into
+    // the maps in the order of the walk, which gives the maps of a walk in one piece.
+    const std::vector<WalkPart> aParts = Split (aRoot, theLocation);
+    std::vector<ListSink> aLists (aParts.size());
+    BaseXDE_Parallel::ForEachIndex (aParts.size(), [&aParts, &aLists] (size_t theIndex, size_t) {
+      const WalkPart& aPart = aParts[theIndex];
+      if (aPart.myIsOwn)
       {
-        // What a reference refers to is recorded before its components and its records.
-        aFrame.myIsReferredDone = true;
-        if (aLinks.myIsReference)
-        {
-          if (aLinks.myReferredLinks == nullptr)
-          {
-            aLinks.myReferredLinks = &Links (aLinks.myReferred);
-          }
-          const TopLoc_Location aLocation = aFrame.myLocation.Multiplied (aLinks.myPlacement);
-          Open (*aLinks.myReferredLinks, aLocation, aFrames);
-        }
-        continue;
+        RecordOwn (*aPart.myLinks, aPart.myLocation, aLists[theIndex]);
       }
-      if (aFrame.myNext < aLinks.myComponents.size())
+      else
       {
-        LabelLinks&           aComponent = *aLinks.myComponents[aFrame.myNext++];
-        const TopLoc_Location aLocation  = aFrame.myLocation;
-        Open (aComponent, aLocation, aFrames);
-        continue;
+        Walk<false> (*aPart.myLinks, aPart.myLocation, aLists[theIndex]);
       }
-      RecordOwn (aLinks, aFrame.myLocation, theStyles, theNames);
-      aLinks.myIsOpen = false;
-      aFrames.pop_back();
+    });
+    for (ListSink& aList : aLists)
+    {
+      aList.MoveTo (aMaps);
     }
   }
 
@@ -415,14 +497,108 @@ private:
     bool            myIsReferredDone = false;
   };
 
-  //! Opens a frame for the label unless it is open already, on the path above.
+  //! Part of a walk: the walk from a label at a placement, or only the label's own records.
+  struct WalkPart
+  {
+    LabelLinks*     myLinks;
+    TopLoc_Location myLocation;
+    bool            myIsOwn;
+  };
+
+  //! The records of a walk from the label, saturated.
+  static size_t Records (const LabelLinks& theLinks) { return Sum (theLinks.myNamesBelow, theLinks.myStylesBelow); }
+
+  //! Parts of a walk smaller than this are not split further.
+  static constexpr size_t THE_MIN_TASK_RECORDS = 4096;
+
+  //! Cuts the walk from the root into parts whose walks, one after the other, make the walk
+  //! from the root: a label's walk is the walk of the label it refers to, those of its
+  //! components, then its own records. A part is cut while it has more records than a share
+  //! of the whole, which does not depend on the number of threads. The whole must be counted
+  //! and free of cycles.
+  static std::vector<WalkPart> Split (LabelLinks& theRoot, const TopLoc_Location& theLocation)
+  {
+    const size_t aLimit = std::max (THE_MIN_TASK_RECORDS, Records (theRoot) / 512);
+    const size_t aMaxCuts = 65536;
+    std::vector<WalkPart> aParts;
+    std::vector<WalkPart> aPending{WalkPart{&theRoot, theLocation, false}};
+    size_t aCuts = 0;
+    while (!aPending.empty())
+    {
+      WalkPart aPart = std::move (aPending.back());
+      aPending.pop_back();
+      LabelLinks& aLinks = *aPart.myLinks;
+      if (aPart.myIsOwn || Records (aLinks) <= aLimit || aCuts >= aMaxCuts)
+      {
+        aParts.push_back (std::move (aPart));
+        continue;
+      }
+      ++aCuts;
+      // Pushed last first, so that they come out in the order of the walk.
+      aPending.push_back (WalkPart{&aLinks, aPart.myLocation, true});
+      for (auto aComponent = aLinks.myComponents.rbegin(); aComponent != aLinks.myComponents.rend(); ++aComponent)
+      {
+        aPending.push_back (WalkPart{*aComponent, aPart.myLocation, false});
+      }
+      if (aLinks.myIsReference)
+      {
+        aPending.push_back (WalkPart{aLinks.myReferredLinks, aPart.myLocation.Multiplied (aLinks.myPlacement), false});
+      }
+    }
+    return aParts;
+  }
+
+  //! The walk from the label: what it refers to, its components, then its own records. With
+  //! theIsMarked, a label met again on the path above is not walked again; without, the
+  //! labels are not written to, and the walk must be free of cycles.
+  template <bool theIsMarked, typename Sink>
+  static void Walk (LabelLinks& theRoot, const TopLoc_Location& theLocation, Sink& theSink)
+  {
+    std::vector<Frame> aFrames;
+    Open<theIsMarked> (theRoot, theLocation, aFrames);
+    while (!aFrames.empty())
+    {
+      Frame& aFrame = aFrames.back();
+      LabelLinks& aLinks = *aFrame.myLinks;
+      if (!aFrame.myIsReferredDone)
+      {
+        // What a reference refers to is recorded before its components and its records.
+        aFrame.myIsReferredDone = true;
+        if (aLinks.myIsReference)
+        {
+          const TopLoc_Location aLocation = aFrame.myLocation.Multiplied (aLinks.myPlacement);
+          Open<theIsMarked> (*aLinks.myReferredLinks, aLocation, aFrames);
+        }
+        continue;
+      }
+      if (aFrame.myNext < aLinks.myComponents.size())
+      {
+        LabelLinks&           aComponent = *aLinks.myComponents[aFrame.myNext++];
+        const TopLoc_Location aLocation  = aFrame.myLocation;
+        Open<theIsMarked> (aComponent, aLocation, aFrames);
+        continue;
+      }
+      RecordOwn (aLinks, aFrame.myLocation, theSink);
+      if (theIsMarked)
+      {
+        aLinks.myIsOpen = false;
+      }
+      aFrames.pop_back();
+    }
+  }
+
+  //! Opens a frame for the label unless, with theIsMarked, it is open already, on the path above.
+  template <bool theIsMarked>
   static void Open (LabelLinks& theLinks, const TopLoc_Location& theLocation, std::vector<Frame>& theFrames)
   {
-    if (theLinks.myIsOpen)
+    if (theIsMarked)
     {
-      return;
+      if (theLinks.myIsOpen)
+      {
+        return;
+      }
+      theLinks.myIsOpen = true;
     }
-    theLinks.myIsOpen = true;
     theFrames.push_back (Frame{&theLinks, theLocation});
   }
 
@@ -437,7 +613,9 @@ private:
       size_t      myNext;
     };
     std::vector<CountFrame> aFrames;
-    const auto anOpen = [&aFrames] (LabelLinks& theOpened) {
+    const auto anOpen = [this, &aFrames] (LabelLinks& theOpened) {
+      // A label open on the path closes a cycle of references.
+      myHasCycle = myHasCycle || theOpened.myIsOpen;
       if (!theOpened.myIsCounted && !theOpened.myIsOpen)
       {
         theOpened.myIsOpen = true;
@@ -503,16 +681,14 @@ private:
   }
 
   //! Records what the label and its sub-shape labels give, once what is below is recorded.
-  void RecordOwn (const LabelLinks&      theLinks,
-                  const TopLoc_Location& theLocation,
-                  BaseXDE_ShapeStyleMap& theStyles,
-                  BaseXDE_ShapeNameMap&  theNames)
+  template <typename Sink>
+  static void RecordOwn (const LabelLinks& theLinks, const TopLoc_Location& theLocation, Sink& theSink)
   {
     for (const LabelRecord* aRecord : theLinks.myRecords)
     {
       if (!aRecord->myOccurrences.empty())
       {
-        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, theStyles, myLastStyle);
+        CollectSHUOStyles (aRecord->myLabel, aRecord->myOccurrences, theLocation, theSink);
       }
       if (aRecord->myShape.IsNull())
       {
@@ -521,11 +697,11 @@ private:
       const TopoDS_Shape aShape = aRecord->myShape.Moved (theLocation, Standard_False);
       if (!aRecord->myName.IsNull())
       {
-        myLastName.Record (aShape, aRecord->myName->Get(), theNames);
+        theSink.Name (aShape, aRecord->myName->Get());
       }
       if (!aRecord->myStyle.IsEmpty())
       {
-        myLastStyle.Record (aShape, aRecord->myStyle, theStyles);
+        theSink.Style (aShape, aRecord->myStyle);
       }
     }
   }
@@ -624,6 +800,7 @@ private:
   RecordsMap                             myRecords;
   LastStyle                              myLastStyle;
   LastName                               myLastName;
+  bool                                   myHasCycle = false; //!< a cycle of references was counted
 };
 
 } // namespace

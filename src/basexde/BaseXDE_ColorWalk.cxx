@@ -2,11 +2,14 @@
 
 #include <impl/BaseXDE_ColorWalk.hxx>
 
+#include <impl/BaseXDE_Parallel.hxx>
+
 #include <Quantity_Color.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFPrs_Style.hxx>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -46,35 +49,169 @@ struct TShapeHash
 
 using TShapeSet = std::unordered_set<const TopoDS_TShape*, TShapeHash>;
 
-//! Propagates the recorded styles of one root down its topology into the colour map.
-//!
-//! A located shape can only be a key of a map when its TShape is the TShape of one of the
-//! keys, whatever the location; so the walk tests TShapes first, which costs a pointer hash,
-//! and hashes the location only for the few shapes that may match. Below a shape with no
-//! styled TShape anywhere beneath it, the style no longer changes; unless a forced record of
-//! a colour is still passing down, nothing there is recorded, so it is not walked at all.
+//! The recorded styles of one root, with the TShapes of their shapes: a located shape can
+//! only be a key of the map when its TShape is the TShape of one of the keys, whatever the
+//! location, so a walk tests TShapes first, which costs a pointer hash, and hashes the
+//! location only for the few shapes that may match.
+struct StyleIndex
+{
+  explicit StyleIndex (const BaseXDE_ShapeStyleMap& theStyles)
+  : myStyles (theStyles)
+  {
+    myStyled.reserve (theStyles.size());
+    for (const auto& anEntry : theStyles)
+    {
+      myStyled.insert (anEntry.first.TShape().get());
+    }
+  }
+
+  const BaseXDE_ShapeStyleMap& myStyles;
+  TShapeSet                    myStyled;
+};
+
+//! Whether a styled TShape is below a TShape, at any depth, by TShape; each answer is kept.
+using StyledBelow = std::unordered_map<const TopoDS_TShape*, bool, TShapeHash>;
+
+//! The colours a walk writes straight into the colour map, and what it holds already.
+class MapColors
+{
+public:
+  explicit MapColors (BaseXDE_ShapeColorMap& theColors)
+  : myColors (theColors)
+  {
+    myColored.reserve (theColors.size());
+    for (const auto& anEntry : theColors)
+    {
+      myColored.insert (anEntry.first.TShape().get());
+    }
+  }
+
+  bool IsColored (const TopoDS_Shape& theShape) const
+  {
+    return myColored.count (theShape.TShape().get()) != 0 && myColors.find (theShape) != myColors.end();
+  }
+
+  void Record (const TopoDS_Shape& theShape, const Quantity_Color& theColor)
+  {
+    myColors.emplace (theShape, theColor);
+    myColored.insert (theShape.TShape().get());
+  }
+
+  //! The same for a shape that is given up.
+  void Record (TopoDS_Shape&& theShape, const Quantity_Color& theColor)
+  {
+    myColored.insert (theShape.TShape().get());
+    myColors.emplace (std::move (theShape), theColor);
+  }
+
+  void Visited (const TopoDS_Shape&) {}
+
+  //! Makes room for that many more colours.
+  void Reserve (size_t theMore) { myColors.reserve (myColors.size() + theMore); }
+
+private:
+  BaseXDE_ShapeColorMap& myColors;
+  TShapeSet              myColored; //!< TShapes of the shapes in the colour map
+};
+
+//! The colours of part of a walk, kept in the order they were recorded, with the colour map
+//! as it was before the walk, which the part reads, and the hash of every shape the part
+//! asked about. Its walk is the walk the whole would make unless a shape it asks about is
+//! one that another part also asks about: only then could a colour recorded by another part
+//! come first.
+class PartColors
+{
+public:
+  explicit PartColors (const MapColors& theBefore)
+  : myBefore (&theBefore)
+  {
+  }
+
+  bool IsColored (const TopoDS_Shape& theShape) const
+  {
+    return myBefore->IsColored (theShape)
+        || (myColored.count (theShape.TShape().get()) != 0 && myKeys.count (theShape) != 0);
+  }
+
+  void Record (const TopoDS_Shape& theShape, const Quantity_Color& theColor)
+  {
+    myRecords.push_back ({theShape, theColor});
+    myKeys.insert (theShape);
+    myColored.insert (theShape.TShape().get());
+  }
+
+  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (QuorinHash<TopoDS_Shape, void>() (theShape)); }
+
+  //! The hashes of the shapes asked about, each once, in ascending order; the list of them
+  //! is given up.
+  std::vector<size_t> TakeVisits()
+  {
+    std::sort (myVisits.begin(), myVisits.end());
+    myVisits.erase (std::unique (myVisits.begin(), myVisits.end()), myVisits.end());
+    std::vector<size_t> aVisits;
+    aVisits.swap (myVisits);
+    return aVisits;
+  }
+
+  size_t Recorded() const { return myRecords.size(); }
+
+  //! Records the colours in the map, in their order, and forgets them.
+  void MoveTo (MapColors& theColors)
+  {
+    for (std::pair<TopoDS_Shape, Quantity_Color>& aRecord : myRecords)
+    {
+      theColors.Record (std::move (aRecord.first), aRecord.second);
+    }
+    myRecords.clear();
+  }
+
+  //! Gives up what the part holds.
+  void Release()
+  {
+    ShapeSet().swap (myKeys);
+    TShapeSet().swap (myColored);
+    std::vector<std::pair<TopoDS_Shape, Quantity_Color>>().swap (myRecords);
+  }
+
+private:
+  using ShapeSet = std::unordered_set<TopoDS_Shape, QuorinHash<TopoDS_Shape, void>, QuorinEqual<TopoDS_Shape, void>>;
+
+  const MapColors*                                  myBefore;
+  std::vector<std::pair<TopoDS_Shape, Quantity_Color>> myRecords;
+  ShapeSet                                          myKeys;
+  TShapeSet                                         myColored;
+  std::vector<size_t>                               myVisits;
+};
+
+//! A shape whose sub-shapes are being walked, with the style and the force they inherit.
+struct WalkFrame
+{
+  TopoDS_Iterator myChildren;
+  XCAFPrs_Style   myStyle;
+  bool            myIsForced;
+};
+
+//! Propagates the recorded styles of one root, or of part of its topology, down the topology
+//! into the colours. Below a shape with no styled TShape anywhere beneath it, the style no
+//! longer changes; unless a forced record of a colour is still passing down, nothing there is
+//! recorded, so it is not walked at all.
+template <typename Colors>
 class ColorWalk
 {
 public:
-  ColorWalk (const BaseXDE_ShapeStyleMap& theStyles,
-             BaseXDE_ShapeColorMap&       theColors,
-             TopAbs_ShapeEnum             theSurfaceType,
-             TopAbs_ShapeEnum             theCurveType,
-             TopAbs_ShapeEnum             theLimitType)
+  ColorWalk (const StyleIndex& theStyles,
+             StyledBelow&      theStyledBelow,
+             Colors&           theColors,
+             TopAbs_ShapeEnum  theSurfaceType,
+             TopAbs_ShapeEnum  theCurveType,
+             TopAbs_ShapeEnum  theLimitType)
   : myStyles (theStyles),
+    myStyledBelow (theStyledBelow),
     myColors (theColors),
     mySurfaceType (theSurfaceType),
     myCurveType (theCurveType),
     myLimitType (theLimitType)
   {
-    for (const auto& anEntry : theStyles)
-    {
-      myStyled.insert (anEntry.first.TShape().get());
-    }
-    for (const auto& anEntry : theColors)
-    {
-      myColored.insert (anEntry.first.TShape().get());
-    }
   }
 
   //! Walks the shape with the style it inherits, and records the colour of each eligible
@@ -100,44 +237,28 @@ public:
     }
   }
 
-private:
-  //! A shape whose sub-shapes are being walked, with the style and the force they inherit.
-  struct WalkFrame
-  {
-    TopoDS_Iterator myChildren;
-    XCAFPrs_Style   myStyle;
-    bool            myIsForced;
-  };
-
-  //! A shape whose TShape is being asked whether a styled TShape is below it.
-  struct BelowFrame
-  {
-    const TopoDS_TShape* myTShape;
-    TopoDS_Iterator      myChildren;
-    bool                 myIsStyledBelow;
-  };
-
   //! Evaluates one shape and, when its sub-shapes are to be walked, opens a frame for them.
   void Visit (const TopoDS_Shape&     theShape,
               const XCAFPrs_Style&    theParentStyle,
               bool                    theForce,
               std::vector<WalkFrame>& theFrames)
   {
-    const TopoDS_TShape* aTShape = theShape.TShape().get();
-    if (myColored.count (aTShape) != 0 && myColors.find (theShape) != myColors.end())
+    myColors.Visited (theShape);
+    if (myColors.IsColored (theShape))
     {
       return;
     }
+    const TopoDS_TShape* aTShape = theShape.TShape().get();
     XCAFPrs_Style aStyle    = theParentStyle;
     bool          isChanged = false;
     // A styled shape is taken on with the placements of its style's key, which are equal to
     // those the walk composed: what is recorded at and below it then shares the placements the
     // names and styles hold, rather than keeping a copy of its own for every occurrence.
     TopoDS_Shape aShape = theShape;
-    if (myStyled.count (aTShape) != 0)
+    if (myStyles.myStyled.count (aTShape) != 0)
     {
-      const auto anOwnStyle = myStyles.find (theShape);
-      if (anOwnStyle != myStyles.end())
+      const auto anOwnStyle = myStyles.myStyles.find (theShape);
+      if (anOwnStyle != myStyles.myStyles.end())
       {
         aShape.Location (anOwnStyle->first.Location(), Standard_False);
         aStyle = anOwnStyle->second;
@@ -170,8 +291,7 @@ private:
     bool isForced = isChanged || theForce;
     if (isEligible && isForced)
     {
-      myColors.emplace (aShape, aCandidate);
-      myColored.insert (aTShape);
+      myColors.Record (aShape, aCandidate);
       isForced = false;
     }
 
@@ -181,6 +301,15 @@ private:
     }
     theFrames.push_back (WalkFrame{TopoDS_Iterator (aShape, Standard_True, Standard_True), aStyle, isForced});
   }
+
+private:
+  //! A shape whose TShape is being asked whether a styled TShape is below it.
+  struct BelowFrame
+  {
+    const TopoDS_TShape* myTShape;
+    TopoDS_Iterator      myChildren;
+    bool                 myIsStyledBelow;
+  };
 
   //! True when a shape below could record the inherited style unchanged: a forced record
   //! passes down until a shape takes it, and only a style with a colour can be taken.
@@ -217,7 +346,7 @@ private:
       }
       const TopoDS_Shape aChild = aFrame.myChildren.Value();
       aFrame.myChildren.Next();
-      if (myStyled.count (aChild.TShape().get()) != 0)
+      if (myStyles.myStyled.count (aChild.TShape().get()) != 0)
       {
         aFrame.myIsStyledBelow = true;
         continue;
@@ -234,30 +363,203 @@ private:
   }
 
 private:
-  const BaseXDE_ShapeStyleMap& myStyles;
-  BaseXDE_ShapeColorMap&       myColors;
-  TopAbs_ShapeEnum             mySurfaceType;
-  TopAbs_ShapeEnum             myCurveType;
-  TopAbs_ShapeEnum             myLimitType;
-  TShapeSet                    myStyled;   //!< TShapes of the styled shapes
-  TShapeSet                    myColored;  //!< TShapes of the shapes in the colour map
-  std::unordered_map<const TopoDS_TShape*, bool, TShapeHash> myStyledBelow;
+  const StyleIndex& myStyles;
+  StyledBelow&      myStyledBelow;
+  Colors&           myColors;
+  TopAbs_ShapeEnum  mySurfaceType;
+  TopAbs_ShapeEnum  myCurveType;
+  TopAbs_ShapeEnum  myLimitType;
 };
+
+//! A part of the walk of one root: the walk from a shape with the style and the force it
+//! inherits, or only the shape's own visit, whose sub-shapes are parts of their own.
+struct WalkPart
+{
+  TopoDS_Shape  myShape;
+  XCAFPrs_Style myStyle;
+  bool          myIsForced;
+  bool          myIsVisitOnly;
+  PartColors    myColors;
+};
+
+//! Parts are cut from the root's compounds, level by level, until there are this many.
+const size_t THE_MIN_PARTS = 256;
+
+//! No more levels of compounds than this are cut.
+const int THE_MAX_CUT_LEVELS = 8;
+
+//! Cuts the walk of the root into parts whose walks, one after the other, make the walk of the
+//! root: the visit of a compound, then the walks from each of its sub-shapes in order. What is
+//! cut depends on the topology only, not on the number of threads.
+std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
+                             const StyleIndex&       theStyles,
+                             StyledBelow&            theStyledBelow,
+                             const MapColors&        theBefore,
+                             TopAbs_ShapeEnum        theSurfaceType,
+                             TopAbs_ShapeEnum        theCurveType,
+                             TopAbs_ShapeEnum        theLimitType)
+{
+  std::vector<WalkPart> aParts;
+  aParts.push_back (WalkPart{theRoot, XCAFPrs_Style(), true, false, PartColors (theBefore)});
+  std::vector<WalkFrame> aFrames;
+  for (int aLevel = 0; aLevel < THE_MAX_CUT_LEVELS && aParts.size() < THE_MIN_PARTS; ++aLevel)
+  {
+    std::vector<WalkPart> aCut;
+    bool isCut = false;
+    for (WalkPart& aPart : aParts)
+    {
+      if (aPart.myIsVisitOnly || aPart.myShape.ShapeType() != TopAbs_COMPOUND)
+      {
+        aCut.push_back (std::move (aPart));
+        continue;
+      }
+      isCut = true;
+      aPart.myIsVisitOnly = true;
+      ColorWalk<PartColors> (theStyles, theStyledBelow, aPart.myColors, theSurfaceType, theCurveType, theLimitType)
+        .Visit (aPart.myShape, aPart.myStyle, aPart.myIsForced, aFrames);
+      aCut.push_back (std::move (aPart));
+      if (aFrames.empty())
+      {
+        continue;
+      }
+      for (WalkFrame& aFrame = aFrames.back(); aFrame.myChildren.More(); aFrame.myChildren.Next())
+      {
+        aCut.push_back (WalkPart{aFrame.myChildren.Value(), aFrame.myStyle, aFrame.myIsForced, false, PartColors (theBefore)});
+      }
+      aFrames.clear();
+    }
+    aParts.swap (aCut);
+    if (!isCut)
+    {
+      break;
+    }
+  }
+  return aParts;
+}
+
+//! True when a shape was asked about by two parts: from there, their walks might depend on
+//! each other. Each part's hashes are distinct and sorted; equal hashes of distinct shapes
+//! only make this answer true without need.
+bool IsAskedTwice (std::vector<WalkPart>& theParts)
+{
+  std::vector<size_t> aHashes;
+  std::vector<std::vector<size_t>> aVisits (theParts.size());
+  BaseXDE_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
+    aVisits[theIndex] = theParts[theIndex].myColors.TakeVisits();
+  });
+  size_t aTotal = 0;
+  for (const std::vector<size_t>& aPart : aVisits)
+  {
+    aTotal += aPart.size();
+  }
+  aHashes.reserve (aTotal);
+  for (std::vector<size_t>& aPart : aVisits)
+  {
+    aHashes.insert (aHashes.end(), aPart.begin(), aPart.end());
+    std::vector<size_t>().swap (aPart);
+  }
+  BaseXDE_Parallel::Sort (aHashes);
+  return std::adjacent_find (aHashes.begin(), aHashes.end()) != aHashes.end();
+}
+
+//! Walks the parts of the root on the cores and writes their colours into the map in the
+//! order of the parts. False, with the map unchanged, when two parts asked about one shape.
+bool PropagateInParts (const TopoDS_Shape&    theRoot,
+                       const StyleIndex&      theStyles,
+                       MapColors&             theColors,
+                       TopAbs_ShapeEnum       theSurfaceType,
+                       TopAbs_ShapeEnum       theCurveType,
+                       TopAbs_ShapeEnum       theLimitType)
+{
+  std::vector<StyledBelow> aStyledBelow (BaseXDE_Parallel::Slots());
+  std::vector<WalkPart> aParts = Split (theRoot, theStyles, aStyledBelow.front(), theColors, theSurfaceType, theCurveType, theLimitType);
+  if (aParts.size() < 2)
+  {
+    return false;
+  }
+  BaseXDE_Parallel::ForEachIndex (aParts.size(), [&] (size_t theIndex, size_t theSlot) {
+    WalkPart& aPart = aParts[theIndex];
+    if (!aPart.myIsVisitOnly)
+    {
+      ColorWalk<PartColors> (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType)
+        .Walk (aPart.myShape, aPart.myStyle, aPart.myIsForced);
+    }
+  });
+  if (IsAskedTwice (aParts))
+  {
+    return false;
+  }
+  size_t aRecorded = 0;
+  for (const WalkPart& aPart : aParts)
+  {
+    aRecorded += aPart.myColors.Recorded();
+  }
+  theColors.Reserve (aRecorded);
+  for (WalkPart& aPart : aParts)
+  {
+    aPart.myColors.MoveTo (theColors);
+  }
+  // What the parts hold is let go on the cores too: each holds a reference of its own to
+  // every shape it recorded.
+  BaseXDE_Parallel::ForEachIndex (aParts.size(), [&aParts] (size_t theIndex, size_t) {
+    aParts[theIndex].myShape.Nullify();
+    aParts[theIndex].myColors.Release();
+  });
+  return true;
+}
 
 } // namespace
 
-void BaseXDE_ColorWalk::Propagate (const TopoDS_Shape&          theRoot,
-                                   const BaseXDE_ShapeStyleMap& theStyles,
-                                   BaseXDE_ShapeColorMap&       theColors,
-                                   TopAbs_ShapeEnum             theSurfaceType,
-                                   TopAbs_ShapeEnum             theCurveType,
-                                   TopAbs_ShapeEnum             theLimitType)
+class BaseXDE_ColorWalk::Impl
 {
-  if (theRoot.IsNull())
+public:
+  Impl (BaseXDE_ShapeColorMap& theColors, TopAbs_ShapeEnum theSurfaceType, TopAbs_ShapeEnum theCurveType, TopAbs_ShapeEnum theLimitType)
+  : myColors (theColors),
+    mySurfaceType (theSurfaceType),
+    myCurveType (theCurveType),
+    myLimitType (theLimitType)
   {
-    return;
   }
-  ColorWalk (theStyles, theColors, theSurfaceType, theCurveType, theLimitType).Walk (theRoot, XCAFPrs_Style(), true);
+
+  void Propagate (const TopoDS_Shape& theRoot, const BaseXDE_ShapeStyleMap& theStyles)
+  {
+    if (theRoot.IsNull())
+    {
+      return;
+    }
+    const StyleIndex aStyles (theStyles);
+    // The parts' walks depend on each other only through a shape that more than one of them
+    // asks about (the first to record it stops the others there); without one, their colours
+    // in the order of the parts are the colours of the walk in one piece. With one, the walk
+    // is made again in one piece.
+    if (PropagateInParts (theRoot, aStyles, myColors, mySurfaceType, myCurveType, myLimitType))
+    {
+      return;
+    }
+    StyledBelow aStyledBelow;
+    ColorWalk<MapColors> (aStyles, aStyledBelow, myColors, mySurfaceType, myCurveType, myLimitType).Walk (theRoot, XCAFPrs_Style(), true);
+  }
+
+private:
+  MapColors        myColors;
+  TopAbs_ShapeEnum mySurfaceType;
+  TopAbs_ShapeEnum myCurveType;
+  TopAbs_ShapeEnum myLimitType;
+};
+
+BaseXDE_ColorWalk::BaseXDE_ColorWalk (BaseXDE_ShapeColorMap& theColors,
+                                      TopAbs_ShapeEnum       theSurfaceType,
+                                      TopAbs_ShapeEnum       theCurveType,
+                                      TopAbs_ShapeEnum       theLimitType)
+: myImpl (new Impl (theColors, theSurfaceType, theCurveType, theLimitType))
+{
+}
+
+BaseXDE_ColorWalk::~BaseXDE_ColorWalk() = default;
+
+void BaseXDE_ColorWalk::Propagate (const TopoDS_Shape& theRoot, const BaseXDE_ShapeStyleMap& theStyles)
+{
+  myImpl->Propagate (theRoot, theStyles);
 }
 
 } // namespace internal

@@ -52,6 +52,7 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
   const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (myDocument->Main());
   // One walk for all roots: what a label contributes is read once for the whole query.
   BaseXDE_AttributeWalk aWalk (aShapeTool, aLayerTool);
+  BaseXDE_ColorWalk     aColorWalk (theColors, theSurfaceType, theCurveType, theLimitType);
   bool isCollected = false;
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (theLabels); anIter.More(); anIter.Next())
   {
@@ -66,7 +67,7 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
     TopoDS_Shape aShape;
     if (BaseXDE_LabelQuery::GetShape (aRoot, aShape))
     {
-      BaseXDE_ColorWalk::Propagate (aShape, aStyles, theColors, theSurfaceType, theCurveType, theLimitType);
+      aColorWalk.Propagate (aShape, aStyles);
     }
   }
   return isCollected;
