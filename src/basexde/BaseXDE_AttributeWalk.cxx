@@ -367,13 +367,18 @@ public:
   void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { Add (myNames, theShape, theName); }
   void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { Add (myStyles, theShape, theStyle); }
 
-  //! Writes the records into the maps, in their order, moving their shapes there.
-  void MoveTo (MapSink& theMaps)
+  //! Writes the name records into the names map, in their order, moving their shapes there.
+  void MoveNamesTo (MapSink& theMaps)
   {
     for (Entry<TCollection_ExtendedString>& anEntry : myNames)
     {
       theMaps.Name (std::move (anEntry.myShape), *anEntry.myValue);
     }
+  }
+
+  //! Writes the style records into the styles map, in their order, moving their shapes there.
+  void MoveStylesTo (MapSink& theMaps)
+  {
     for (Entry<XCAFPrs_Style>& anEntry : myStyles)
     {
       theMaps.Style (std::move (anEntry.myShape), *anEntry.myValue);
@@ -444,10 +449,11 @@ public:
   //! malformed document, is not walked again: the reference that closes the cycle leads
   //! nowhere, as it does in an imported model. The walk keeps a stack of its own, so that the
   //! depth of an assembly costs memory, not call stack.
-  void Collect (const TDF_Label&       theLabel,
-                const TopLoc_Location& theLocation,
-                BaseXDE_ShapeStyleMap& theStyles,
-                BaseXDE_ShapeNameMap&  theNames)
+  void Collect (const TDF_Label&             theLabel,
+                const TopLoc_Location&       theLocation,
+                BaseXDE_ShapeStyleMap&       theStyles,
+                BaseXDE_ShapeNameMap&        theNames,
+                const std::function<void()>& theWithStyles)
   {
     myLastStyle.Forget();
     myLastName.Forget();
@@ -457,12 +463,13 @@ public:
     // the addresses of the shapes.
     LabelLinks& aRoot = Links (theLabel);
     Count (aRoot);
-    theNames.reserve (theNames.size() + std::min (aRoot.myNamesBelow, THE_MAX_RESERVED));
-    theStyles.reserve (theStyles.size() + std::min (aRoot.myStylesBelow, THE_MAX_RESERVED));
+    Reserve (theNames, aRoot.myNamesBelow);
+    Reserve (theStyles, aRoot.myStylesBelow);
     MapSink aMaps (theStyles, theNames, myLastStyle, myLastName);
     if (myHasCycle || Records (aRoot) < 2 * THE_MIN_TASK_RECORDS)
     {
       Walk<true> (aRoot, theLocation, aMaps);
+      theWithStyles();
       return;
     }
     // Without a cycle, and with every label read by the count, the walk reads the links only:
@@ -481,10 +488,22 @@ public:
         Walk<false> (*aPart.myLinks, aPart.myLocation, aLists[theIndex]);
       }
     });
-    for (ListSink& aList : aLists)
-    {
-      aList.MoveTo (aMaps);
-    }
+    // The two maps are written at the same time, and the names still while the styles are
+    // used.
+    BaseXDE_Parallel::Both (
+      [&aLists, &aMaps] {
+        for (ListSink& aList : aLists)
+        {
+          aList.MoveNamesTo (aMaps);
+        }
+      },
+      [&aLists, &aMaps, &theWithStyles] {
+        for (ListSink& aList : aLists)
+        {
+          aList.MoveStylesTo (aMaps);
+        }
+        theWithStyles();
+      });
   }
 
 private:
@@ -670,6 +689,18 @@ private:
     }
   }
 
+  //! Sizes the map for that many more entries, unless it has room for them. A map is not
+  //! sized for a few more than it holds: that would rehash all it holds at each root.
+  template <typename Map>
+  static void Reserve (Map& theMap, size_t theMore)
+  {
+    const size_t aNeeded = theMap.size() + std::min (theMore, THE_MAX_RESERVED);
+    if (static_cast<double> (aNeeded) > static_cast<double> (theMap.bucket_count()) * theMap.max_load_factor())
+    {
+      theMap.reserve (std::max (aNeeded, 2 * theMap.size()));
+    }
+  }
+
   //! The most entries a map is sized for in advance: beyond that it grows as it fills, since
   //! a document whose shared assemblies multiply past it would not be walked to the end.
   static constexpr size_t THE_MAX_RESERVED = size_t (1) << 24;
@@ -824,7 +855,16 @@ void BaseXDE_AttributeWalk::Collect (const TDF_Label&       theLabel,
                                      BaseXDE_ShapeStyleMap& theStyles,
                                      BaseXDE_ShapeNameMap&  theNames)
 {
-  myImpl->Collect (theLabel, theLocation, theStyles, theNames);
+  myImpl->Collect (theLabel, theLocation, theStyles, theNames, [] {});
+}
+
+void BaseXDE_AttributeWalk::Collect (const TDF_Label&             theLabel,
+                                     const TopLoc_Location&       theLocation,
+                                     BaseXDE_ShapeStyleMap&       theStyles,
+                                     BaseXDE_ShapeNameMap&        theNames,
+                                     const std::function<void()>& theWithStyles)
+{
+  myImpl->Collect (theLabel, theLocation, theStyles, theNames, theWithStyles);
 }
 
 } // namespace internal

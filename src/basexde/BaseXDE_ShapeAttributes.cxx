@@ -59,15 +59,17 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
     const TDF_Label&      aRoot = anIter.Value();
     BaseXDE_ShapeStyleMap aStyles;
     const size_t          aNamesBefore = theNames.size();
-    aWalk.Collect (aRoot, TopLoc_Location(), aStyles, theNames);
+    // The colours are propagated while the names are still being written.
+    aWalk.Collect (aRoot, TopLoc_Location(), aStyles, theNames, [&aRoot, &aStyles, &aColorWalk] {
+      TopoDS_Shape aShape;
+      if (BaseXDE_LabelQuery::GetShape (aRoot, aShape))
+      {
+        aColorWalk.Propagate (aShape, aStyles);
+      }
+    });
     if (!aStyles.empty() || theNames.size() != aNamesBefore)
     {
       isCollected = true;
-    }
-    TopoDS_Shape aShape;
-    if (BaseXDE_LabelQuery::GetShape (aRoot, aShape))
-    {
-      aColorWalk.Propagate (aShape, aStyles);
     }
   }
   return isCollected;

@@ -9,6 +9,7 @@
 
 #include <Standard_Handle.hxx>
 
+#include <functional>
 #include <memory>
 
 class TDF_Label;
@@ -49,6 +50,16 @@ public:
                 const TopLoc_Location& theLocation,
                 BaseXDE_ShapeStyleMap& theStyles,
                 BaseXDE_ShapeNameMap&  theNames);
+
+  //! The same, running theWithStyles once the styles are all collected, at the same time as
+  //! the names are written; returns when both are done. theWithStyles must not touch the
+  //! names.
+  //! @param[in] theWithStyles  what to do with the styles
+  void Collect (const TDF_Label&             theLabel,
+                const TopLoc_Location&       theLocation,
+                BaseXDE_ShapeStyleMap&       theStyles,
+                BaseXDE_ShapeNameMap&        theNames,
+                const std::function<void()>& theWithStyles);
 
 private:
   class Impl;

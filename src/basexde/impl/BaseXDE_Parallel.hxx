@@ -6,6 +6,7 @@
 // Private to the library.
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
@@ -70,6 +71,20 @@ public:
       const int aSlot = tbb::this_task_arena::current_thread_index();
       theBody (theIndex, aSlot < 0 ? size_t (0) : static_cast<size_t> (aSlot));
     });
+#endif
+  }
+
+  //! Runs theFirst and theSecond at the same time, the second on the calling thread when
+  //! they are not both run on the cores; returns when both are done.
+  template <typename First, typename Second>
+  static void Both (const First& theFirst, const Second& theSecond)
+  {
+#if defined(QUORIN_BASEXDE_THREADS_VISIBLE)
+    std::thread aFirst (theFirst);
+    theSecond();
+    aFirst.join();
+#else
+    tbb::parallel_invoke (theFirst, theSecond);
 #endif
   }
 
