@@ -410,6 +410,25 @@ StyleAgreement CompareStyles (const QuorinBench_SizedDocument& theDoc)
   return anAgreement;
 }
 
+//! What the maps of one query of all roots hold: their entries and the heap they took.
+struct AttributeMemory
+{
+  size_t myEntries = 0;
+  size_t myBytes   = 0;
+};
+
+//! Runs our query once, untimed, and measures the heap its maps hold once it is done.
+AttributeMemory MeasureAttributeMaps (const QuorinBench_SizedDocument& theDoc)
+{
+  AttributeMemory aMemory;
+  AttributeMaps   aMaps;
+  const QuorinBench_Memory aBefore = QuorinBench_Memory::Now();
+  theDoc.Holder().ShapeAttributes (aMaps.myColors, aMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  aMemory.myBytes   = QuorinBench_Memory::Now().Since (aBefore).myHeapBytes;
+  aMemory.myEntries = aMaps.myColors.size() + aMaps.myNames.size();
+  return aMemory;
+}
+
 //! The style baseline as a side: it must find colours wherever the library does.
 QuorinBench_Side StyleSide (const QuorinBench_SizedDocument& theDoc,
                             std::shared_ptr<const size_t>    theOurColors,
@@ -477,6 +496,10 @@ void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
   theState.counters["agree_parent_colour"]  = static_cast<double> (anAgreement.myParentColor);
   theState.counters["agree_empty_compound"] = static_cast<double> (anAgreement.myEmptyCompound);
   theState.counters["agree_unexplained"]    = static_cast<double> (anAgreement.myUnexplained);
+  const AttributeMemory aMemory = MeasureAttributeMaps (aDoc);
+  theState.counters["maps_bytes"]           = static_cast<double> (aMemory.myBytes);
+  theState.counters["maps_bytes_per_entry"] = aMemory.myEntries == 0 ? 0.0 : static_cast<double> (aMemory.myBytes) / static_cast<double> (aMemory.myEntries);
+  theState.counters["doc_bytes"]            = static_cast<double> (aDoc.BuildMemory().myHeapBytes);
   QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
                                           StyleSide (aDoc, aRootColors, aFailure)});
   RunRounds (theState, theSize, anAlternation, aFailure, true);
