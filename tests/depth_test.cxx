@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -155,13 +156,17 @@ ModelData_Model Imported (const opencascade::handle<TDocStd_Document>& theDoc, c
 }
 
 //! The chain made directly in the model, without a document.
-ModelData_Model ModelChain (size_t theDepth)
+//! @param[in] theName          the name of each assembly; "level" by default
+//! @param[in] theInstanceName  the name of each instance; none by default
+ModelData_Model ModelChain (size_t theDepth, const char* theName = "level", const char* theInstanceName = "")
 {
   ModelData_SceneGraphElement aBelow = ModelData_Part (Base_UTF16String ("part"));
   for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
   {
-    ModelData_Assembly anAssembly (Base_UTF16String ("level"));
-    anAssembly.AddInstance (ModelData_Instance (aBelow));
+    ModelData_Assembly anAssembly { Base_UTF16String (theName) };
+    ModelData_Instance anInstance (aBelow);
+    anInstance.SetName (Base_UTF16String (theInstanceName));
+    anAssembly.AddInstance (anInstance);
     aBelow = anAssembly;
   }
   ModelData_Model aModel (Base_UTF16String ("deep"));
@@ -278,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const ModelXDE_ModelComparison aComparison (anA, aB);
     ASSERT_EQ (aComparison.Differences().size(), 1u);
     EXPECT_EQ (aComparison.Differences().front().Field, "name"); }},
+  DepthCase{"comparison_noting_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // An empty name at every level: one note per level, each as deep as its level. Held as
+    // whole texts, the notes of 100k levels would take tens of gigabytes.
+    const ModelXDE_ModelComparison aComparison (ModelChain (theDepth, ""), ModelChain (theDepth, "unnamed", "unnamed"),
+                                                {ModelXDE_Normalisation::EmptyNameUnnamed});
+    EXPECT_TRUE (aComparison.IsEqual());
+    ASSERT_GE (aComparison.NbNormalised(), theDepth);
+    EXPECT_EQ (aComparison.NormalisationUse (0).ToString(), "unnamed[0]: empty name written as \"unnamed\"");
+    const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
+    EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1)) << aDeepest.substr (0, 200);
+    EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range); }},
   DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
   ::testing::Values (size_t (10000), size_t (100000))),

@@ -9,14 +9,57 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <stdexcept>
 
 namespace quorin {
 
+namespace internal {
+
+//! What a comparison found, the paths as the outlines' text ids; spelled out when asked.
+struct ModelXDE_ComparisonResults : public Standard_Transient
+{
+  //! A difference whose path is a text of model A's outline, or of model B's.
+  struct Found
+  {
+    ModelXDE_OutlineTexts::Id myPath;
+    bool                      myIsOnB;
+    std::string               myField;
+    std::string               myValueA;
+    std::string               myValueB;
+  };
+
+  ModelXDE_ModelDifference Spelled (const Found& theFound) const
+  {
+    return ModelXDE_ModelDifference { (theFound.myIsOnB ? myTextsB : myTextsA).Text (theFound.myPath),
+                                      theFound.myField, theFound.myValueA, theFound.myValueB };
+  }
+
+  ModelXDE_NormalisationUse Spelled (const ModelXDE_OutlineNote& theNote) const
+  {
+    return ModelXDE_NormalisationUse { theNote.myNormalisation, myTextsA.Text (theNote.myPath), theNote.myChange };
+  }
+
+  ModelXDE_OutlineTexts             myTextsA;
+  ModelXDE_OutlineTexts             myTextsB;
+  std::vector<Found>                myDifferences;
+  std::vector<ModelXDE_OutlineNote> myNotes;
+
+  std::once_flag                         myDifferencesSpelled;
+  std::vector<ModelXDE_ModelDifference>  mySpelledDifferences;
+  std::once_flag                         myNotesSpelled;
+  std::vector<ModelXDE_NormalisationUse> mySpelledNotes;
+};
+
+} // namespace internal
+
 namespace {
 
+using internal::ModelXDE_ComparisonResults;
 using internal::ModelXDE_ModelOutline;
 using internal::ModelXDE_OutlineField;
 using internal::ModelXDE_OutlineNode;
+using internal::ModelXDE_OutlineTexts;
 
 const char THE_ABSENT[] = "absent";
 
@@ -26,9 +69,9 @@ const char THE_ABSENT[] = "absent";
 class OutlineComparer
 {
 public:
-  OutlineComparer (std::vector<ModelXDE_ModelDifference>& theDifferences,
-                   const ModelXDE_ModelOutline&           theA,
-                   const ModelXDE_ModelOutline&           theB)
+  OutlineComparer (std::vector<ModelXDE_ComparisonResults::Found>& theDifferences,
+                   const ModelXDE_ModelOutline&                    theA,
+                   const ModelXDE_ModelOutline&                    theB)
   : myDifferences (theDifferences), myA (theA), myB (theB) {}
 
   //! Compares nodes of one index with each other, and what is below them.
@@ -53,9 +96,11 @@ private:
     const ModelXDE_OutlineNode* myB;
   };
 
-  void Add (const std::string& thePath, const std::string& theField, const std::string& theA, const std::string& theB)
+  //! Keeps a difference at the path of a node of model A, or of model B.
+  void Add (ModelXDE_OutlineTexts::Id thePath, bool theIsOnB, const std::string& theField,
+            const std::string& theA, const std::string& theB)
   {
-    myDifferences.push_back (ModelXDE_ModelDifference { thePath, theField, theA, theB });
+    myDifferences.push_back (ModelXDE_ComparisonResults::Found { thePath, theIsOnB, theField, theA, theB });
   }
 
   //! Appends the pairs of nodes of one index.
@@ -101,21 +146,21 @@ private:
     if (theA == nullptr || theB == nullptr)
     {
       const ModelXDE_OutlineNode& aPresent = theA != nullptr ? *theA : *theB;
-      Add ((theA != nullptr ? myA : myB).Text (aPresent.myPath), MissingField (aPresent),
-           theA != nullptr ? theA->mySummary : THE_ABSENT, theB != nullptr ? theB->mySummary : THE_ABSENT);
+      Add (aPresent.myPath, theA == nullptr, MissingField (aPresent),
+           theA != nullptr ? myA.Summary (*theA) : THE_ABSENT, theB != nullptr ? myB.Summary (*theB) : THE_ABSENT);
       return;
     }
     if (theA->IsLaterUse() || theB->IsLaterUse())
     {
       if (!theA->IsLaterUse() || !theB->IsLaterUse() || myA.Text (theA->myFirstUse) != myB.Text (theB->myFirstUse))
       {
-        Add (myA.Text (theA->myPath), "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
+        Add (theA->myPath, false, "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
       }
       return;
     }
     if (theA->myKind != theB->myKind)
     {
-      Add (myA.Text (theA->myPath), "structure", theA->mySummary, theB->mySummary);
+      Add (theA->myPath, false, "structure", myA.Summary (*theA), myB.Summary (*theB));
       return;
     }
     for (const ModelXDE_OutlineField& aField : theA->myFields)
@@ -125,7 +170,7 @@ private:
                                            return std::strcmp (theField.myName, aField.myName) == 0; });
       if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue && !aField.myMatchesAny)
       {
-        Add (myA.Text (theA->myPath), aField.myName, Shown (aField), Shown (*anOther));
+        Add (theA->myPath, false, aField.myName, Shown (aField), Shown (*anOther));
       }
     }
     const size_t aFirst = myPending.size();
@@ -152,7 +197,7 @@ private:
   }
 
 private:
-  std::vector<ModelXDE_ModelDifference>& myDifferences;
+  std::vector<ModelXDE_ComparisonResults::Found>& myDifferences;
   const ModelXDE_ModelOutline&           myA;
   const ModelXDE_ModelOutline&           myB;
   std::vector<NodePair>                  myPending;
@@ -173,6 +218,7 @@ std::string ModelXDE_NormalisationUse::ToString() const
 ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&         theA,
                                                     const ModelData_Model&         theB,
                                                     const ModelXDE_Normalisations& theNormalisations)
+: myResults (new ModelXDE_ComparisonResults())
 {
   internal::ModelXDE_ModelOutline anA (theA, theNormalisations);
   // Rounding that cannot be replayed on A is a precision of the comparison: B gets it too.
@@ -181,11 +227,68 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
   {
     aForB.insert (ModelXDE_Normalisation::StepPlacementsRounded);
   }
-  const internal::ModelXDE_ModelOutline aB (theB, aForB);
-  OutlineComparer aComparer (myDifferences, anA, aB);
+  internal::ModelXDE_ModelOutline aB (theB, aForB);
+  OutlineComparer aComparer (myResults->myDifferences, anA, aB);
   aComparer.ByIndex (anA.myRoots, aB.myRoots);
   aComparer.ByIndex (anA.myLayers, aB.myLayers);
-  myNormalised = std::move (anA.myNormalised);
+  myResults->myNotes = std::move (anA.myNormalised);
+  // The texts are kept only for what was found: an equal pair keeps none.
+  if (!myResults->myDifferences.empty() || !myResults->myNotes.empty())
+  {
+    myResults->myTextsA = std::move (anA.myTexts);
+    myResults->myTextsB = std::move (aB.myTexts);
+  }
+}
+
+bool ModelXDE_ModelComparison::IsEqual() const
+{
+  return myResults->myDifferences.empty();
+}
+
+size_t ModelXDE_ModelComparison::NbDifferences() const
+{
+  return myResults->myDifferences.size();
+}
+
+ModelXDE_ModelDifference ModelXDE_ModelComparison::Difference (size_t theIndex) const
+{
+  return myResults->Spelled (myResults->myDifferences.at (theIndex));
+}
+
+const std::vector<ModelXDE_ModelDifference>& ModelXDE_ModelComparison::Differences() const
+{
+  ModelXDE_ComparisonResults& aResults = *myResults;
+  std::call_once (aResults.myDifferencesSpelled, [&aResults] {
+    aResults.mySpelledDifferences.reserve (aResults.myDifferences.size());
+    for (const ModelXDE_ComparisonResults::Found& aFound : aResults.myDifferences)
+    {
+      aResults.mySpelledDifferences.push_back (aResults.Spelled (aFound));
+    }
+  });
+  return aResults.mySpelledDifferences;
+}
+
+size_t ModelXDE_ModelComparison::NbNormalised() const
+{
+  return myResults->myNotes.size();
+}
+
+ModelXDE_NormalisationUse ModelXDE_ModelComparison::NormalisationUse (size_t theIndex) const
+{
+  return myResults->Spelled (myResults->myNotes.at (theIndex));
+}
+
+const std::vector<ModelXDE_NormalisationUse>& ModelXDE_ModelComparison::Normalised() const
+{
+  ModelXDE_ComparisonResults& aResults = *myResults;
+  std::call_once (aResults.myNotesSpelled, [&aResults] {
+    aResults.mySpelledNotes.reserve (aResults.myNotes.size());
+    for (const internal::ModelXDE_OutlineNote& aNote : aResults.myNotes)
+    {
+      aResults.mySpelledNotes.push_back (aResults.Spelled (aNote));
+    }
+  });
+  return aResults.mySpelledNotes;
 }
 
 std::string ModelXDE_ModelComparison::Dump (const ModelData_Model&                  theModel,
@@ -195,7 +298,10 @@ std::string ModelXDE_ModelComparison::Dump (const ModelData_Model&              
   internal::ModelXDE_ModelOutline anOutline (theModel, theNormalisations);
   if (theNormalised != nullptr)
   {
-    theNormalised->insert (theNormalised->end(), anOutline.myNormalised.begin(), anOutline.myNormalised.end());
+    for (const internal::ModelXDE_OutlineNote& aNote : anOutline.myNormalised)
+    {
+      theNormalised->push_back (anOutline.Spelled (aNote));
+    }
   }
   return anOutline.Dump();
 }

@@ -163,14 +163,17 @@ private:
     return myNormalisations.count (theNormalisation) != 0;
   }
 
-  void Note (N theNormalisation, const std::string& thePath, const std::string& theChange)
+  //! Notes a change at a node's path, which is kept as the node's text id: a chain of notes
+  //! costs its depth, not the square of it.
+  void Note (N theNormalisation, TextId thePath, std::string theChange)
   {
-    myOutline.myNormalised.push_back (ModelXDE_NormalisationUse { theNormalisation, thePath, theChange });
+    myOutline.myNormalised.push_back (ModelXDE_OutlineNote { theNormalisation, thePath, std::move (theChange) });
   }
 
-  void Note (N theNormalisation, TextId thePath, const std::string& theChange)
+  //! Notes a change at a place that is no node: a root left out or a layer.
+  void Note (N theNormalisation, std::string thePath, std::string theChange)
   {
-    Note (theNormalisation, myOutline.Text (thePath), theChange);
+    Note (theNormalisation, Append (ModelXDE_OutlineTexts::THE_EMPTY, std::move (thePath)), std::move (theChange));
   }
 
   TextId Append (TextId theParent, std::string thePiece) { return myOutline.myTexts.Append (theParent, std::move (thePiece)); }
@@ -432,7 +435,6 @@ private:
     {
       const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
       aNode.myKind         = aFirst.myKind;
-      aNode.mySummary      = std::string ("the element at ").append (myOutline.Text (aFirst.myPath));
       aNode.myLine         = std::string ("-> #") + Number (aKnown->second);
       aNode.myIsLaterUse   = true;
       aNode.myFirstUse     = aFirst.myPosition;
@@ -605,7 +607,7 @@ private:
     if ((theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference()))
      && Applies (N::InstanceOfNothingDropped))
     {
-      Note (N::InstanceOfNothingDropped, myOutline.Text (theNode.myPath).append ("/").append (Segment (theChild, anIndex)),
+      Note (N::InstanceOfNothingDropped, Append (theNode.myPath, std::string ("/").append (Segment (theChild, anIndex))),
             "instance of nothing dropped");
       myDropped.emplace (theChild.BaseHandle(), N::InstanceOfNothingDropped);
       if (!theChild.Reference().IsNull())
