@@ -174,6 +174,25 @@ ModelData_Model ModelChain (size_t theDepth, const char* theName = "level", cons
   return aModel;
 }
 
+//! A chain whose every level uses the one below twice, over a part.
+//! @param[in] isCopiedAtTheBottom  whether the lowest assembly's second instance refers to a
+//!                                 copy of the part rather than to the part itself
+ModelData_Model SharedChain (size_t theDepth, bool isCopiedAtTheBottom)
+{
+  const ModelData_Part aPart (Base_UTF16String ("part"));
+  ModelData_SceneGraphElement aBelow = aPart;
+  for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
+  {
+    ModelData_Assembly anAssembly { Base_UTF16String ("level") };
+    anAssembly.AddInstance (ModelData_Instance (aBelow));
+    anAssembly.AddInstance (ModelData_Instance (aLevel == 0 && isCopiedAtTheBottom ? ModelData_Part (Base_UTF16String ("part")) : aBelow));
+    aBelow = anAssembly;
+  }
+  ModelData_Model aModel (Base_UTF16String ("shared"));
+  aModel.AddRoot (aBelow);
+  return aModel;
+}
+
 //! One entry point, run on a chain: what it must find there.
 struct DepthCase
 {
@@ -294,6 +313,13 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
     EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1)) << aDeepest.substr (0, 200);
     EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range); }},
+  DepthCase{"comparison_of_a_chain_shared_at_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // Each level's second use is compared by where the element was first used, as deep as
+    // that level.
+    EXPECT_TRUE (ModelXDE_ModelComparison (SharedChain (theDepth, false), SharedChain (theDepth, false)).IsEqual());
+    const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
+    ASSERT_EQ (aComparison.NbDifferences(), 1u);
+    EXPECT_EQ (aComparison.Difference (0).Field, "sharing"); }},
   DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
   ::testing::Values (size_t (10000), size_t (100000))),

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <functional>
+#include <unordered_map>
 
 namespace quorin {
 
@@ -62,6 +64,19 @@ using internal::ModelXDE_OutlineNode;
 using internal::ModelXDE_OutlineTexts;
 
 const char THE_ABSENT[] = "absent";
+
+//! A position of model A with one of model B.
+struct PositionPair
+{
+  ModelXDE_OutlineTexts::Id myA;
+  ModelXDE_OutlineTexts::Id myB;
+};
+
+//! The hash of a text id, of this file's own type so that its map stays inside the library.
+struct TextIdHash
+{
+  size_t operator() (ModelXDE_OutlineTexts::Id theId) const noexcept { return std::hash<size_t>() (theId); }
+};
 
 //! Compares two outlines node by node; see ModelXDE_ModelComparison. The pairs of nodes wait
 //! on a list of their own, each pair before those below it, so that the differences come in
@@ -152,7 +167,7 @@ private:
     }
     if (theA->IsLaterUse() || theB->IsLaterUse())
     {
-      if (!theA->IsLaterUse() || !theB->IsLaterUse() || myA.Text (theA->myFirstUse) != myB.Text (theB->myFirstUse))
+      if (!theA->IsLaterUse() || !theB->IsLaterUse() || !IsSamePosition (theA->myFirstUse, theB->myFirstUse))
       {
         Add (theA->myPath, false, "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
       }
@@ -185,6 +200,44 @@ private:
     std::reverse (myPending.begin() + static_cast<std::ptrdiff_t> (aFirst), myPending.end());
   }
 
+  //! Whether a position of A reads as one of B, compared piece by piece from the end: each
+  //! piece but a root's starts with "/", so equal texts have equal pieces. Pairs found alike
+  //! are kept, so that the later uses along a chain cost their depth once, not at each use.
+  bool IsSamePosition (ModelXDE_OutlineTexts::Id theA, ModelXDE_OutlineTexts::Id theB)
+  {
+    const ModelXDE_OutlineTexts& aTextsA = myA.myTexts;
+    const ModelXDE_OutlineTexts& aTextsB = myB.myTexts;
+    const size_t aFirst = myWalked.size();
+    ModelXDE_OutlineTexts::Id anA = theA, aB = theB;
+    bool isSame = true;
+    while (anA != ModelXDE_OutlineTexts::THE_EMPTY || aB != ModelXDE_OutlineTexts::THE_EMPTY)
+    {
+      const auto aKnown = myAlike.find (anA);
+      if (aKnown != myAlike.end() && aKnown->second == aB)
+      {
+        break;
+      }
+      if (anA == ModelXDE_OutlineTexts::THE_EMPTY || aB == ModelXDE_OutlineTexts::THE_EMPTY
+       || aTextsA.PieceOf (anA) != aTextsB.PieceOf (aB))
+      {
+        isSame = false;
+        break;
+      }
+      myWalked.push_back (PositionPair { anA, aB });
+      anA = aTextsA.ParentOf (anA);
+      aB  = aTextsB.ParentOf (aB);
+    }
+    if (isSame)
+    {
+      for (size_t anIndex = aFirst; anIndex < myWalked.size(); ++anIndex)
+      {
+        myAlike.emplace (myWalked[anIndex].myA, myWalked[anIndex].myB);
+      }
+    }
+    myWalked.resize (aFirst);
+    return isSame;
+  }
+
   static std::string Sharing (const ModelXDE_ModelOutline& theOutline, const ModelXDE_OutlineNode& theNode)
   {
     return theNode.IsLaterUse() ? std::string ("the element at ").append (theOutline.Text (theNode.myFirstUsePath))
@@ -201,6 +254,9 @@ private:
   const ModelXDE_ModelOutline&           myA;
   const ModelXDE_ModelOutline&           myB;
   std::vector<NodePair>                  myPending;
+  //! Positions of A found to read as those of B.
+  std::unordered_map<ModelXDE_OutlineTexts::Id, ModelXDE_OutlineTexts::Id, TextIdHash> myAlike;
+  std::vector<PositionPair>                                                            myWalked;
 };
 
 } // namespace

@@ -43,6 +43,12 @@ public:
     return myPieces.size() - 1;
   }
 
+  //! The text that a text adds to its parent's.
+  const std::string& PieceOf (Id theId) const { return myPieces[theId].myText; }
+
+  //! The text that a text extends; THE_EMPTY for one that starts from nothing.
+  Id ParentOf (Id theId) const { return myPieces[theId].myParent; }
+
   //! The whole text.
   std::string Text (Id theId) const
   {
