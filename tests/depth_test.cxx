@@ -12,6 +12,7 @@
 #include <Base_LargeStack.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 
@@ -193,6 +194,26 @@ ModelData_Model SharedChain (size_t theDepth, bool isCopiedAtTheBottom)
   return aModel;
 }
 
+//! The chain of ModelChain() with every assembly on one layer.
+//! @param[in] isDeepestLeftOut  whether the deepest assembly is left off the layer
+ModelData_Model LayeredChain (size_t theDepth, bool isDeepestLeftOut)
+{
+  ModelData_Model aModel = ModelChain (theDepth);
+  ModelData_Layer aLayer (Base_UTF16String ("every level"));
+  ModelData_SceneGraphElement anElement = aModel.Root (0);
+  for (size_t aLevel = 1; aLevel <= theDepth; ++aLevel)
+  {
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (anElement);
+    if (aLevel < theDepth || !isDeepestLeftOut)
+    {
+      aLayer.Add (anAssembly);
+    }
+    anElement = anAssembly.Instance (0).Reference();
+  }
+  aModel.AddLayer (aLayer);
+  return aModel;
+}
+
 //! One entry point, run on a chain: what it must find there.
 struct DepthCase
 {
@@ -320,6 +341,12 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
     ASSERT_EQ (aComparison.NbDifferences(), 1u);
     EXPECT_EQ (aComparison.Difference (0).Field, "sharing"); }},
+  DepthCase{"comparison_of_a_chain_on_one_layer", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // The layer's dump line would hold every level's whole path.
+    EXPECT_TRUE (ModelXDE_ModelComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, false)).IsEqual());
+    const ModelXDE_ModelComparison aComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, true));
+    ASSERT_EQ (aComparison.NbDifferences(), 1u);
+    EXPECT_EQ (aComparison.Difference (0).Field, "layers"); }},
   DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
   ::testing::Values (size_t (10000), size_t (100000))),

@@ -889,7 +889,7 @@ private:
         const auto aFirst = myFirstUses.find (aMember.BaseHandle());
         if (aFirst != myFirstUses.end())
         {
-          aNode.myLine.append (" {").append (myOutline.Text (aFirst->second.myPath)).append ("}");
+          aNode.myLinePaths.emplace_back (aNode.myLine.size(), aFirst->second.myPath);
           continue;
         }
         if (Applies (N::LayerMembersOutsideGraphDropped))
@@ -944,7 +944,16 @@ void DumpNodes (const ModelXDE_ModelOutline& theOutline, const std::vector<Model
   {
     const ModelXDE_OutlineNode& aNode = *aPending.back();
     aPending.pop_back();
-    theOut << theOutline.Text (aNode.myPath) << ' ' << aNode.myLine << '\n';
+    theOut << theOutline.Text (aNode.myPath) << ' ';
+    size_t aWritten = 0;
+    for (const auto& aPath : aNode.myLinePaths)
+    {
+      theOut.write (aNode.myLine.data() + aWritten, static_cast<std::streamsize> (aPath.first - aWritten));
+      theOut << " {" << theOutline.Text (aPath.second) << '}';
+      aWritten = aPath.first;
+    }
+    theOut.write (aNode.myLine.data() + aWritten, static_cast<std::streamsize> (aNode.myLine.size() - aWritten));
+    theOut << '\n';
     for (auto aChild = aNode.myChildren.rbegin(); aChild != aNode.myChildren.rend(); ++aChild)
     {
       aPending.push_back (&*aChild);

@@ -84,7 +84,10 @@ struct ModelXDE_OutlineNode
   using TextId = ModelXDE_OutlineTexts::Id;
 
   TextId                             myPath = ModelXDE_OutlineTexts::THE_EMPTY;
-  std::string                        myLine;      //!< the dump line after the path
+  std::string                        myLine;      //!< the dump line after the path, but for myLinePaths
+  //! Paths that the dump line holds as " {PATH}", each with the offset in myLine where it
+  //! goes, in order: a layer's members, spelled out only when the dump is written.
+  std::vector<std::pair<size_t, ModelXDE_OutlineTexts::Id>> myLinePaths;
   std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here;
                                                   //!< empty on a later use (see ModelXDE_ModelOutline::Summary())
   std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape" or "layer"
