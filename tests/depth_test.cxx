@@ -498,7 +498,7 @@ Counts JsonCounts (const nlohmann::json& theTree)
 struct ToolCase
 {
   const char*                                    myWhat;
-  std::vector<std::string>                       myArgs; //!< the file is appended
+  std::vector<std::string>                       myArgs; //!< "@file" stands for the file; without one it is appended
   std::function<void (const std::string& theOut)> myCheck;
 };
 
@@ -516,7 +516,11 @@ TEST_P (DeepChainTool, PrintsTheWholeChain)
     SaveChain (*aDoc, aFile);
   }
   std::vector<std::string> anArgs = GetParam().myArgs;
-  anArgs.push_back (aFile);
+  if (std::find (anArgs.begin(), anArgs.end(), "@file") == anArgs.end())
+  {
+    anArgs.push_back ("@file");
+  }
+  std::replace (anArgs.begin(), anArgs.end(), std::string ("@file"), aFile);
   const ProcessResult aRun = RunTool (anArgs);
   ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
   GetParam().myCheck (aRun.myOutput);
@@ -537,7 +541,13 @@ INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
     EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
     EXPECT_NE (theOut.find ("named shapes:         100001\n"), std::string::npos) << theOut; }},
   ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
-    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }}
+    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }},
+  ToolCase{"diff", {"diff", "@file", "@file"}, [] (const std::string& theOut) {
+    EXPECT_EQ (theOut, "no differences\n"); }},
+  ToolCase{"diff_json", {"diff", "--json", "@file", "@file"}, [] (const std::string& theOut) {
+    const nlohmann::json aDiff = nlohmann::json::parse (theOut);
+    EXPECT_TRUE (aDiff.at ("equal").get<bool>());
+    EXPECT_TRUE (aDiff.at ("normalised").empty()); }}
 ), [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
 // ---- the tool, through each file format --------------------------------------------------
