@@ -259,6 +259,23 @@ private:
   std::vector<PositionPair>                                                            myWalked;
 };
 
+//! The whole list spelled out, made at the first call from any thread.
+template <typename Kept, typename Spelled>
+const std::vector<Spelled>& SpelledOnce (const ModelXDE_ComparisonResults& theResults,
+                                         const std::vector<Kept>&          theKept,
+                                         std::once_flag&                   theFlag,
+                                         std::vector<Spelled>&             theSpelled)
+{
+  std::call_once (theFlag, [&] {
+    theSpelled.reserve (theKept.size());
+    for (const Kept& anItem : theKept)
+    {
+      theSpelled.push_back (theResults.Spelled (anItem));
+    }
+  });
+  return theSpelled;
+}
+
 } // namespace
 
 std::string ModelXDE_ModelDifference::ToString() const
@@ -313,15 +330,7 @@ ModelXDE_ModelDifference ModelXDE_ModelComparison::Difference (size_t theIndex) 
 
 const std::vector<ModelXDE_ModelDifference>& ModelXDE_ModelComparison::Differences() const
 {
-  ModelXDE_ComparisonResults& aResults = *myResults;
-  std::call_once (aResults.myDifferencesSpelled, [&aResults] {
-    aResults.mySpelledDifferences.reserve (aResults.myDifferences.size());
-    for (const ModelXDE_ComparisonResults::Found& aFound : aResults.myDifferences)
-    {
-      aResults.mySpelledDifferences.push_back (aResults.Spelled (aFound));
-    }
-  });
-  return aResults.mySpelledDifferences;
+  return SpelledOnce (*myResults, myResults->myDifferences, myResults->myDifferencesSpelled, myResults->mySpelledDifferences);
 }
 
 size_t ModelXDE_ModelComparison::NbNormalised() const
@@ -336,15 +345,7 @@ ModelXDE_NormalisationUse ModelXDE_ModelComparison::NormalisationUse (size_t the
 
 const std::vector<ModelXDE_NormalisationUse>& ModelXDE_ModelComparison::Normalised() const
 {
-  ModelXDE_ComparisonResults& aResults = *myResults;
-  std::call_once (aResults.myNotesSpelled, [&aResults] {
-    aResults.mySpelledNotes.reserve (aResults.myNotes.size());
-    for (const internal::ModelXDE_OutlineNote& aNote : aResults.myNotes)
-    {
-      aResults.mySpelledNotes.push_back (aResults.Spelled (aNote));
-    }
-  });
-  return aResults.mySpelledNotes;
+  return SpelledOnce (*myResults, myResults->myNotes, myResults->myNotesSpelled, myResults->mySpelledNotes);
 }
 
 std::string ModelXDE_ModelComparison::Dump (const ModelData_Model&                  theModel,
