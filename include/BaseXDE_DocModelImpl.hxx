@@ -88,6 +88,10 @@ public:
   //! already in the colour map is neither evaluated again nor walked below; the first colour
   //! stays. Names are recorded for every named label's located shape; a later one replaces
   //! an earlier one.
+  //!
+  //! A large root is walked in parts on oneTBB's threads (those of the calling task arena);
+  //! the maps receive the same entries, with the same keys, as from a walk on one thread.
+  //! The document must not change during the call.
   //! @param[in,out] theColors       receives colours; entries already there stay
   //! @param[in,out] theNames        receives names; entries already there stay unless replaced
   //! @param[in]     theVisibleOnly  when true, roots on a hidden layer are left out

@@ -114,6 +114,16 @@ private:
   TShapeSet              myColored; //!< TShapes of the shapes in the colour map
 };
 
+//! The hash of a located shape. Being local to this file, it keeps the code of the lists and
+//! sorts of hashes out of the library's exported symbols.
+struct ShapeHash
+{
+  size_t myValue;
+
+  bool operator< (const ShapeHash& theOther) const { return myValue < theOther.myValue; }
+  bool operator== (const ShapeHash& theOther) const { return myValue == theOther.myValue; }
+};
+
 //! The colours of part of a walk, kept in the order they were recorded, with the colour map
 //! as it was before the walk, which the part reads, and the hash of every shape the part
 //! asked about. Its walk is the walk the whole would make unless a shape it asks about is
@@ -140,15 +150,15 @@ public:
     myColored.insert (theShape.TShape().get());
   }
 
-  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (QuorinHash<TopoDS_Shape, void>() (theShape)); }
+  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (ShapeHash{QuorinHash<TopoDS_Shape, void>() (theShape)}); }
 
   //! The hashes of the shapes asked about, each once, in ascending order; the list of them
   //! is given up.
-  std::vector<size_t> TakeVisits()
+  std::vector<ShapeHash> TakeVisits()
   {
     std::sort (myVisits.begin(), myVisits.end());
     myVisits.erase (std::unique (myVisits.begin(), myVisits.end()), myVisits.end());
-    std::vector<size_t> aVisits;
+    std::vector<ShapeHash> aVisits;
     aVisits.swap (myVisits);
     return aVisits;
   }
@@ -180,7 +190,7 @@ private:
   std::vector<std::pair<TopoDS_Shape, Quantity_Color>> myRecords;
   ShapeSet                                          myKeys;
   TShapeSet                                         myColored;
-  std::vector<size_t>                               myVisits;
+  std::vector<ShapeHash>                               myVisits;
 };
 
 //! A shape whose sub-shapes are being walked, with the style and the force they inherit.
@@ -442,21 +452,21 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
 //! only make this answer true without need.
 bool IsAskedTwice (std::vector<WalkPart>& theParts)
 {
-  std::vector<size_t> aHashes;
-  std::vector<std::vector<size_t>> aVisits (theParts.size());
+  std::vector<ShapeHash> aHashes;
+  std::vector<std::vector<ShapeHash>> aVisits (theParts.size());
   BaseXDE_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
     aVisits[theIndex] = theParts[theIndex].myColors.TakeVisits();
   });
   size_t aTotal = 0;
-  for (const std::vector<size_t>& aPart : aVisits)
+  for (const std::vector<ShapeHash>& aPart : aVisits)
   {
     aTotal += aPart.size();
   }
   aHashes.reserve (aTotal);
-  for (std::vector<size_t>& aPart : aVisits)
+  for (std::vector<ShapeHash>& aPart : aVisits)
   {
     aHashes.insert (aHashes.end(), aPart.begin(), aPart.end());
-    std::vector<size_t>().swap (aPart);
+    std::vector<ShapeHash>().swap (aPart);
   }
   BaseXDE_Parallel::Sort (aHashes);
   return std::adjacent_find (aHashes.begin(), aHashes.end()) != aHashes.end();
