@@ -72,6 +72,19 @@ TopoDS_Shape TwoBoxes()
   return aCompound;
 }
 
+//! A compound of new boxes, more than the colour walk makes parts of.
+TopoDS_Shape ManyBoxes()
+{
+  BRep_Builder    aBuilder;
+  TopoDS_Compound aCompound;
+  aBuilder.MakeCompound (aCompound);
+  for (int anIndex = 0; anIndex < 1000; ++anIndex)
+  {
+    aBuilder.Add (aCompound, NewBox());
+  }
+  return aCompound;
+}
+
 //! A compound of two solids whose single shells hold the same face, once in each orientation.
 TopoDS_Shape SolidsSharingAFace()
 {
@@ -705,6 +718,18 @@ TDF_Label SamePlacedBoxUnderTwoColouredAssemblies (DocumentBuilder& theDoc)
   return aRoot;
 }
 
+//! A red compound of many boxes, every third one green.
+TDF_Label RedManyBoxesEveryThirdGreen (DocumentBuilder& theDoc)
+{
+  const TDF_Label                 aPart   = theDoc.Color (theDoc.Part (ManyBoxes()), Red());
+  const std::vector<TopoDS_Shape> aSolids = SubShapes (XCAFDoc_ShapeTool::GetShape (aPart), TopAbs_SOLID);
+  for (size_t anIndex = 0; anIndex < aSolids.size(); anIndex += 3)
+  {
+    theDoc.Color (theDoc.Shapes()->AddSubShape (aPart, aSolids[anIndex]), Green());
+  }
+  return aPart;
+}
+
 std::vector<ColorEntry> Nothing (const TopoDS_Shape&)
 {
   return {};
@@ -718,6 +743,16 @@ std::vector<ColorEntry> RedRoot (const TopoDS_Shape& theRoot)
 std::vector<ColorEntry> RedSolids (const TopoDS_Shape& theRoot)
 {
   return Each (SubShapes (theRoot, TopAbs_SOLID), Red());
+}
+
+std::vector<ColorEntry> RedSolidsEveryThirdGreen (const TopoDS_Shape& theRoot)
+{
+  std::vector<ColorEntry> anEntries = RedSolids (theRoot);
+  for (size_t anIndex = 0; anIndex < anEntries.size(); anIndex += 3)
+  {
+    anEntries[anIndex].myColor = Green();
+  }
+  return anEntries;
 }
 
 std::function<std::vector<ColorEntry> (const TopoDS_Shape&)> FirstFace (TopAbs_ShapeEnum theType, Quantity_Color (*theColor)())
@@ -758,6 +793,8 @@ INSTANTIATE_TEST_SUITE_P(Topology, ShapeAttributesPropagation, ::testing::Values
   PropagationCase { "CurveColourTypeNotACurve", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_FACE, TopAbs_SHAPE, Nothing },
   PropagationCase { "SharedFaceKeepsTheFirstEntry", SolidsSharingAFaceInTwoColours, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
                     [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); } },
+  PropagationCase { "CompoundOfManySolids", RedManyBoxesEveryThirdGreen, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
+                    RedSolidsEveryThirdGreen },
   PropagationCase { "ShapeMetAgainUnderAnotherColourIsNotWalkedAgain", SamePlacedBoxUnderTwoColouredAssemblies, TopAbs_SHAPE,
                     TopAbs_SHAPE, TopAbs_SHAPE, RedSolids }
 ), CaseName());

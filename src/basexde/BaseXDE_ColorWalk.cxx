@@ -10,6 +10,7 @@
 #include <XCAFPrs_Style.hxx>
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -381,11 +382,12 @@ private:
   TopAbs_ShapeEnum  myLimitType;
 };
 
-//! A part of the walk of one root: the walk from a shape with the style and the force it
-//! inherits, or only the shape's own visit, whose sub-shapes are parts of their own.
+//! A part of the walk of one root: the walks from a few sibling shapes, in order, with the
+//! style and the force they inherit, or only one shape's own visit, whose sub-shapes are parts
+//! of their own.
 struct WalkPart
 {
-  TopoDS_Shape  myShape;
+  std::vector<TopoDS_Shape> myShapes;
   XCAFPrs_Style myStyle;
   bool          myIsForced;
   bool          myIsVisitOnly;
@@ -410,7 +412,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
                              TopAbs_ShapeEnum        theLimitType)
 {
   std::vector<WalkPart> aParts;
-  aParts.push_back (WalkPart{theRoot, XCAFPrs_Style(), true, false, PartColors (theBefore)});
+  aParts.push_back (WalkPart{{theRoot}, XCAFPrs_Style(), true, false, PartColors (theBefore)});
   std::vector<WalkFrame> aFrames;
   for (int aLevel = 0; aLevel < THE_MAX_CUT_LEVELS && aParts.size() < THE_MIN_PARTS; ++aLevel)
   {
@@ -418,7 +420,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
     bool isCut = false;
     for (WalkPart& aPart : aParts)
     {
-      if (aPart.myIsVisitOnly || aPart.myShape.ShapeType() != TopAbs_COMPOUND)
+      if (aPart.myIsVisitOnly || aPart.myShapes.size() != 1 || aPart.myShapes.front().ShapeType() != TopAbs_COMPOUND)
       {
         aCut.push_back (std::move (aPart));
         continue;
@@ -426,15 +428,26 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
       isCut = true;
       aPart.myIsVisitOnly = true;
       ColorWalk<PartColors> (theStyles, theStyledBelow, aPart.myColors, theSurfaceType, theCurveType, theLimitType)
-        .Visit (aPart.myShape, aPart.myStyle, aPart.myIsForced, aFrames);
+        .Visit (aPart.myShapes.front(), aPart.myStyle, aPart.myIsForced, aFrames);
       aCut.push_back (std::move (aPart));
       if (aFrames.empty())
       {
         continue;
       }
-      for (WalkFrame& aFrame = aFrames.back(); aFrame.myChildren.More(); aFrame.myChildren.Next())
+      // The sub-shapes are taken a few at a time, so that a compound of very many makes no more
+      // than about THE_MIN_PARTS parts.
+      WalkFrame& aFrame = aFrames.back();
+      std::vector<TopoDS_Shape> aChildren;
+      for (; aFrame.myChildren.More(); aFrame.myChildren.Next())
       {
-        aCut.push_back (WalkPart{aFrame.myChildren.Value(), aFrame.myStyle, aFrame.myIsForced, false, PartColors (theBefore)});
+        aChildren.push_back (aFrame.myChildren.Value());
+      }
+      const size_t aGroup = std::max<size_t> (1, aChildren.size() / THE_MIN_PARTS);
+      for (size_t aFirst = 0; aFirst < aChildren.size(); aFirst += aGroup)
+      {
+        const auto aBegin = aChildren.begin() + static_cast<std::ptrdiff_t> (aFirst);
+        const auto anEnd  = aChildren.begin() + static_cast<std::ptrdiff_t> (std::min (aChildren.size(), aFirst + aGroup));
+        aCut.push_back (WalkPart{std::vector<TopoDS_Shape> (aBegin, anEnd), aFrame.myStyle, aFrame.myIsForced, false, PartColors (theBefore)});
       }
       aFrames.clear();
     }
@@ -491,8 +504,11 @@ bool PropagateInParts (const TopoDS_Shape&    theRoot,
     WalkPart& aPart = aParts[theIndex];
     if (!aPart.myIsVisitOnly)
     {
-      ColorWalk<PartColors> (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType)
-        .Walk (aPart.myShape, aPart.myStyle, aPart.myIsForced);
+      ColorWalk<PartColors> aWalk (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType);
+      for (const TopoDS_Shape& aShape : aPart.myShapes)
+      {
+        aWalk.Walk (aShape, aPart.myStyle, aPart.myIsForced);
+      }
     }
   });
   if (IsAskedTwice (aParts))
@@ -512,7 +528,7 @@ bool PropagateInParts (const TopoDS_Shape&    theRoot,
   // What the parts hold is let go on the cores too: each holds a reference of its own to
   // every shape it recorded.
   BaseXDE_Parallel::ForEachIndex (aParts.size(), [&aParts] (size_t theIndex, size_t) {
-    aParts[theIndex].myShape.Nullify();
+    std::vector<TopoDS_Shape>().swap (aParts[theIndex].myShapes);
     aParts[theIndex].myColors.Release();
   });
   return true;
