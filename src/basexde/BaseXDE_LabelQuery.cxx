@@ -245,6 +245,35 @@ bool BaseXDE_LabelQuery::GetReferredShape (const TDF_Label& theLabel, TDF_Label&
   return true;
 }
 
+void BaseXDE_LabelQuery::ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly)
+{
+  // A label holds at most one attribute per identifier, so the one found is the one that the
+  // typed TDF_Label::FindAttribute() of each query would find.
+  theIsAssembly = false;
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute*                      anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType       = anAttribute->DynamicType();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    {
+      continue;
+    }
+    const Standard_GUID& anID = anAttribute->ID();
+    if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const TDataStd_TreeNode* aNode = AttributeAs<TDataStd_TreeNode> (anAttribute, aType);
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theReferred = aNode->Father()->Label();
+      }
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      theIsAssembly = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) != nullptr;
+    }
+  }
+}
+
 namespace {
 
 //! True when following the label's references comes back to a label already passed. Chains

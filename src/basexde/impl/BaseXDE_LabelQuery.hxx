@@ -87,6 +87,12 @@ public:
   //! @return true when the label is a reference
   static bool GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred);
 
+  //! What GetReferredShape() and IsAssembly() answer, in one scan of the label's attributes.
+  //! @param[in]  theLabel       the label
+  //! @param[out] theReferred    receives the referred label; unchanged when the label is no reference
+  //! @param[out] theIsAssembly  receives IsAssembly()
+  static void ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly);
+
   //! Appends the sub-shape labels of the label, as XCAFDoc_ShapeTool::GetSubShapes() does:
   //! its children that hold a shape of their own and are neither assemblies nor references,
   //! in order, provided the label itself is a shape; a named shape that gives a null shape
