@@ -27,32 +27,8 @@ template <typename Value>
 class BaseXDE_LabelTable
 {
 public:
-  //! An empty table.
-  //! @param[in] theExpected  entries to make room for at once; 0 (default) makes room on first use
-  explicit BaseXDE_LabelTable (std::size_t theExpected = 0)
-  {
-    if (theExpected > 0)
-    {
-      Reserve (theExpected);
-    }
-  }
-
   //! Number of entries.
   std::size_t Size() const { return mySize; }
-
-  //! Makes room for the entries without growing on the way.
-  void Reserve (std::size_t theExpected)
-  {
-    std::size_t aCapacity = 16;
-    while (aCapacity / 2 < theExpected)
-    {
-      aCapacity *= 2;
-    }
-    if (aCapacity > mySlots.size())
-    {
-      Rehash (aCapacity);
-    }
-  }
 
   //! The value of the label; null when the label has no entry.
   Value* Find (const TDF_Label& theLabel)
