@@ -100,9 +100,9 @@ FUZZ_TIME ?= 60
 # restarted after a crash, so that a long run uses the cores; crashes are kept, not fatal.
 FUZZ_JOBS ?= 1
 FUZZ_FORK := $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashes=1,)
-# The extended documents (chains of up to 3,000 levels) can take more than libFuzzer's default
-# 2 GB: the comparison's notes hold each noted element's full path, which grows with the depth.
-FUZZ_RSS := 4096
+# libFuzzer's default limit; the deepest extended documents (chains of 3,000 levels) peak
+# at about 1.3 GB.
+FUZZ_RSS := 2048
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang

@@ -225,17 +225,17 @@ void CheckRoundTrip (const opencascade::handle<TDocStd_Document>& theDoc,
   {
     return;
   }
-  const test::ModelComparison aFirstTrip = test::CompareModels (aFirst, aSecond, theByExport);
-  if (!aFirstTrip.IsEqual())
+  const std::string aFirstTrip = test::FirstDifference (aFirst, aSecond, theByExport);
+  if (!aFirstTrip.empty())
   {
     theFailures.push_back (theWhat + ": the first trip changed more than the export does by design:\n"
-                           + aFirstTrip.myFirstDifference + "\nfirst import:\n" + test::DumpModel (aFirst)
+                           + aFirstTrip + "\nfirst import:\n" + test::DumpModel (aFirst)
                            + "second import:\n" + test::DumpModel (aSecond));
   }
-  const test::ModelComparison aSecondTrip = test::CompareModels (aSecond, aThird);
-  if (!aSecondTrip.IsEqual())
+  const std::string aSecondTrip = test::FirstDifference (aSecond, aThird);
+  if (!aSecondTrip.empty())
   {
-    theFailures.push_back (theWhat + ": the second trip changed the model:\n" + aSecondTrip.myFirstDifference
+    theFailures.push_back (theWhat + ": the second trip changed the model:\n" + aSecondTrip
                            + "\nsecond import:\n" + test::DumpModel (aSecond) + "third import:\n"
                            + test::DumpModel (aThird));
   }

@@ -6,12 +6,20 @@
 #include <ModelXDE_Normalisation.hxx>
 #include <QuorinXDE_Macro.hxx>
 
+#include <Standard_Handle.hxx>
+#include <Standard_Transient.hxx>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace quorin {
 
 class ModelData_Model;
+
+namespace internal {
+struct ModelXDE_ComparisonResults;
+}
 
 //! One way in which two models differ.
 struct ModelXDE_ModelDifference
@@ -64,6 +72,12 @@ struct ModelXDE_NormalisationUse
 //!
 //! Normalisations are applied to model A, the model before a trip, as the trip is expected
 //! to change it; each place where one applied is listed.
+//!
+//! The paths of the differences and notes are kept as the comparison met them, a piece per
+//! level, and spelled out only when asked for: one at a time with Difference() and
+//! NormalisationUse(), which cost the depth of that one place, or all together with
+//! Differences() and Normalised(), whose whole text on a deep chain noted at every level
+//! grows with the square of its depth. A copy shares what the original found.
 class ModelXDE_ModelComparison
 {
 public:
@@ -77,13 +91,30 @@ public:
                                              const ModelXDE_Normalisations& theNormalisations = {});
 
   //! True when no difference was found.
-  bool IsEqual() const { return myDifferences.empty(); }
+  QuorinXDE_EXPORT bool IsEqual() const;
 
-  //! Every difference, depth first.
-  const std::vector<ModelXDE_ModelDifference>& Differences() const { return myDifferences; }
+  //! The number of differences.
+  QuorinXDE_EXPORT size_t NbDifferences() const;
 
-  //! Every place where a normalisation changed model A, in the order of the walk.
-  const std::vector<ModelXDE_NormalisationUse>& Normalised() const { return myNormalised; }
+  //! One difference, spelled out.
+  //! @param[in] theIndex  its index in the order of Differences(), below NbDifferences()
+  //! @throw std::out_of_range for an index past the last
+  QuorinXDE_EXPORT ModelXDE_ModelDifference Difference (size_t theIndex) const;
+
+  //! Every difference, depth first; spelled out at the first call.
+  QuorinXDE_EXPORT const std::vector<ModelXDE_ModelDifference>& Differences() const;
+
+  //! The number of places where a normalisation changed model A.
+  QuorinXDE_EXPORT size_t NbNormalised() const;
+
+  //! One place where a normalisation changed model A, spelled out.
+  //! @param[in] theIndex  its index in the order of Normalised(), below NbNormalised()
+  //! @throw std::out_of_range for an index past the last
+  QuorinXDE_EXPORT ModelXDE_NormalisationUse NormalisationUse (size_t theIndex) const;
+
+  //! Every place where a normalisation changed model A, in the order of the walk; spelled
+  //! out at the first call.
+  QuorinXDE_EXPORT const std::vector<ModelXDE_NormalisationUse>& Normalised() const;
 
   //! A model as text, one line per element use, depth first from the roots, then one line
   //! per layer. Each line starts with the path of the use and gives the kind, the name, the
@@ -102,8 +133,7 @@ public:
                                             std::vector<ModelXDE_NormalisationUse>* theNormalised     = nullptr);
 
 private:
-  std::vector<ModelXDE_ModelDifference>  myDifferences;
-  std::vector<ModelXDE_NormalisationUse> myNormalised;
+  opencascade::handle<internal::ModelXDE_ComparisonResults> myResults;
 };
 
 } // namespace quorin

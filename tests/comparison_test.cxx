@@ -28,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,30 @@ TEST(ModelComparison, GivesBothValuesExactlyAndAbsentForOneSidedThings)
   ASSERT_EQ (aComparison.Differences().size(), 2u);
   EXPECT_EQ (aComparison.Differences()[0].ToString(), "R[0]/first[0]/P: color: A=(1 0 0 1) B=(1 1e-45 0 1)");
   EXPECT_EQ (aComparison.Differences()[1].ToString(), "R[0]/third[2]: structure: A=absent B=instance \"third\"");
+}
+
+// The paths are spelled out when asked for: one at a time they read as in the whole list, a
+// path only model B has included, and a copy reads what the original found.
+TEST(ModelComparison, GivesEachDifferenceAndNoteOneAtATimeAsInTheLists)
+{
+  SmallModel anA, aB;
+  anA.myPart.SetName ("");
+  aB.myPart.SetName ("unnamed");
+  aB.myAssembly.AddInstance (ModelData_Instance (aB.myPart, "third"));
+  const ModelXDE_ModelComparison anOriginal (anA.myModel, aB.myModel, { ModelXDE_Normalisation::EmptyNameUnnamed });
+  const ModelXDE_ModelComparison aComparison = anOriginal;
+  EXPECT_EQ (aComparison.NbDifferences(), 1u);
+  EXPECT_EQ (aComparison.Difference (0).ToString(), "R[0]/third[2]: structure: A=absent B=instance \"third\"");
+  EXPECT_EQ (aComparison.NormalisationUse (0).ToString(), "R[0]/first[0]/unnamed: empty name written as \"unnamed\"");
+  EXPECT_THROW (aComparison.Difference (1), std::out_of_range);
+  EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range);
+  ASSERT_EQ (anOriginal.Differences().size(), aComparison.NbDifferences());
+  EXPECT_EQ (anOriginal.Differences()[0].ToString(), aComparison.Difference (0).ToString());
+  ASSERT_EQ (anOriginal.Normalised().size(), aComparison.NbNormalised());
+  for (size_t anIndex = 0; anIndex < aComparison.NbNormalised(); ++anIndex)
+  {
+    EXPECT_EQ (anOriginal.Normalised()[anIndex].ToString(), aComparison.NormalisationUse (anIndex).ToString());
+  }
 }
 
 //! Model A with hidden, layered and named things that a classic trip through STEP loses, and

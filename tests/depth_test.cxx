@@ -12,6 +12,7 @@
 #include <Base_LargeStack.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
+#include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 
@@ -31,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -155,17 +157,60 @@ ModelData_Model Imported (const opencascade::handle<TDocStd_Document>& theDoc, c
 }
 
 //! The chain made directly in the model, without a document.
-ModelData_Model ModelChain (size_t theDepth)
+//! @param[in] theName          the name of each assembly; "level" by default
+//! @param[in] theInstanceName  the name of each instance; none by default
+ModelData_Model ModelChain (size_t theDepth, const char* theName = "level", const char* theInstanceName = "")
 {
   ModelData_SceneGraphElement aBelow = ModelData_Part (Base_UTF16String ("part"));
   for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
   {
-    ModelData_Assembly anAssembly (Base_UTF16String ("level"));
-    anAssembly.AddInstance (ModelData_Instance (aBelow));
+    ModelData_Assembly anAssembly { Base_UTF16String (theName) };
+    ModelData_Instance anInstance (aBelow);
+    anInstance.SetName (Base_UTF16String (theInstanceName));
+    anAssembly.AddInstance (anInstance);
     aBelow = anAssembly;
   }
   ModelData_Model aModel (Base_UTF16String ("deep"));
   aModel.AddRoot (aBelow);
+  return aModel;
+}
+
+//! A chain whose every level uses the one below twice, over a part.
+//! @param[in] isCopiedAtTheBottom  whether the lowest assembly's second instance refers to a
+//!                                 copy of the part rather than to the part itself
+ModelData_Model SharedChain (size_t theDepth, bool isCopiedAtTheBottom)
+{
+  const ModelData_Part aPart (Base_UTF16String ("part"));
+  ModelData_SceneGraphElement aBelow = aPart;
+  for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
+  {
+    ModelData_Assembly anAssembly { Base_UTF16String ("level") };
+    anAssembly.AddInstance (ModelData_Instance (aBelow));
+    anAssembly.AddInstance (ModelData_Instance (aLevel == 0 && isCopiedAtTheBottom ? ModelData_Part (Base_UTF16String ("part")) : aBelow));
+    aBelow = anAssembly;
+  }
+  ModelData_Model aModel (Base_UTF16String ("shared"));
+  aModel.AddRoot (aBelow);
+  return aModel;
+}
+
+//! The chain of ModelChain() with every assembly on one layer.
+//! @param[in] isDeepestLeftOut  whether the deepest assembly is left off the layer
+ModelData_Model LayeredChain (size_t theDepth, bool isDeepestLeftOut)
+{
+  ModelData_Model aModel = ModelChain (theDepth);
+  ModelData_Layer aLayer (Base_UTF16String ("every level"));
+  ModelData_SceneGraphElement anElement = aModel.Root (0);
+  for (size_t aLevel = 1; aLevel <= theDepth; ++aLevel)
+  {
+    const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (anElement);
+    if (aLevel < theDepth || !isDeepestLeftOut)
+    {
+      aLayer.Add (anAssembly);
+    }
+    anElement = anAssembly.Instance (0).Reference();
+  }
+  aModel.AddLayer (aLayer);
   return aModel;
 }
 
@@ -278,6 +323,30 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const ModelXDE_ModelComparison aComparison (anA, aB);
     ASSERT_EQ (aComparison.Differences().size(), 1u);
     EXPECT_EQ (aComparison.Differences().front().Field, "name"); }},
+  DepthCase{"comparison_noting_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // An empty name at every level: one note per level, each as deep as its level. Held as
+    // whole texts, the notes of 100k levels would take tens of gigabytes.
+    const ModelXDE_ModelComparison aComparison (ModelChain (theDepth, ""), ModelChain (theDepth, "unnamed", "unnamed"),
+                                                {ModelXDE_Normalisation::EmptyNameUnnamed});
+    EXPECT_TRUE (aComparison.IsEqual());
+    ASSERT_GE (aComparison.NbNormalised(), theDepth);
+    EXPECT_EQ (aComparison.NormalisationUse (0).ToString(), "unnamed[0]: empty name written as \"unnamed\"");
+    const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
+    EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1)) << aDeepest.substr (0, 200);
+    EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range); }},
+  DepthCase{"comparison_of_a_chain_shared_at_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // Each level's second use is compared by where the element was first used, as deep as
+    // that level.
+    EXPECT_TRUE (ModelXDE_ModelComparison (SharedChain (theDepth, false), SharedChain (theDepth, false)).IsEqual());
+    const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
+    ASSERT_EQ (aComparison.NbDifferences(), 1u);
+    EXPECT_EQ (aComparison.Difference (0).Field, "sharing"); }},
+  DepthCase{"comparison_of_a_chain_on_one_layer", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    // The layer's dump line would hold every level's whole path.
+    EXPECT_TRUE (ModelXDE_ModelComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, false)).IsEqual());
+    const ModelXDE_ModelComparison aComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, true));
+    ASSERT_EQ (aComparison.NbDifferences(), 1u);
+    EXPECT_EQ (aComparison.Difference (0).Field, "layers"); }},
   DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
   ::testing::Values (size_t (10000), size_t (100000))),
@@ -429,7 +498,7 @@ Counts JsonCounts (const nlohmann::json& theTree)
 struct ToolCase
 {
   const char*                                    myWhat;
-  std::vector<std::string>                       myArgs; //!< the file is appended
+  std::vector<std::string>                       myArgs; //!< "@file" stands for the file; without one it is appended
   std::function<void (const std::string& theOut)> myCheck;
 };
 
@@ -447,7 +516,11 @@ TEST_P (DeepChainTool, PrintsTheWholeChain)
     SaveChain (*aDoc, aFile);
   }
   std::vector<std::string> anArgs = GetParam().myArgs;
-  anArgs.push_back (aFile);
+  if (std::find (anArgs.begin(), anArgs.end(), "@file") == anArgs.end())
+  {
+    anArgs.push_back ("@file");
+  }
+  std::replace (anArgs.begin(), anArgs.end(), std::string ("@file"), aFile);
   const ProcessResult aRun = RunTool (anArgs);
   ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
   GetParam().myCheck (aRun.myOutput);
@@ -468,7 +541,13 @@ INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
     EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
     EXPECT_NE (theOut.find ("named shapes:         100001\n"), std::string::npos) << theOut; }},
   ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
-    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }}
+    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }},
+  ToolCase{"diff", {"diff", "@file", "@file"}, [] (const std::string& theOut) {
+    EXPECT_EQ (theOut, "no differences\n"); }},
+  ToolCase{"diff_json", {"diff", "--json", "@file", "@file"}, [] (const std::string& theOut) {
+    const nlohmann::json aDiff = nlohmann::json::parse (theOut);
+    EXPECT_TRUE (aDiff.at ("equal").get<bool>());
+    EXPECT_TRUE (aDiff.at ("normalised").empty()); }}
 ), [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
 // ---- the tool, through each file format --------------------------------------------------

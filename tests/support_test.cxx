@@ -42,6 +42,15 @@ TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
              "layer[1] \"M\" visible\n");
 }
 
+TEST(ModelDump, WritesALayersMembersInTheirOrder)
+{
+  SmallModel aModel;
+  aModel.myLayer.Add (ModelData_Part ("Q"));
+  aModel.myLayer.Add (aModel.myAssembly.Instance (1));
+  EXPECT_THAT (DumpModel (aModel.myModel),
+               HasSubstr ("layer[0] \"L\" visible {R[0]/first[0]/P} {outside the graph: Q} {R[0]/second[1]}\n"));
+}
+
 TEST(ModelComparison, EqualModelsAgree)
 {
   SmallModel aFirst, aSecond;

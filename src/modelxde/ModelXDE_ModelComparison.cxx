@@ -9,16 +9,74 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <functional>
+#include <unordered_map>
 
 namespace quorin {
 
+namespace internal {
+
+//! What a comparison found, the paths as the outlines' text ids; spelled out when asked.
+struct ModelXDE_ComparisonResults : public Standard_Transient
+{
+  //! A difference whose path is a text of model A's outline, or of model B's.
+  struct Found
+  {
+    ModelXDE_OutlineTexts::Id myPath;
+    bool                      myIsOnB;
+    std::string               myField;
+    std::string               myValueA;
+    std::string               myValueB;
+  };
+
+  ModelXDE_ModelDifference Spelled (const Found& theFound) const
+  {
+    return ModelXDE_ModelDifference { (theFound.myIsOnB ? myTextsB : myTextsA).Text (theFound.myPath),
+                                      theFound.myField, theFound.myValueA, theFound.myValueB };
+  }
+
+  ModelXDE_NormalisationUse Spelled (const ModelXDE_OutlineNote& theNote) const
+  {
+    return ModelXDE_NormalisationUse { theNote.myNormalisation, myTextsA.Text (theNote.myPath), theNote.myChange };
+  }
+
+  ModelXDE_OutlineTexts             myTextsA;
+  ModelXDE_OutlineTexts             myTextsB;
+  std::vector<Found>                myDifferences;
+  std::vector<ModelXDE_OutlineNote> myNotes;
+
+  std::once_flag                         myDifferencesSpelled;
+  std::vector<ModelXDE_ModelDifference>  mySpelledDifferences;
+  std::once_flag                         myNotesSpelled;
+  std::vector<ModelXDE_NormalisationUse> mySpelledNotes;
+};
+
+} // namespace internal
+
 namespace {
 
+using internal::ModelXDE_ComparisonResults;
 using internal::ModelXDE_ModelOutline;
 using internal::ModelXDE_OutlineField;
 using internal::ModelXDE_OutlineNode;
+using internal::ModelXDE_OutlineTexts;
 
 const char THE_ABSENT[] = "absent";
+
+//! A position of model A with one of model B.
+struct PositionPair
+{
+  ModelXDE_OutlineTexts::Id myA;
+  ModelXDE_OutlineTexts::Id myB;
+};
+
+//! The hash of a text id, of this file's own type so that its map stays inside the library.
+struct TextIdHash
+{
+  size_t operator() (ModelXDE_OutlineTexts::Id theId) const noexcept { return std::hash<size_t>() (theId); }
+};
 
 //! Compares two outlines node by node; see ModelXDE_ModelComparison. The pairs of nodes wait
 //! on a list of their own, each pair before those below it, so that the differences come in
@@ -26,9 +84,9 @@ const char THE_ABSENT[] = "absent";
 class OutlineComparer
 {
 public:
-  OutlineComparer (std::vector<ModelXDE_ModelDifference>& theDifferences,
-                   const ModelXDE_ModelOutline&           theA,
-                   const ModelXDE_ModelOutline&           theB)
+  OutlineComparer (std::vector<ModelXDE_ComparisonResults::Found>& theDifferences,
+                   const ModelXDE_ModelOutline&                    theA,
+                   const ModelXDE_ModelOutline&                    theB)
   : myDifferences (theDifferences), myA (theA), myB (theB) {}
 
   //! Compares nodes of one index with each other, and what is below them.
@@ -53,9 +111,11 @@ private:
     const ModelXDE_OutlineNode* myB;
   };
 
-  void Add (const std::string& thePath, const std::string& theField, const std::string& theA, const std::string& theB)
+  //! Keeps a difference at the path of a node of model A, or of model B.
+  void Add (ModelXDE_OutlineTexts::Id thePath, bool theIsOnB, const std::string& theField,
+            const std::string& theA, const std::string& theB)
   {
-    myDifferences.push_back (ModelXDE_ModelDifference { thePath, theField, theA, theB });
+    myDifferences.push_back (ModelXDE_ComparisonResults::Found { thePath, theIsOnB, theField, theA, theB });
   }
 
   //! Appends the pairs of nodes of one index.
@@ -101,21 +161,21 @@ private:
     if (theA == nullptr || theB == nullptr)
     {
       const ModelXDE_OutlineNode& aPresent = theA != nullptr ? *theA : *theB;
-      Add ((theA != nullptr ? myA : myB).Text (aPresent.myPath), MissingField (aPresent),
-           theA != nullptr ? theA->mySummary : THE_ABSENT, theB != nullptr ? theB->mySummary : THE_ABSENT);
+      Add (aPresent.myPath, theA == nullptr, MissingField (aPresent),
+           theA != nullptr ? myA.Summary (*theA) : THE_ABSENT, theB != nullptr ? myB.Summary (*theB) : THE_ABSENT);
       return;
     }
     if (theA->IsLaterUse() || theB->IsLaterUse())
     {
-      if (!theA->IsLaterUse() || !theB->IsLaterUse() || myA.Text (theA->myFirstUse) != myB.Text (theB->myFirstUse))
+      if (!theA->IsLaterUse() || !theB->IsLaterUse() || !IsSamePosition (theA->myFirstUse, theB->myFirstUse))
       {
-        Add (myA.Text (theA->myPath), "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
+        Add (theA->myPath, false, "sharing", Sharing (myA, *theA), Sharing (myB, *theB));
       }
       return;
     }
     if (theA->myKind != theB->myKind)
     {
-      Add (myA.Text (theA->myPath), "structure", theA->mySummary, theB->mySummary);
+      Add (theA->myPath, false, "structure", myA.Summary (*theA), myB.Summary (*theB));
       return;
     }
     for (const ModelXDE_OutlineField& aField : theA->myFields)
@@ -125,7 +185,7 @@ private:
                                            return std::strcmp (theField.myName, aField.myName) == 0; });
       if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue && !aField.myMatchesAny)
       {
-        Add (myA.Text (theA->myPath), aField.myName, Shown (aField), Shown (*anOther));
+        Add (theA->myPath, false, aField.myName, Shown (aField), Shown (*anOther));
       }
     }
     const size_t aFirst = myPending.size();
@@ -140,6 +200,44 @@ private:
     std::reverse (myPending.begin() + static_cast<std::ptrdiff_t> (aFirst), myPending.end());
   }
 
+  //! Whether a position of A reads as one of B, compared piece by piece from the end: each
+  //! piece but a root's starts with "/", so equal texts have equal pieces. Pairs found alike
+  //! are kept, so that the later uses along a chain cost their depth once, not at each use.
+  bool IsSamePosition (ModelXDE_OutlineTexts::Id theA, ModelXDE_OutlineTexts::Id theB)
+  {
+    const ModelXDE_OutlineTexts& aTextsA = myA.myTexts;
+    const ModelXDE_OutlineTexts& aTextsB = myB.myTexts;
+    const size_t aFirst = myWalked.size();
+    ModelXDE_OutlineTexts::Id anA = theA, aB = theB;
+    bool isSame = true;
+    while (anA != ModelXDE_OutlineTexts::THE_EMPTY || aB != ModelXDE_OutlineTexts::THE_EMPTY)
+    {
+      const auto aKnown = myAlike.find (anA);
+      if (aKnown != myAlike.end() && aKnown->second == aB)
+      {
+        break;
+      }
+      if (anA == ModelXDE_OutlineTexts::THE_EMPTY || aB == ModelXDE_OutlineTexts::THE_EMPTY
+       || aTextsA.PieceOf (anA) != aTextsB.PieceOf (aB))
+      {
+        isSame = false;
+        break;
+      }
+      myWalked.push_back (PositionPair { anA, aB });
+      anA = aTextsA.ParentOf (anA);
+      aB  = aTextsB.ParentOf (aB);
+    }
+    if (isSame)
+    {
+      for (size_t anIndex = aFirst; anIndex < myWalked.size(); ++anIndex)
+      {
+        myAlike.emplace (myWalked[anIndex].myA, myWalked[anIndex].myB);
+      }
+    }
+    myWalked.resize (aFirst);
+    return isSame;
+  }
+
   static std::string Sharing (const ModelXDE_ModelOutline& theOutline, const ModelXDE_OutlineNode& theNode)
   {
     return theNode.IsLaterUse() ? std::string ("the element at ").append (theOutline.Text (theNode.myFirstUsePath))
@@ -152,11 +250,31 @@ private:
   }
 
 private:
-  std::vector<ModelXDE_ModelDifference>& myDifferences;
+  std::vector<ModelXDE_ComparisonResults::Found>& myDifferences;
   const ModelXDE_ModelOutline&           myA;
   const ModelXDE_ModelOutline&           myB;
   std::vector<NodePair>                  myPending;
+  //! Positions of A found to read as those of B.
+  std::unordered_map<ModelXDE_OutlineTexts::Id, ModelXDE_OutlineTexts::Id, TextIdHash> myAlike;
+  std::vector<PositionPair>                                                            myWalked;
 };
+
+//! The whole list spelled out, made at the first call from any thread.
+template <typename Kept, typename Spelled>
+const std::vector<Spelled>& SpelledOnce (const ModelXDE_ComparisonResults& theResults,
+                                         const std::vector<Kept>&          theKept,
+                                         std::once_flag&                   theFlag,
+                                         std::vector<Spelled>&             theSpelled)
+{
+  std::call_once (theFlag, [&] {
+    theSpelled.reserve (theKept.size());
+    for (const Kept& anItem : theKept)
+    {
+      theSpelled.push_back (theResults.Spelled (anItem));
+    }
+  });
+  return theSpelled;
+}
 
 } // namespace
 
@@ -173,6 +291,7 @@ std::string ModelXDE_NormalisationUse::ToString() const
 ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&         theA,
                                                     const ModelData_Model&         theB,
                                                     const ModelXDE_Normalisations& theNormalisations)
+: myResults (new ModelXDE_ComparisonResults())
 {
   internal::ModelXDE_ModelOutline anA (theA, theNormalisations);
   // Rounding that cannot be replayed on A is a precision of the comparison: B gets it too.
@@ -181,11 +300,52 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
   {
     aForB.insert (ModelXDE_Normalisation::StepPlacementsRounded);
   }
-  const internal::ModelXDE_ModelOutline aB (theB, aForB);
-  OutlineComparer aComparer (myDifferences, anA, aB);
+  internal::ModelXDE_ModelOutline aB (theB, aForB);
+  OutlineComparer aComparer (myResults->myDifferences, anA, aB);
   aComparer.ByIndex (anA.myRoots, aB.myRoots);
   aComparer.ByIndex (anA.myLayers, aB.myLayers);
-  myNormalised = std::move (anA.myNormalised);
+  myResults->myNotes = std::move (anA.myNormalised);
+  // The texts are kept only for what was found: an equal pair keeps none.
+  if (!myResults->myDifferences.empty() || !myResults->myNotes.empty())
+  {
+    myResults->myTextsA = std::move (anA.myTexts);
+    myResults->myTextsB = std::move (aB.myTexts);
+  }
+}
+
+bool ModelXDE_ModelComparison::IsEqual() const
+{
+  return myResults->myDifferences.empty();
+}
+
+size_t ModelXDE_ModelComparison::NbDifferences() const
+{
+  return myResults->myDifferences.size();
+}
+
+ModelXDE_ModelDifference ModelXDE_ModelComparison::Difference (size_t theIndex) const
+{
+  return myResults->Spelled (myResults->myDifferences.at (theIndex));
+}
+
+const std::vector<ModelXDE_ModelDifference>& ModelXDE_ModelComparison::Differences() const
+{
+  return SpelledOnce (*myResults, myResults->myDifferences, myResults->myDifferencesSpelled, myResults->mySpelledDifferences);
+}
+
+size_t ModelXDE_ModelComparison::NbNormalised() const
+{
+  return myResults->myNotes.size();
+}
+
+ModelXDE_NormalisationUse ModelXDE_ModelComparison::NormalisationUse (size_t theIndex) const
+{
+  return myResults->Spelled (myResults->myNotes.at (theIndex));
+}
+
+const std::vector<ModelXDE_NormalisationUse>& ModelXDE_ModelComparison::Normalised() const
+{
+  return SpelledOnce (*myResults, myResults->myNotes, myResults->myNotesSpelled, myResults->mySpelledNotes);
 }
 
 std::string ModelXDE_ModelComparison::Dump (const ModelData_Model&                  theModel,
@@ -195,7 +355,10 @@ std::string ModelXDE_ModelComparison::Dump (const ModelData_Model&              
   internal::ModelXDE_ModelOutline anOutline (theModel, theNormalisations);
   if (theNormalised != nullptr)
   {
-    theNormalised->insert (theNormalised->end(), anOutline.myNormalised.begin(), anOutline.myNormalised.end());
+    for (const internal::ModelXDE_OutlineNote& aNote : anOutline.myNormalised)
+    {
+      theNormalised->push_back (anOutline.Spelled (aNote));
+    }
   }
   return anOutline.Dump();
 }

@@ -163,14 +163,17 @@ private:
     return myNormalisations.count (theNormalisation) != 0;
   }
 
-  void Note (N theNormalisation, const std::string& thePath, const std::string& theChange)
+  //! Notes a change at a node's path, which is kept as the node's text id: a chain of notes
+  //! costs its depth, not the square of it.
+  void Note (N theNormalisation, TextId thePath, std::string theChange)
   {
-    myOutline.myNormalised.push_back (ModelXDE_NormalisationUse { theNormalisation, thePath, theChange });
+    myOutline.myNormalised.push_back (ModelXDE_OutlineNote { theNormalisation, thePath, std::move (theChange) });
   }
 
-  void Note (N theNormalisation, TextId thePath, const std::string& theChange)
+  //! Notes a change at a place that is no node: a root left out or a layer.
+  void Note (N theNormalisation, std::string thePath, std::string theChange)
   {
-    Note (theNormalisation, myOutline.Text (thePath), theChange);
+    Note (theNormalisation, Append (ModelXDE_OutlineTexts::THE_EMPTY, std::move (thePath)), std::move (theChange));
   }
 
   TextId Append (TextId theParent, std::string thePiece) { return myOutline.myTexts.Append (theParent, std::move (thePiece)); }
@@ -432,7 +435,6 @@ private:
     {
       const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
       aNode.myKind         = aFirst.myKind;
-      aNode.mySummary      = std::string ("the element at ").append (myOutline.Text (aFirst.myPath));
       aNode.myLine         = std::string ("-> #") + Number (aKnown->second);
       aNode.myIsLaterUse   = true;
       aNode.myFirstUse     = aFirst.myPosition;
@@ -605,7 +607,7 @@ private:
     if ((theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference()))
      && Applies (N::InstanceOfNothingDropped))
     {
-      Note (N::InstanceOfNothingDropped, myOutline.Text (theNode.myPath).append ("/").append (Segment (theChild, anIndex)),
+      Note (N::InstanceOfNothingDropped, Append (theNode.myPath, std::string ("/").append (Segment (theChild, anIndex))),
             "instance of nothing dropped");
       myDropped.emplace (theChild.BaseHandle(), N::InstanceOfNothingDropped);
       if (!theChild.Reference().IsNull())
@@ -887,7 +889,7 @@ private:
         const auto aFirst = myFirstUses.find (aMember.BaseHandle());
         if (aFirst != myFirstUses.end())
         {
-          aNode.myLine.append (" {").append (myOutline.Text (aFirst->second.myPath)).append ("}");
+          aNode.myLinePaths.emplace_back (aNode.myLine.size(), aFirst->second.myPath);
           continue;
         }
         if (Applies (N::LayerMembersOutsideGraphDropped))
@@ -942,7 +944,16 @@ void DumpNodes (const ModelXDE_ModelOutline& theOutline, const std::vector<Model
   {
     const ModelXDE_OutlineNode& aNode = *aPending.back();
     aPending.pop_back();
-    theOut << theOutline.Text (aNode.myPath) << ' ' << aNode.myLine << '\n';
+    theOut << theOutline.Text (aNode.myPath) << ' ';
+    size_t aWritten = 0;
+    for (const auto& aPath : aNode.myLinePaths)
+    {
+      theOut.write (aNode.myLine.data() + aWritten, static_cast<std::streamsize> (aPath.first - aWritten));
+      theOut << " {" << theOutline.Text (aPath.second) << '}';
+      aWritten = aPath.first;
+    }
+    theOut.write (aNode.myLine.data() + aWritten, static_cast<std::streamsize> (aNode.myLine.size() - aWritten));
+    theOut << '\n';
     for (auto aChild = aNode.myChildren.rbegin(); aChild != aNode.myChildren.rend(); ++aChild)
     {
       aPending.push_back (&*aChild);

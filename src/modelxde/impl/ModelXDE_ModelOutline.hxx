@@ -43,6 +43,12 @@ public:
     return myPieces.size() - 1;
   }
 
+  //! The text that a text adds to its parent's.
+  const std::string& PieceOf (Id theId) const { return myPieces[theId].myText; }
+
+  //! The text that a text extends; THE_EMPTY for one that starts from nothing.
+  Id ParentOf (Id theId) const { return myPieces[theId].myParent; }
+
   //! The whole text.
   std::string Text (Id theId) const
   {
@@ -78,8 +84,12 @@ struct ModelXDE_OutlineNode
   using TextId = ModelXDE_OutlineTexts::Id;
 
   TextId                             myPath = ModelXDE_OutlineTexts::THE_EMPTY;
-  std::string                        myLine;      //!< the dump line after the path
-  std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here
+  std::string                        myLine;      //!< the dump line after the path, but for myLinePaths
+  //! Paths that the dump line holds as " {PATH}", each with the offset in myLine where it
+  //! goes, in order: a layer's members, spelled out only when the dump is written.
+  std::vector<std::pair<size_t, ModelXDE_OutlineTexts::Id>> myLinePaths;
+  std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here;
+                                                  //!< empty on a later use (see ModelXDE_ModelOutline::Summary())
   std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape" or "layer"
   std::pair<int, int>                mySubshapeKey; //!< a sub-shape's type and index
   TextId                             myPosition = ModelXDE_OutlineTexts::THE_EMPTY; //!< indices from the root: what matches it with the other side
@@ -90,6 +100,14 @@ struct ModelXDE_OutlineNode
   std::vector<ModelXDE_OutlineNode>  myChildren;  //!< sub-shapes of a part are sorted by mySubshapeKey
 
   bool IsLaterUse() const { return myIsLaterUse; }
+};
+
+//! One place where a normalisation applied, its path kept as an outline text.
+struct ModelXDE_OutlineNote
+{
+  ModelXDE_Normalisation    myNormalisation;
+  ModelXDE_OutlineTexts::Id myPath;
+  std::string               myChange;
 };
 
 //! A model as a tree of element uses with their compared properties, then its layers, with
@@ -112,10 +130,24 @@ struct ModelXDE_ModelOutline
   //! The whole text of a node's path or position.
   std::string Text (ModelXDE_OutlineTexts::Id theId) const { return myTexts.Text (theId); }
 
-  ModelXDE_OutlineTexts                  myTexts;
-  std::vector<ModelXDE_OutlineNode>      myRoots;
-  std::vector<ModelXDE_OutlineNode>      myLayers;
-  std::vector<ModelXDE_NormalisationUse> myNormalised;
+  //! What is shown of a node when the other side has nothing there or something else: its
+  //! kind and name, or for a later use where the element was first used, spelled out only
+  //! here so that a later use at every level of a chain costs its depth.
+  std::string Summary (const ModelXDE_OutlineNode& theNode) const
+  {
+    return theNode.IsLaterUse() ? std::string ("the element at ").append (Text (theNode.myFirstUsePath)) : theNode.mySummary;
+  }
+
+  //! A note with its path spelled out.
+  ModelXDE_NormalisationUse Spelled (const ModelXDE_OutlineNote& theNote) const
+  {
+    return ModelXDE_NormalisationUse { theNote.myNormalisation, Text (theNote.myPath), theNote.myChange };
+  }
+
+  ModelXDE_OutlineTexts             myTexts;
+  std::vector<ModelXDE_OutlineNode> myRoots;
+  std::vector<ModelXDE_OutlineNode> myLayers;
+  std::vector<ModelXDE_OutlineNote> myNormalised; //!< in the order of the walk
 };
 
 } // namespace internal
