@@ -322,8 +322,29 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     aBelow.SetName (Base_UTF16String ("renamed"));
     const ModelXDE_ModelComparison aComparison (anA, aB);
     ASSERT_EQ (aComparison.Differences().size(), 1u);
-    EXPECT_EQ (aComparison.Differences().front().Field, "name"); }},
-  DepthCase{"comparison_noting_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+    EXPECT_EQ (aComparison.Differences().front().Field, "name"); }}),
+  ::testing::Values (size_t (10000), size_t (100000))),
+  [] (const ::testing::TestParamInfo<std::tuple<DepthCase, size_t>>& theInfo) {
+    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
+
+//! One entry point of the model, run on a chain made in the model alone.
+struct ModelDepthCase
+{
+  const char*                         myWhat;
+  std::function<void (size_t theDepth)> myCheck;
+};
+
+class DeepModelChain : public ::testing::TestWithParam<std::tuple<ModelDepthCase, size_t>>
+{
+};
+
+TEST_P (DeepModelChain, GivesTheWholeChain)
+{
+  std::get<0> (GetParam()).myCheck (std::get<1> (GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P (Depths, DeepModelChain, ::testing::Combine (::testing::Values (
+  ModelDepthCase{"comparison_noting_every_level", [] (size_t theDepth) {
     // An empty name at every level: one note per level, each as deep as its level. Held as
     // whole texts, the notes of 100k levels would take tens of gigabytes.
     const ModelXDE_ModelComparison aComparison (ModelChain (theDepth, ""), ModelChain (theDepth, "unnamed", "unnamed"),
@@ -334,23 +355,23 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
     EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1)) << aDeepest.substr (0, 200);
     EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range); }},
-  DepthCase{"comparison_of_a_chain_shared_at_every_level", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+  ModelDepthCase{"comparison_of_a_chain_shared_at_every_level", [] (size_t theDepth) {
     // Each level's second use is compared by where the element was first used, as deep as
     // that level.
     EXPECT_TRUE (ModelXDE_ModelComparison (SharedChain (theDepth, false), SharedChain (theDepth, false)).IsEqual());
     const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
     ASSERT_EQ (aComparison.NbDifferences(), 1u);
     EXPECT_EQ (aComparison.Difference (0).Field, "sharing"); }},
-  DepthCase{"comparison_of_a_chain_on_one_layer", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+  ModelDepthCase{"comparison_of_a_chain_on_one_layer", [] (size_t theDepth) {
     // The layer's dump line would hold every level's whole path.
     EXPECT_TRUE (ModelXDE_ModelComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, false)).IsEqual());
     const ModelXDE_ModelComparison aComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, true));
     ASSERT_EQ (aComparison.NbDifferences(), 1u);
     EXPECT_EQ (aComparison.Difference (0).Field, "layers"); }},
-  DepthCase{"model_walk_and_destruction", [] (DocumentBuilder&, const TDF_Label&, size_t theDepth) {
+  ModelDepthCase{"model_walk_and_destruction", [] (size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
   ::testing::Values (size_t (10000), size_t (100000))),
-  [] (const ::testing::TestParamInfo<std::tuple<DepthCase, size_t>>& theInfo) {
+  [] (const ::testing::TestParamInfo<std::tuple<ModelDepthCase, size_t>>& theInfo) {
     return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
 
 //! Runs the call on a large stack: a located shape's placements are a chain of one link per
