@@ -152,7 +152,10 @@ private:
 
   //! Names, colours and, as the parameters ask, hides and layers the sub-shapes of the part's
   //! label on its representation.
-  void ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep);
+  void ConvertSubshapes (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, ModelData_BRepRepresentation& theRep);
+
+  //! Names, colours, hides and layers one sub-shape as its label's attributes say.
+  void ConvertSubshape (const ModelData_Shape& theSubshape, const BaseXDE_LabelAttributes& theAttributes, ModelData_BRepRepresentation& theRep);
 
   //! The repository's appearance of the label's colour, generic before surface before curve;
   //! null when it has none. Each colour label's colour is converted once per import.

@@ -4,6 +4,7 @@
 #define ModelXDE_DocumentVisitorWithConverter_HeaderFile
 
 #include <BaseXDE_DocumentVisitorApplier.hxx>
+#include <BaseXDE_LabelTable.hxx>
 #include <ModelXDE_DocumentConverter.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
@@ -66,8 +67,8 @@ private:
   bool Enter (const TDF_Label& theLabel);
 
 private:
-  ModelXDE_LabelMap<opencascade::handle<ModelData_ElementTarget>> myTargets;
-  ModelXDE_DocumentConverter&                                     myConverter;
+  BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>> myTargets;
+  ModelXDE_DocumentConverter&                                      myConverter;
 };
 
 } // namespace internal

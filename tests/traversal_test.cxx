@@ -2,11 +2,13 @@
 
 #include <BaseXDE_DocumentVisitorApplier.hxx>
 #include <BaseXDE_HShape.hxx>
+#include <BaseXDE_LabelTable.hxx>
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Document.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 
+#include <TDF_Data.hxx>
 #include <TDF_TagSource.hxx>
 
 #include <gmock/gmock.h>
@@ -117,6 +119,84 @@ TEST(DocumentVisitorApplier, WalksTheSharedPartExampleInDepthFirstOrder)
   SharedPartDocument aDoc;
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAreArray (THE_EXPECTED));
 }
+
+//! Root assembly R with components A1 and A3 referring to assembly S and A2 referring to
+//! assembly T; S has components S1 and S2, T has T1, all referring to part P. S is listed
+//! while R is open and walked again after T was listed.
+TEST(DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponents)
+{
+  DocumentBuilder aDoc;
+  const TDF_Label aP = aDoc.Box ("P");
+  const TDF_Label aS = aDoc.Assembly ("S");
+  aDoc.Component (aS, aP, TopLoc_Location(), "S1");
+  aDoc.Component (aS, aP, Translation (1, 0, 0), "S2");
+  const TDF_Label aT = aDoc.Assembly ("T");
+  aDoc.Component (aT, aP, TopLoc_Location(), "T1");
+  const TDF_Label aR = aDoc.Assembly ("R");
+  aDoc.Component (aR, aS, TopLoc_Location(), "A1");
+  aDoc.Component (aR, aT, Translation (0, 5, 0), "A2");
+  aDoc.Component (aR, aS, Translation (0, 9, 0), "A3");
+  aDoc.Update();
+  std::vector<std::string> anExpected = {"EnterAssembly R"};
+  const auto aUse = [&anExpected] (const std::string& theComponent, const std::string& theAssembly,
+                                   const std::vector<std::string>& theParts) {
+    for (const char* anOperation : {"EnterComponent ", "EnterInstance "})
+    {
+      anExpected.push_back (anOperation + theComponent);
+    }
+    anExpected.push_back ("EnterAssembly " + theAssembly);
+    for (const std::string& aPart : theParts)
+    {
+      anExpected.insert (anExpected.end(), {"EnterComponent " + aPart, "EnterInstance " + aPart, "Part P",
+                                            "LeaveInstance " + aPart, "LeaveComponent " + aPart});
+    }
+    anExpected.insert (anExpected.end(), {"LeaveAssembly " + theAssembly, "LeaveInstance " + theComponent,
+                                          "LeaveComponent " + theComponent});
+  };
+  aUse ("A1", "S", {"S1", "S2"});
+  aUse ("A2", "T", {"T1"});
+  aUse ("A3", "S", {"S1", "S2"});
+  anExpected.push_back ("LeaveAssembly R");
+  EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAreArray (anExpected));
+}
+
+//! Labels to fill the table with before it is asked: a few, one past the first growth, and
+//! many, which take several growths.
+class LabelTableFill : public ::testing::TestWithParam<int> {};
+
+TEST_P(LabelTableFill, KeepsEveryEntryAcrossGrowthAndFindsNoOther)
+{
+  const opencascade::handle<TDF_Data> aData = new TDF_Data();
+  std::vector<TDF_Label>              aLabels;
+  for (int anIndex = 0; anIndex < GetParam() + 10; ++anIndex)
+  {
+    aLabels.push_back (aData->Root().NewChild());
+  }
+  BaseXDE_LabelTable<int> aTable;
+  for (int anIndex = 0; anIndex < GetParam(); ++anIndex)
+  {
+    const std::pair<int*, bool> aSlot = aTable.TryEmplace (aLabels[anIndex]);
+    ASSERT_TRUE (aSlot.second);
+    ASSERT_EQ (*aSlot.first, 0);
+    *aSlot.first = anIndex + 1;
+  }
+  EXPECT_EQ (aTable.Size(), static_cast<size_t> (GetParam()));
+  for (int anIndex = 0; anIndex < GetParam(); ++anIndex)
+  {
+    const std::pair<int*, bool> aSlot = aTable.TryEmplace (aLabels[anIndex]);
+    EXPECT_FALSE (aSlot.second);
+    EXPECT_EQ (*aSlot.first, anIndex + 1);
+    ASSERT_NE (aTable.Find (aLabels[anIndex]), nullptr);
+    EXPECT_EQ (*aTable.Find (aLabels[anIndex]), anIndex + 1);
+  }
+  for (size_t anIndex = static_cast<size_t> (GetParam()); anIndex < aLabels.size(); ++anIndex)
+  {
+    EXPECT_EQ (aTable.Find (aLabels[anIndex]), nullptr);
+  }
+  EXPECT_EQ (aTable.Size(), static_cast<size_t> (GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BaseXDE, LabelTableFill, ::testing::Values (0, 1, 9, 5000));
 
 struct RefusalCase
 {

@@ -4,13 +4,13 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
-#include <BaseXDE_LabelHash.hxx>
+#include <BaseXDE_LabelTable.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
-#include <unordered_map>
-#include <unordered_set>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -21,7 +21,7 @@ namespace {
 using ShapeVisitor = BaseXDE_DocumentVisitorApplier::ShapeVisitor;
 
 //! One depth-first walk, with a stack of its own rather than the call stack, so that the
-//! depth of an assembly costs memory, not stack. It remembers the instance and assembly labels
+//! depth of an assembly costs memory, not stack. It marks the instance and assembly labels
 //! that are open above the current one, so that a reference cycle is entered and left once
 //! more but never walked into.
 class BaseXDE_GraphWalk
@@ -31,8 +31,7 @@ public:
 
   void Walk (const TDF_Label& theLabel)
   {
-    const LabelKind aKind = Classify (theLabel);
-    Start (theLabel, aKind);
+    Start (theLabel, KindOf (theLabel));
     while (!myFrames.empty())
     {
       Step();
@@ -41,107 +40,95 @@ public:
 
 private:
   //! What a label is to the walk: a reference (with the label it refers to), an assembly or
-  //! a part.
+  //! a part. There is one per label met, kept in place for the whole walk.
   struct LabelKind
   {
-    TDF_Label myReferred; //!< null unless the label is a reference
-    bool      myIsAssembly = false;
-    //! The kind of the referred label once the walk has gone there; kinds are kept in place
-    //! for the whole walk, so a component met again finds it without a lookup.
-    mutable const LabelKind* myReferredKind = nullptr;
+    TDF_Label  myReferred;                //!< null unless the label is a reference
+    LabelKind* myReferredKind  = nullptr; //!< the referred label's, once the walk has gone there
+    size_t     myFirstComponent = 0;      //!< of an assembly's components in the component list
+    size_t     myNbComponents   = 0;
+    bool       myIsAssembly     = false;
+    bool       myIsListed       = false;  //!< the assembly's components are in the component list
+    bool       myIsOpen         = false;  //!< on the current path
   };
 
-  static LabelKind Classify (const TDF_Label& theLabel)
+  //! The kind of the label, classified on its first meeting from one scan of its attributes.
+  LabelKind& KindOf (const TDF_Label& theLabel)
   {
-    LabelKind aKind;
-    if (!BaseXDE_LabelQuery::GetReferredShape (theLabel, aKind.myReferred))
+    const std::pair<LabelKind**, bool> aSlot = myKinds.TryEmplace (theLabel);
+    if (aSlot.second)
     {
-      aKind.myReferred.Nullify();
-      // GetComponents() answers true exactly for assemblies; asking it only once the
-      // visitor wants the components keeps a shared assembly met again as cheap as one test.
-      aKind.myIsAssembly = BaseXDE_LabelQuery::IsAssembly (theLabel);
+      myKindStore.emplace_back();
+      LabelKind& aKind = myKindStore.back();
+      BaseXDE_LabelQuery::ReadShapeKind (theLabel, aKind.myReferred, aKind.myIsAssembly);
+      *aSlot.first = &aKind;
     }
-    return aKind;
-  }
-
-  //! The kind of a label that components refer to. Parts and sub-assemblies are referred to
-  //! from many components, so each is classified once per walk.
-  const LabelKind& ReferredKind (const TDF_Label& theLabel)
-  {
-    const auto aKnown = myKinds.find (theLabel);
-    if (aKnown != myKinds.end())
-    {
-      return aKnown->second;
-    }
-    return myKinds.emplace (theLabel, Classify (theLabel)).first->second;
+    return **aSlot.first;
   }
 
   //! A component of an assembly, with its kind.
   struct Component
   {
-    TDF_Label myLabel;
-    LabelKind myKind;
+    TDF_Label  myLabel;
+    LabelKind* myKind;
   };
 
-  //! The components of an assembly, classified. A shared assembly is met at every occurrence
-  //! of the components that refer to it, so its components are listed once per walk.
-  const std::vector<Component>& ComponentsOf (const TDF_Label& theAssembly)
+  //! Lists the components of an assembly once per walk: a shared assembly is met at every
+  //! occurrence of the components that refer to it. They are the children that are
+  //! references, in order, as XCAFDoc_ShapeTool::GetComponents() lists them.
+  void ListComponents (LabelKind& theAssembly, const TDF_Label& theLabel)
   {
-    const auto aKnown = myComponents.find (theAssembly);
-    if (aKnown != myComponents.end())
+    if (theAssembly.myIsListed)
     {
-      return aKnown->second;
+      return;
     }
-    // XCAFDoc_ShapeTool::GetComponents() lists the children of an assembly that are
-    // references, in order; finding each one's referred label on the way reads its
-    // attributes once, where listing and classifying read them three times.
-    std::vector<Component> aComponents;
-    if (BaseXDE_LabelQuery::IsAssembly (theAssembly))
+    const size_t aFirst = myComponents.size();
+    for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
     {
-      for (TDF_ChildIterator aChild (theAssembly); aChild.More(); aChild.Next())
+      const TDF_Label aLabel = aChild.Value();
+      LabelKind&      aKind  = KindOf (aLabel);
+      if (!aKind.myReferred.IsNull())
       {
-        Component aComponent{aChild.Value(), LabelKind()};
-        if (BaseXDE_LabelQuery::GetReferredShape (aComponent.myLabel, aComponent.myKind.myReferred))
-        {
-          aComponents.push_back (aComponent);
-        }
+        myComponents.push_back (Component{aLabel, &aKind});
       }
     }
-    return myComponents.emplace (theAssembly, std::move (aComponents)).first->second;
+    theAssembly.myFirstComponent = aFirst;
+    theAssembly.myNbComponents   = myComponents.size() - aFirst;
+    theAssembly.myIsListed       = true;
   }
 
   //! An instance or an assembly whose enter call was made and whose leave call is due.
   struct Frame
   {
-    TDF_Label                     myLabel;
-    const LabelKind*              myKind       = nullptr; //!< of an instance; null for an assembly
-    const std::vector<Component>* myComponents = nullptr; //!< of an assembly
-    size_t                        myNext       = 0;       //!< components started; 1 once an instance's referred label was
-    bool                          myIsOpen     = false;   //!< on the path: its contents are walked
-    bool                          myInComponent = false;  //!< a component's leave call is due
+    TDF_Label  myLabel;
+    LabelKind* myKind        = nullptr;
+    size_t     myNext        = 0;     //!< components started; 1 once an instance's referred label was
+    bool       myIsInstance  = false;
+    bool       myIsOpen      = false; //!< on the path: its contents are walked
+    bool       myInComponent = false; //!< a component's leave call is due
   };
 
   //! Makes the enter call of the label and, unless that is all there is, opens its frame.
-  //! The kind must stay in place until the frame closes.
-  void Start (const TDF_Label& theLabel, const LabelKind& theKind)
+  void Start (const TDF_Label& theLabel, LabelKind& theKind)
   {
     if (!theKind.myReferred.IsNull())
     {
       Frame aFrame;
-      aFrame.myLabel  = theLabel;
-      aFrame.myKind   = &theKind;
-      aFrame.myIsOpen = myVisitor.VisitEnterInstance (theLabel) && Open (theLabel);
+      aFrame.myLabel      = theLabel;
+      aFrame.myKind       = &theKind;
+      aFrame.myIsInstance = true;
+      aFrame.myIsOpen     = myVisitor.VisitEnterInstance (theLabel) && Open (theKind);
       myFrames.push_back (aFrame);
     }
     else if (theKind.myIsAssembly)
     {
       Frame aFrame;
       aFrame.myLabel = theLabel;
+      aFrame.myKind  = &theKind;
       if (myVisitor.VisitEnterAssembly (theLabel))
       {
-        // The cache keeps its entries in place as it grows, so the list stays valid.
-        aFrame.myComponents = &ComponentsOf (theLabel);
-        aFrame.myIsOpen     = !aFrame.myComponents->empty() && Open (theLabel);
+        ListComponents (theKind, theLabel);
+        aFrame.myIsOpen = theKind.myNbComponents != 0 && Open (theKind);
       }
       myFrames.push_back (aFrame);
     }
@@ -155,15 +142,15 @@ private:
   void Step()
   {
     Frame& aFrame = myFrames.back();
-    if (aFrame.myKind != nullptr)
+    LabelKind& aKind = *aFrame.myKind;
+    if (aFrame.myIsInstance)
     {
       if (aFrame.myIsOpen && aFrame.myNext == 0)
       {
         aFrame.myNext = 1;
-        const LabelKind& aKind = *aFrame.myKind;
         if (aKind.myReferredKind == nullptr)
         {
-          aKind.myReferredKind = &ReferredKind (aKind.myReferred);
+          aKind.myReferredKind = &KindOf (aKind.myReferred);
         }
         Start (aKind.myReferred, *aKind.myReferredKind);
         return;
@@ -175,16 +162,17 @@ private:
     if (aFrame.myInComponent)
     {
       aFrame.myInComponent = false;
-      myVisitor.VisitLeaveComponent ((*aFrame.myComponents)[aFrame.myNext - 1].myLabel);
+      myVisitor.VisitLeaveComponent (myComponents[aKind.myFirstComponent + aFrame.myNext - 1].myLabel);
       return;
     }
-    if (aFrame.myIsOpen && aFrame.myNext < aFrame.myComponents->size())
+    if (aFrame.myIsOpen && aFrame.myNext < aKind.myNbComponents)
     {
-      const Component& aComponent = (*aFrame.myComponents)[aFrame.myNext++];
+      // A copy: starting the component may list more components and move the list.
+      const Component aComponent = myComponents[aKind.myFirstComponent + aFrame.myNext++];
       aFrame.myInComponent = true;
       if (myVisitor.VisitEnterComponent (aComponent.myLabel))
       {
-        Start (aComponent.myLabel, aComponent.myKind);
+        Start (aComponent.myLabel, *aComponent.myKind);
       }
       return;
     }
@@ -199,20 +187,28 @@ private:
     myFrames.pop_back();
     if (aFrame.myIsOpen)
     {
-      myOpen.erase (aFrame.myLabel);
+      aFrame.myKind->myIsOpen = false;
     }
     return aFrame.myLabel;
   }
 
   //! Puts the label on the current path; false when it is already there.
-  bool Open (const TDF_Label& theLabel) { return myOpen.insert (theLabel).second; }
+  static bool Open (LabelKind& theKind)
+  {
+    if (theKind.myIsOpen)
+    {
+      return false;
+    }
+    theKind.myIsOpen = true;
+    return true;
+  }
 
 private:
-  ShapeVisitor&      myVisitor;
-  std::vector<Frame> myFrames;
-  std::unordered_set<TDF_Label, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myOpen; //!< labels of the open frames that are on the path
-  std::unordered_map<TDF_Label, LabelKind, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myKinds;
-  std::unordered_map<TDF_Label, std::vector<Component>, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myComponents;
+  ShapeVisitor&                  myVisitor;
+  std::vector<Frame>             myFrames;
+  std::deque<LabelKind>          myKindStore; //!< keeps each kind in place as more are added
+  BaseXDE_LabelTable<LabelKind*> myKinds;
+  std::vector<Component>         myComponents; //!< each listed assembly's components, one run each
 };
 
 } // namespace

@@ -176,15 +176,21 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
   {
     const TDF_Attribute*                    anAttribute = anIter.PtrValue();
     const opencascade::handle<Standard_Type>& aType      = anAttribute->DynamicType();
-    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    const Standard_GUID&                      anID       = anAttribute->ID();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape) && anID == TNaming_NamedShape::GetID())
     {
+      theAttributes.myNamedShape = static_cast<const TNaming_NamedShape*> (anAttribute);
       continue;
     }
-    const Standard_GUID& anID = anAttribute->ID();
     if (aType == STANDARD_TYPE (TDataStd_TreeNode))
     {
-      const int aKind = ColorKind (anID);
       const TDataStd_TreeNode* aNode = static_cast<const TDataStd_TreeNode*> (anAttribute);
+      if (anID == XCAFDoc::ShapeRefGUID())
+      {
+        theAttributes.myIsReference = aNode->HasFather();
+        continue;
+      }
+      const int aKind = ColorKind (anID);
       if (aKind >= 0 && aNode->HasFather())
       {
         theAttributes.myColorLabels[aKind] = aNode->Father()->Label();
@@ -206,6 +212,23 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
     else if (anID == XCAFDoc::InvisibleGUID())
     {
       theAttributes.myIsVisible = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) == nullptr;
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      theAttributes.myIsAssembly = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) != nullptr;
+    }
+    else if (anID == XCAFDoc::ExternRefGUID())
+    {
+      theAttributes.myIsExternRef = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) != nullptr;
+    }
+    else if (anID == TNaming_NamedShape::GetID())
+    {
+      theAttributes.myNamedShape = AttributeAs<TNaming_NamedShape> (anAttribute, aType);
+    }
+    else if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const TDataStd_TreeNode* aNode = AttributeAs<TDataStd_TreeNode> (anAttribute, aType);
+      theAttributes.myIsReference    = aNode != nullptr && aNode->HasFather();
     }
     else
     {
@@ -243,6 +266,35 @@ bool BaseXDE_LabelQuery::GetReferredShape (const TDF_Label& theLabel, TDF_Label&
   }
   theReferred = aNode->Father()->Label();
   return true;
+}
+
+void BaseXDE_LabelQuery::ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly)
+{
+  // A label holds at most one attribute per identifier, so the one found is the one that the
+  // typed TDF_Label::FindAttribute() of each query would find.
+  theIsAssembly = false;
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
+  {
+    const TDF_Attribute*                      anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType       = anAttribute->DynamicType();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    {
+      continue;
+    }
+    const Standard_GUID& anID = anAttribute->ID();
+    if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const TDataStd_TreeNode* aNode = AttributeAs<TDataStd_TreeNode> (anAttribute, aType);
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theReferred = aNode->Father()->Label();
+      }
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      theIsAssembly = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) != nullptr;
+    }
+  }
 }
 
 namespace {
@@ -356,23 +408,58 @@ ShapeMarks ReadShapeMarks (const TDF_Label& theLabel)
   return aMarks;
 }
 
+//! The marks that ReadAttributes() read.
+ShapeMarks MarksOf (const BaseXDE_LabelAttributes& theAttributes)
+{
+  ShapeMarks aMarks;
+  aMarks.myNamedShape  = theAttributes.myNamedShape;
+  aMarks.myIsAssembly  = theAttributes.myIsAssembly;
+  aMarks.myIsReference = theAttributes.myIsReference;
+  aMarks.myIsExternRef = theAttributes.myIsExternRef;
+  return aMarks;
+}
+
+//! GetShape() of the label with the marks read.
+bool ShapeOf (const TDF_Label& theLabel, const ShapeMarks& theMarks, TopoDS_Shape& theShape);
+
 } // namespace
 
 bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
 {
+  return ShapeOf (theLabel, ReadShapeMarks (theLabel), theShape);
+}
+
+bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape)
+{
+  return ShapeOf (theLabel, MarksOf (theAttributes), theShape);
+}
+
+bool BaseXDE_LabelQuery::IsSimpleShape (const BaseXDE_LabelAttributes& theAttributes)
+{
+  return MarksOf (theAttributes).IsSimpleShape();
+}
+
+bool BaseXDE_LabelQuery::IsShape (const BaseXDE_LabelAttributes& theAttributes)
+{
+  return MarksOf (theAttributes).IsShape();
+}
+
+namespace {
+
+bool ShapeOf (const TDF_Label& theLabel, const ShapeMarks& theMarks, TopoDS_Shape& theShape)
+{
   // References and external references are left to Open CASCADE; any other label answers
   // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
   // A null shape, which Open CASCADE gives for a named shape without contents, is no shape.
-  const ShapeMarks aMarks = ReadShapeMarks (theLabel);
-  if (aMarks.myIsReference || aMarks.myIsExternRef)
+  if (theMarks.myIsReference || theMarks.myIsExternRef)
   {
     return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape) && !theShape.IsNull();
   }
-  if (aMarks.myNamedShape == nullptr)
+  if (theMarks.myNamedShape == nullptr)
   {
     return false;
   }
-  const TopoDS_Shape aShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (aMarks.myNamedShape));
+  const TopoDS_Shape aShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (theMarks.myNamedShape));
   if (aShape.IsNull())
   {
     return false;
@@ -380,6 +467,8 @@ bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
   theShape = aShape;
   return true;
 }
+
+} // namespace
 
 bool BaseXDE_LabelQuery::GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels)
 {

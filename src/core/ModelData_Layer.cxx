@@ -49,7 +49,7 @@ bool ModelData_Layer::IsVisible() const
 bool ModelData_Layer::Add (const ModelData_SceneGraphElement& theElement)
 {
   ModelData_LayerImpl* anImpl = ImplOf<ModelData_LayerImpl> (myImpl);
-  if (anImpl == nullptr || theElement.IsNull() || !anImpl->myElementSet.insert (theElement.BaseHandle()).second)
+  if (anImpl == nullptr || theElement.IsNull() || !anImpl->myElementSet.Insert (theElement.BaseHandle().get()))
   {
     return false;
   }
@@ -71,7 +71,7 @@ ModelData_SceneGraphElement ModelData_Layer::Element (size_t theIndex) const
 bool ModelData_Layer::Contains (const ModelData_SceneGraphElement& theElement) const
 {
   const ModelData_LayerImpl* anImpl = ImplOf<ModelData_LayerImpl> (myImpl);
-  return anImpl != nullptr && !theElement.IsNull() && anImpl->myElementSet.count (theElement.BaseHandle()) != 0;
+  return anImpl != nullptr && !theElement.IsNull() && anImpl->myElementSet.Contains (theElement.BaseHandle().get());
 }
 
 ModelData_Layer::ElementIterator::ElementIterator (const ModelData_Layer& theLayer)

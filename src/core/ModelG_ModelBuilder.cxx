@@ -2,6 +2,8 @@
 
 #include <ModelG_ModelBuilder.hxx>
 
+#include <Base_Arena.hxx>
+
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_ModelImpl.hxx>
@@ -10,21 +12,6 @@
 
 namespace quorin {
 namespace internal {
-
-namespace {
-
-opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement,
-                                                       const TCollection_ExtendedString& theName)
-{
-  if (theName.Length() > 0)
-  {
-    // Moved in: SetName() would copy the converted name once more.
-    ImplOf<ModelData_BaseObjectImpl> (theElement)->myName = Base_UTF16String (theName);
-  }
-  return new ModelData_ElementTarget (theElement);
-}
-
-} // namespace
 
 ModelG_ModelBuilder::ModelG_ModelBuilder (const ModelData_Model& theModel)
 : ModelG_BaseBuilder (theModel)
@@ -51,6 +38,21 @@ opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewPartTarget 
 ModelData_BRepRepresentation ModelG_ModelBuilder::NewBRepRepresentation()
 {
   return NewObjectIn<ModelData_BRepRepresentation, ModelData_BRepRepresentationImpl> (ElementArena());
+}
+
+opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewTarget (const ModelData_SceneGraphElement& theElement,
+                                                                            const TCollection_ExtendedString&  theName)
+{
+  if (theName.Length() > 0)
+  {
+    // Moved in: SetName() would copy the converted name once more.
+    ImplOf<ModelData_BaseObjectImpl> (theElement)->myName = Base_UTF16String (theName);
+  }
+  if (myTargetArena.IsNull())
+  {
+    myTargetArena.reset (new Base_Arena());
+  }
+  return new (*static_cast<Base_Arena*> (myTargetArena.get())) ModelData_ElementTarget (theElement);
 }
 
 Base_Arena& ModelG_ModelBuilder::ElementArena()

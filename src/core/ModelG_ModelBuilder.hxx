@@ -4,6 +4,7 @@
 #define ModelG_ModelBuilder_HeaderFile
 
 #include <ModelData_BRepRepresentation.hxx>
+#include <Base_Handle.hxx>
 #include <ModelG_BaseBuilder.hxx>
 
 #include <TCollection_ExtendedString.hxx>
@@ -41,8 +42,15 @@ private:
   //! The model's arena, where the elements made here go so that they are freed with it.
   Base_Arena& ElementArena();
 
+  //! A new target carrying the element, named.
+  opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement,
+                                                         const TCollection_ExtendedString&  theName);
+
 private:
   Base_Arena* myArena = nullptr;
+  //! Where the targets go: the builder's own, since targets are dropped with the reader's map
+  //! long before the model. It goes with the builder and the last target made in it.
+  Base_Handle myTargetArena;
 };
 
 } // namespace internal

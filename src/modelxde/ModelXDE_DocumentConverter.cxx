@@ -20,6 +20,7 @@
 #include <Quantity_Color.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_Color.hxx>
@@ -179,42 +180,60 @@ void ModelXDE_DocumentConverter::ConvertVisibility (const BaseXDE_LabelAttribute
   }
 }
 
-void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label& theLabel, ModelData_BRepRepresentation& theRep)
+void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label&               theLabel,
+                                                   const BaseXDE_LabelAttributes& theAttributes,
+                                                   ModelData_BRepRepresentation&  theRep)
 {
-  NCollection_Sequence<TDF_Label> aSubshapes (NCollection_BaseAllocator::CommonBaseAllocator());
-  if (!BaseXDE_LabelQuery::GetSubShapes (theLabel, aSubshapes))
+  // The sub-shape labels as BaseXDE_LabelQuery::GetSubShapes() finds them, each child's
+  // attributes read once for the test and the conversion both.
+  int aFatherIsShape = -1;
+  for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
   {
-    return;
-  }
-  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aSubshapes); anIter.More(); anIter.Next())
-  {
-    const TDF_Label&      aSubLabel = anIter.Value();
-    const ModelData_Shape aSubshape (BaseXDE_LabelQuery::Shape (aSubLabel));
-    if (aSubshape.IsNull())
+    const TDF_Label         aSubLabel = aChild.Value();
+    BaseXDE_LabelAttributes anAttributes;
+    BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
+    if (!BaseXDE_LabelQuery::IsSimpleShape (anAttributes))
     {
       continue;
     }
-    BaseXDE_LabelAttributes anAttributes;
-    BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
-    const TCollection_ExtendedString& aName = LabelName (anAttributes.myName);
-    if (aName.Length() > 0)
+    if (aFatherIsShape < 0)
     {
-      theRep.SetName (aSubshape, Base_UTF16String (aName));
+      aFatherIsShape = BaseXDE_LabelQuery::IsShape (theAttributes) ? 1 : 0;
     }
-    if (const ModelData_Appearance* anAppearance = LabelAppearance (anAttributes))
+    if (aFatherIsShape == 0)
     {
-      theRep.SetAppearance (aSubshape, *anAppearance);
+      break;
     }
-    if (myParameters.TransferVisibility && !anAttributes.myIsVisible)
+    TopoDS_Shape aShape;
+    if (!BaseXDE_LabelQuery::GetShape (aSubLabel, anAttributes, aShape))
     {
-      theRep.SetVisible (aSubshape, false);
+      continue;
     }
-    if (myParameters.TransferSubshapeLayers)
-    {
-      ForEachLayer (anAttributes, [&theRep, &aSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (aSubshape, theLayer); });
-    }
+    ConvertSubshape (ModelData_Shape (aShape), anAttributes, theRep);
   }
-  aSubshapes.Clear();
+}
+
+void ModelXDE_DocumentConverter::ConvertSubshape (const ModelData_Shape&         theSubshape,
+                                                  const BaseXDE_LabelAttributes& theAttributes,
+                                                  ModelData_BRepRepresentation&  theRep)
+{
+  const TCollection_ExtendedString& aName = LabelName (theAttributes.myName);
+  if (aName.Length() > 0)
+  {
+    theRep.SetName (theSubshape, Base_UTF16String (aName));
+  }
+  if (const ModelData_Appearance* anAppearance = LabelAppearance (theAttributes))
+  {
+    theRep.SetAppearance (theSubshape, *anAppearance);
+  }
+  if (myParameters.TransferVisibility && !theAttributes.myIsVisible)
+  {
+    theRep.SetVisible (theSubshape, false);
+  }
+  if (myParameters.TransferSubshapeLayers)
+  {
+    ForEachLayer (theAttributes, [&theRep, &theSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (theSubshape, theLayer); });
+  }
 }
 
 void ModelXDE_DocumentConverter::ConvertColor (const TDF_Label&                                    theLabel,
@@ -320,13 +339,13 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   ConvertVisibility (anAttributes, aTarget);
   ModelData_BRepRepresentation aRep = myBuilder.NewBRepRepresentation();
   TopoDS_Shape                 aShape;
-  if (BaseXDE_LabelQuery::GetShape (aLabel, aShape))
+  if (BaseXDE_LabelQuery::GetShape (aLabel, anAttributes, aShape))
   {
     aRep.Add (aShape);
     ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());
     aPart.AddRepresentation (aRep);
   }
-  ConvertSubshapes (aLabel, aRep);
+  ConvertSubshapes (aLabel, anAttributes, aRep);
   return aTarget;
 }
 

@@ -6,8 +6,7 @@ namespace quorin {
 namespace internal {
 
 ModelXDE_DocumentVisitorWithConverter::ModelXDE_DocumentVisitorWithConverter (ModelXDE_DocumentConverter& theConverter)
-: myTargets (ModelXDE_LabelMapFactory::New<opencascade::handle<ModelData_ElementTarget>>()),
-  myConverter (theConverter)
+: myConverter (theConverter)
 {
 }
 
@@ -16,13 +15,14 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConvert
                                                                                             bool&         theIsNew)
 {
   // One lookup per meeting: the slot of a label met for the first time is filled in place.
-  const auto aSlot = myTargets.try_emplace (theRecord.myLabel);
+  // Mapping does not add to the table, so the slot stays where it is.
+  const auto aSlot = myTargets.TryEmplace (theRecord.myLabel);
   theIsNew         = aSlot.second;
   if (theIsNew)
   {
-    aSlot.first->second = myConverter.Map (theRecord);
+    *aSlot.first = myConverter.Map (theRecord);
   }
-  return aSlot.first->second;
+  return *aSlot.first;
 }
 
 template <typename Record>

@@ -230,6 +230,37 @@ TEST(ModelG_ModelBuilder, ElementsReleasedOnOtherThreadsFreeTheArenaOnce)
   }
 }
 
+TEST(ModelG_ModelBuilder, TargetsOutliveTheirBuilderAndKeepTheirElements)
+{
+  ModelData_Model                              aModel;
+  opencascade::handle<ModelData_ElementTarget> aFirst, aSecond;
+  {
+    ModelG_ModelBuilder aBuilder (aModel);
+    aFirst  = aBuilder.NewPartTarget ("Bolt");
+    aSecond = aBuilder.NewInstanceTarget ("bolt-1");
+    // Targets dropped while the builder lives are no loss to the others.
+    for (int anIndex = 0; anIndex < 1000; ++anIndex)
+    {
+      aBuilder.NewAssemblyTarget ("dropped");
+    }
+  }
+  aModel = ModelData_Model();
+  ASSERT_FALSE (aFirst->Element().IsNull());
+  EXPECT_EQ (aFirst->Element().ElementType(), ModelData_ET_Part);
+  EXPECT_EQ (aFirst->Element().Name(), Base_UTF16String ("Bolt"));
+  aFirst.Nullify();
+  EXPECT_EQ (aSecond->Element().ElementType(), ModelData_ET_Instance);
+  EXPECT_EQ (aSecond->Element().Name(), Base_UTF16String ("bolt-1"));
+}
+
+TEST(ModelG_ModelBuilder, TargetsMadeOutsideABuilderAreOnTheHeap)
+{
+  const opencascade::handle<ModelData_ElementTarget> aTarget = new ModelData_ElementTarget (ModelData_Part (ModelData_BaseObject::initialized));
+  EXPECT_EQ (aTarget->Element().ElementType(), ModelData_ET_Part);
+  const opencascade::handle<ModelData_ElementTarget> aNull = new ModelData_ElementTarget (ModelData_SceneGraphElement());
+  EXPECT_TRUE (aNull->Element().IsNull());
+}
+
 //! Depths of a chain of assemblies, each holding one instance of the next.
 class ArenaChain : public ::testing::TestWithParam<size_t> {};
 

@@ -54,6 +54,25 @@ TEST(ModelData_Layer, ElementsOnceInOrderAndWritableVisibility)
   EXPECT_THAT (aSeen, ElementsAre (anAssembly, aPart));
 }
 
+TEST(ModelData_Layer, ManyElementsEachOnceAcrossGrowth)
+{
+  ModelData_Layer             aLayer ("Many");
+  std::vector<ModelData_Part> aParts;
+  for (int anIndex = 0; anIndex < 3000; ++anIndex)
+  {
+    aParts.emplace_back (ModelData_BaseObject::initialized);
+    ASSERT_TRUE (aLayer.Add (aParts.back()));
+  }
+  for (const ModelData_Part& aPart : aParts)
+  {
+    EXPECT_FALSE (aLayer.Add (aPart));
+    EXPECT_TRUE (aLayer.Contains (aPart));
+  }
+  EXPECT_FALSE (aLayer.Contains (ModelData_Part (ModelData_BaseObject::initialized)));
+  ASSERT_EQ (aLayer.NumberOfElements(), aParts.size());
+  EXPECT_EQ (aLayer.Element (2999), aParts.back());
+}
+
 TEST(ModelData_Layer, NullLayerFlagBelongsToEachObject)
 {
   ModelData_Layer aNull;

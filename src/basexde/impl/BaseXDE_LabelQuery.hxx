@@ -14,6 +14,7 @@
 class Quantity_Color;
 class Quantity_ColorRGBA;
 class TDataStd_Name;
+class TNaming_NamedShape;
 class XCAFDoc_GraphNode;
 class XCAFDoc_Location;
 class TopLoc_Location;
@@ -41,15 +42,30 @@ struct BaseXDE_LabelAttributes
   TDF_Label                myColorLabels[3];      //!< per XCAFDoc_ColorType, the colour a reference of that kind leads to
   const XCAFDoc_GraphNode* myLayers   = nullptr;  //!< the layer reference node, whose fathers are the layers
   const XCAFDoc_Location*  myLocation = nullptr;
-  bool                     myIsVisible = true;    //!< false with the colour tool's invisibility mark
+  const TNaming_NamedShape* myNamedShape = nullptr;
+  bool                     myIsVisible   = true;  //!< false with the colour tool's invisibility mark
+  bool                     myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
+  bool                     myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
+  bool                     myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
 };
 
 class BaseXDE_LabelQuery
 {
 public:
-  //! Reads the label's name, colour references, layer references, location and visibility
-  //! mark in one pass over its attributes.
+  //! Reads the label's name, colour references, layer references, location, visibility
+  //! mark, named shape and shape marks in one pass over its attributes.
   static void ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes);
+
+  //! GetShape() of the label whose attributes ReadAttributes() read.
+  static bool GetShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape);
+
+  //! XCAFDoc_ShapeTool::IsSimpleShape() of the label whose attributes ReadAttributes() read,
+  //! with a named shape that gives a null shape counted as none, as GetSubShapes() counts it.
+  static bool IsSimpleShape (const BaseXDE_LabelAttributes& theAttributes);
+
+  //! XCAFDoc_ShapeTool::IsShape() of the label whose attributes ReadAttributes() read, with
+  //! IsSimpleShape() above.
+  static bool IsShape (const BaseXDE_LabelAttributes& theAttributes);
 
   //! The colours that the references read by ReadAttributes() lead to, as GetColors() gives
   //! them.
@@ -86,6 +102,12 @@ public:
   //! @param[out] theReferred  receives the referred label; unchanged when there is none
   //! @return true when the label is a reference
   static bool GetReferredShape (const TDF_Label& theLabel, TDF_Label& theReferred);
+
+  //! What GetReferredShape() and IsAssembly() answer, in one scan of the label's attributes.
+  //! @param[in]  theLabel       the label
+  //! @param[out] theReferred    receives the referred label; unchanged when the label is no reference
+  //! @param[out] theIsAssembly  receives IsAssembly()
+  static void ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly);
 
   //! Appends the sub-shape labels of the label, as XCAFDoc_ShapeTool::GetSubShapes() does:
   //! its children that hold a shape of their own and are neither assemblies nor references,

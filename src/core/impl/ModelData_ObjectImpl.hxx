@@ -8,6 +8,7 @@
 #include <Base_Arena.hxx>
 #include <Base_SharedObject.hxx>
 #include <Base_UTF16String.hxx>
+#include <impl/Base_PointerSet.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Color.hxx>
@@ -23,7 +24,6 @@
 
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,7 +138,7 @@ struct ModelData_LayerImpl : public ModelData_BaseObjectImpl
   ~ModelData_LayerImpl() override { *mySelf = nullptr; }
 
   std::vector<ModelData_SceneGraphElement>         myElements;
-  std::unordered_set<Base_Handle, Base_HandleHash> myElementSet;
+  Base_PointerSet                                  myElementSet; //!< of myElements, which keeps them alive
   bool                                             myIsVisible = true;
   //! What sub-shapes on the layer link to; cleared when the layer goes.
   std::shared_ptr<ModelData_LayerImpl*>            mySelf;
