@@ -4,7 +4,7 @@
 
 #include <BaseXDE_LabelHash.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
-#include <impl/BaseXDE_Parallel.hxx>
+#include <Base_Parallel.hxx>
 
 #include <NCollection_DefaultHasher.hxx>
 #include <NCollection_IndexedMap.hxx>
@@ -477,7 +477,7 @@ public:
     // the maps in the order of the walk, which gives the maps of a walk in one piece.
     const std::vector<WalkPart> aParts = Split (aRoot, theLocation);
     std::vector<ListSink> aLists (aParts.size());
-    BaseXDE_Parallel::ForEachIndex (aParts.size(), [&aParts, &aLists] (size_t theIndex, size_t) {
+    Base_Parallel::ForEachIndex (aParts.size(), [&aParts, &aLists] (size_t theIndex, size_t) {
       const WalkPart& aPart = aParts[theIndex];
       if (aPart.myIsOwn)
       {
@@ -490,7 +490,7 @@ public:
     });
     // The two maps are written at the same time, and the names still while the styles are
     // used.
-    BaseXDE_Parallel::Both (
+    Base_Parallel::Both (
       [&aLists, &aMaps] {
         for (ListSink& aList : aLists)
         {

@@ -2,7 +2,7 @@
 
 #include <impl/BaseXDE_ColorWalk.hxx>
 
-#include <impl/BaseXDE_Parallel.hxx>
+#include <Base_Parallel.hxx>
 
 #include <Quantity_Color.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -467,7 +467,7 @@ bool IsAskedTwice (std::vector<WalkPart>& theParts)
 {
   std::vector<ShapeHash> aHashes;
   std::vector<std::vector<ShapeHash>> aVisits (theParts.size());
-  BaseXDE_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
+  Base_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
     aVisits[theIndex] = theParts[theIndex].myColors.TakeVisits();
   });
   size_t aTotal = 0;
@@ -481,7 +481,7 @@ bool IsAskedTwice (std::vector<WalkPart>& theParts)
     aHashes.insert (aHashes.end(), aPart.begin(), aPart.end());
     std::vector<ShapeHash>().swap (aPart);
   }
-  BaseXDE_Parallel::Sort (aHashes);
+  Base_Parallel::Sort (aHashes);
   return std::adjacent_find (aHashes.begin(), aHashes.end()) != aHashes.end();
 }
 
@@ -494,13 +494,13 @@ bool PropagateInParts (const TopoDS_Shape&    theRoot,
                        TopAbs_ShapeEnum       theCurveType,
                        TopAbs_ShapeEnum       theLimitType)
 {
-  std::vector<StyledBelow> aStyledBelow (BaseXDE_Parallel::Slots());
+  std::vector<StyledBelow> aStyledBelow (Base_Parallel::Slots());
   std::vector<WalkPart> aParts = Split (theRoot, theStyles, aStyledBelow.front(), theColors, theSurfaceType, theCurveType, theLimitType);
   if (aParts.size() < 2)
   {
     return false;
   }
-  BaseXDE_Parallel::ForEachIndex (aParts.size(), [&] (size_t theIndex, size_t theSlot) {
+  Base_Parallel::ForEachIndex (aParts.size(), [&] (size_t theIndex, size_t theSlot) {
     WalkPart& aPart = aParts[theIndex];
     if (!aPart.myIsVisitOnly)
     {
@@ -527,7 +527,7 @@ bool PropagateInParts (const TopoDS_Shape&    theRoot,
   }
   // What the parts hold is let go on the cores too: each holds a reference of its own to
   // every shape it recorded.
-  BaseXDE_Parallel::ForEachIndex (aParts.size(), [&aParts] (size_t theIndex, size_t) {
+  Base_Parallel::ForEachIndex (aParts.size(), [&aParts] (size_t theIndex, size_t) {
     std::vector<TopoDS_Shape>().swap (aParts[theIndex].myShapes);
     aParts[theIndex].myColors.Release();
   });

@@ -2,6 +2,7 @@
 
 #include <ModelAlgo_BRepMesher.hxx>
 
+#include <Base_Parallel.hxx>
 #include <ModelData_Assembly.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Instance.hxx>
@@ -22,56 +23,15 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace quorin {
 
 namespace {
-
-#if defined(__SANITIZE_THREAD__)
-  #define QUORIN_MESHER_THREADS_VISIBLE 1
-#elif defined(__has_feature)
-  #if __has_feature(thread_sanitizer)
-    #define QUORIN_MESHER_THREADS_VISIBLE 1
-  #endif
-#endif
-
-//! Runs theBody once for every index below theCount, on the cores. oneTBB is not instrumented
-//! for ThreadSanitizer, which then sees neither its hand-offs nor its own template code's, so a
-//! ThreadSanitizer build runs the same loop on threads of its own: the sanitizer still checks
-//! what the tasks share.
-template <typename Body>
-void ForEachIndex (size_t theCount, const Body& theBody)
-{
-#if defined(QUORIN_MESHER_THREADS_VISIBLE)
-  std::atomic<size_t> aNext (0);
-  const size_t        aThreads = std::max<size_t> (1, std::min<size_t> (std::thread::hardware_concurrency(), theCount));
-  std::vector<std::thread> aPool;
-  for (size_t aThread = 0; aThread < aThreads; ++aThread)
-  {
-    aPool.emplace_back ([&] {
-      for (size_t anIndex = aNext.fetch_add (1); anIndex < theCount; anIndex = aNext.fetch_add (1))
-      {
-        theBody (anIndex);
-      }
-    });
-  }
-  for (std::thread& aThread : aPool)
-  {
-    aThread.join();
-  }
-#else
-  tbb::parallel_for (size_t (0), theCount, theBody);
-#endif
-}
 
 //! A distinct representation: its bodies in one compound, and the part it was found by.
 struct Representation
@@ -305,7 +265,7 @@ ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&
   }
 
   std::vector<Outcome> anOutcomes (aReps.size(), Outcome_Cancelled);
-  ForEachIndex (aGroups.size(), [&] (size_t theGroup) {
+  internal::Base_Parallel::ForEachIndex (aGroups.size(), [&] (size_t theGroup, size_t) {
     MeshGroup (myParameters, aReps, aGroups[theGroup], aRanges[theGroup], anOutcomes);
   });
 

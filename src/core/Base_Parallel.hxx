@@ -1,9 +1,9 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef BaseXDE_Parallel_HeaderFile
-#define BaseXDE_Parallel_HeaderFile
+#ifndef Base_Parallel_HeaderFile
+#define Base_Parallel_HeaderFile
 
-// Private to the library.
+// Private to the libraries: header-only, nothing of it is exported.
 
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_invoke.h>
@@ -17,10 +17,10 @@
 #include <vector>
 
 #if defined(__SANITIZE_THREAD__)
-  #define QUORIN_BASEXDE_THREADS_VISIBLE 1
+  #define QUORIN_THREADS_VISIBLE 1
 #elif defined(__has_feature)
   #if __has_feature(thread_sanitizer)
-    #define QUORIN_BASEXDE_THREADS_VISIBLE 1
+    #define QUORIN_THREADS_VISIBLE 1
   #endif
 #endif
 
@@ -28,14 +28,14 @@ namespace quorin {
 namespace internal {
 
 //! Runs independent tasks on the cores.
-class BaseXDE_Parallel
+class Base_Parallel
 {
 public:
   //! How many threads ForEachIndex() may run its tasks on: each task is given the number of
   //! its thread's slot, below this, and no two tasks run on one slot at a time.
   static size_t Slots()
   {
-#if defined(QUORIN_BASEXDE_THREADS_VISIBLE)
+#if defined(QUORIN_THREADS_VISIBLE)
     return std::max<size_t> (1, std::thread::hardware_concurrency());
 #else
     return static_cast<size_t> (std::max (1, tbb::this_task_arena::max_concurrency()));
@@ -49,7 +49,7 @@ public:
   template <typename Body>
   static void ForEachIndex (size_t theCount, const Body& theBody)
   {
-#if defined(QUORIN_BASEXDE_THREADS_VISIBLE)
+#if defined(QUORIN_THREADS_VISIBLE)
     std::atomic<size_t> aNext (0);
     const size_t aThreads = std::max<size_t> (1, std::min<size_t> (Slots(), theCount));
     std::vector<std::thread> aPool;
@@ -79,7 +79,7 @@ public:
   template <typename First, typename Second>
   static void Both (const First& theFirst, const Second& theSecond)
   {
-#if defined(QUORIN_BASEXDE_THREADS_VISIBLE)
+#if defined(QUORIN_THREADS_VISIBLE)
     std::thread aFirst (theFirst);
     theSecond();
     aFirst.join();
@@ -92,14 +92,14 @@ public:
   template <typename T>
   static void Sort (std::vector<T>& theValues)
   {
-#if defined(QUORIN_BASEXDE_THREADS_VISIBLE)
+#if defined(QUORIN_THREADS_VISIBLE)
     std::sort (theValues.begin(), theValues.end());
 #else
     tbb::parallel_sort (theValues.begin(), theValues.end());
 #endif
   }
 
-  BaseXDE_Parallel() = delete;
+  Base_Parallel() = delete;
 };
 
 } // namespace internal
