@@ -4,11 +4,11 @@
 #define BaseXDE_LabelTable_HeaderFile
 
 #include <BaseXDE_LabelHash.hxx>
+#include <Base_AddressProbe.hxx>
 
 #include <TDF_Label.hxx>
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -38,7 +38,7 @@ public:
       return nullptr;
     }
     const void* aKey = KeyOf (theLabel);
-    for (std::size_t anIndex = IndexOf (aKey);; anIndex = (anIndex + 1) & myMask)
+    for (std::size_t anIndex = myProbe.First (aKey);; anIndex = myProbe.Next (anIndex))
     {
       Slot& aSlot = mySlots[anIndex];
       if (aSlot.myKey == aKey)
@@ -56,12 +56,12 @@ public:
   //! @return the value and true when it was added now
   std::pair<Value*, bool> TryEmplace (const TDF_Label& theLabel)
   {
-    if ((mySize + 1) * 2 > mySlots.size())
+    if (const std::size_t aCapacity = Base_AddressProbe::Growth (mySize, mySlots.size()))
     {
-      Rehash (mySlots.empty() ? 16 : mySlots.size() * 2);
+      Rehash (aCapacity);
     }
     const void* aKey = KeyOf (theLabel);
-    for (std::size_t anIndex = IndexOf (aKey);; anIndex = (anIndex + 1) & myMask)
+    for (std::size_t anIndex = myProbe.First (aKey);; anIndex = myProbe.Next (anIndex))
     {
       Slot& aSlot = mySlots[anIndex];
       if (aSlot.myKey == aKey)
@@ -91,35 +91,22 @@ private:
     return aNode;
   }
 
-  //! The slot to start from: the address's bits mixed by a multiplication, so that nodes
-  //! allocated at a fixed stride do not fall into a few runs of slots.
-  std::size_t IndexOf (const void* theKey) const
-  {
-    const std::uint64_t aBits = static_cast<std::uint64_t> (reinterpret_cast<std::uintptr_t> (theKey));
-    return static_cast<std::size_t> ((aBits * 0x9E3779B97F4A7C15ULL) >> myShift) & myMask;
-  }
-
   void Rehash (std::size_t theCapacity)
   {
     std::vector<Slot> anOld;
     anOld.swap (mySlots);
     mySlots.resize (theCapacity);
-    myMask  = theCapacity - 1;
-    myShift = 64;
-    for (std::size_t aCapacity = theCapacity; aCapacity > 1; aCapacity /= 2)
-    {
-      --myShift;
-    }
+    myProbe.SetCapacity (theCapacity);
     for (Slot& anEntry : anOld)
     {
       if (anEntry.myKey == nullptr)
       {
         continue;
       }
-      std::size_t anIndex = IndexOf (anEntry.myKey);
+      std::size_t anIndex = myProbe.First (anEntry.myKey);
       while (mySlots[anIndex].myKey != nullptr)
       {
-        anIndex = (anIndex + 1) & myMask;
+        anIndex = myProbe.Next (anIndex);
       }
       mySlots[anIndex].myKey   = anEntry.myKey;
       mySlots[anIndex].myValue = std::move (anEntry.myValue);
@@ -128,9 +115,8 @@ private:
 
 private:
   std::vector<Slot> mySlots;
-  std::size_t       mySize  = 0;
-  std::size_t       myMask  = 0;
-  unsigned          myShift = 64;
+  std::size_t       mySize = 0;
+  Base_AddressProbe myProbe;
 };
 
 } // namespace internal

@@ -5,8 +5,9 @@
 
 // Private to the library's sources.
 
+#include <Base_AddressProbe.hxx>
+
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 namespace quorin {
@@ -25,12 +26,12 @@ public:
   //! @param[in] theObject  the address; never null
   bool Insert (const void* theObject)
   {
-    if ((mySize + 1) * 2 > mySlots.size())
+    if (const std::size_t aCapacity = Base_AddressProbe::Growth (mySize, mySlots.size()))
     {
-      Rehash (mySlots.empty() ? 16 : mySlots.size() * 2);
+      Rehash (aCapacity);
     }
-    std::size_t anIndex = IndexOf (theObject);
-    for (; mySlots[anIndex] != nullptr; anIndex = (anIndex + 1) & myMask)
+    std::size_t anIndex = myProbe.First (theObject);
+    for (; mySlots[anIndex] != nullptr; anIndex = myProbe.Next (anIndex))
     {
       if (mySlots[anIndex] == theObject)
       {
@@ -49,7 +50,7 @@ public:
     {
       return false;
     }
-    for (std::size_t anIndex = IndexOf (theObject); mySlots[anIndex] != nullptr; anIndex = (anIndex + 1) & myMask)
+    for (std::size_t anIndex = myProbe.First (theObject); mySlots[anIndex] != nullptr; anIndex = myProbe.Next (anIndex))
     {
       if (mySlots[anIndex] == theObject)
       {
@@ -60,34 +61,21 @@ public:
   }
 
 private:
-  //! The slot to start from: the address's bits mixed by a multiplication, so that objects
-  //! allocated at a fixed stride do not fall into a few runs of slots.
-  std::size_t IndexOf (const void* theObject) const
-  {
-    const std::uint64_t aBits = static_cast<std::uint64_t> (reinterpret_cast<std::uintptr_t> (theObject));
-    return static_cast<std::size_t> ((aBits * 0x9E3779B97F4A7C15ULL) >> myShift) & myMask;
-  }
-
   void Rehash (std::size_t theCapacity)
   {
     std::vector<const void*> anOld (theCapacity, nullptr);
     anOld.swap (mySlots);
-    myMask  = theCapacity - 1;
-    myShift = 64;
-    for (std::size_t aCapacity = theCapacity; aCapacity > 1; aCapacity /= 2)
-    {
-      --myShift;
-    }
+    myProbe.SetCapacity (theCapacity);
     for (const void* anObject : anOld)
     {
       if (anObject == nullptr)
       {
         continue;
       }
-      std::size_t anIndex = IndexOf (anObject);
+      std::size_t anIndex = myProbe.First (anObject);
       while (mySlots[anIndex] != nullptr)
       {
-        anIndex = (anIndex + 1) & myMask;
+        anIndex = myProbe.Next (anIndex);
       }
       mySlots[anIndex] = anObject;
     }
@@ -95,9 +83,8 @@ private:
 
 private:
   std::vector<const void*> mySlots;
-  std::size_t              mySize  = 0;
-  std::size_t              myMask  = 0;
-  unsigned                 myShift = 64;
+  std::size_t              mySize = 0;
+  Base_AddressProbe        myProbe;
 };
 
 } // namespace internal
