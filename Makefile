@@ -12,8 +12,14 @@ PACKAGES := cmake make g++ binutils \
             libocct-ocaf-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev \
             libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libcli11-dev occt-misc parallel \
-            chromium chromium-driver python3-selenium python3-pil
+            chromium chromium-driver python3-selenium python3-pil \
+            dpkg-dev rapidjson-dev libfreetype-dev libfontconfig-dev libx11-dev
 CLANG_PACKAGES := clang
+# Static archives of Open CASCADE's toolkits that the program quorinxde-run is linked with,
+# built once per version from Debian's source package (deps/static-occt.sh): the program
+# then starts without binding Open CASCADE's symbols, about 100 ms sooner. Empty to link the
+# program with the installed shared toolkits and build nothing.
+STATIC_OCCT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/quorinxde/occt-static
 # Node.js may come from elsewhere than Debian (it brings its own npm then), so it is looked
 # for by command, not by package.
 NODE_PACKAGES := nodejs npm
@@ -32,6 +38,7 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 	@$(MAKE) --no-print-directory deps-web
+	@$(if $(STATIC_OCCT),JOBS=$(JOBS) deps/static-occt.sh "$(STATIC_OCCT)")
 
 # The npm packages of web/package-lock.json (the viewer's scripts, the glTF validator) go
 # into the build tree, exactly as locked and with no install scripts run; again only when
@@ -49,7 +56,8 @@ deps-clang:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CLANG_PACKAGES)"
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DQUORINXDE_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DQUORINXDE_WERROR=$(WERROR) \
+	  -DQUORINXDE_STATIC_OCCT="$(STATIC_OCCT)" $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -6,11 +6,14 @@
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Process.hxx>
 
+#include <BinDrivers.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <Standard_Version.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Application.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -38,6 +42,7 @@
 
 using namespace quorin::test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using Json = nlohmann::json;
 
@@ -242,6 +247,56 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolBadInput, ::testing::Values (
   BadInput {"ExistingOfUnknownExtension", "model.obj", "solid\n", {}, 1, "unknown format"},
   BadInput {"StepNamedAsBrep", "model.txt", "ISO-10303-21;\n", {"--format", "brep"}, 2, "not an Open CASCADE BRep file"}),
   CaseName());
+
+//! A binary OCAF document, of a storage format the program does not read, as thePath.
+void WriteOcafDocument (const std::string& thePath)
+{
+  opencascade::handle<TDocStd_Application> anApp = new TDocStd_Application();
+  BinDrivers::DefineFormat (anApp);
+  opencascade::handle<TDocStd_Document> aDoc;
+  anApp->NewDocument ("BinOcaf", aDoc);
+  TDataStd_Name::Set (aDoc->Main(), "not a part");
+  std::ofstream aFile (thePath, std::ios::binary);
+  ASSERT_EQ (anApp->SaveAs (aDoc, aFile), PCDM_SS_OK);
+  anApp->Close (aDoc);
+}
+
+TEST (ToolBadInput, OcafDocumentOfAnotherFormat)
+{
+  ScratchDirectory  aScratch;
+  const std::string aFile = aScratch.Path() + "/ocaf.xbf";
+  WriteOcafDocument (aFile);
+  const ProcessResult aRun = RunTool ({"stats", aFile});
+  EXPECT_EQ (aRun.myExitCode, 2);
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aFile + ": not an XCAF document of a known storage format\n");
+}
+
+#ifdef QUORINXDE_OCCT_LINKED_IN
+// The program carries Open CASCADE in itself: no run loads a shared toolkit, not even the
+// storage plug-in that the caller's own resources name, which would be a second Open CASCADE.
+TEST (ToolStartUp, LoadsNoSharedToolkit)
+{
+  const std::string aResources = "/usr/share/opencascade/resources/StdResource";
+  if (!PathExists (aResources + "/Plugin"))
+  {
+    GTEST_SKIP() << aResources << " is missing: Debian's occt-misc package ships it (make deps installs it)";
+  }
+  ScratchDirectory  aScratch;
+  const std::string anOcaf = aScratch.Path() + "/ocaf.xbf";
+  WriteOcafDocument (anOcaf);
+  const char* aPath = std::getenv ("PATH");
+  const std::map<std::string, std::string> anEnvironment {
+    {"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"LD_DEBUG", "files"},
+    {"CSF_PluginDefaults", aResources}, {"CSF_XCAFDefaults", aResources}};
+  for (const std::string& aFile : {THE_SAMPLE_STEP, THE_SAMPLE_XBF, anOcaf})
+  {
+    const ProcessResult aRun = RunProcess (QUORINXDE_TOOL, {"stats", aFile}, anEnvironment);
+    EXPECT_EQ (aRun.myExitCode, aFile == anOcaf ? 2 : 0) << aFile;
+    EXPECT_THAT (aRun.myError, HasSubstr ("generating link map")) << "the loader reported nothing";
+    EXPECT_THAT (aRun.myError, Not (HasSubstr ("libTK"))) << aFile;
+  }
+}
+#endif
 
 TEST (ToolBadInput, UnknownFormatOfStandardInput)
 {

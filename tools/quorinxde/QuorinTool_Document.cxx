@@ -284,6 +284,7 @@ std::string ReaderStatusText (PCDM_ReaderStatus theStatus)
     case PCDM_RS_TypeFailure:
     case PCDM_RS_TypeNotFoundInSchema:
     case PCDM_RS_NoVersion:
+    case PCDM_RS_WrongResource:
       return "not an XCAF document of a known storage format";
     case PCDM_RS_OpenError:
     case PCDM_RS_PermissionDenied:

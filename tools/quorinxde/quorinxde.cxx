@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <exception>
@@ -304,6 +305,12 @@ int RunReported (const std::vector<std::string>& theArgs)
 
 int main (int theArgc, char** theArgv)
 {
+#ifdef QUORINXDE_OCCT_LINKED_IN
+  // Open CASCADE is linked into this program: a storage plug-in named by the caller's
+  // resources would load the shared toolkits beside it, a second Open CASCADE with types
+  // and globals of its own. Without the variable, the library's own resource names none.
+  ::unsetenv ("CSF_PluginDefaults");
+#endif
   QuorinTool_Supervisor::Prepare();
   // Open CASCADE's translators report on standard output through the default messenger;
   // the program's output is its own, and its errors are reported as they are thrown.

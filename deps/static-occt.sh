@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds static archives of the Open CASCADE toolkits that the program quorinxde-run links,
+# from Debian's source package of the installed Open CASCADE, into DIR/lib, once per version.
+#
+# Debian links its shared toolkits with -z now: a program linked with them resolves about
+# 115,000 symbols in 78 libraries before its main(), about 100 ms on every start. Linked
+# with these archives, it resolves none of Open CASCADE's.
+#
+# apt fetches the source package from Debian's archive with a source list of its own and
+# checks it against the archive's signed index (the system keyring); dpkg-source checks it
+# again and applies Debian's patches. The toolkits are configured as Debian configures them
+# (its patches, options and optimisation, exceptions kept) but static, without debugging
+# information, and without Draw, OpenGL and FreeImage, which the program does not use.
+#
+# usage: deps/static-occt.sh DIR        (JOBS: parallel compilations, default nproc)
+set -euo pipefail
+
+dir=${1:?usage: deps/static-occt.sh DIR}
+jobs=${JOBS:-$(nproc)}
+package=libocct-foundation-dev
+version=$(dpkg-query -W -f='${Version}' "$package")
+source=$(dpkg-query -W -f='${source:Package}' "$package")
+built() { [ "$(cat "$dir/version" 2>/dev/null)" = "$source $version" ]; }
+built && exit 0
+# Builds started side by side (several build trees configured at once) wait for the first.
+mkdir -p "$(dirname "$dir")"
+exec 9> "$dir.lock"
+flock 9
+built && exit 0
+
+# The toolkits the program links (tools/CMakeLists.txt) and all they depend on.
+roots="TKXDESTEP TKXDEIGES TKBinXCAF TKXmlXCAF TKRWMesh TKSTL TKMesh TKXCAF TKVCAF TKService
+       TKCAF TKCDF TKLCAF TKBRep TKMath TKernel"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorinxde-occt.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "building static Open CASCADE $version into $dir (once; about 10 minutes)"
+
+. /etc/os-release
+apt_dir=$work/apt
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$work/src"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+{
+  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $VERSION_CODENAME main"
+  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $VERSION_CODENAME-updates main"
+  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $VERSION_CODENAME-security main"
+} > "$apt_dir/sources.list"
+apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+             -o Debug::NoLocking=1 -o APT::Sandbox::User=root -qq)
+apt-get "${apt_options[@]}" update
+(cd "$work/src" && apt-get "${apt_options[@]}" source "$source=$version" > /dev/null)
+tree=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+
+closure() {
+  local todo=" $* " seen=" " name
+  while [ -n "${todo// /}" ]; do
+    set -- $todo; name=$1; shift; todo=" $* "
+    case "$seen" in *" $name "*) continue ;; esac
+    seen="$seen$name "
+    if [ -f "$tree/src/$name/EXTERNLIB" ]; then
+      todo="$todo $(grep -E '^TK' "$tree/src/$name/EXTERNLIB" | tr '\n' ' ')"
+    fi
+  done
+  echo $seen
+}
+# Open CASCADE 7.8 merged the data-exchange toolkits under new names.
+if [ -d "$tree/src/TKDESTEP" ]; then
+  roots=$(echo $roots | sed 's/TKXDESTEP/TKDESTEP/; s/TKXDEIGES/TKDEIGES/')
+fi
+toolkits=$(closure $roots)
+
+build=$work/build
+cmake -S "$tree" -B "$build" -Wno-dev > "$work/configure.log" 2>&1 \
+  -DBUILD_LIBRARY_TYPE=Static -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_RELEASE_DISABLE_EXCEPTIONS=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS="-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
+  -DCMAKE_C_FLAGS="-fstack-protector-strong -D_FORTIFY_SOURCE=2" \
+  -DUSE_RAPIDJSON=ON -DUSE_TBB=ON -DUSE_VTK=OFF -DUSE_FREEIMAGE=OFF -DUSE_OPENGL=OFF \
+  -DUSE_TK=OFF -DUSE_TCL=OFF -DBUILD_MODULE_Draw=OFF -DBUILD_DOC_Overview=OFF \
+  || { cat "$work/configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target $toolkits > "$work/build.log" 2>&1 \
+  || { tail -n 50 "$work/build.log"; exit 1; }
+
+# Filled beside DIR and renamed to it once complete, so that an interrupted build leaves no
+# DIR that looks built.
+partial=$dir.partial
+rm -rf "$partial"
+mkdir -p "$partial/lib"
+for name in $toolkits; do
+  find "$build" -name "lib$name.a" -exec cp {} "$partial/lib/" \;
+  [ -f "$partial/lib/lib$name.a" ] || { echo "static-occt: lib$name.a was not built" >&2; exit 1; }
+done
+echo "$source $version" > "$partial/version"
+rm -rf "$dir"
+mv "$partial" "$dir"
+echo "static Open CASCADE $version is in $dir"
