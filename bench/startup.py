@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Start-up of the quorinxde program: `--help` and `stats` on the bundled sample, each run as
-a child process many times, interleaved with `true` so that the machine's drift weighs on all
-alike. Prints per command the median wall time of a run, the same minus `true`'s (the
-program's own time), the median CPU time (user and system, less disturbed by other load on the
-machine than the wall time), and the number of shared libraries the run loads (dlopen'ed and
-exec'ed ones included). Not a test: nothing is asserted.
+"""Start-up of the quorinxde program: `--help` and `stats` on the bundled sample, as STEP and as
+binary XCAF, each run as a child process many times, interleaved with `true` so that the
+machine's drift weighs on all alike. Prints per command the median wall time of a run, the
+same minus `true`'s (the program's own time), the median CPU time (user and system, less
+disturbed by other load on the machine than the wall time), and the number of shared
+libraries the run loads (dlopen'ed and exec'ed ones included). Not a test: nothing is
+asserted.
 
 usage: bench/startup.py [PROGRAM [RUNS]]   (default build-bench/bin/quorinxde, 50 runs)
 """
@@ -18,6 +19,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SAMPLE = os.path.join(HERE, "..", "data", "sample-assembly.step")
+SAMPLE_XBF = os.path.join(HERE, "..", "data", "sample-assembly.xbf")
 
 
 def run_once(command):
@@ -49,6 +51,7 @@ def main():
         "true": ["true"],
         "--help": [program, "--help"],
         "stats sample": [program, "stats", "-q", SAMPLE],
+        "stats .xbf": [program, "stats", "-q", SAMPLE_XBF],
     }
     for command in commands.values():
         run_once(command)  # the files into the page cache

@@ -7,7 +7,16 @@
 set(QUORINXDE_STATIC_OCCT "" CACHE PATH
   "Directory of static Open CASCADE archives (deps/static-occt.sh) that quorinxde-run is linked with; empty to link it with the shared toolkits")
 
-if(QUORINXDE_STATIC_OCCT)
+# Under ThreadSanitizer the program keeps the shared toolkits: linked in, Open CASCADE's own
+# recursions (destroying a compound 100,000 levels deep) run through our instrumented copies
+# of its inline templates, which the linker keeps for both, and overrun the sanitizer's own
+# record of the call stack.
+set(QUORIN_PROGRAM_LINKS_OCCT OFF)
+if(QUORINXDE_STATIC_OCCT AND NOT QUORINXDE_SANITIZE MATCHES "thread")
+  set(QUORIN_PROGRAM_LINKS_OCCT ON)
+endif()
+
+if(QUORIN_PROGRAM_LINKS_OCCT)
   file(GLOB QUORIN_STATIC_OCCT_ARCHIVES "${QUORINXDE_STATIC_OCCT}/lib/libTK*.a")
   file(STRINGS "${QUORINXDE_STATIC_OCCT}/version" QUORIN_STATIC_OCCT_VERSION LIMIT_COUNT 1)
   if(NOT QUORIN_STATIC_OCCT_ARCHIVES OR NOT QUORIN_STATIC_OCCT_VERSION)
