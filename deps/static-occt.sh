@@ -16,6 +16,9 @@
 set -euo pipefail
 
 dir=${1:?usage: deps/static-occt.sh DIR}
+work=
+trap 'status=$?; [ -z "$work" ] || rm -rf "$work"
+      [ $status -eq 0 ] || echo "static-occt: failed; make STATIC_OCCT= ... links the program with the shared toolkits instead" >&2' EXIT
 jobs=${JOBS:-$(nproc)}
 package=libocct-foundation-dev
 version=$(dpkg-query -W -f='${Version}' "$package")
@@ -33,7 +36,6 @@ roots="TKXDESTEP TKXDEIGES TKBinXCAF TKXmlXCAF TKRWMesh TKSTL TKMesh TKXCAF TKVC
        TKCAF TKCDF TKLCAF TKBRep TKMath TKernel"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorinxde-occt.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 echo "building static Open CASCADE $version into $dir (once; about 10 minutes)"
 
 . /etc/os-release
