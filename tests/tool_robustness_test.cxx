@@ -388,11 +388,15 @@ class ToolSignal : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
 {
-  // The signal is sent once the temporary file exists; a run that ends before cannot test
-  // anything and is run again.
+  // The signal is sent once the temporary file exists, and again in later runs at growing
+  // delays after that, so that it reaches the writer in each of its phases (a writer broken
+  // off while it holds the document's attributes once made the program abort at exit). A
+  // run that ends before the signal is sent tests nothing.
   const std::string& anInput = BigDocument();
-  for (int anAttempt = 0; anAttempt < 5; ++anAttempt)
+  int aSent = 0;
+  for (const int aDelay : {0, 0, 10, 20, 40, 80, 160})
   {
+    SCOPED_TRACE ("signalled " + std::to_string (aDelay) + " ms after the temporary file appeared");
     ScratchDirectory aScratch;
     ScratchDirectory aTemp;
     bool             isSent = false;
@@ -402,21 +406,23 @@ TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
     aSetup.myWhileRunning = [&] (pid_t theChild) {
       if (WaitForTemporary (aScratch.Path(), theChild))
       {
-        isSent = ::kill (theChild, GetParam().mySignal) == 0;
+        std::this_thread::sleep_for (std::chrono::milliseconds (aDelay));
+        isSent = !HasEnded (theChild) && ::kill (theChild, GetParam().mySignal) == 0;
       }
     };
     const ChildResult aRun = RunChild (aSetup);
-    if (!isSent)
+    // Signalled late, the command may have finished its work before the signal came.
+    if (!isSent || (aDelay > 0 && aRun.IsExit (0)))
     {
       continue;
     }
+    ++aSent;
     EXPECT_TRUE (aRun.IsExit (GetParam().myStatus)) << aRun.Describe();
     EXPECT_EQ (aRun.myError, "quorinxde: stopped by " + GetParam().myWhat + "\n");
     EXPECT_EQ (aScratch.Entries(), std::vector<std::string>());
     EXPECT_EQ (aTemp.Entries(), std::vector<std::string>()) << "the process did not leave through exit()";
-    return;
   }
-  FAIL() << "the conversion of " << anInput << " always ended before its temporary file was seen";
+  EXPECT_GT (aSent, 0) << "the conversion of " << anInput << " always ended before the signal was sent";
 }
 
 INSTANTIATE_TEST_SUITE_P (Signals, ToolSignal, ::testing::Values (

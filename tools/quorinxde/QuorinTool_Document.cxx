@@ -21,6 +21,7 @@
 #include <IGESCAFControl_Reader.hxx>
 #include <NCollection_List.hxx>
 #include <PCDM_Reader.hxx>
+#include <PCDM_StorageDriver.hxx>
 #include <Message_Messenger.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
@@ -255,6 +256,22 @@ void CheckXmlShapes (const std::string& thePath)
   }
 }
 
+//! Keeps the storage readers and writers of the application for the rest of the process,
+//! never destroyed. A reader whose read failed, or a writer whose write was broken off (or is
+//! still running when the program is ended), keeps in its relocation table the attributes it
+//! had met, which point into a document that is dropped: destroying it with the application
+//! at exit throws from a destructor and aborts.
+void KeepStorageDrivers (const opencascade::handle<TDocStd_Application>& theApp)
+{
+  static NCollection_List<opencascade::handle<Standard_Transient>>* const aKept =
+    new NCollection_List<opencascade::handle<Standard_Transient>>();
+  for (const char* aFormat : {"BinXCAF", "XmlXCAF"})
+  {
+    aKept->Append (theApp->ReaderFromFormat (aFormat));
+    aKept->Append (theApp->WriterFromFormat (aFormat));
+  }
+}
+
 //! The process-wide XCAF application, able to read and write both storage formats.
 opencascade::handle<TDocStd_Application> StorageApplication()
 {
@@ -269,6 +286,7 @@ opencascade::handle<TDocStd_Application> StorageApplication()
     {
       anApp->MessageDriver()->ChangePrinters().Clear();
     }
+    KeepStorageDrivers (anApp);
   });
   return anApp;
 }
@@ -445,19 +463,6 @@ void ReadBrep (const std::string& thePath, opencascade::handle<TDocStd_Document>
   XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())->AddShape (aShape, Standard_False);
 }
 
-//! Keeps the storage readers of the application for the rest of the process. A reader
-//! whose read failed keeps in its relocation table the attributes it had read, which point
-//! into the document it dropped: destroying it with the application at exit would crash.
-void KeepReaders (const opencascade::handle<TDocStd_Application>& theApp)
-{
-  static NCollection_List<opencascade::handle<PCDM_Reader>>* const aKept =
-    new NCollection_List<opencascade::handle<PCDM_Reader>>();
-  for (const char* aFormat : {"BinXCAF", "XmlXCAF"})
-  {
-    aKept->Append (theApp->ReaderFromFormat (aFormat));
-  }
-}
-
 opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bool theShowProgress)
 {
   opencascade::handle<TDocStd_Application> anApp = StorageApplication();
@@ -470,19 +475,12 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bo
     throw InputError (thePath, std::strerror (errno));
   }
   PCDM_ReaderStatus aStatus = PCDM_RS_OK;
-  try
   {
-    opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
+    const opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("reading " + thePath, theShowProgress);
     aStatus = anApp->Open (aStream, aDoc, aProgress->Start());
-  }
-  catch (...)
-  {
-    KeepReaders (anApp);
-    throw;
   }
   if (aStatus != PCDM_RS_OK || aDoc.IsNull())
   {
-    KeepReaders (anApp);
     if (!aDoc.IsNull() && aDoc->IsOpened())
     {
       anApp->Close (aDoc);
