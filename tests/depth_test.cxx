@@ -16,6 +16,7 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 
+#include <QuorinTest_ChainDepth.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 #include <QuorinTest_Process.hxx>
 
@@ -273,13 +274,13 @@ void CollectStyledOccurrenceAndCheck (DocumentBuilder& theDoc, const TDF_Label& 
   EXPECT_TRUE (aColors.begin()->second.IsEqual (aBlue)) << "the usage occurrence's colour is on the part's occurrence";
 }
 
-class DeepChainEntry : public ::testing::TestWithParam<std::tuple<DepthCase, size_t>>
+class DeepChainEntry : public ::testing::TestWithParam<std::tuple<DepthCase, ChainDepth>>
 {
 };
 
 TEST_P (DeepChainEntry, GivesTheWholeChain)
 {
-  const size_t       aDepth = std::get<1> (GetParam());
+  const size_t       aDepth = std::get<1> (GetParam()).Levels();
   const DeepDocument aDoc (new DocumentBuilder());
   const TDF_Label    aRoot = DeepChain (*aDoc, aDepth);
   std::get<0> (GetParam()).myCheck (*aDoc, aRoot, aDepth);
@@ -323,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
     const ModelXDE_ModelComparison aComparison (anA, aB);
     ASSERT_EQ (aComparison.Differences().size(), 1u);
     EXPECT_EQ (aComparison.Differences().front().Field, "name"); }}),
-  ::testing::Values (size_t (10000), size_t (100000))),
-  [] (const ::testing::TestParamInfo<std::tuple<DepthCase, size_t>>& theInfo) {
-    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
+  ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest())),
+  [] (const ::testing::TestParamInfo<std::tuple<DepthCase, ChainDepth>>& theInfo) {
+    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::get<1> (theInfo.param).Name(); });
 
 //! One entry point of the model, run on a chain made in the model alone.
 struct ModelDepthCase
@@ -334,13 +335,13 @@ struct ModelDepthCase
   std::function<void (size_t theDepth)> myCheck;
 };
 
-class DeepModelChain : public ::testing::TestWithParam<std::tuple<ModelDepthCase, size_t>>
+class DeepModelChain : public ::testing::TestWithParam<std::tuple<ModelDepthCase, ChainDepth>>
 {
 };
 
 TEST_P (DeepModelChain, GivesTheWholeChain)
 {
-  std::get<0> (GetParam()).myCheck (std::get<1> (GetParam()));
+  std::get<0> (GetParam()).myCheck (std::get<1> (GetParam()).Levels());
 }
 
 INSTANTIATE_TEST_SUITE_P (Depths, DeepModelChain, ::testing::Combine (::testing::Values (
@@ -370,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepModelChain, ::testing::Combine (::testing:
     EXPECT_EQ (aComparison.Difference (0).Field, "layers"); }},
   ModelDepthCase{"model_walk_and_destruction", [] (size_t theDepth) {
     EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
-  ::testing::Values (size_t (10000), size_t (100000))),
-  [] (const ::testing::TestParamInfo<std::tuple<ModelDepthCase, size_t>>& theInfo) {
-    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::to_string (std::get<1> (theInfo.param)); });
+  ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest())),
+  [] (const ::testing::TestParamInfo<std::tuple<ModelDepthCase, ChainDepth>>& theInfo) {
+    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::get<1> (theInfo.param).Name(); });
 
 //! Runs the call on a large stack: a located shape's placements are a chain of one link per
 //! level, which Open CASCADE frees recursively when the last shape on it goes.
@@ -384,13 +385,13 @@ void OnLargeStackRun (const std::function<void()>& theCall)
 
 //! A chain whose every level has a placement of its own: each located shape of the query has
 //! as many placements as it is deep.
-class DeepPlacedChain : public ::testing::TestWithParam<size_t>
+class DeepPlacedChain : public ::testing::TestWithParam<ChainDepth>
 {
 };
 
 TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
 {
-  const size_t       aDepth = GetParam();
+  const size_t       aDepth = GetParam().Levels();
   const DeepDocument aDoc (new DocumentBuilder());
   DeepChain (*aDoc, aDepth, true);
   // The query runs on the test's own stack; only the caller's maps are freed on a large one.
@@ -416,7 +417,8 @@ TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
   });
 }
 
-INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (size_t (10000), size_t (100000)));
+INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest()),
+                          [] (const ::testing::TestParamInfo<ChainDepth>& theInfo) { return theInfo.param.Name(); });
 
 //! Nothing named along a placed chain, and a hidden part at its end: the part's style alone
 //! holds the placements of the whole chain, and the query drops it when the colours are made.
@@ -425,7 +427,7 @@ TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
   const DeepDocument aDoc (new DocumentBuilder());
   TDF_Label aBelow = aDoc->Box();
   aDoc->Colors()->SetVisibility (aBelow, Standard_False);
-  for (size_t aLevel = GetParam(); aLevel > 0; --aLevel)
+  for (size_t aLevel = GetParam().Levels(); aLevel > 0; --aLevel)
   {
     const TDF_Label anAssembly = aDoc->Assembly();
     aDoc->Component (anAssembly, aBelow, Translation (1.0, 0.0, 0.0));
@@ -440,8 +442,6 @@ TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
 }
 
 // ---- the tool ------------------------------------------------------------------------------
-
-const size_t THE_TOOL_DEPTH = 100000;
 
 ProcessResult RunTool (const std::vector<std::string>& theArgs)
 {
@@ -533,7 +533,7 @@ TEST_P (DeepChainTool, PrintsTheWholeChain)
   const std::string aFile = aScratch.Path() + "/deep.xbf";
   {
     const DeepDocument aDoc (new DocumentBuilder());
-    DeepChain (*aDoc, THE_TOOL_DEPTH);
+    DeepChain (*aDoc, DeepestChainLevels());
     SaveChain (*aDoc, aFile);
   }
   std::vector<std::string> anArgs = GetParam().myArgs;
@@ -551,16 +551,16 @@ INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
   ToolCase{"tree", {"tree"}, [] (const std::string& theOut) {
     // Indentation stops at 100 levels; the lines below say their level.
     size_t aWidest = 0;
-    EXPECT_EQ (CountLines (theOut, "assembly \"level ", aWidest), THE_TOOL_DEPTH);
-    EXPECT_EQ (CountLines (theOut, "instance \"\"", aWidest), THE_TOOL_DEPTH);
+    EXPECT_EQ (CountLines (theOut, "assembly \"level ", aWidest), DeepestChainLevels());
+    EXPECT_EQ (CountLines (theOut, "instance \"\"", aWidest), DeepestChainLevels());
     EXPECT_EQ (aWidest, 200u);
-    EXPECT_NE (theOut.find ("level 200000: part \"part\""), std::string::npos); }},
+    EXPECT_NE (theOut.find ("level " + std::to_string (2 * DeepestChainLevels()) + ": part \"part\""), std::string::npos); }},
   ToolCase{"tree_json", {"tree", "--json"}, [] (const std::string& theOut) {
-    EXPECT_EQ (JsonCounts (nlohmann::json::parse (theOut)), ChainCounts (THE_TOOL_DEPTH)); }},
+    EXPECT_EQ (JsonCounts (nlohmann::json::parse (theOut)), ChainCounts (DeepestChainLevels())); }},
   ToolCase{"stats", {"stats"}, [] (const std::string& theOut) {
-    EXPECT_NE (theOut.find ("assemblies:           100000\n"), std::string::npos) << theOut;
+    EXPECT_NE (theOut.find ("assemblies:           " + std::to_string (DeepestChainLevels()) + "\n"), std::string::npos) << theOut;
     EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
-    EXPECT_NE (theOut.find ("named shapes:         100001\n"), std::string::npos) << theOut; }},
+    EXPECT_NE (theOut.find ("named shapes:         " + std::to_string (DeepestChainLevels() + 1) + "\n"), std::string::npos) << theOut; }},
   ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
     EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }},
   ToolCase{"diff", {"diff", "@file", "@file"}, [] (const std::string& theOut) {
@@ -630,10 +630,10 @@ struct FormatCase
 {
   const char* myWhat;
   const char* myExtension;
-  size_t      myDepth;
+  ChainDepth  myDepth;
   bool        myIsEveryCommand; //!< false for the file and `stats` only: every command reads
                                 //!< through the same path, and each read of a deep STEP file or of
-                                //!< 100k levels takes long under the sanitizers
+                                //!< the deepest chain takes long under the sanitizers
 };
 
 class DeepChainFormat : public ::testing::TestWithParam<FormatCase>
@@ -648,7 +648,7 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
   const FormatCase& aCase = GetParam();
   ScratchDirectory  aScratch;
   const std::string aFile = aScratch.Path() + "/deep" + aCase.myExtension;
-  const size_t      aDepth = aCase.myDepth;
+  const size_t      aDepth = aCase.myDepth.Levels();
   if (std::string (aCase.myExtension) == ".step")
   {
     WriteStepChain (aDepth, aFile);
@@ -688,17 +688,18 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
 // STEP stays at 10k levels: Open CASCADE's STEP reader takes time that grows faster than the
 // depth (seconds at 10k levels, more than 5 minutes at 100k).
 INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
-  FormatCase{"step_10000", ".step", 10000, false},
-  FormatCase{"xbf_10000", ".xbf", 10000, true},
-  FormatCase{"xml_10000", ".xml", 10000, true},
-  FormatCase{"xbf_100000", ".xbf", 100000, false},
-  FormatCase{"xml_100000", ".xml", 100000, false}),
+  FormatCase{"step_10000", ".step", ChainDepth::Fixed (10000), false},
+  FormatCase{"xbf_10000", ".xbf", ChainDepth::Fixed (10000), true},
+  FormatCase{"xml_10000", ".xml", ChainDepth::Fixed (10000), true},
+  FormatCase{"xbf_deepest", ".xbf", ChainDepth::Deepest(), false},
+  FormatCase{"xml_deepest", ".xml", ChainDepth::Deepest(), false}),
   [] (const ::testing::TestParamInfo<FormatCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
 // The deadline breaks off Open CASCADE's reader through its progress indicator and the
 // program unwinds by itself: the progress line is cleared by its owner's destructor before
 // the ending's line is printed, which a program stopped where it is (the last resort) never
-// does. The deep file's read takes a second or more, far beyond the deadline.
+// does. The read of 100k levels takes a second or more, far beyond the deadline, on any
+// machine and in any build.
 TEST (DeepChainTimeout, DuringTheReadEndsByItself)
 {
   ScratchDirectory  aScratch;
@@ -706,7 +707,7 @@ TEST (DeepChainTimeout, DuringTheReadEndsByItself)
   const std::string aFile = aScratch.Path() + "/deep.xbf";
   {
     const DeepDocument aDoc (new DocumentBuilder());
-    DeepChain (*aDoc, THE_TOOL_DEPTH);
+    DeepChain (*aDoc, 100000);
     SaveChain (*aDoc, aFile);
   }
   const char* aPath = std::getenv ("PATH");
