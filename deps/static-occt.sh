@@ -6,24 +6,30 @@
 # 115,000 symbols in 78 libraries before its main(), about 100 ms on every start. Linked
 # with these archives, it resolves none of Open CASCADE's.
 #
-# apt fetches the source package from Debian's archive with a source list of its own and
-# checks it against the archive's signed index (the system keyring); dpkg-source checks it
+# apt fetches the source package from the Debian archive this machine installs its packages
+# from (deps/debian-sources.sh), with a source list of its own, and checks it against the
+# archive's signed index (the keyring the machine's sources name); dpkg-source checks it
 # again and applies Debian's patches. The toolkits are configured as Debian configures them
 # (its patches, options and optimisation, exceptions kept) but static, without debugging
 # information, and without Draw, OpenGL and FreeImage, which the program does not use.
 #
-# usage: deps/static-occt.sh DIR        (JOBS: parallel compilations, default nproc)
+# usage: deps/static-occt.sh DIR          (JOBS: parallel compilations, default nproc)
+#        deps/static-occt.sh --check DIR  succeeds when DIR holds them for the installed version
 set -euo pipefail
 
-dir=${1:?usage: deps/static-occt.sh DIR}
+check=
+if [ "${1:-}" = --check ]; then check=1; shift; fi
+dir=${1:?usage: deps/static-occt.sh [--check] DIR}
+package=libocct-foundation-dev
+version=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null) || version=
+source=$(dpkg-query -W -f='${source:Package}' "$package" 2>/dev/null) || source=
+built() { [ -n "$version" ] && [ "$(cat "$dir/version" 2>/dev/null)" = "$source $version" ]; }
+if [ -n "$check" ]; then built; exit; fi
+[ -n "$version" ] || { echo "static-occt: $package is not installed" >&2; exit 1; }
 work=
 trap 'status=$?; [ -z "$work" ] || rm -rf "$work"
       [ $status -eq 0 ] || echo "static-occt: failed; make STATIC_OCCT= ... links the program with the shared toolkits instead" >&2' EXIT
 jobs=${JOBS:-$(nproc)}
-package=libocct-foundation-dev
-version=$(dpkg-query -W -f='${Version}' "$package")
-source=$(dpkg-query -W -f='${source:Package}' "$package")
-built() { [ "$(cat "$dir/version" 2>/dev/null)" = "$source $version" ]; }
 built && exit 0
 # Builds started side by side (several build trees configured at once) wait for the first.
 mkdir -p "$(dirname "$dir")"
@@ -41,12 +47,7 @@ echo "building static Open CASCADE $version into $dir (once; about 10 minutes)"
 . /etc/os-release
 apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$work/src"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-{
-  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $VERSION_CODENAME main"
-  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $VERSION_CODENAME-updates main"
-  echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $VERSION_CODENAME-security main"
-} > "$apt_dir/sources.list"
+"$(dirname "$0")/debian-sources.sh" "$VERSION_CODENAME" > "$apt_dir/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
              -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
              -o Debug::NoLocking=1 -o APT::Sandbox::User=root -qq)
