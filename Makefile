@@ -13,7 +13,7 @@ PACKAGES := cmake make g++ binutils \
             libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libcli11-dev occt-misc parallel \
             chromium chromium-driver python3-selenium python3-pil \
-            dpkg-dev rapidjson-dev libfreetype-dev libfontconfig-dev libx11-dev
+            dpkg-dev rapidjson-dev libfreetype-dev libfontconfig-dev libx11-dev ccache
 CLANG_PACKAGES := clang
 # Static archives of Open CASCADE's toolkits that the program quorinxde-run is linked with,
 # built once per version from Debian's source package (deps/static-occt.sh): the program
@@ -23,6 +23,16 @@ STATIC_OCCT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/quorinxde/occt-static
 # Node.js may come from elsewhere than Debian (it brings its own npm then), so it is looked
 # for by command, not by package.
 NODE_PACKAGES := nodejs npm
+# Compilations go through ccache when it is installed (make deps installs it): a build tree
+# made again, as CI makes its trees in each new clone, then compiles only what changed. The
+# source tree's own paths are taken relative to it, so that clones in other places share it.
+LAUNCHER ?= $(shell command -v ccache 2>/dev/null)
+export CCACHE_BASEDIR := $(CURDIR)
+# The depth of the deepest chains of the depth tests: by default the supported 100,000
+# levels, or 20,000 under the sanitizers and on fewer than 4 cores; DEPTH=100000 runs the
+# supported depth there too (the tests print which depth they ran).
+DEPTH ?=
+TEST_ENV := $(if $(DEPTH),QUORINXDE_TEST_DEPTH=$(DEPTH))
 
 .PHONY: all deps deps-web deps-clang configure build demo sample test check-clang test-asan test-tsan fuzz bench clean
 
@@ -57,7 +67,7 @@ deps-clang:
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DQUORINXDE_WERROR=$(WERROR) \
-	  -DQUORINXDE_STATIC_OCCT="$(STATIC_OCCT)" $(CMAKE_ARGS)
+	  -DQUORINXDE_STATIC_OCCT="$(STATIC_OCCT)" -DCMAKE_CXX_COMPILER_LAUNCHER="$(LAUNCHER)" $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -73,30 +83,31 @@ sample: build
 	$(BUILD)/bin/quorinxde_sample data
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same build and tests with clang, warnings as errors.
 check-clang: deps-clang
 	$(MAKE) --no-print-directory test BUILD=build-clang WERROR=ON \
 	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)"
 
-# Sanitizer runs, with clang, each in a build directory of its own. Open CASCADE is not
-# instrumented; the suppressions name the reports that come from inside it.
+# Sanitizer runs, with clang and without the benchmarks, each in a build directory of its
+# own. Open CASCADE is not instrumented; the suppressions name the reports that come from
+# inside it.
 SUPPRESSIONS := $(CURDIR)/tests/sanitizers
-ASAN_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0 \
-            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp \
-            LSAN_OPTIONS=suppressions=$(SUPPRESSIONS)/lsan.supp:print_suppressions=0
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(SUPPRESSIONS)/tsan.supp
+SANITIZED_ARGS := -DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_BUILD_BENCH=OFF
 
+# The suite runs with the fast unwinder, and only the tests that fail again with the exact
+# one (tests/sanitizers/run-asan.sh says why).
 test-asan: deps-clang
 	$(MAKE) --no-print-directory build BUILD=build-asan \
-	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined $(CMAKE_ARGS)"
-	$(ASAN_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined $(CMAKE_ARGS)"
+	$(TEST_ENV) $(SUPPRESSIONS)/run-asan.sh build-asan $(JOBS)
 
 test-tsan: deps-clang
 	$(MAKE) --no-print-directory build BUILD=build-tsan \
-	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=thread $(CMAKE_ARGS)"
-	$(TSAN_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=thread $(CMAKE_ARGS)"
+	$(TSAN_ENV) $(TEST_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 # Builds the fuzzer of documents under AddressSanitizer and runs it for FUZZ_TIME seconds,
 # starting from the committed seeds; what it adds to the corpus stays in build-fuzz. Leaks
@@ -115,7 +126,7 @@ FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_nul
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
 	$(MAKE) --no-print-directory configure BUILD=build-fuzz \
-	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
+	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
 	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
 	mkdir -p build-fuzz/corpus
 	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
