@@ -13,6 +13,7 @@
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <BinXCAFDrivers.hxx>
+#include <Standard_GUID.hxx>
 #include <TDocStd_Application.hxx>
 
 #include <gmock/gmock.h>
@@ -519,6 +520,56 @@ TEST_P (ToolFailedOpen, ExitsWithStatusTwoNotACrash)
 
 INSTANTIATE_TEST_SUITE_P (Cuts, ToolFailedOpen, ::testing::Values (
   Cut {"Tenth", 0.1}, Cut {"Third", 0.3}, Cut {"Half", 0.5}, Cut {"SevenTenths", 0.7}),
+  CaseName());
+
+//! One link of the first node of a tree in the binary sample, made to name a node that the
+//! file never defines.
+struct BrokenLink
+{
+  std::string myWhat;
+  const char* myTree;  //!< the ID of the tree
+  int         myField; //!< the link: 0 the father, 1 the next brother, 2 the previous, 3 the first child
+};
+
+class ToolBrokenTree : public ::testing::TestWithParam<BrokenLink> {};
+
+// Open CASCADE's binary reader makes a node that a link names but the file never defines in
+// its relocation table alone, and frees it with the table: the node read kept a pointer to
+// freed memory, which the queries followed (AddressSanitizer: heap-use-after-free), and a
+// colour came out wrong or was lost with status 0.
+TEST_P (ToolBrokenTree, IsRefusedWithStatusTwo)
+{
+  std::string aContent = ReadFile (THE_SAMPLE_XBF);
+  // The file holds an ID as its three numbers of 32 and 16 bits, then its 8 bytes.
+  const Standard_UUID anID = Standard_GUID (GetParam().myTree).ToUUID();
+  const uint32_t aFirst = static_cast<uint32_t> (anID.Data1);
+  std::string aStored (reinterpret_cast<const char*> (&aFirst), 4);
+  aStored += std::string (reinterpret_cast<const char*> (&anID.Data2), 2) + std::string (reinterpret_cast<const char*> (&anID.Data3), 2)
+           + std::string (reinterpret_cast<const char*> (anID.Data4), 8);
+  const size_t aNode = aContent.find (aStored);
+  ASSERT_NE (aNode, std::string::npos);
+  // A node is stored as its four links, indices of 32 bits each (-1 for none), then its tree's ID.
+  ASSERT_GE (aNode, 16u);
+  const int32_t anUndefined = 32524;
+  std::memcpy (&aContent[aNode - 16 + 4 * static_cast<size_t> (GetParam().myField)], &anUndefined, sizeof (anUndefined));
+  ScratchDirectory  aScratch;
+  const std::string aBroken = aScratch.Path() + "/broken.xbf";
+  WriteFile (aBroken, aContent);
+  for (const char* aCommand : {"stats", "colors", "tree"})
+  {
+    const ChildResult aRun = RunTool ({aCommand, "-q", aBroken});
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aBroken + ": not a consistent XCAF document: "
+                             "its trees of references, colours or layers link outside the document\n")
+      << aCommand;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Links, ToolBrokenTree, ::testing::Values (
+  BrokenLink {"ColourFather", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 0},
+  BrokenLink {"ColourNextBrother", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 1},
+  BrokenLink {"ReferencePrevious", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 2},
+  BrokenLink {"ReferenceFirstChild", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 3}),
   CaseName());
 
 // ---- mutated real files through the reading path -------------------------------------------

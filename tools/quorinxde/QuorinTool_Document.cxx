@@ -9,6 +9,7 @@
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
+#include <QuorinTool_TreeCheck.hxx>
 #include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
@@ -491,6 +492,11 @@ opencascade::handle<TDocStd_Document> OpenStored (const std::string& thePath, bo
   {
     anApp->Close (aDoc);
     throw InputError (thePath, "the document is not an XCAF document");
+  }
+  if (!QuorinTool_TreeCheck::CheckTrees (aDoc))
+  {
+    anApp->Close (aDoc);
+    throw InputError (thePath, "not a consistent XCAF document: its trees of references, colours or layers link outside the document");
   }
   return aDoc;
 }
