@@ -54,8 +54,10 @@ struct ChildSetup
 {
   std::vector<std::string> myArgs;
   std::string              myTemp;                      //!< TMPDIR of the child; inherited when empty
-  rlim_t                   myFileLimit = RLIM_INFINITY; //!< RLIMIT_FSIZE, with SIGXFSZ ignored
+  rlim_t                   myFileLimit = RLIM_INFINITY; //!< RLIMIT_FSIZE, SIGXFSZ at its default
   size_t                   myReadLimit = SIZE_MAX;      //!< standard output is closed after this many bytes
+  std::string              myOutputFile; //!< a file standard output goes to, instead of the pipe read back
+  std::string              myInputFile;  //!< a file standard input comes from; inherited when empty
   //! False to turn LeakSanitizer off in the child, when it runs under it.
   bool myCheckLeaks = true;
   //! True when the child may meet a fault of Open CASCADE, which its signal handler turns
@@ -104,8 +106,13 @@ ChildResult RunChild (const ChildSetup& theSetup)
   const pid_t aChild = ::fork();
   if (aChild == 0)
   {
-    ::dup2 (anOutput[1], STDOUT_FILENO);
+    ::dup2 (theSetup.myOutputFile.empty() ? anOutput[1] : ::open (theSetup.myOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+            STDOUT_FILENO);
     ::dup2 (anError[1], STDERR_FILENO);
+    if (!theSetup.myInputFile.empty())
+    {
+      ::dup2 (::open (theSetup.myInputFile.c_str(), O_RDONLY), STDIN_FILENO);
+    }
     if (!theSetup.myTemp.empty())
     {
       ::setenv ("TMPDIR", theSetup.myTemp.c_str(), 1);
@@ -120,9 +127,10 @@ ChildResult RunChild (const ChildSetup& theSetup)
       const char* aTsan = std::getenv ("TSAN_OPTIONS");
       ::setenv ("TSAN_OPTIONS", (std::string (aTsan != nullptr ? aTsan : "") + ":report_signal_unsafe=0").c_str(), 1);
     }
+    // The program itself must keep a write past the limit from ending it (SIGXFSZ).
     const rlimit aLimit {theSetup.myFileLimit, theSetup.myFileLimit};
     ::setrlimit (RLIMIT_FSIZE, &aLimit);
-    ::signal (SIGXFSZ, SIG_IGN);
+    ::signal (SIGXFSZ, SIG_DFL);
     ::signal (SIGPIPE, SIG_DFL);
     ::execv (anArgv[0], anArgv.data());
     ::_exit (127);
@@ -238,33 +246,69 @@ struct FullFile
 {
   std::string myWhat;
   std::string myName;
+  std::string myCommand; //!< convert or view
+  std::string myReason;  //!< what the line says after the file's name
 };
 
 class ToolFullFile : public ::testing::TestWithParam<FullFile> {};
 
 // A file size limit stops writing as a full file system does; each format's writer must
-// notice, and the old file stay as it was.
+// notice, and the old file stay as it was. A write past the limit sends SIGXFSZ, which ended
+// the program (153) and left its private directory beside the output.
 TEST_P (ToolFullFile, KeepsTheOldFileAndFailsWithStatusThree)
 {
   ScratchDirectory aScratch;
   const std::string anOut = aScratch.Path() + "/" + GetParam().myName;
   WriteFile (anOut, "old");
   ChildSetup aSetup;
-  aSetup.myArgs      = {"convert", "-q", THE_SAMPLE_STEP, anOut};
+  aSetup.myArgs      = GetParam().myCommand == "view" ? std::vector<std::string> {"view", "-q", THE_SAMPLE_STEP, "-o", anOut}
+                                                      : std::vector<std::string> {"convert", "-q", THE_SAMPLE_STEP, anOut};
   aSetup.myFileLimit = 8 * 1024;
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
-  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": File too large\n");
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": " + GetParam().myReason + "\n");
   EXPECT_EQ (aRun.myOutput, "");
   EXPECT_EQ (ReadFile (anOut), "old");
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ToolFullFile, ::testing::Values (
-  FullFile {"Binary", "out.xbf"},
-  FullFile {"Step", "out.step"},
-  FullFile {"Xml", "out.xml"}),
+  FullFile {"Binary", "out.xbf", "convert", "File too large"},
+  FullFile {"Step", "out.step", "convert", "File too large"},
+  FullFile {"Xml", "out.xml", "convert", "File too large"},
+  FullFile {"Glb", "out.glb", "convert", "Open CASCADE's glTF writer failed"},
+  FullFile {"Gltf", "out.gltf", "convert", "Open CASCADE's glTF writer failed"},
+  FullFile {"Obj", "out.obj", "convert", "Open CASCADE's OBJ writer failed"},
+  FullFile {"Stl", "out.stl", "convert", "Open CASCADE's STL writer failed"},
+  FullFile {"Page", "page.html", "view", "Open CASCADE's glTF writer failed"}),
   CaseName());
+
+// Standard output that is a file under the limit, and the copy of standard input that the
+// program keeps in a temporary file.
+TEST (ToolFullFile, StandardStreamsFailWithTheirStatus)
+{
+  ScratchDirectory aScratch;
+  ScratchDirectory aTemp;
+  ChildSetup       aSetup;
+  aSetup.myArgs       = {"convert", "-q", "--to", "xbf", THE_SAMPLE_STEP, "-"};
+  aSetup.myTemp       = aTemp.Path();
+  aSetup.myFileLimit  = 8 * 1024;
+  aSetup.myOutputFile = aScratch.Path() + "/out.xbf";
+  const ChildResult aConvert = RunChild (aSetup);
+  EXPECT_TRUE (aConvert.IsExit (3)) << aConvert.Describe();
+  EXPECT_EQ (aConvert.myError, "quorinxde: cannot write standard output: File too large\n");
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+
+  ChildSetup aCopy;
+  aCopy.myArgs      = {"stats", "-q", "-"};
+  aCopy.myTemp      = aTemp.Path();
+  aCopy.myFileLimit = 4 * 1024;
+  aCopy.myInputFile = THE_SAMPLE_STEP;
+  const ChildResult aStats = RunChild (aCopy);
+  EXPECT_TRUE (aStats.IsExit (2)) << aStats.Describe();
+  EXPECT_EQ (aStats.myError, "quorinxde: cannot read standard input: cannot keep it in a temporary file: File too large\n");
+  EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
+}
 
 TEST (ToolFullFile, FullFileSystemKeepsTheOldFile)
 {

@@ -299,6 +299,9 @@ void QuorinTool_Supervisor::Prepare()
   OSD::SetSignal (Standard_False);
   UseAlternateStack();
   ::signal (SIGPIPE, SIG_IGN);
+  // A write past the file size limit (ulimit -f) then fails with EFBIG, reported as any
+  // failed write, rather than ending the program where it stands.
+  ::signal (SIGXFSZ, SIG_IGN);
   struct sigaction aPark {};
   aPark.sa_handler = &Park;
   sigemptyset (&aPark.sa_mask);

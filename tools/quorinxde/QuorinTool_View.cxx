@@ -231,7 +231,21 @@ void QuorinTool_View::Write (const ModelData_Model& theModel, const std::string&
   std::string aGlb;
   {
     const ScratchGlb aScratch (thePath);
-    QuorinTool_MeshOutput::Write (theModel, aScratch.Path(), QuorinTool_MeshFormat_Glb, theOptions);
+    try
+    {
+      QuorinTool_MeshOutput::Write (theModel, aScratch.Path(), QuorinTool_MeshFormat_Glb, theOptions);
+    }
+    catch (const QuorinTool_Error& theError)
+    {
+      // The page is what the user asked for; the GLB on its way there is the program's own.
+      std::string aMessage = theError.what();
+      const size_t aPos = aMessage.find (aScratch.Path());
+      if (aPos != std::string::npos)
+      {
+        aMessage.replace (aPos, aScratch.Path().size(), thePath);
+      }
+      throw QuorinTool_Error (theError.Status(), aMessage);
+    }
     aGlb = aScratch.Read (thePath);
   }
   QuorinTool_OutputFile aPage (thePath);
