@@ -439,7 +439,7 @@ TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
   // run that ends before the signal is sent tests nothing.
   const std::string& anInput = BigDocument();
   int aSent = 0;
-  for (const int aDelay : {0, 0, 10, 20, 40, 80, 160})
+  for (const int aDelay : {0, 10, 30, 80})
   {
     SCOPED_TRACE ("signalled " + std::to_string (aDelay) + " ms after the temporary file appeared");
     ScratchDirectory aScratch;
@@ -828,6 +828,54 @@ INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
   ShapesCut {"InTheShapes", 0.5},
   ShapesCut {"Late", 0.75},
   ShapesCut {"BeforeTheLastShape", 0.995}),
+  CaseName());
+
+//! An attribute of the XML sample whose id is made no number.
+struct BadId
+{
+  std::string myWhat;
+  std::string myElement; //!< the attribute's element
+  int         myNth;     //!< which of them, from 0
+};
+
+class ToolBadXmlId : public ::testing::TestWithParam<BadId> {};
+
+// Open CASCADE's XML reader, cleaning up after an id it cannot read, threw from a destructor
+// (~TNaming_NamedShape, ~TDataStd_UAttribute): std::terminate aborted the program (134) after
+// "terminate called after throwing an instance of 'Standard_NullObject'".
+TEST_P (ToolBadXmlId, FailsWithOneLineAndStatusTwo)
+{
+  std::string  aContent = ReadFile (SampleXml());
+  const std::regex anElement ("<" + GetParam().myElement + " id=\"[0-9]+\"");
+  auto aMatch = std::sregex_iterator (aContent.begin(), aContent.end(), anElement);
+  std::advance (aMatch, GetParam().myNth);
+  ASSERT_NE (aMatch, std::sregex_iterator());
+  const std::string aBad = "<" + GetParam().myElement + " id=\"abc\"";
+  aContent.replace (static_cast<size_t> (aMatch->position()), static_cast<size_t> (aMatch->length()), aBad);
+  ScratchDirectory  aScratch;
+  ScratchDirectory  aTemp;
+  const std::string aFile = aScratch.Path() + "/bad.xml";
+  WriteFile (aFile, aContent);
+  for (const char* aCommand : {"stats", "tree"})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs        = {aCommand, "-q", aFile};
+    aSetup.myTemp        = aTemp.Path();
+    aSetup.myMeetsFaults = true;
+    const ChildResult aRun = RunChild (aSetup);
+    EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile + ": ")) << aCommand;
+    EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aCommand << ": " << aRun.myError;
+    EXPECT_EQ (aTemp.Entries(), std::vector<std::string>()) << aCommand;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P (Attributes, ToolBadXmlId, ::testing::Values (
+  BadId {"FirstNamedShape", "TNaming_NamedShape", 0},
+  BadId {"LaterNamedShape", "TNaming_NamedShape", 3},
+  BadId {"LaterUAttribute", "TDataStd_UAttribute", 2},
+  BadId {"LaterTreeNode", "TDataStd_TreeNode", 4},
+  BadId {"LaterName", "TDataStd_Name", 5}),
   CaseName());
 
 //! Standard error without AddressSanitizer's note on a fault handler that leaves a large

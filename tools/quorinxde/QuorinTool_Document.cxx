@@ -593,7 +593,10 @@ void WriteStored (const opencascade::handle<TDocStd_Document>& theDoc, const cha
 class ActivityScope
 {
 public:
-  explicit ActivityScope (const std::string& theActivity) { QuorinTool_Supervisor::SetActivity (theActivity); }
+  ActivityScope (const std::string& theActivity, QuorinTool_Status theFailure)
+  {
+    QuorinTool_Supervisor::SetActivity (theActivity, theFailure);
+  }
   ~ActivityScope() { QuorinTool_Supervisor::SetActivity (std::string()); }
   ActivityScope (const ActivityScope&) = delete;
   ActivityScope& operator= (const ActivityScope&) = delete;
@@ -801,7 +804,7 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
 QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, const std::string& theName,
                                                     QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions)
 {
-  const ActivityScope anActivity ("cannot read " + theName);
+  const ActivityScope anActivity ("cannot read " + theName, QuorinTool_Status_InputFailed);
   QuorinTool_Supervisor::CheckStopping();
   std::unique_ptr<QuorinTool_Document> aDocument;
   try
@@ -898,7 +901,7 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
 
 void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const
 {
-  const ActivityScope anActivity ("cannot write " + thePath);
+  const ActivityScope anActivity ("cannot write " + thePath, QuorinTool_Status_OutputFailed);
   QuorinTool_Supervisor::CheckStopping();
   QuorinTool_OutputFile aFile (thePath);
   try

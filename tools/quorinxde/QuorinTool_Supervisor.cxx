@@ -3,6 +3,7 @@
 #include <QuorinTool_Supervisor.hxx>
 
 #include <OSD.hxx>
+#include <Standard_Failure.hxx>
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -45,6 +47,7 @@ struct State
   std::mutex               myMutex;
   std::vector<std::string> myTemporaries;
   std::string              myActivity;
+  QuorinTool_Status        myActivityFailure = QuorinTool_Status_Success; //!< see SetActivity()
   bool                     myIsFinished = false;
   bool                     myIsEnding   = false;
   int                      mySignal     = 0;     //!< what ends the program; 0 for the deadline
@@ -237,6 +240,93 @@ void End (int theSignal)
   std::exit (aStatus);
 }
 
+//! Ends the program for what nothing could catch during an activity that names a failure
+//! status, as a failure of that activity; otherwise returns.
+void EndUncaught (const char* theWhat)
+{
+  State& aState = TheState();
+  // The registry may be held by this very thread; the alarm leaves without the clean-up then.
+  const QuorinTool_Status aStatus = aState.myActivityFailure;
+  if (aStatus == QuorinTool_Status_Success)
+  {
+    return;
+  }
+  theForcedStatus.store (aStatus);
+  ::signal (SIGALRM, &ForceExit);
+  ::alarm (static_cast<unsigned> (THE_EXIT_WAIT.count()));
+  aState.myMutex.lock();
+  aState.myIsFinished = true;
+  RemoveTemporaries (aState);
+  char aLine[1024];
+  const int aLength = std::snprintf (aLine, sizeof (aLine), "quorinxde: %s: %s\n", aState.myActivity.c_str(), theWhat);
+  if (aLength > 0)
+  {
+    const ssize_t aWritten = ::write (STDERR_FILENO, aLine, std::min (static_cast<size_t> (aLength), sizeof (aLine) - 1));
+    (void) aWritten;
+  }
+  std::exit (aStatus);
+}
+
+std::terminate_handler theDefaultTerminate = nullptr;
+
+//! std::terminate: an exception that left a destructor or a function that may not throw.
+void Terminate()
+{
+  std::string aWhat = "an exception escaped inside Open CASCADE";
+  if (const std::exception_ptr anException = std::current_exception())
+  {
+    try
+    {
+      std::rethrow_exception (anException);
+    }
+    catch (const Standard_Failure& theFailure)
+    {
+      aWhat = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
+      const char* aMessage = theFailure.GetMessageString();
+      if (aMessage != nullptr && *aMessage != '\0')
+      {
+        aWhat += std::string (": ") + aMessage;
+      }
+    }
+    catch (const std::exception& theError)
+    {
+      aWhat = std::string ("failed: ") + theError.what();
+    }
+    catch (...)
+    {
+    }
+  }
+  EndUncaught (aWhat.c_str());
+  theDefaultTerminate();
+}
+
+//! SIGABRT, from an abort() that no exception caused, during an activity that names a failure
+//! status: the program leaves from the handler with that status, without the clean-up at exit,
+//! since the aborting code may hold any lock. Otherwise the abort goes on as usual.
+extern "C" void Abort (int)
+{
+  const State& aState = TheState();
+  const int    aStatus = aState.myActivityFailure;
+  if (aStatus == QuorinTool_Status_Success)
+  {
+    ::signal (SIGABRT, SIG_DFL);
+    ::raise (SIGABRT);
+    return;
+  }
+  static const char THE_LINE[] = ": aborted\n";
+  const ssize_t aWritten = ::write (STDERR_FILENO, "quorinxde: ", 11) + ::write (STDERR_FILENO, aState.myActivity.c_str(), aState.myActivity.size())
+                         + ::write (STDERR_FILENO, THE_LINE, sizeof (THE_LINE) - 1);
+  (void) aWritten;
+  for (auto aPath = aState.myTemporaries.rbegin(); aPath != aState.myTemporaries.rend(); ++aPath)
+  {
+    if (::unlink (aPath->c_str()) != 0)
+    {
+      ::rmdir (aPath->c_str());
+    }
+  }
+  ::_exit (aStatus);
+}
+
 //! Set by the waiting thread once it runs.
 std::atomic<bool> theIsWaiting {false};
 
@@ -302,6 +392,8 @@ void QuorinTool_Supervisor::Prepare()
   // A write past the file size limit (ulimit -f) then fails with EFBIG, reported as any
   // failed write, rather than ending the program where it stands.
   ::signal (SIGXFSZ, SIG_IGN);
+  theDefaultTerminate = std::set_terminate (&Terminate);
+  ::signal (SIGABRT, &Abort);
   struct sigaction aPark {};
   aPark.sa_handler = &Park;
   sigemptyset (&aPark.sa_mask);
@@ -437,10 +529,11 @@ void QuorinTool_Supervisor::RemoveTemporary (const std::string& thePath)
   }
 }
 
-void QuorinTool_Supervisor::SetActivity (const std::string& theActivity)
+void QuorinTool_Supervisor::SetActivity (const std::string& theActivity, QuorinTool_Status theFailure)
 {
   const Lock aLock;
-  TheState().myActivity = theActivity;
+  TheState().myActivity        = theActivity;
+  TheState().myActivityFailure = theFailure;
 }
 
 } // namespace tool

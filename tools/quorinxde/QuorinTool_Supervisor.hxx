@@ -22,8 +22,12 @@ namespace tool {
 //! line and leaves through exit(), so that the exit-time clean-up of the libraries runs.
 //! It also sets up the containment of faults: Open CASCADE's signal handlers, which turn
 //! SIGSEGV, SIGBUS, SIGILL and SIGFPE inside OCC_CATCH_SIGNALS scopes into exceptions, on
-//! an alternate stack so that a stack overflow is contained too; and SIGPIPE ignored, so
-//! that a closed standard output is a failed write.
+//! an alternate stack so that a stack overflow is contained too; SIGPIPE and SIGXFSZ
+//! ignored, so that a closed standard output or a file past its size limit is a failed write;
+//! and what nothing can catch while Open CASCADE reads or writes a file (an exception thrown
+//! by a destructor as its reader cleans up, which ends the program through std::terminate, or
+//! an abort) reported as that read or write failing: its temporary files removed, one line,
+//! and the activity's status.
 class QuorinTool_Supervisor
 {
 public:
@@ -63,7 +67,11 @@ public:
 
   //! Names what the command is doing, for the line printed when the deadline passes:
   //! "cannot read FILE" while reading, for example; empty for nothing in particular.
-  static void SetActivity (const std::string& theActivity);
+  //! @param[in] theActivity  the activity's name
+  //! @param[in] theFailure   the status the program ends with when, during the activity,
+  //!                         something nothing can catch ends it; QuorinTool_Status_Success
+  //!                         for none, such an ending then being the usual abort
+  static void SetActivity (const std::string& theActivity, QuorinTool_Status theFailure = QuorinTool_Status_Success);
 
   //! Runs theAction with the temporaries' registry held, so that an early end waits for it:
   //! what moves a temporary into place and unregisters it is done as a whole or not at all.
