@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -542,6 +543,95 @@ TEST (BatchTest, HangingWorkerIsKilledAtItsDeadline)
   EXPECT_EQ (aRecords.at (aCrashing)["status"], "crashed");
 }
 
+TEST (BatchTest, TimeoutZeroGivesTheWorkersNoDeadline)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aWorker = aScratch.Path() + "/recording-worker";
+  WriteFile (aWorker, "#!/bin/sh\n"
+                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n");
+  ::chmod (aWorker.c_str(), 0755);
+  const ProcessResult aRun = RunBatch ({"--timeout", "0", THE_SAMPLE_STEP}, {{"QUORINXDE_BATCH_WORKER", aWorker}});
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError << aRun.myOutput;
+  const std::string anArguments = ReadFile (aScratch.Path() + "/arguments");
+  EXPECT_THAT (anArguments, HasSubstr ("-- "));
+  EXPECT_THAT (anArguments, ::testing::Not (HasSubstr ("--timeout")));
+}
+
+//! An input that makes Open CASCADE's reader run for ever, and how it is made.
+struct LoopingInput
+{
+  std::string                                             myWhat;
+  std::string                                             myName;
+  std::function<void (const std::string& theDirectory, const std::string& thePath)> myMake;
+};
+
+void PrintTo (const LoopingInput& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
+
+class BatchLoopingInputTest : public ::testing::TestWithParam<LoopingInput>
+{
+};
+
+// Each of these kept its worker, and so the batch, running for ever: the batch gives every
+// worker a deadline unless told otherwise (the default, 600 seconds, is checked with the
+// options passed on; a short one here).
+TEST_P (BatchLoopingInputTest, IsEndedByTheWorkersDeadline)
+{
+  const ScratchDirectory aScratch;
+  const std::string      anInput = aScratch.Path() + "/" + GetParam().myName;
+  GetParam().myMake (aScratch.Path(), anInput);
+  const ProcessResult aRun = RunBatch ({"--timeout", "1", anInput});
+  EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
+  const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+  ASSERT_EQ (aRecords.size(), 1u) << aRun.myOutput;
+  ExpectSchema (aRecords.front());
+  EXPECT_EQ (aRecords.front()["status"], "timeout") << aRun.myOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+  Inputs, BatchLoopingInputTest,
+  ::testing::Values (
+    LoopingInput {"XmlCharacterDataInTheShapes", "loop.xml",
+                  [] (const std::string& theDirectory, const std::string& thePath) {
+                    // Open CASCADE's XML reader never returns from a CDATA section opened there.
+                    const std::string aSample = theDirectory + "/sample.xml";
+                    ASSERT_EQ (RunProcess (QUORINXDE_TOOL, {"convert", "-q", THE_SAMPLE_XBF, aSample}, ToolEnvironment()).myExitCode, 0);
+                    std::string aContent = ReadFile (aSample);
+                    const size_t aShapes = aContent.find ("<shapes>");
+                    ASSERT_NE (aShapes, std::string::npos);
+                    WriteFile (thePath, aContent.insert (aShapes + 8, "<![CDATA["));
+                  }},
+    LoopingInput {"BrepCutInItsGeometry", "loop.brep",
+                  [] (const std::string&, const std::string& thePath) {
+                    const std::string aSample = "/usr/share/opencascade/data/occ/face1.brep";
+                    const std::string aContent = ReadFile (aSample);
+                    ASSERT_GT (aContent.size(), 1400u) << aSample << " (Debian's occt-misc) is missing";
+                    WriteFile (thePath, aContent.substr (0, 1400));
+                  }},
+    LoopingInput {"StepWithHugeNumbers", "loop.step",
+                  [] (const std::string&, const std::string& thePath) {
+                    // Five coordinates of the sample's geometry made 1.E400, beyond a double.
+                    std::string aContent = ReadFile (THE_SAMPLE_STEP);
+                    const std::regex aNumber ("([(,])(-?[0-9]+\\.[0-9]*(E[-+]?[0-9]+)?)(?=[,)])");
+                    size_t aFrom = aContent.find ("DATA;");
+                    ASSERT_NE (aFrom, std::string::npos);
+                    for (int aCount = 0; aCount < 105; ++aCount)
+                    {
+                      std::smatch aMatch;
+                      ASSERT_TRUE (std::regex_search (aContent.cbegin() + static_cast<std::ptrdiff_t> (aFrom), aContent.cend(), aMatch, aNumber));
+                      const size_t aStart = aFrom + static_cast<size_t> (aMatch.position (2));
+                      if (aCount >= 100)
+                      {
+                        aContent.replace (aStart, static_cast<size_t> (aMatch.length (2)), "1.E400");
+                      }
+                      aFrom = aStart + 1;
+                    }
+                    WriteFile (thePath, aContent);
+                  }}),
+  [] (const ::testing::TestParamInfo<LoopingInput>& theInfo) { return theInfo.param.myWhat; });
+
 // A signal sent to the batch's process alone, as `kill PID` or a service manager sends it,
 // ends the batch with its status and stops the workers it started rather than leaving them
 // to run on.
@@ -659,7 +749,8 @@ INSTANTIATE_TEST_SUITE_P (
                      PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
                      PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
                      PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5 "},
-                     PassedCase {"ShortTimeout", {"--timeout", "0.2"}, "--timeout 0.2 "}),
+                     PassedCase {"ShortTimeout", {"--timeout", "0.2"}, "--timeout 0.2 "},
+                     PassedCase {"DefaultTimeout", {}, "--timeout 600 "}),
   [] (const ::testing::TestParamInfo<PassedCase>& theInfo) { return theInfo.param.myWhat; });
 
 TEST (BatchTest, EmptyDirectoryIsNoFailure)

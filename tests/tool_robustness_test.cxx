@@ -531,9 +531,13 @@ TEST (ToolTimeout, ReadNamesTheFile)
 
 TEST (ToolTimeout, CommandThatFinishesInTimeIsUnaffected)
 {
-  const ChildResult aRun = RunTool ({"stats", "-q", "--timeout", "600", THE_SAMPLE_XBF});
-  EXPECT_TRUE (aRun.IsExit (0)) << aRun.Describe();
-  EXPECT_THAT (aRun.myOutput, HasSubstr ("parts:                8\n"));
+  // 0 is no deadline.
+  for (const char* aSeconds : {"600", "0"})
+  {
+    const ChildResult aRun = RunTool ({"stats", "-q", "--timeout", aSeconds, THE_SAMPLE_XBF});
+    EXPECT_TRUE (aRun.IsExit (0)) << aSeconds << ": " << aRun.Describe();
+    EXPECT_THAT (aRun.myOutput, HasSubstr ("parts:                8\n")) << aSeconds;
+  }
 }
 
 // ---- damaged input -------------------------------------------------------------------------

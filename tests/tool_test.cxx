@@ -304,7 +304,6 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
   BadCommandLine {"TimeoutMissing", {"tree", "a.step", "--timeout"}, "option --timeout needs a number of seconds"},
   BadCommandLine {"TimeoutNotANumber", {"tree", "--timeout", "soon", "a.step"}, "invalid number of seconds 'soon' for --timeout"},
-  BadCommandLine {"TimeoutZero", {"stats", "--timeout", "0", "a.step"}, "invalid number of seconds '0' for --timeout"},
   BadCommandLine {"TimeoutNegative", {"stats", "--timeout", "-1", "a.step"}, "invalid number of seconds '-1' for --timeout"},
   BadCommandLine {"TimeoutTrailing", {"stats", "--timeout", "2s", "a.step"}, "invalid number of seconds '2s' for --timeout"},
   BadCommandLine {"TimeoutInfinite", {"stats", "--timeout", "inf", "a.step"}, "invalid number of seconds 'inf' for --timeout"},

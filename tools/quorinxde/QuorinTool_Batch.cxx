@@ -44,9 +44,13 @@ const char THE_HELP[] =
   "takes the share K of N by a hash of each path; convert writes\n"
   "DIR/<the input's relative path with extension EXT>, --diff\n"
   "then compares each input with its output; --timeout applies\n"
-  "to each input; a failed, crashed or timed-out input is its\n"
-  "record and the batch goes on; exit status 6 when some input\n"
-  "did not succeed";
+  "to each input (default 600 seconds, 0 for none); a failed,\n"
+  "crashed or timed-out input is its record and the batch goes\n"
+  "on; exit status 6 when some input did not succeed";
+
+//! Each input's deadline when --timeout is not given: some damaged files make Open CASCADE's
+//! readers run for ever, which would hold a worker for the rest of the batch.
+const double THE_DEFAULT_TIMEOUT = 600.0;
 
 //! The most workers at once: far more than cores, and few enough descriptors.
 const unsigned long THE_MOST_JOBS = 4096;
@@ -402,7 +406,7 @@ QuorinTool_Command QuorinTool_Batch::Command()
             QuorinTool_BatchOptions aBatch = *anOptions;
             aBatch.myInputs    = theOptions.myFiles;
             aBatch.myQuiet     = theOptions.myQuiet;
-            aBatch.myTimeout   = theOptions.myTimeout;
+            aBatch.myTimeout   = theOptions.myHasTimeout ? theOptions.myTimeout : THE_DEFAULT_TIMEOUT;
             aBatch.myCodePage  = theOptions.myCodePage;
             aBatch.myNoHealing = theOptions.myNoHealing;
             aBatch.myStrict    = theOptions.myStrict;

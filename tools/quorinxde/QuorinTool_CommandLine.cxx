@@ -40,8 +40,11 @@ const char THE_FORMATS[] =
 
 const char THE_OPTIONS[] =
   "  -q, --quiet             shows no progress while reading\n"
-  "  --timeout S             ends the command after S seconds (a decimal number, more than\n"
-  "                          0) with status 5, leaving no temporary file behind\n"
+  "  --timeout S             ends the command after S seconds (a decimal number; 0 for no\n"
+  "                          deadline) with status 5, leaving no temporary file behind;\n"
+  "                          for files from untrusted sources, some of which make Open\n"
+  "                          CASCADE's readers run for ever; batch gives each input 600\n"
+  "                          seconds unless it is given\n"
   "  --codepage CP           decodes the text of a STEP input, such as its names, from the\n"
   "                          code page CP instead of UTF-8; CP is one of UTF8, CP1250,\n"
   "                          CP1251, CP1252, CP1253, CP1254, CP1255, CP1256, CP1257,\n"
@@ -119,7 +122,7 @@ double TimeoutArgument (const std::string& theValue)
 {
   char*        anEnd = nullptr;
   const double aSeconds = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
-  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aSeconds) || aSeconds <= 0.0 || aSeconds > THE_LONGEST_TIMEOUT)
+  if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aSeconds) || aSeconds < 0.0 || aSeconds > THE_LONGEST_TIMEOUT)
   {
     throw QuorinTool_CommandLine::UsageError ("invalid number of seconds '" + theValue + "' for --timeout");
   }
@@ -131,7 +134,8 @@ void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
 {
   QuorinTool_CommandLine::AddFlag (theApp, "-q,--quiet", theOptions.myQuiet);
   QuorinTool_CommandLine::AddValue (theApp, "--timeout", "a number of seconds", [&theOptions] (const std::string& theValue) {
-    theOptions.myTimeout = TimeoutArgument (theValue);
+    theOptions.myTimeout    = TimeoutArgument (theValue);
+    theOptions.myHasTimeout = true;
   });
   QuorinTool_CommandLine::AddValue (theApp, "--codepage", "a code page", [&theOptions] (const std::string& theValue) {
     theOptions.myCodePage = CodePageArgument (theValue);
