@@ -37,7 +37,7 @@ for run in $(seq 0 "$last"); do
   fi
   log=$build/Testing/asan-run-$((run + 1)).log
   if ASAN_OPTIONS=$checks:${runs[$run]} ctest "${arguments[@]}" > "$log" 2>&1; then
-    tail -n 3 "$log" | grep -E 'tests passed' || true
+    grep -E 'tests passed' "$log" || true
     exit 0
   fi
   echo "test-asan: $(wc -l < "$build/Testing/Temporary/LastTestsFailed.log") failed (their output: $log)"
