@@ -495,6 +495,33 @@ TEST (BatchTest, UnwritableJsonLinesFailsBeforeAnyInput)
   EXPECT_FALSE (PathExists (aScratch.Path() + "/out"));
 }
 
+// Past the file size limit the batch was ended by SIGXFSZ (153) with its last record cut
+// mid-line; now it fails with status 3 and the file ends with its last whole record.
+TEST (BatchTest, RecordsPastTheFileSizeLimitEndWithAWholeRecord)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aRecords = aScratch.Path() + "/records.jsonl";
+  // Room for a few records of about 600 bytes: the shell counts the limit in blocks of 512.
+  std::string aCommand = "ulimit -f 4; exec '" + std::string (QUORINXDE_TOOL) + "' batch -q --jobs 1 --json-lines '" + aRecords + "'";
+  for (int anInput = 0; anInput < 4; ++anInput)
+  {
+    aCommand += " '" + THE_SAMPLE_STEP + "' '" + THE_SAMPLE_XBF + "'";
+  }
+  const ProcessResult aRun = RunProcess ("/bin/sh", {"-c", aCommand}, ToolEnvironment());
+  EXPECT_EQ (aRun.myExitCode, 3) << aRun.myError;
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aRecords + ": File too large\n");
+  const std::string aWritten = ReadFile (aRecords);
+  ASSERT_FALSE (aWritten.empty());
+  EXPECT_EQ (aWritten.back(), '\n');
+  const std::vector<Json> aWhole = ParseRecords (aWritten);
+  EXPECT_GE (aWhole.size(), 1u);
+  EXPECT_LT (aWhole.size(), 8u);
+  for (const Json& aRecord : aWhole)
+  {
+    ExpectSchema (aRecord);
+  }
+}
+
 TEST (BatchTest, StrictFailsAnInputWithWarnings)
 {
   const ScratchDirectory aScratch;

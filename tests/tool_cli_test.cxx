@@ -655,8 +655,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolOutputCase, ::testing::Values (
 
 TEST (ToolOutputCase, AnotherUsersFileBecomesTheWritersWithoutSetIdBits)
 {
-  // What cp does too when it may not keep the owner: the writer owns the new file, and a
-  // set-user-id bit is not handed to the writer's file.
+  // What cp -f does too with a file the writer may not write, in a directory it may: the
+  // writer owns the new file, and a set-user-id bit is not handed to the writer's file.
   SkipUnlessRoot();
   if (IsSkipped())
   {
@@ -676,7 +676,7 @@ TEST (ToolOutputCase, AnotherUsersFileBecomesTheWritersWithoutSetIdBits)
     }
     const int aNull = ::open ("/dev/null", O_WRONLY);
     ::dup2 (aNull, STDOUT_FILENO);
-    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "convert", THE_SAMPLE_XBF.c_str(), anOut.c_str(), static_cast<char*> (nullptr));
+    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "convert", "--force", THE_SAMPLE_XBF.c_str(), anOut.c_str(), static_cast<char*> (nullptr));
     ::_exit (127);
   }
   int aStatus = 0;

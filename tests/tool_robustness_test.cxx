@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ struct ChildSetup
   size_t                   myReadLimit = SIZE_MAX;      //!< standard output is closed after this many bytes
   std::string              myOutputFile; //!< a file standard output goes to, instead of the pipe read back
   std::string              myInputFile;  //!< a file standard input comes from; inherited when empty
+  bool                     myIsUnprivileged = false; //!< run as nobody when the test runs as root
   //! False to turn LeakSanitizer off in the child, when it runs under it.
   bool myCheckLeaks = true;
   //! True when the child may meet a fault of Open CASCADE, which its signal handler turns
@@ -132,6 +134,10 @@ ChildResult RunChild (const ChildSetup& theSetup)
     ::setrlimit (RLIMIT_FSIZE, &aLimit);
     ::signal (SIGXFSZ, SIG_DFL);
     ::signal (SIGPIPE, SIG_DFL);
+    if (theSetup.myIsUnprivileged && ::geteuid() == 0 && (::setgid (65534) != 0 || ::setuid (65534) != 0))
+    {
+      ::_exit (126);
+    }
     ::execv (anArgv[0], anArgv.data());
     ::_exit (127);
   }
@@ -386,6 +392,125 @@ TEST (ToolOutput, FailedBinaryWritePrintsNothingOnStandardOutput)
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
   EXPECT_EQ (aRun.myOutput, "");
+}
+
+//! An output that cp would not write, and how the test makes it beside the input.
+struct RefusedOutput
+{
+  std::string myWhat;
+  std::function<std::string (const std::string& theDirectory, const std::string& theInput)> myMake; //!< gives OUT
+  std::string myReason;       //!< what the line says after OUT's name; "@IN" stands for the input
+  bool        myIsReadOnly = false;
+};
+
+const std::vector<RefusedOutput>& RefusedOutputs()
+{
+  static const std::vector<RefusedOutput> THE_CASES = {
+    {"SamePath", [] (const std::string&, const std::string& theInput) { return theInput; }, "it is the input @IN"},
+    {"LinkToTheInput", [] (const std::string& theDirectory, const std::string& theInput) {
+       const std::string anOut = theDirectory + "/link.xbf";
+       EXPECT_EQ (::symlink (theInput.c_str(), anOut.c_str()), 0);
+       return anOut; }, "it is the input @IN"},
+    {"HardLinkToTheInput", [] (const std::string& theDirectory, const std::string& theInput) {
+       const std::string anOut = theDirectory + "/hard.xbf";
+       EXPECT_EQ (::link (theInput.c_str(), anOut.c_str()), 0);
+       return anOut; }, "it is the input @IN"},
+    {"Fifo", [] (const std::string& theDirectory, const std::string&) {
+       const std::string anOut = theDirectory + "/fifo.xbf";
+       EXPECT_EQ (::mkfifo (anOut.c_str(), 0600), 0);
+       return anOut; }, "not a regular file"},
+    {"Device", [] (const std::string&, const std::string&) { return std::string ("/dev/null"); }, "not a regular file"},
+    {"Directory", [] (const std::string& theDirectory, const std::string&) {
+       const std::string anOut = theDirectory + "/directory.xbf";
+       EXPECT_EQ (::mkdir (anOut.c_str(), 0700), 0);
+       return anOut; }, "Is a directory"},
+    {"DanglingLink", [] (const std::string& theDirectory, const std::string&) {
+       const std::string anOut = theDirectory + "/dangling.xbf";
+       EXPECT_EQ (::symlink ((theDirectory + "/nowhere.xbf").c_str(), anOut.c_str()), 0);
+       return anOut; }, "not writing through a dangling symbolic link"},
+    {"ReadOnly", [] (const std::string& theDirectory, const std::string&) {
+       const std::string anOut = theDirectory + "/read-only.xbf";
+       WriteFile (anOut, "old");
+       EXPECT_EQ (::chmod (anOut.c_str(), 0444), 0);
+       if (::geteuid() == 0)
+       {
+         // The user the case runs as owns it, as the read-only file of a user of their own.
+         EXPECT_EQ (::chown (anOut.c_str(), 65534, 65534), 0);
+       }
+       return anOut; }, "the file is read-only (--force replaces it)", true}};
+  return THE_CASES;
+}
+
+//! The scratch directory and the input, open to the unprivileged user the read-only case
+//! runs as.
+struct RefusedOutputScene
+{
+  ScratchDirectory myScratch;
+  std::string      myInput;
+  std::string      myOutput;
+
+  explicit RefusedOutputScene (const RefusedOutput& theCase)
+  {
+    ::chmod (myScratch.Path().c_str(), 0777);
+    myInput = myScratch.Path() + "/in.xbf";
+    WriteFile (myInput, ReadFile (THE_SAMPLE_XBF));
+    ::chmod (myInput.c_str(), 0644);
+    myOutput = theCase.myMake (myScratch.Path(), myInput);
+  }
+
+  std::string Reason (const RefusedOutput& theCase) const
+  {
+    std::string aReason = theCase.myReason;
+    const size_t anAt = aReason.find ("@IN");
+    return anAt == std::string::npos ? aReason : aReason.replace (anAt, 3, myInput);
+  }
+};
+
+class ToolRefusedOutput : public ::testing::TestWithParam<RefusedOutput> {};
+
+// Each was written over, or replaced by a regular file (as root, /dev/null too), where cp
+// refuses; the input itself was overwritten by its conversion.
+TEST_P (ToolRefusedOutput, FailsWithStatusThreeAndChangesNothing)
+{
+  const RefusedOutputScene aScene (GetParam());
+  const std::vector<std::string> anEntries = aScene.myScratch.Entries();
+  for (const std::vector<std::string>& anArgs : {std::vector<std::string> {"convert", "-q", aScene.myInput, aScene.myOutput},
+                                                 std::vector<std::string> {"view", "-q", aScene.myInput, "-o", aScene.myOutput}})
+  {
+    ChildSetup aSetup;
+    aSetup.myArgs           = anArgs;
+    aSetup.myIsUnprivileged = GetParam().myIsReadOnly;
+    const ChildResult aRun = RunChild (aSetup);
+    EXPECT_TRUE (aRun.IsExit (3)) << anArgs[0] << ": " << aRun.Describe();
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScene.myOutput + ": " + aScene.Reason (GetParam()) + "\n") << anArgs[0];
+    EXPECT_EQ (ReadFile (aScene.myInput), ReadFile (THE_SAMPLE_XBF)) << anArgs[0];
+    EXPECT_EQ (aScene.myScratch.Entries(), anEntries) << anArgs[0];
+  }
+  // The records' file of a batch is an output too, and the batch's inputs are inputs.
+  ChildSetup aBatch;
+  aBatch.myArgs           = {"batch", "-q", "--json-lines", aScene.myOutput, aScene.myInput};
+  aBatch.myIsUnprivileged = GetParam().myIsReadOnly;
+  const ChildResult aRun = RunChild (aBatch);
+  EXPECT_TRUE (aRun.IsExit (3)) << "batch: " << aRun.Describe();
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScene.myOutput + ": " + aScene.Reason (GetParam()) + "\n") << "batch";
+  EXPECT_EQ (ReadFile (aScene.myInput), ReadFile (THE_SAMPLE_XBF)) << "batch";
+  EXPECT_EQ (aScene.myScratch.Entries(), anEntries) << "batch";
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, ToolRefusedOutput, ::testing::ValuesIn (RefusedOutputs()), CaseName());
+
+TEST (ToolRefusedOutput, ReadOnlyIsReplacedWithForce)
+{
+  const RefusedOutputScene aScene (RefusedOutputs().back());
+  ChildSetup aSetup;
+  aSetup.myArgs           = {"convert", "-q", "--force", aScene.myInput, aScene.myOutput};
+  aSetup.myIsUnprivileged = true;
+  const ChildResult aRun = RunChild (aSetup);
+  EXPECT_TRUE (aRun.IsExit (0)) << aRun.Describe();
+  EXPECT_THAT (ReadFile (aScene.myOutput), StartsWith ("BINFILE"));
+  struct stat aStat;
+  ASSERT_EQ (::stat (aScene.myOutput.c_str(), &aStat), 0);
+  EXPECT_EQ (aStat.st_mode & 0777, 0444u);
 }
 
 // ---- signals, pipes and deadlines ----------------------------------------------------------

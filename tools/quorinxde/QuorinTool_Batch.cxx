@@ -8,10 +8,12 @@
 #include <QuorinTool_BatchRecord.hxx>
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_MeshOutput.hxx>
+#include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -32,14 +34,16 @@ namespace {
 
 const char THE_USAGE[] =
   "batch [--command stats|convert] [--jobs N] [--shard K/N] [--out-dir DIR --to EXT]\n"
-  "        [--diff] [--json-lines FILE|-] (FILE|DIR|@LIST)...";
+  "        [--diff] [--force] [--json-lines FILE|-] (FILE|DIR|@LIST)...";
 
 const char THE_HELP[] =
   "runs the command (default stats) on every input, each in a\n"
   "worker process of its own, at most N at once (default: the\n"
   "number of cores), and writes one JSON line per input as it\n"
   "finishes (schema \"quorinxde-batch/1\", see the README) to\n"
-  "FILE or standard output (default); a DIR gives every readable\n"
+  "FILE or standard output (default), FILE refused as convert's\n"
+  "OUT is (an input of the batch included, --force as there);\n"
+  "a DIR gives every readable\n"
   "file below it, @LIST the paths in LIST, one a line; --shard\n"
   "takes the share K of N by a hash of each path; convert writes\n"
   "DIR/<the input's relative path with extension EXT>, --diff\n"
@@ -85,6 +89,7 @@ void AddOptions (CLI::App& theApp, QuorinTool_BatchOptions& theOptions)
     theOptions.myJsonLines = theValue;
   });
   Line::AddFlag (theApp, "--diff", theOptions.myDiff);
+  Line::AddFlag (theApp, "--force", theOptions.myForce);
 }
 
 //! How long a worker may take past its own --timeout to end by itself, removing its
@@ -165,6 +170,10 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   {
     anArguments.push_back ("--strict");
   }
+  if (theOptions.myForce && theCommand == "convert")
+  {
+    anArguments.push_back ("--force");
+  }
   if (!theOptions.myCodePage.empty())
   {
     anArguments.insert (anArguments.end(), {"--codepage", theOptions.myCodePage});
@@ -185,11 +194,14 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   return anArguments;
 }
 
-//! Where the records go, each flushed as it is written so that a reader sees it at once.
+//! Where the records go, each written whole as it comes so that a reader sees it at once. A
+//! file is refused as any output is (QuorinTool_OutputFile::CheckDestination()), an input of
+//! the batch included, and a record that cannot be written whole is cut off again, so that
+//! the file ends with the last whole record.
 class RecordSink
 {
 public:
-  RecordSink (const std::string& theTarget, std::ostream& theOut)
+  RecordSink (const std::string& theTarget, const std::vector<QuorinTool_BatchInput>& theInputs, std::ostream& theOut)
   : myName (theTarget == "-" ? std::string ("standard output") : theTarget)
   {
     if (theTarget == "-")
@@ -197,28 +209,74 @@ public:
       myStream = &theOut;
       return;
     }
-    myFile.reset (new std::ofstream (theTarget, std::ios::out | std::ios::trunc | std::ios::binary));
-    if (!*myFile)
+    std::vector<std::string> aPaths;
+    aPaths.reserve (theInputs.size());
+    for (const QuorinTool_BatchInput& anInput : theInputs)
     {
-      throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + theTarget + ": " + std::strerror (errno));
+      aPaths.push_back (anInput.myPath);
     }
-    myStream = myFile.get();
+    const std::string aTarget = QuorinTool_OutputFile::CheckDestination (theTarget, aPaths);
+    myDescriptor = ::open (aTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (myDescriptor < 0)
+    {
+      throw Failure (errno);
+    }
   }
+
+  ~RecordSink()
+  {
+    if (myDescriptor >= 0)
+    {
+      ::close (myDescriptor);
+    }
+  }
+
+  RecordSink (const RecordSink&) = delete;
+  RecordSink& operator= (const RecordSink&) = delete;
 
   void Write (const std::string& theLine)
   {
-    *myStream << theLine << '\n';
-    myStream->flush();
-    if (!*myStream)
+    if (myStream != nullptr)
     {
-      throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "batch: cannot write the records to " + myName);
+      *myStream << theLine << '\n';
+      myStream->flush();
+      if (!*myStream)
+      {
+        throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "batch: cannot write the records to " + myName);
+      }
+      return;
     }
+    const std::string aRecord = theLine + '\n';
+    for (size_t aDone = 0; aDone < aRecord.size();)
+    {
+      const ssize_t aWritten = ::write (myDescriptor, aRecord.data() + aDone, aRecord.size() - aDone);
+      if (aWritten < 0 && errno == EINTR)
+      {
+        continue;
+      }
+      if (aWritten <= 0)
+      {
+        const int anError = aWritten < 0 ? errno : EIO;
+        const int aCut = ::ftruncate (myDescriptor, myWhole);
+        (void) aCut;
+        throw Failure (anError);
+      }
+      aDone += static_cast<size_t> (aWritten);
+    }
+    myWhole += static_cast<off_t> (aRecord.size());
   }
 
 private:
-  std::string                    myName;
-  std::unique_ptr<std::ofstream> myFile;
-  std::ostream*                  myStream = nullptr;
+  QuorinTool_Error Failure (int theError) const
+  {
+    return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + myName + ": " + std::strerror (theError));
+  }
+
+private:
+  std::string   myName;
+  std::ostream* myStream = nullptr; //!< standard output; null for a file
+  int           myDescriptor = -1;
+  off_t         myWhole = 0;        //!< the bytes of the whole records written to the file
 };
 
 //! The line on a terminal's standard error that tells how far the batch is.
@@ -418,9 +476,10 @@ QuorinTool_Command QuorinTool_Batch::Command()
 QuorinTool_Status QuorinTool_Batch::Run (const QuorinTool_BatchOptions& theOptions, std::ostream& theOut)
 {
   CheckOptions (theOptions);
+  QuorinTool_OutputFile::SetForced (theOptions.myForce);
   // Nothing is made before the inputs are listed and the records' file is open.
   const std::vector<QuorinTool_BatchInput> anInputs = QuorinTool_BatchInputs::List (theOptions.myInputs);
-  RecordSink                               aSink (theOptions.myJsonLines, theOut);
+  RecordSink                               aSink (theOptions.myJsonLines, anInputs, theOut);
   std::vector<Job>                         aJobs = MakeJobs (theOptions, anInputs);
   Scheduler        aScheduler (theOptions, aJobs, aSink);
   return aScheduler.Run() ? QuorinTool_Status_Success : QuorinTool_Status_BatchFailed;

@@ -32,6 +32,7 @@ struct QuorinTool_BatchOptions
   std::string              myCodePage;           //!< passed on to every worker; empty when not given
   bool                     myNoHealing = false;  //!< passed on to every worker
   bool                     myStrict    = false;  //!< passed on to every worker
+  bool                     myForce     = false;  //!< read-only outputs and records' file replaced; passed on to convert
   std::string              myFormat;             //!< --format, passed on to every worker; empty when not given
 };
 

@@ -7,6 +7,7 @@
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_Json.hxx>
 #include <QuorinTool_MeshOutput.hxx>
+#include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
@@ -287,6 +288,10 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
 
 void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
+  if (theOptions.myOutput != "-")
+  {
+    QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
+  }
   QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
   if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
@@ -322,6 +327,7 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
 
 void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
 {
+  QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
   QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
   aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
   const size_t aSlash = theOptions.myInput.find_last_of ('/');

@@ -122,6 +122,33 @@ std::string FollowLinks (const std::string& theDestination)
   throw OutputError (theDestination, ELOOP);
 }
 
+//! Set by SetForced().
+std::atomic<bool> theIsReadOnlyReplaced {false};
+
+//! Refuses to replace what cp would not: what is no regular file, and a file the user may
+//! not write unless forced. A destination that does not exist yet is no concern.
+void CheckReplaceable (const std::string& theTarget, const std::string& theDestination)
+{
+  struct stat aStat;
+  if (::stat (theTarget.c_str(), &aStat) != 0)
+  {
+    return;
+  }
+  if (S_ISDIR (aStat.st_mode))
+  {
+    throw OutputError (theDestination, EISDIR);
+  }
+  if (!S_ISREG (aStat.st_mode))
+  {
+    throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + theDestination + ": not a regular file");
+  }
+  if (!theIsReadOnlyReplaced.load() && ::faccessat (AT_FDCWD, theTarget.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+  {
+    throw QuorinTool_Error (QuorinTool_Status_OutputFailed,
+                            "cannot write " + theDestination + ": the file is read-only (--force replaces it)");
+  }
+}
+
 //! Gives the new file the mode and, where permitted, the owner and group of the file it
 //! replaces, as cp does when it overwrites; a new name keeps what the umask gives.
 void KeepModeAndOwner (int theDescriptor, const std::string& theReplaced)
@@ -148,9 +175,34 @@ std::atomic<unsigned> theNames {0};
 
 } // namespace
 
+std::string QuorinTool_OutputFile::CheckDestination (const std::string& theDestination, const std::vector<std::string>& theInputs)
+{
+  const std::string aTarget = FollowLinks (theDestination);
+  CheckReplaceable (aTarget, theDestination);
+  struct stat aWritten;
+  if (::stat (aTarget.c_str(), &aWritten) != 0)
+  {
+    return aTarget;
+  }
+  for (const std::string& anInput : theInputs)
+  {
+    struct stat aRead;
+    if (anInput != "-" && ::stat (anInput.c_str(), &aRead) == 0 && aRead.st_dev == aWritten.st_dev && aRead.st_ino == aWritten.st_ino)
+    {
+      throw QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + theDestination + ": it is the input " + anInput);
+    }
+  }
+  return aTarget;
+}
+
+void QuorinTool_OutputFile::SetForced (bool theIsForced)
+{
+  theIsReadOnlyReplaced.store (theIsForced);
+}
+
 QuorinTool_OutputFile::QuorinTool_OutputFile (const std::string& theDestination)
 : myDestination (theDestination),
-  myTarget (FollowLinks (theDestination)),
+  myTarget (CheckDestination (theDestination, {})),
   myStream (nullptr)
 {
   // Plain ASCII names of our own, beside the file written: nothing of the user's name needs

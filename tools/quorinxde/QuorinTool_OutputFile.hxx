@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class OSD_FileSystem;
 
@@ -26,14 +27,30 @@ namespace tool {
 //! file are removed when the object goes, and when a signal or the deadline ends the program
 //! (QuorinTool_Supervisor). As with cp, a destination that is a symbolic link has the file
 //! it points to replaced (beside it, atomically), and a file replaced keeps its mode and,
-//! where permitted, its owner and group.
+//! where permitted, its owner and group; and as cp does, it refuses to write through a
+//! dangling link, over what is not a regular file, or over a file it may not write
+//! (unless SetForced()).
 class QuorinTool_OutputFile
 {
 public:
   //! @param[in] theDestination  the file to write, as the user named it
-  //! @throw QuorinTool_Error (output failed) when the private directory or the file cannot
-  //!        be made
+  //! @throw QuorinTool_Error (output failed) when the destination is refused (see
+  //!        CheckDestination()), or the private directory or the file cannot be made
   explicit QuorinTool_OutputFile (const std::string& theDestination);
+
+  //! Refuses a destination as cp refuses it, before anything is read or written: one that,
+  //! its links followed, leads nowhere (a dangling link), is no regular file (a directory, a
+  //! FIFO, a device), is a file the user may not write (unless SetForced()), or is one of the
+  //! inputs under any name (a link, a hard link, the same path).
+  //! @param[in] theDestination  the file to write, as the user named it
+  //! @param[in] theInputs       the files the command reads; "-" stands for standard input
+  //! @return the file written: the destination with its links followed
+  //! @throw QuorinTool_Error (output failed) naming the destination and why
+  static std::string CheckDestination (const std::string& theDestination, const std::vector<std::string>& theInputs);
+
+  //! Whether a destination the user may not write (a read-only file of theirs) is replaced
+  //! all the same, as cp -f does (--force); false until set.
+  static void SetForced (bool theIsForced);
 
   ~QuorinTool_OutputFile();
 

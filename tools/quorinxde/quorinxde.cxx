@@ -8,6 +8,7 @@
 #include <QuorinTool_DescriptorBuffer.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Error.hxx>
+#include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Warnings.hxx>
@@ -83,6 +84,12 @@ void AddMeshOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
   });
 }
 
+//! Whether the commands that write files replace a read-only one (convert, view).
+void AddForce (CLI::App& theApp, QuorinTool_Options& theOptions)
+{
+  QuorinTool_CommandLine::AddFlag (theApp, "--force", theOptions.myForce);
+}
+
 //! A command that exits with success unless it throws.
 QuorinTool_Command::Run Succeeding (void (*theRun) (const QuorinTool_Options&, std::ostream&))
 {
@@ -128,13 +135,15 @@ std::vector<QuorinTool_Command> Commands()
        AddJson (theApp, theOptions);
      },
      Succeeding (&QuorinTool_Commands::Colors)},
-    {"convert", "convert IN OUT [--to F] [--json] [--mesh G] [--deflection L] [--angle A]",
+    {"convert", "convert IN OUT [--to F] [--json] [--force] [--mesh G] [--deflection L] [--angle A]",
      "imports IN into a model, exports the model into a new XCAF\n"
      "document and writes it as OUT, in the format F (step, xbf or\n"
      "xml) or else of OUT's extension: .step/.stp, .xbf (binary\n"
      "XCAF), .xml (XML XCAF); both steps carry alpha, visibility\n"
      "and the layers of elements and sub-shapes; OUT - is standard\n"
-     "output, which gets the file once it is complete; --json\n"
+     "output, which gets the file once it is complete; as cp, it\n"
+     "refuses an OUT that is IN or no regular file, and a\n"
+     "read-only OUT unless --force; --json\n"
      "prints what was converted (schema \"quorinxde-convert/1\");\n"
      "or meshed, hidden elements left out, as .glb/.gltf (glTF in\n"
      "metres, each part's mesh written once; .gltf writes OUT's\n"
@@ -156,6 +165,7 @@ std::vector<QuorinTool_Command> Commands()
          }
        });
        AddMeshOptions (theApp, theOptions);
+       AddForce (theApp, theOptions);
      },
      [] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
        if (theOptions.myJson && theOptions.myOutput == "-")
@@ -165,14 +175,15 @@ std::vector<QuorinTool_Command> Commands()
        QuorinTool_Commands::Convert (theOptions, theOut);
        return QuorinTool_Status_Success;
      }},
-    {"view", "view FILE -o PAGE.html [--mesh G] [--deflection L] [--angle A]",
+    {"view", "view FILE -o PAGE.html [--force] [--mesh G] [--deflection L] [--angle A]",
      "writes one HTML page that shows the model in 3D beside its\n"
      "tree (names, colours, layers, visibility), needing nothing\n"
      "else to open, from a file:// URL too; meshed as convert\n"
-     "meshes, with the same options",
+     "meshes, with the same options; PAGE as convert's OUT",
      1, 1, "takes one file",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddMeshOptions (theApp, theOptions);
+       AddForce (theApp, theOptions);
        QuorinTool_CommandLine::AddValue (theApp, "-o,--output", "the page to write", [&theOptions] (const std::string& theValue) {
          theOptions.myOutput = theValue;
        });
@@ -215,6 +226,7 @@ int Run (const std::vector<std::string>& theArgs)
     return QuorinTool_Status_Success;
   }
   QuorinTool_Warnings::SetStrict (aParsed.myOptions.myStrict);
+  QuorinTool_OutputFile::SetForced (aParsed.myOptions.myForce);
   // A batch gives --timeout to each of its workers; the batch itself ends only by a signal.
   const bool isBatch = aParsed.myCommand->myName == "batch";
   QuorinTool_Supervisor::Start (isBatch ? 0.0 : aParsed.myOptions.myTimeout);
