@@ -18,6 +18,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <cstddef>
+#include <string>
 
 namespace quorin {
 namespace internal {
@@ -66,6 +67,16 @@ public:
   static void CreateDocument (const opencascade::handle<TDocStd_Application>& theApp,
                               const TCollection_ExtendedString&                theFormat,
                               opencascade::handle<TDocStd_Document>&           theDoc);
+
+  //! The storage plug-in resource file this process made for Open CASCADE's document
+  //! framework, in a private directory of its own, made now when no holder made it yet. The
+  //! library removes both when it is unloaded; a program that may end otherwise can remove
+  //! them itself first.
+  //! @param[out] theDirectory  the private directory, with its trailing '/'; empty when the
+  //!                           process chose its own resources (CSF_PluginDefaults was set)
+  //!                           or no private directory could be made
+  //! @return the file's name in the directory
+  static const char* PluginResource (std::string& theDirectory);
 
   //! Appends the roots of the document's assembly graph, its free shapes in the shape tool's
   //! order, to the sequence; what the sequence held before stays in front of them.

@@ -6,6 +6,7 @@
 
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_Process.hxx>
+#include <QuorinTest_SyntheticDocument.hxx>
 
 #include <STEPCAFControl_Writer.hxx>
 #include <TDocStd_Document.hxx>
@@ -681,6 +682,36 @@ TEST (BatchTest, SignalToTheBatchAloneStopsItsWorkers)
   EXPECT_EQ (aRun.Value ("status"), "143") << aRun.myOutput << aRun.myError;
   EXPECT_EQ (aRun.Value ("worker"), "gone") << aRun.myOutput << aRun.myError;
   EXPECT_THAT (aRun.myError, HasSubstr ("stopped by SIGTERM")) << aRun.myError;
+}
+
+// SIGTERM to a batch of conversions killed its workers 1.5 seconds later, while their own
+// ending, waiting for a writer that does not look at the stop, took longer: each left its
+// private directory with the half-written output in the output directory.
+TEST (BatchTest, SignalDuringTheWritesLeavesNothingInTheOutputDirectory)
+{
+  const ScratchDirectory aScratch;
+  const std::string      anInput = aScratch.Path() + "/big.xbf";
+  WriteSyntheticDocument (SyntheticParameters::Medium(), anInput);
+  const std::string anOut = aScratch.Path() + "/out";
+  Environment anEnv = ToolEnvironment();
+  anEnv["OUT"] = anOut;
+  // The batch is signalled once a worker's private directory beside its output exists.
+  const std::string aScript =
+    "\"$@\" > /dev/null & aBatch=$!\n"
+    "aTries=0\n"
+    "while ! ls -a \"$OUT\" 2>/dev/null | grep -q '^\\.quorinxde-' && [ $aTries -lt 2000 ]; do sleep 0.01; aTries=$((aTries + 1)); done\n"
+    "kill -TERM $aBatch\n"
+    "wait $aBatch; echo \"status=$?\"\n"
+    "echo \"left=$(ls -a \"$OUT\" | grep -c '^\\.quorinxde-')\"\n";
+  std::vector<std::string> anArgs {"-c", aScript, "sh", QUORINXDE_TOOL, "batch", "-q", "--command", "convert", "--out-dir", anOut,
+                                   "--to", "glb", "--jobs", "2"};
+  for (int aCopy = 0; aCopy < 4; ++aCopy)
+  {
+    anArgs.push_back (anInput);
+  }
+  const ProcessResult aRun = RunProcess ("/bin/sh", anArgs, anEnv);
+  EXPECT_EQ (aRun.Value ("status"), "143") << aRun.myOutput << aRun.myError;
+  EXPECT_EQ (aRun.Value ("left"), "0") << aRun.myOutput << aRun.myError;
 }
 
 TEST (BatchTest, WorkerThatCannotStartFailsEachInput)

@@ -10,11 +10,7 @@
 #include <QuorinTest_Process.hxx>
 #include <QuorinTest_SyntheticDocument.hxx>
 
-#include <BaseXDE_DocModelImpl.hxx>
-
-#include <BinXCAFDrivers.hxx>
 #include <Standard_GUID.hxx>
-#include <TDocStd_Application.hxx>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -168,29 +164,13 @@ ChildResult RunTool (const std::vector<std::string>& theArgs, const std::string&
   return RunChild (aSetup);
 }
 
-//! Writes a synthetic assembly as binary XCAF: big enough that writing and printing it take
-//! a while.
-void WriteSynthetic (const SyntheticParameters& theParameters, const std::string& thePath)
-{
-  static std::mutex aMutex;
-  const std::lock_guard<std::mutex> aLock (aMutex);
-  quorin::internal::BaseXDE_DocModelImpl aHolder;
-  BuildSyntheticDocument (aHolder.Document(), theParameters);
-  opencascade::handle<TDocStd_Application> anApp =
-    opencascade::handle<TDocStd_Application>::DownCast (aHolder.Document()->Application());
-  static std::once_flag aFormatDefined;
-  std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
-  aHolder.Document()->ChangeStorageFormat ("BinXCAF");
-  ASSERT_EQ (anApp->SaveAs (aHolder.Document(), TCollection_ExtendedString (thePath.c_str())), PCDM_SS_OK);
-}
-
 //! A synthetic binary document of about 10k components, made once per test program.
 const std::string& BigDocument()
 {
   static const ScratchDirectory aScratch;
   static const std::string      aPath = aScratch.Path() + "/big.xbf";
   static std::once_flag aWritten;
-  std::call_once (aWritten, [] { WriteSynthetic (SyntheticParameters::Medium(), aPath); });
+  std::call_once (aWritten, [] { WriteSyntheticDocument (SyntheticParameters::Medium(), aPath); });
   return aPath;
 }
 

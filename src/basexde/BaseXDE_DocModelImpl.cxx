@@ -128,6 +128,13 @@ void NewDocument (const opencascade::handle<TDocStd_Application>& theApp,
 
 } // namespace
 
+const char* BaseXDE_DocModelImpl::PluginResource (std::string& theDirectory)
+{
+  EnsurePluginResource();
+  theDirectory = thePluginResource.myOwner == ::getpid() ? thePluginResource.myDirectory : std::string();
+  return THE_PLUGIN_FILE;
+}
+
 BaseXDE_DocModelImpl::BaseXDE_DocModelImpl()
 : myOwnsDocument (true)
 {

@@ -491,6 +491,11 @@ std::string QuorinTool_Batch::WorkerProgram()
   return aWorker != nullptr && *aWorker != '\0' ? std::string (aWorker) : std::string ("/proc/self/exe");
 }
 
+std::chrono::seconds QuorinTool_Batch::StopWait()
+{
+  return std::chrono::ceil<std::chrono::seconds> (QuorinTool_BatchPool::StopGrace()) + std::chrono::seconds (1);
+}
+
 size_t QuorinTool_Batch::UsableCores()
 {
   cpu_set_t aSet;

@@ -8,6 +8,7 @@
 #include <QuorinTool_Document.hxx>
 #include <QuorinTool_Error.hxx>
 
+#include <chrono>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -63,6 +64,10 @@ public:
 
   //! The number of cores this process may run on; at least 1.
   static size_t UsableCores();
+
+  //! How long the batch, asked to stop, may take to stop by itself: its workers are given
+  //! their own ending first.
+  static std::chrono::seconds StopWait();
 
   QuorinTool_Batch() = delete;
 };

@@ -29,9 +29,6 @@ const int THE_REAP_INTERVAL = 50;
 //! How often, in milliseconds, the wait looks whether the batch was asked to stop.
 const int THE_STOP_INTERVAL = 100;
 
-//! How long workers asked to stop may take to remove their temporary files and end, before
-//! they are killed: within the time the program's own ending waits for the command.
-const std::chrono::milliseconds THE_STOP_GRACE (1500);
 
 void CloseDescriptor (int& theDescriptor)
 {
@@ -110,7 +107,9 @@ public:
       sigaddset (&aDefault, aSignal);
     }
     ::posix_spawnattr_setsigdefault (&myAttributes, &aDefault);
-    ::posix_spawnattr_setflags (&myAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own, so that a kill reaches whatever the worker started too.
+    ::posix_spawnattr_setpgroup (&myAttributes, 0);
+    ::posix_spawnattr_setflags (&myAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   ~SpawnAttributes() { ::posix_spawnattr_destroy (&myAttributes); }
   SpawnAttributes (const SpawnAttributes&) = delete;
@@ -153,27 +152,33 @@ QuorinTool_BatchPool::QuorinTool_BatchPool (const std::string& theProgram, size_
 
 // Workers still running when the batch ends early (a signal to the batch's process alone, a
 // failed write of the records) are asked to stop as the batch was, so that each removes its
-// temporary files, and are killed only when they do not end in time.
+// temporary files, and are killed only when they do not end in time: their own ending,
+// which waits for their command and then stops it, may take that long.
 QuorinTool_BatchPool::~QuorinTool_BatchPool()
 {
   for (const Worker& aWorker : myWorkers)
   {
-    ::kill (aWorker.myPid, SIGTERM);
+    ::kill (-aWorker.myPid, SIGTERM);
   }
-  const Clock::time_point aLast = Clock::now() + THE_STOP_GRACE;
+  const Clock::time_point aLast = Clock::now() + StopGrace();
   for (Worker& aWorker : myWorkers)
   {
     while (!HasExited (aWorker) && Clock::now() < aLast)
     {
       ::usleep (10000);
     }
-    ::kill (aWorker.myPid, SIGKILL);
+    ::kill (-aWorker.myPid, SIGKILL);
     int aStatus = 0;
     ::waitpid (aWorker.myPid, &aStatus, 0);
     CloseDescriptor (aWorker.myProcess);
     CloseDescriptor (aWorker.myOutput);
     CloseDescriptor (aWorker.myError);
   }
+}
+
+std::chrono::milliseconds QuorinTool_BatchPool::StopGrace()
+{
+  return QuorinTool_Supervisor::EndingTime() + std::chrono::milliseconds (500);
 }
 
 void QuorinTool_BatchPool::Start (size_t theTask, const std::vector<std::string>& theArguments, double theDeadline)
@@ -255,7 +260,7 @@ void QuorinTool_BatchPool::KillLate()
   {
     if (aWorker.myHasDeadline && !aWorker.myOutcome.myIsKilled && aNow >= aWorker.myDeadline)
     {
-      ::kill (aWorker.myPid, SIGKILL);
+      ::kill (-aWorker.myPid, SIGKILL);
       aWorker.myOutcome.myIsKilled = true;
     }
   }

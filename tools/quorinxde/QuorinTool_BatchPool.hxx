@@ -37,8 +37,13 @@ public:
   //! @param[in] theJobs     how many workers run at once, at least 1
   QuorinTool_BatchPool (const std::string& theProgram, size_t theJobs);
 
-  //! Kills and reaps the workers still running.
+  //! Asks the workers still running to stop, as the batch was asked, kills those that have
+  //! not ended within StopGrace(), together with what they started, and reaps them.
   ~QuorinTool_BatchPool();
+
+  //! How long workers asked to stop may take to end by themselves, their temporary files
+  //! removed, before they are killed: longer than a worker's own ending can take.
+  static std::chrono::milliseconds StopGrace();
 
   QuorinTool_BatchPool (const QuorinTool_BatchPool&) = delete;
   QuorinTool_BatchPool& operator= (const QuorinTool_BatchPool&) = delete;

@@ -31,11 +31,8 @@ using Clock = std::chrono::steady_clock;
 //! Stops the main thread while the program is ended from the waiting thread.
 const int THE_PARK_SIGNAL = SIGUSR2;
 
-//! How long the command may take to stop by itself, then the working thread to be stopped,
-//! and then the exit-time clean-up to finish, before the program leaves without them.
-const std::chrono::seconds THE_STOP_WAIT (2);
-const std::chrono::seconds THE_PARK_WAIT (2);
-const std::chrono::seconds THE_EXIT_WAIT (2);
+const std::chrono::seconds THE_PARK_WAIT = QuorinTool_Supervisor::THE_PARK_WAIT;
+const std::chrono::seconds THE_EXIT_WAIT = QuorinTool_Supervisor::THE_EXIT_WAIT;
 
 //! The stack the fault handlers run on, so that a stack overflow can be contained too.
 const size_t THE_ALTERNATE_STACK_SIZE = 1 << 16;
@@ -56,6 +53,7 @@ struct State
   pthread_t                myMain {};
   pthread_t                myWorker {};            //!< the thread doing the command's work
   double                   myTimeout = 0.0;
+  std::chrono::seconds     myStopWait {QuorinTool_Supervisor::THE_STOP_WAIT};
 };
 
 State& TheState()
@@ -213,8 +211,8 @@ void End (int theSignal)
   const int aStatus = EndingStatus (theSignal);
   theForcedStatus.store (aStatus);
   ::signal (SIGALRM, &ForceExit);
-  ::alarm (static_cast<unsigned> ((THE_STOP_WAIT + THE_PARK_WAIT + THE_EXIT_WAIT).count()));
-  if (WaitFor (theIsStoppedByItself, THE_STOP_WAIT))
+  ::alarm (static_cast<unsigned> (QuorinTool_Supervisor::EndingTime (aState.myStopWait).count()));
+  if (WaitFor (theIsStoppedByItself, aState.myStopWait))
   {
     return;
   }
@@ -229,13 +227,19 @@ void End (int theSignal)
     aState.myIsParkSent = true;
     ::pthread_kill (aState.myWorker, THE_PARK_SIGNAL);
   }
-  WaitFor (theIsParked, THE_PARK_WAIT);
+  const bool isParked = WaitFor (theIsParked, THE_PARK_WAIT);
   // Held until the process ends: nothing is registered or moved into place from now on.
   aState.myMutex.lock();
   if (!theIsStoppedByItself.load())
   {
     RemoveTemporaries (aState);
     WriteEndingLine (aState);
+    if (isParked)
+    {
+      // The clean-up at exit would wait for what the stopped thread holds (the threads of
+      // a parallel loop it runs), and everything of ours is removed.
+      ::_exit (aStatus);
+    }
   }
   std::exit (aStatus);
 }
@@ -406,9 +410,10 @@ void QuorinTool_Supervisor::Prepare()
   TheState().myWorker = TheState().myMain;
 }
 
-void QuorinTool_Supervisor::Start (double theTimeout)
+void QuorinTool_Supervisor::Start (double theTimeout, std::chrono::seconds theStopWait)
 {
-  TheState().myTimeout = theTimeout;
+  TheState().myTimeout  = theTimeout;
+  TheState().myStopWait = theStopWait;
   // The waiting thread never takes the park signal.
   const sigset_t aPark = ParkSignal();
   sigset_t       aKept;

@@ -5,6 +5,7 @@
 
 #include <QuorinTool_Error.hxx>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,9 +18,11 @@ namespace tool {
 //! the command to stop (IsStopping(), which Open CASCADE's readers and writers see through
 //! QuorinTool_Progress::UserBreak()), so that the command unwinds by itself, its temporary
 //! files removed by their owners, and main() returns the ending's status from Finish().
-//! A command that does not stop within 2 seconds (a call that never checks) is stopped where
-//! it is: the waiting thread removes the temporary files the command registered, prints one
-//! line and leaves through exit(), so that the exit-time clean-up of the libraries runs.
+//! A command that does not stop within 2 seconds (or the time Start() gives; a call that
+//! never checks) is stopped where it is: the waiting thread removes the temporary files the
+//! command registered (the library's plug-in resource among them), prints one line and
+//! leaves through _exit(), since the clean-up at exit would wait for what the stopped thread
+//! holds.
 //! It also sets up the containment of faults: Open CASCADE's signal handlers, which turn
 //! SIGSEGV, SIGBUS, SIGILL and SIGFPE inside OCC_CATCH_SIGNALS scopes into exceptions, on
 //! an alternate stack so that a stack overflow is contained too; SIGPIPE and SIGXFSZ
@@ -34,10 +37,26 @@ public:
   //! Installs the signal handling; call first in main(), before any thread is started.
   static void Prepare();
 
+  //! How long a command asked to stop may take to stop by itself, by default; then how long
+  //! its working thread may take to be stopped, and the clean-up at exit to finish, before
+  //! the program leaves without them.
+  static constexpr std::chrono::seconds THE_STOP_WAIT {2};
+  static constexpr std::chrono::seconds THE_PARK_WAIT {2};
+  static constexpr std::chrono::seconds THE_EXIT_WAIT {2};
+
+  //! The longest a program may take to end once asked to stop, when its command takes the
+  //! stop wait given.
+  static constexpr std::chrono::seconds EndingTime (std::chrono::seconds theStopWait = THE_STOP_WAIT)
+  {
+    return theStopWait + THE_PARK_WAIT + THE_EXIT_WAIT;
+  }
+
   //! Starts the waiting thread.
-  //! @param[in] theTimeout  seconds after which the command is ended with
-  //!                        QuorinTool_Status_Timeout; 0 for no deadline
-  static void Start (double theTimeout);
+  //! @param[in] theTimeout   seconds after which the command is ended with
+  //!                         QuorinTool_Status_Timeout; 0 for no deadline
+  //! @param[in] theStopWait  how long the command, once asked to stop, may take to stop by
+  //!                         itself; THE_STOP_WAIT by default
+  static void Start (double theTimeout, std::chrono::seconds theStopWait = THE_STOP_WAIT);
 
   //! Marks the command done: from now on neither a signal nor the deadline ends the program
   //! early. Call before main() returns. When the command was asked to stop, finishes the

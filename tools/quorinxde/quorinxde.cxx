@@ -13,6 +13,8 @@
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Warnings.hxx>
 
+#include <BaseXDE_DocModelImpl.hxx>
+
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Standard_ErrorHandler.hxx>
@@ -217,6 +219,21 @@ std::vector<QuorinTool_Command> Commands()
   };
 }
 
+//! Puts the library's storage plug-in resource among what an early end of the program
+//! removes: a program stopped where it stands leaves without the library's own clean-up.
+void RegisterPluginResource()
+{
+  std::string aDirectory;
+  const std::string aFile = internal::BaseXDE_DocModelImpl::PluginResource (aDirectory);
+  if (!aDirectory.empty())
+  {
+    QuorinTool_Supervisor::Exclusive ([&] {
+      QuorinTool_Supervisor::AddTemporary (aDirectory);
+      QuorinTool_Supervisor::AddTemporary (aDirectory + aFile);
+    });
+  }
+}
+
 int Run (const std::vector<std::string>& theArgs)
 {
   const QuorinTool_CommandLine         aCommandLine (Commands());
@@ -229,7 +246,15 @@ int Run (const std::vector<std::string>& theArgs)
   QuorinTool_OutputFile::SetForced (aParsed.myOptions.myForce);
   // A batch gives --timeout to each of its workers; the batch itself ends only by a signal.
   const bool isBatch = aParsed.myCommand->myName == "batch";
-  QuorinTool_Supervisor::Start (isBatch ? 0.0 : aParsed.myOptions.myTimeout);
+  if (isBatch)
+  {
+    QuorinTool_Supervisor::Start (0.0, QuorinTool_Batch::StopWait());
+  }
+  else
+  {
+    RegisterPluginResource();
+    QuorinTool_Supervisor::Start (aParsed.myOptions.myTimeout);
+  }
   return aParsed.myCommand->myRun (aParsed.myOptions, std::cout);
 }
 
