@@ -18,7 +18,10 @@ namespace internal {
 //! parents another user can change, tried in this order: $XDG_RUNTIME_DIR; quorinxde/ in the
 //! user's cache directory ($XDG_CACHE_HOME, else $HOME/.cache); the temporary directory
 //! ($TMPDIR when it names a directory, else /tmp) when it is the user's alone, or in a shared
-//! sticky one the per-user directory quorinxde-UID/.
+//! sticky one the per-user directory quorinxde-UID/. The directory is named after the process
+//! that made it (its id and start time), and the first one a process makes in a base removes
+//! those that ended processes of the user's left there without their clean-up (killed, or
+//! ended by a sanitizer): only private directories as this class makes them, and their files.
 class BaseXDE_PrivateDirectory
 {
 public:

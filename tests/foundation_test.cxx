@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -563,6 +564,72 @@ TEST_F(PluginResourceSetUp, ExitTimeCleanUpUnsetsTheVariable)
 INSTANTIATE_TEST_SUITE_P(Holders, PluginResource,
   ::testing::Values (ResourceCase {"holder", false}, ResourceCase {"holder", true},
                      ResourceCase {"adopt-null", false}));
+
+//! The start time of a process as /proc/PID/stat gives it (its 22nd field).
+std::string StartTimeOf (pid_t theProcess)
+{
+  const std::string aStat = ReadFile ("/proc/" + std::to_string (theProcess) + "/stat");
+  std::istringstream aFields (aStat.substr (aStat.rfind (')') + 2));
+  std::string aField;
+  for (int anIndex = 3; anIndex <= 22 && aFields >> aField; ++anIndex)
+  {
+  }
+  return aField;
+}
+
+//! The id of a process that has ended.
+pid_t EndedProcess()
+{
+  const pid_t aChild = ::fork();
+  if (aChild == 0)
+  {
+    ::_exit (0);
+  }
+  int aStatus = 0;
+  ::waitpid (aChild, &aStatus, 0);
+  return aChild;
+}
+
+//! A private directory as a process of the user's makes it, with its resource file.
+void PlantPrivateDirectory (const std::string& thePath, mode_t theMode = 0700)
+{
+  ASSERT_EQ (::mkdir (thePath.c_str(), 0700), 0);
+  WriteFile (thePath + "/Plugin", "left behind");
+  ASSERT_EQ (::chmod (thePath.c_str(), theMode), 0);
+}
+
+// Processes killed, or ended by a sanitizer, never ran their clean-up: their private
+// directories piled up in the user's cache. The first private directory a process makes
+// removes those of ended processes, and nothing else.
+TEST_F(PluginResourceSetUp, DirectoriesOfEndedProcessesAreRemovedAndNothingElse)
+{
+  const std::string anEnded = "quorinxde-" + std::to_string (EndedProcess()) + "-12345-";
+  const std::string aLive   = "quorinxde-" + std::to_string (::getpid()) + "-";
+  const std::string aBase   = myTmp.Path() + "/";
+  PlantPrivateDirectory (aBase + anEnded + "AAAAAA");
+  PlantPrivateDirectory (aBase + aLive + "1-BBBBBB"); // the id of a running process, reused
+  PlantPrivateDirectory (aBase + aLive + StartTimeOf (::getpid()) + "-CCCCCC");
+  PlantPrivateDirectory (aBase + anEnded + "DDDDDD", 0755);
+  PlantPrivateDirectory (aBase + "quorinxde-EEEEEE");
+  PlantPrivateDirectory (aBase + anEnded + "FFF");
+  PlantPrivateDirectory (aBase + "elsewhere");
+  ASSERT_EQ (::symlink ((aBase + "elsewhere").c_str(), (aBase + anEnded + "GGGGGG").c_str()), 0);
+  std::vector<std::string> aKept {anEnded + "DDDDDD", anEnded + "FFF", anEnded + "GGGGGG", aLive + StartTimeOf (::getpid()) + "-CCCCCC",
+                                  "elsewhere", "quorinxde-EEEEEE"};
+  if (::geteuid() == 0)
+  {
+    // Another user's, in a base of one's own: left to its owner.
+    PlantPrivateDirectory (aBase + anEnded + "HHHHHH");
+    ASSERT_EQ (::chown ((aBase + anEnded + "HHHHHH").c_str(), 65534, 65534), 0);
+    aKept.push_back (anEnded + "HHHHHH");
+  }
+  std::sort (aKept.begin(), aKept.end());
+
+  const ProcessResult aRun = Probe ("holder");
+  EXPECT_EQ (aRun.Value ("file"), THE_PLUGIN_BYTES);
+  EXPECT_EQ (myTmp.Entries(), aKept);
+  EXPECT_EQ (ReadFile (aBase + "elsewhere/Plugin"), "left behind");
+}
 
 class PluginVariableAlreadySet : public ::testing::TestWithParam<std::string>, protected ProbeRunner
 {

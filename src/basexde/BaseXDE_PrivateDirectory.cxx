@@ -2,13 +2,17 @@
 
 #include <BaseXDE_PrivateDirectory.hxx>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
 
 namespace quorin {
@@ -181,11 +185,133 @@ bool WriteNewFile (const std::string& thePath, const std::string& theContent)
   return ::close (aFile) == 0 && isWritten;
 }
 
+//! When a process started, in clock ticks since the system booted (the 22nd field of
+//! /proc/PID/stat); 0 when the process is gone or it cannot be told. With its id it names
+//! one process, where its id alone may name a later one.
+unsigned long long StartTime (pid_t theProcess)
+{
+  char aPath[64];
+  std::snprintf (aPath, sizeof (aPath), "/proc/%ld/stat", static_cast<long> (theProcess));
+  const int aFile = ::open (aPath, O_RDONLY | O_CLOEXEC);
+  if (aFile < 0)
+  {
+    return 0;
+  }
+  char aLine[1024];
+  const ssize_t aRead = ::read (aFile, aLine, sizeof (aLine) - 1);
+  ::close (aFile);
+  if (aRead <= 0)
+  {
+    return 0;
+  }
+  aLine[aRead] = '\0';
+  // The command's name, in parentheses, may hold anything; the fields follow the last ')'.
+  const char* aField = std::strrchr (aLine, ')');
+  for (int anIndex = 2; aField != nullptr && anIndex < 22; ++anIndex)
+  {
+    aField = std::strchr (aField + 1, ' ');
+  }
+  return aField != nullptr ? std::strtoull (aField + 1, nullptr, 10) : 0;
+}
+
+//! The name's prefix for the private directories of the calling process.
+std::string OwnPrefix()
+{
+  char aPrefix[64];
+  std::snprintf (aPrefix, sizeof (aPrefix), "quorinxde-%ld-%llu-", static_cast<long> (::getpid()), StartTime (::getpid()));
+  return aPrefix;
+}
+
+//! Whether the entry is the private directory of a process that has ended: named after its
+//! process as OwnPrefix() names them, and that process gone or another with its id running.
+bool IsOfEndedProcess (const char* theName)
+{
+  long               aProcess = 0;
+  unsigned long long aStart   = 0;
+  char               aRest[16];
+  if (std::sscanf (theName, "quorinxde-%ld-%llu-%15s", &aProcess, &aStart, aRest) != 3 || std::strlen (aRest) != 6
+   || aProcess <= 0 || aStart == 0)
+  {
+    return false;
+  }
+  return StartTime (static_cast<pid_t> (aProcess)) != aStart;
+}
+
+//! Removes the private directories that processes of the user's left in theBase when they
+//! ended without their clean-up (killed, or ended by a sanitizer): only directories, not
+//! links to them, of the user's alone, mode 0700, as MakeIn() makes them; only their regular
+//! files. Each is opened once, without following a link, and emptied through its descriptor,
+//! so that nothing renamed meanwhile leads elsewhere. Nothing is done where the processes'
+//! start times cannot be read (no /proc).
+void RemoveEnded (const std::string& theBase)
+{
+  if (StartTime (::getpid()) == 0)
+  {
+    return;
+  }
+  const int aBase = ::open (theBase.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR*      anEntries = aBase >= 0 ? ::fdopendir (::dup (aBase)) : nullptr;
+  if (anEntries == nullptr)
+  {
+    if (aBase >= 0)
+    {
+      ::close (aBase);
+    }
+    return;
+  }
+  while (const dirent* anEntry = ::readdir (anEntries))
+  {
+    if (!IsOfEndedProcess (anEntry->d_name))
+    {
+      continue;
+    }
+    const int aDirectory = ::openat (aBase, anEntry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat aStat;
+    if (aDirectory < 0)
+    {
+      continue;
+    }
+    if (::fstat (aDirectory, &aStat) == 0 && IsOwnDirectory (aStat) && (aStat.st_mode & 07777) == 0700)
+    {
+      if (DIR* aFiles = ::fdopendir (::dup (aDirectory)))
+      {
+        while (const dirent* aFile = ::readdir (aFiles))
+        {
+          struct stat aFileStat;
+          if (::fstatat (aDirectory, aFile->d_name, &aFileStat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG (aFileStat.st_mode))
+          {
+            ::unlinkat (aDirectory, aFile->d_name, 0);
+          }
+        }
+        ::closedir (aFiles);
+      }
+      ::unlinkat (aBase, anEntry->d_name, AT_REMOVEDIR);
+    }
+    ::close (aDirectory);
+  }
+  ::closedir (anEntries);
+  ::close (aBase);
+}
+
 //! Makes the private directory in theBase and the file in it; empty, leaving nothing behind,
-//! when either fails or is not the user's alone.
+//! when either fails or is not the user's alone. The directory is named after the process,
+//! so that a later process can tell when it was left behind; those of ended processes are
+//! removed first, once per base and process.
 std::string MakeIn (const std::string& theBase, const std::string& theFileName, const std::string& theContent)
 {
-  std::string aTemplate = theBase + "/quorinxde-XXXXXX";
+  // The bases are few (one of each kind); each is cleaned once.
+  static std::mutex  aMutex;
+  static std::string aCleaned[4];
+  static size_t      aNbCleaned = 0;
+  {
+    const std::lock_guard<std::mutex> aLock (aMutex);
+    if (std::find (aCleaned, aCleaned + aNbCleaned, theBase) == aCleaned + aNbCleaned && aNbCleaned < 4)
+    {
+      aCleaned[aNbCleaned++] = theBase;
+      RemoveEnded (theBase);
+    }
+  }
+  std::string aTemplate = theBase + "/" + OwnPrefix() + "XXXXXX";
   if (::mkdtemp (&aTemplate[0]) == nullptr)
   {
     return std::string();
