@@ -714,6 +714,64 @@ TEST (BatchTest, SignalDuringTheWritesLeavesNothingInTheOutputDirectory)
   EXPECT_EQ (aRun.Value ("left"), "0") << aRun.myOutput << aRun.myError;
 }
 
+// A LIST line holding a NUL byte gave the worker the name up to it, and its record named a
+// file that was never read.
+TEST (BatchTest, ListLineWithANulByteFailsTheBatch)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aList = aScratch.Path() + "/inputs.txt";
+  WriteFile (aList, THE_SAMPLE_STEP + "\n" + THE_SAMPLE_XBF + std::string (1, '\0') + ".step\n");
+  const ProcessResult aRun = RunBatch ({"@" + aList});
+  EXPECT_EQ (aRun.myExitCode, 2) << aRun.myError;
+  EXPECT_EQ (aRun.myOutput, "");
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot read list " + aList + ": line 2 holds a NUL byte, which no file name can\n");
+}
+
+// A worker's whole standard error was held, and its last line copied into the record: a
+// worker writing 200 MB on one line made a record of 200 MB.
+TEST (BatchTest, WorkersLongStandardErrorMakesAShortRecord)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aWorker = aScratch.Path() + "/noisy-worker";
+  WriteFile (aWorker, "#!/bin/sh\n"
+                      "head -c 20000000 /dev/zero | tr '\\0' x >&2\n"
+                      "exit 2\n");
+  ::chmod (aWorker.c_str(), 0755);
+  const ProcessResult aRun = RunBatch ({THE_SAMPLE_STEP}, {{"QUORINXDE_BATCH_WORKER", aWorker}});
+  EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
+  EXPECT_LT (aRun.myOutput.size(), 16u * 1024u);
+  const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+  ASSERT_EQ (aRecords.size(), 1u);
+  EXPECT_EQ (aRecords.front()["status"], "failed");
+  EXPECT_THAT (aRecords.front()["message"].get<std::string>(), ::testing::MatchesRegex ("x+\\.\\.\\. \\([0-9]+ bytes more\\)"));
+}
+
+// With 64 descriptors and 40 workers asked for, most inputs failed "Too many open files".
+TEST (BatchTest, JobsAreBoundedByTheLimitOfOpenFiles)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aWorker = aScratch.Path() + "/quick-worker";
+  WriteFile (aWorker, "#!/bin/sh\n"
+                      "sleep 0.05; echo '{}'\n");
+  ::chmod (aWorker.c_str(), 0755);
+  std::string aCommand = "ulimit -Sn 64; ulimit -Hn 64; exec '" + std::string (QUORINXDE_TOOL) + "' batch -q --jobs 40";
+  for (int anInput = 0; anInput < 60; ++anInput)
+  {
+    aCommand += " '" + THE_SAMPLE_STEP + "'";
+  }
+  Environment anEnv = ToolEnvironment();
+  anEnv["QUORINXDE_BATCH_WORKER"] = aWorker;
+  const ProcessResult aRun = RunProcess ("/bin/sh", {"-c", aCommand}, anEnv);
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  EXPECT_THAT (aRun.myError, HasSubstr ("not 40: the limit of open files (64) leaves room for no more"));
+  const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+  EXPECT_EQ (aRecords.size(), 60u);
+  for (const Json& aRecord : aRecords)
+  {
+    EXPECT_EQ (aRecord["status"], "ok") << aRecord;
+  }
+}
+
 TEST (BatchTest, WorkerThatCannotStartFailsEachInput)
 {
   const ProcessResult aRun = RunBatch ({THE_SAMPLE_STEP, THE_SAMPLE_XBF}, {{"QUORINXDE_BATCH_WORKER", "/nonexistent/worker"}});

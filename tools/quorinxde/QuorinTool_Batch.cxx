@@ -15,8 +15,10 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -368,6 +370,46 @@ std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions, const std:
   return aJobs;
 }
 
+//! Descriptors a running worker takes in the batch: its two pipes' reading ends and the
+//! descriptor of its process, and its pipes' writing ends while it starts.
+const rlim_t THE_WORKER_DESCRIPTORS = 5;
+//! Descriptors kept for the batch's own use: the standard streams, the records' file, the
+//! libraries' own.
+const rlim_t THE_SPARE_DESCRIPTORS = 32;
+
+//! The workers that may run at once within the limit of open descriptors, raised first to
+//! its hard limit; says so on standard error when that is fewer than asked for.
+size_t WorkersWithinDescriptors (size_t theJobs)
+{
+  rlimit aLimit {};
+  if (::getrlimit (RLIMIT_NOFILE, &aLimit) != 0)
+  {
+    return theJobs;
+  }
+  if (aLimit.rlim_cur < aLimit.rlim_max)
+  {
+    rlimit aRaised = aLimit;
+    aRaised.rlim_cur = aLimit.rlim_max;
+    if (::setrlimit (RLIMIT_NOFILE, &aRaised) == 0)
+    {
+      aLimit = aRaised;
+    }
+  }
+  if (aLimit.rlim_cur == RLIM_INFINITY)
+  {
+    return theJobs;
+  }
+  const rlim_t aRoom = aLimit.rlim_cur > THE_SPARE_DESCRIPTORS ? (aLimit.rlim_cur - THE_SPARE_DESCRIPTORS) / THE_WORKER_DESCRIPTORS : 0;
+  const size_t aMost = static_cast<size_t> (std::max<rlim_t> (aRoom, 1));
+  if (theJobs <= aMost)
+  {
+    return theJobs;
+  }
+  std::fprintf (stderr, "quorinxde: batch: %zu workers at once, not %zu: the limit of open files (%llu) leaves room for no more\n",
+                aMost, theJobs, static_cast<unsigned long long> (aLimit.rlim_cur));
+  return aMost;
+}
+
 //! Runs the jobs and writes each record as its job ends.
 class Scheduler
 {
@@ -376,7 +418,8 @@ public:
   : myOptions (theOptions),
     myJobs (theJobs),
     mySink (theSink),
-    myPool (QuorinTool_Batch::WorkerProgram(), theOptions.myJobs != 0 ? theOptions.myJobs : QuorinTool_Batch::UsableCores()),
+    myPool (QuorinTool_Batch::WorkerProgram(),
+            WorkersWithinDescriptors (theOptions.myJobs != 0 ? theOptions.myJobs : QuorinTool_Batch::UsableCores())),
     myProgress (QuorinTool_Progress::IsWanted (theOptions.myQuiet), theJobs.size())
   {
   }

@@ -81,11 +81,18 @@ void AddList (const std::string& theList, std::vector<QuorinTool_BatchInput>& th
   {
     throw ListingError ("list", theList, std::strerror (errno));
   }
+  size_t aNumber = 0;
   for (std::string aLine; std::getline (aStream, aLine);)
   {
+    ++aNumber;
     if (!aLine.empty() && aLine.back() == '\r')
     {
       aLine.pop_back();
+    }
+    if (aLine.find ('\0') != std::string::npos)
+    {
+      // No file name holds one: the worker would be given the name up to it.
+      throw ListingError ("list", theList, "line " + std::to_string (aNumber) + " holds a NUL byte, which no file name can");
     }
     if (!aLine.empty())
     {

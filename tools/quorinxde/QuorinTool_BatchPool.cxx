@@ -39,8 +39,13 @@ void CloseDescriptor (int& theDescriptor)
   }
 }
 
-//! Appends what can be read now; closes the descriptor at its end or on an error.
-void ReadAvailable (int& theDescriptor, std::string& theText)
+//! How much of a worker's standard error is kept: its end, where its last line is. A worker
+//! may write far more (a warning per entity of a damaged file), which the record never holds.
+const size_t THE_KEPT_ERROR = 64 * 1024;
+
+//! Appends what can be read now, keeping at most the last theKept bytes; closes the
+//! descriptor at its end or on an error.
+void ReadAvailable (int& theDescriptor, std::string& theText, size_t theKept = std::string::npos)
 {
   char aBuffer[65536];
   while (theDescriptor >= 0)
@@ -49,6 +54,10 @@ void ReadAvailable (int& theDescriptor, std::string& theText)
     if (aRead > 0)
     {
       theText.append (aBuffer, static_cast<size_t> (aRead));
+      if (theText.size() > theKept)
+      {
+        theText.erase (0, theText.size() - theKept);
+      }
     }
     else if (aRead < 0 && errno == EINTR)
     {
@@ -295,7 +304,7 @@ void QuorinTool_BatchPool::Finish (Worker& theWorker)
   }
   // What it wrote before it ended; a descendant that still holds a pipe is not waited for.
   ReadAvailable (theWorker.myOutput, theWorker.myOutcome.myOutput);
-  ReadAvailable (theWorker.myError, theWorker.myOutcome.myError);
+  ReadAvailable (theWorker.myError, theWorker.myOutcome.myError, THE_KEPT_ERROR);
   CloseDescriptor (theWorker.myOutput);
   CloseDescriptor (theWorker.myError);
   CloseDescriptor (theWorker.myProcess);
@@ -331,7 +340,7 @@ QuorinTool_BatchOutcome QuorinTool_BatchPool::WaitOne()
     for (auto aWorker = myWorkers.begin(); aWorker != myWorkers.end(); ++aWorker)
     {
       ReadAvailable (aWorker->myOutput, aWorker->myOutcome.myOutput);
-      ReadAvailable (aWorker->myError, aWorker->myOutcome.myError);
+      ReadAvailable (aWorker->myError, aWorker->myOutcome.myError, THE_KEPT_ERROR);
       if (HasExited (*aWorker))
       {
         Finish (*aWorker);

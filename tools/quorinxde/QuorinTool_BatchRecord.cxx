@@ -24,7 +24,11 @@ std::string SignalName (int theSignal)
   return anAbbreviation != nullptr ? std::string ("SIG") + anAbbreviation : std::to_string (theSignal);
 }
 
-//! The last line of the text that holds more than blanks; empty when none does.
+//! The most bytes of a worker's line that a record's message holds.
+const size_t THE_LONGEST_MESSAGE = 4096;
+
+//! The last line of the text that holds more than blanks, its first THE_LONGEST_MESSAGE bytes
+//! when it is longer; empty when none does.
 std::string LastLine (const std::string& theText)
 {
   std::istringstream aLines (theText);
@@ -39,6 +43,10 @@ std::string LastLine (const std::string& theText)
     {
       aLast = aLine;
     }
+  }
+  if (aLast.size() > THE_LONGEST_MESSAGE)
+  {
+    aLast = aLast.substr (0, THE_LONGEST_MESSAGE) + "... (" + std::to_string (aLast.size() - THE_LONGEST_MESSAGE) + " bytes more)";
   }
   return aLast;
 }
