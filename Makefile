@@ -109,8 +109,11 @@ test-tsan: deps-clang
 	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=thread $(CMAKE_ARGS)"
 	$(TSAN_ENV) $(TEST_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
-# Builds the fuzzer of documents under AddressSanitizer and runs it for FUZZ_TIME seconds,
-# starting from the committed seeds; what it adds to the corpus stays in build-fuzz. Leaks
+# Builds the fuzzers under AddressSanitizer and runs each for FUZZ_TIME seconds, starting from
+# the committed seeds: quorinxde_fuzz, of documents built from its input, and
+# quorinxde_fuzz_stored, of stored binary documents read as the program reads them, whose
+# findings are then judged by the program itself (fuzz/run-stored.sh says why). What they add
+# to their corpora stays in build-fuzz. Leaks
 # are not checked while fuzzing: matching the suppressions needs the slow unwinder, which
 # would cut the fuzzer's speed tenfold. The test suite replays the seeds and every
 # regression input with leak detection on (make test-asan).
@@ -127,10 +130,11 @@ FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_nul
 fuzz: deps-clang
 	$(MAKE) --no-print-directory configure BUILD=build-fuzz \
 	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
-	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz
+	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz quorinxde_fuzz_stored quorinxde
 	mkdir -p build-fuzz/corpus
 	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+	$(FUZZ_ENV) fuzz/run-stored.sh build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS)
 
 # Speed, scaling and memory side by side with Open CASCADE's own walks: a table of ratios
 # per document size, and the measurements as JSON in build-bench/bench.json. Not a test.

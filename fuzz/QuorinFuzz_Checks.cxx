@@ -7,14 +7,19 @@
 #include <BaseXDE_DocumentVisitorApplier.hxx>
 #include <ModelXDE_Converter.hxx>
 #include <QuorinTest_ModelDump.hxx>
+#include <QuorinTool_Document.hxx>
 
 #include <ModelData_Model.hxx>
 
 #include <NCollection_Sequence.hxx>
+#include <OSD.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_Tool.hxx>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <utility>
 
 namespace quorin {
@@ -269,6 +274,23 @@ void CheckRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc, Failu
   CheckRoundTrip (theDoc, &aLossless, aByLosslessExport, "lossless round trip", theFailures);
 }
 
+//! Both conversions of the document there and back, each trip's results left unchecked.
+void RunRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const ModelXDE_ConversionParameters aLossless;
+  for (const ModelXDE_ConversionParameters* aParameters : {static_cast<const ModelXDE_ConversionParameters*> (nullptr), &aLossless})
+  {
+    Failures                       anIgnored;
+    ModelData_Model                aModel;
+    internal::BaseXDE_DocModelImpl anExported;
+    if (Import (theDoc, aModel, aParameters, anIgnored) && Export (aModel, anExported, aParameters, anIgnored))
+    {
+      ModelData_Model aBack;
+      Import (anExported.Document(), aBack, aParameters, anIgnored);
+    }
+  }
+}
+
 } // namespace
 
 std::vector<std::string> QuorinFuzz_Checks::CheckBytes (const uint8_t* theData, size_t theSize)
@@ -276,6 +298,50 @@ std::vector<std::string> QuorinFuzz_Checks::CheckBytes (const uint8_t* theData, 
   internal::BaseXDE_DocModelImpl aHolder;
   QuorinFuzz_DocumentFromBytes::Build (theData, theSize, aHolder);
   return CheckDocument (aHolder);
+}
+
+std::vector<std::string> QuorinFuzz_Checks::CheckAnyDocument (const internal::BaseXDE_DocModelImpl& theHolder)
+{
+  Failures aFailures;
+  const NCollection_Sequence<TDF_Label> aRoots = CheckRoots (theHolder.Document(), aFailures);
+  CheckWalk (theHolder.Document(), aFailures);
+  CheckAttributes (theHolder, aRoots, aFailures);
+  RunRoundTrips (theHolder.Document());
+  return aFailures;
+}
+
+std::vector<std::string> QuorinFuzz_Checks::CheckStoredBytes (const uint8_t* theData, size_t theSize)
+{
+  // Open CASCADE's faults inside its reader arrive as its exceptions, as in the program.
+  OSD::SetSignal (Standard_False);
+  const char* aTemp = std::getenv ("TMPDIR");
+  std::string aPath = std::string (aTemp != nullptr && *aTemp == '/' ? aTemp : "/tmp") + "/quorinxde-fuzz-XXXXXX.xbf";
+  const int aFile = ::mkstemps (&aPath[0], 4);
+  if (aFile < 0)
+  {
+    return {"stored: cannot make a temporary file"};
+  }
+  const bool isWritten = theSize == 0 || ::write (aFile, theData, theSize) == static_cast<ssize_t> (theSize);
+  ::close (aFile);
+  std::vector<std::string> aFailures;
+  if (isWritten)
+  {
+    try
+    {
+      const tool::QuorinTool_Document aDocument = tool::QuorinTool_Document::Read (aPath, tool::QuorinTool_ReadOptions());
+      aFailures = CheckAnyDocument (internal::BaseXDE_DocModelImpl (aDocument.Document()));
+    }
+    catch (const tool::QuorinTool_Error&)
+    {
+      // Refused with one line and a status, as the program reports it.
+    }
+  }
+  else
+  {
+    aFailures.push_back ("stored: cannot write the temporary file");
+  }
+  ::unlink (aPath.c_str());
+  return aFailures;
 }
 
 std::vector<std::string> QuorinFuzz_Checks::CheckDocument (const internal::BaseXDE_DocModelImpl& theHolder)

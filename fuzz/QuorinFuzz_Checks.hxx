@@ -30,6 +30,21 @@ public:
   //! @return one message per failed check; empty when all pass
   static std::vector<std::string> CheckDocument (const internal::BaseXDE_DocModelImpl& theHolder);
 
+  //! Runs the checks that hold for any document on the held one, a document read from a
+  //! damaged file included: the roots, the walk and the attribute collection, then both
+  //! conversions there and back, without comparing what they give, which for such a
+  //! document may differ by more than the export's changes by design.
+  //! @param[in] theHolder  the holder of the document
+  //! @return one message per failed check; empty when all pass
+  static std::vector<std::string> CheckAnyDocument (const internal::BaseXDE_DocModelImpl& theHolder);
+
+  //! Writes the bytes as a stored binary document (.xbf), reads it as the program reads it,
+  //! and runs CheckAnyDocument() on what it read; a file the program refuses to read passes.
+  //! @param[in] theData  the bytes; may be null when theSize is 0
+  //! @param[in] theSize  their number
+  //! @return one message per failed check; empty when all pass
+  static std::vector<std::string> CheckStoredBytes (const uint8_t* theData, size_t theSize);
+
   QuorinFuzz_Checks() = delete;
 };
 

@@ -23,11 +23,12 @@ using namespace quorin;
 
 namespace {
 
-//! One input of the fuzzer: a seed or the input of a crash it found.
+//! One input of a fuzzer: a seed or the input of a crash it found.
 struct FuzzInput
 {
-  std::string myWhat; //!< folder and file name, as "corpus/one_part"
+  std::string myWhat;     //!< folder and file name, as "corpus/one_part"
   std::string myPath;
+  bool        myIsStored; //!< a stored document's bytes (quorinxde_fuzz_stored), not a document program
 };
 
 void PrintTo (const FuzzInput& theInput, std::ostream* theStream) { *theStream << theInput.myWhat; }
@@ -36,8 +37,9 @@ void PrintTo (const FuzzInput& theInput, std::ostream* theStream) { *theStream <
 std::vector<FuzzInput> FuzzInputs()
 {
   std::vector<FuzzInput> anInputs;
-  for (const char* aFolder : { "corpus", "regressions" })
+  for (const char* aFolder : { "corpus", "regressions", "stored-corpus", "stored-regressions" })
   {
+    const bool isStored = std::string (aFolder).rfind ("stored-", 0) == 0;
     const std::filesystem::path aPath = std::filesystem::path (QUORINXDE_FUZZ_DIR) / aFolder;
     if (!std::filesystem::is_directory (aPath))
     {
@@ -47,7 +49,7 @@ std::vector<FuzzInput> FuzzInputs()
     {
       if (anEntry.is_regular_file() && anEntry.path().filename() != "README.md")
       {
-        anInputs.push_back ({ std::string (aFolder) + "/" + anEntry.path().filename().string(), anEntry.path().string() });
+        anInputs.push_back ({ std::string (aFolder) + "/" + anEntry.path().filename().string(), anEntry.path().string(), isStored });
       }
     }
   }
@@ -65,16 +67,20 @@ std::vector<uint8_t> ReadBytes (const std::string& thePath)
 TEST(FuzzInputs, SeedsAreThere)
 {
   const std::vector<FuzzInput> anInputs = FuzzInputs();
-  EXPECT_TRUE (std::any_of (anInputs.begin(), anInputs.end(),
-                            [] (const FuzzInput& theInput) { return theInput.myWhat.rfind ("corpus/", 0) == 0; }))
-    << "no seed in " << QUORINXDE_FUZZ_DIR << "/corpus";
+  for (const char* aFolder : { "corpus/", "stored-corpus/" })
+  {
+    EXPECT_TRUE (std::any_of (anInputs.begin(), anInputs.end(),
+                              [aFolder] (const FuzzInput& theInput) { return theInput.myWhat.rfind (aFolder, 0) == 0; }))
+      << "no seed in " << QUORINXDE_FUZZ_DIR << "/" << aFolder;
+  }
 }
 
-//! Builds and checks the document of the bytes, writes the failed checks on standard error
-//! and ends the process: with status 0 when every check passed.
-[[noreturn]] void CheckAndExit (const std::vector<uint8_t>& theBytes)
+//! Checks the document of the bytes as their fuzzer does, writes the failed checks on
+//! standard error and ends the process: with status 0 when every check passed.
+[[noreturn]] void CheckAndExit (const std::vector<uint8_t>& theBytes, bool isStored)
 {
-  const std::vector<std::string> aFailures = fuzz::QuorinFuzz_Checks::CheckBytes (theBytes.data(), theBytes.size());
+  const std::vector<std::string> aFailures = isStored ? fuzz::QuorinFuzz_Checks::CheckStoredBytes (theBytes.data(), theBytes.size())
+                                                      : fuzz::QuorinFuzz_Checks::CheckBytes (theBytes.data(), theBytes.size());
   for (const std::string& aFailure : aFailures)
   {
     std::cerr << aFailure << "\n";
@@ -94,7 +100,7 @@ TEST_P(FuzzInputReplay, PassesEveryCheck)
   {
     const internal::BaseXDE_DocModelImpl aFirstHolder;
   }
-  EXPECT_EXIT (CheckAndExit (aBytes), ::testing::ExitedWithCode (0), "");
+  EXPECT_EXIT (CheckAndExit (aBytes, GetParam().myIsStored), ::testing::ExitedWithCode (0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputReplay, ::testing::ValuesIn (FuzzInputs()), test::CaseName());

@@ -939,6 +939,30 @@ INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
   ShapesCut {"BeforeTheLastShape", 0.995}),
   CaseName());
 
+// Open CASCADE's binary reader copies each name of the file's table of sections into a stack
+// buffer of 512 bytes, whatever length the file gives: with the table's last name changed, it
+// took what follows for a name of 24,822 bytes (AddressSanitizer: stack-buffer-overflow).
+TEST (ToolBinarySections, NameBeyondTheReadersBufferIsRefused)
+{
+  std::string aContent = ReadFile (THE_SAMPLE_XBF);
+  // The table follows the header's last line, END_TYPES, and its comments (none): its one
+  // name, ":", ends it.
+  const size_t aTypes = aContent.find ("END_TYPES");
+  ASSERT_NE (aTypes, std::string::npos);
+  const std::string anEnd ("\x04\0\0\0:\0\0\0", 8);
+  const size_t aTable = aContent.find (anEnd, aTypes);
+  ASSERT_EQ (aTable, aTypes + 9 + 4);
+  aContent.replace (aTable + 5, 3, "\xff\xff\xff");
+  ScratchDirectory  aScratch;
+  const std::string aFile = aScratch.Path() + "/sections.xbf";
+  WriteFile (aFile, aContent);
+  const ChildResult aRun = RunTool ({"stats", "-q", aFile});
+  EXPECT_TRUE (aRun.IsExit (2)) << aRun.Describe();
+  EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile + ": not a readable binary XCAF document: its table of"
+                                         " sections names a section of "));
+  EXPECT_THAT (aRun.myError, EndsWith (" bytes, more than the 511 Open CASCADE's reader holds\n"));
+}
+
 //! An attribute of the XML sample whose id is made no number.
 struct BadId
 {

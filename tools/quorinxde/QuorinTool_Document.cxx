@@ -2,6 +2,7 @@
 
 #include <QuorinTool_Document.hxx>
 
+#include <QuorinTool_BinaryCheck.hxx>
 #include <QuorinTool_CodePage.hxx>
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
@@ -845,6 +846,14 @@ QuorinTool_Document QuorinTool_Document::ReadChecked (const std::string& thePath
   if (aFormat == QuorinTool_Format_XML)
   {
     CheckXmlShapes (thePath);
+  }
+  if (aFormat == QuorinTool_Format_XBF)
+  {
+    const std::string aDamage = QuorinTool_BinaryCheck::CheckSections (thePath);
+    if (!aDamage.empty())
+    {
+      throw InputError (thePath, "not a readable binary XCAF document: " + aDamage);
+    }
   }
   if (aFormat == QuorinTool_Format_XBF || aFormat == QuorinTool_Format_XML)
   {
