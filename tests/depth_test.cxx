@@ -695,6 +695,35 @@ INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
   FormatCase{"xml_deepest", ".xml", ChainDepth::Deepest(), false}),
   [] (const ::testing::TestParamInfo<FormatCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
+// Open CASCADE's STEP writer needs memory growing with the square of the depth: a 10,000-level
+// chain took 14 GB before the translation was found to have left out the assemblies. Deeper
+// than it writes, the export is refused before the writer starts.
+TEST (DeepChainStep, TooDeepIsRefusedBeforeTheWriterStarts)
+{
+  ScratchDirectory aScratch;
+  for (const size_t aDepth : {size_t (20), size_t (2001)})
+  {
+    const std::string aSource = aScratch.Path() + "/deep" + std::to_string (aDepth) + ".xbf";
+    {
+      const DeepDocument aDoc (new DocumentBuilder());
+      DeepChain (*aDoc, aDepth);
+      SaveChain (*aDoc, aSource);
+    }
+    const std::string anOut = aScratch.Path() + "/deep" + std::to_string (aDepth) + ".step";
+    const ProcessResult aRun = RunTool ({"convert", "-q", aSource, anOut});
+    if (aDepth <= 2000)
+    {
+      EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+      continue;
+    }
+    EXPECT_EQ (aRun.myExitCode, 3);
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": the assembly nests 2001 levels deep, more than the 2000 that"
+                             " Open CASCADE's STEP writer writes (its memory grows with the square of the depth); .xbf and .xml keep"
+                             " any depth\n");
+    EXPECT_FALSE (PathExists (anOut));
+  }
+}
+
 // The deadline breaks off Open CASCADE's reader through its progress indicator and the
 // program unwinds by itself: the progress line is cleared by its owner's destructor before
 // the ending's line is printed, which a program stopped where it is (the last resort) never

@@ -21,6 +21,7 @@
 #include <BRep_Builder.hxx>
 #include <BinXCAFDrivers.hxx>
 #include <IGESCAFControl_Reader.hxx>
+#include <NCollection_DataMap.hxx>
 #include <NCollection_List.hxx>
 #include <PCDM_Reader.hxx>
 #include <PCDM_StorageDriver.hxx>
@@ -538,6 +539,73 @@ size_t ComponentCount (const opencascade::handle<TDocStd_Document>& theDoc)
   return aCount;
 }
 
+//! The deepest an assembly of the document nests: 1 for a part alone, 2 for an assembly of
+//! parts. Each shape is looked at once; a cycle of references counts as ending where it meets
+//! itself.
+size_t AssemblyDepth (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  TDF_LabelSequence aLabels;
+  aShapes->GetShapes (aLabels);
+  NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> aDepths; // 0 while open on the path
+  size_t aDeepest = 0;
+  struct Open
+  {
+    TDF_Label         myLabel;
+    TDF_LabelSequence myBelow;
+    int               myNext = 1;
+    size_t            myDepth = 1;
+  };
+  for (const TDF_Label& aStart : aLabels)
+  {
+    if (aDepths.IsBound (aStart))
+    {
+      continue;
+    }
+    std::vector<Open> aPath (1);
+    aPath.back().myLabel = aStart;
+    aDepths.Bind (aStart, 0);
+    XCAFDoc_ShapeTool::GetComponents (aStart, aPath.back().myBelow, Standard_False);
+    while (!aPath.empty())
+    {
+      Open& aTop = aPath.back();
+      if (aTop.myNext > aTop.myBelow.Length())
+      {
+        aDepths (aTop.myLabel) = aTop.myDepth;
+        aDeepest = std::max (aDeepest, aTop.myDepth);
+        const size_t aDepth = aTop.myDepth;
+        aPath.pop_back();
+        if (!aPath.empty())
+        {
+          aPath.back().myDepth = std::max (aPath.back().myDepth, aDepth + 1);
+        }
+        continue;
+      }
+      TDF_Label aReferred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape (aTop.myBelow.Value (aTop.myNext++), aReferred))
+      {
+        continue;
+      }
+      if (const size_t* aKnown = aDepths.Seek (aReferred))
+      {
+        aTop.myDepth = std::max (aTop.myDepth, *aKnown + 1);
+        continue;
+      }
+      Open aNext;
+      aNext.myLabel = aReferred;
+      XCAFDoc_ShapeTool::GetComponents (aReferred, aNext.myBelow, Standard_False);
+      aDepths.Bind (aReferred, 0);
+      aPath.push_back (aNext);
+    }
+  }
+  return aDeepest;
+}
+
+//! The deepest nesting Open CASCADE 7.6's STEP writer is given: its memory grows with the
+//! square of the depth (about 0.8 GB at 1,000 levels, 3.2 GB at 2,000, and at 4,000 levels it
+//! leaves the assemblies out).
+const size_t THE_DEEPEST_STEP = 2001;
+
 //! The number of assembly usages in the STEP model.
 size_t UsageCount (const opencascade::handle<StepData_StepModel>& theModel)
 {
@@ -552,6 +620,13 @@ size_t UsageCount (const opencascade::handle<StepData_StepModel>& theModel)
 void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_OutputFile& theFile,
                 const std::string& theDestination)
 {
+  const size_t aDepth = AssemblyDepth (theDoc);
+  if (aDepth > THE_DEEPEST_STEP)
+  {
+    throw OutputError (theDestination, "the assembly nests " + std::to_string (aDepth - 1) + " levels deep, more than the "
+                                         + std::to_string (THE_DEEPEST_STEP - 1) + " that Open CASCADE's STEP writer writes"
+                                         " (its memory grows with the square of the depth); .xbf and .xml keep any depth");
+  }
   // The STEP writer crashes on a hidden component without a colour; it is written visible.
   internal::BaseXDE_StepCompat::ShowUnstyledHiddenReferences (theDoc);
   STEPCAFControl_Writer aWriter;
