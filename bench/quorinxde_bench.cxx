@@ -1,6 +1,7 @@
 // Copyright (c) QuorinXDE developers.
 
 #include <QuorinBench_Mesh.hxx>
+#include <QuorinBench_MeshMemory.hxx>
 #include <QuorinBench_Rows.hxx>
 #include <QuorinBench_TableReporter.hxx>
 
@@ -16,6 +17,7 @@ int main (int theArgc, char** theArgv)
 {
   quorin::bench::QuorinBench_Rows::Register();
   quorin::bench::QuorinBench_Mesh::Register();
+  quorin::bench::QuorinBench_MeshMemory::Register();
   benchmark::Initialize (&theArgc, theArgv);
   if (benchmark::ReportUnrecognizedArguments (theArgc, theArgv))
   {

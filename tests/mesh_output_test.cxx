@@ -82,6 +82,33 @@ nlohmann::json GltfJson (const std::string& theFile)
 //! What `tree --json` says the glTF must hold: the visible occurrences of parts with faces,
 //! by path, and the meshes they need: one per part, and per colour an occurrence gets from
 //! above when the part has none of its own.
+//! Each node's place in the model: the extras' "index" of the node and of its ancestors, from
+//! the root down, as `tree --json` numbers the roots and each assembly's instances.
+std::map<size_t, std::vector<size_t>> NodePaths (const nlohmann::json& theGltf)
+{
+  std::map<size_t, std::vector<size_t>> aPaths;
+  const nlohmann::json& aNodes = theGltf.at ("nodes");
+  std::vector<std::pair<size_t, std::vector<size_t>>> aPending;
+  for (const nlohmann::json& aRoot : theGltf.at ("scenes").at (theGltf.value ("scene", size_t (0))).at ("nodes"))
+  {
+    aPending.emplace_back (aRoot.get<size_t>(), std::vector<size_t>());
+  }
+  while (!aPending.empty())
+  {
+    auto [aNode, aPath] = aPending.back();
+    aPending.pop_back();
+    const nlohmann::json& anExtras = aNodes.at (aNode).value ("extras", nlohmann::json::object());
+    EXPECT_TRUE (anExtras.contains ("index")) << aNodes.at (aNode).dump();
+    aPath.push_back (anExtras.value ("index", size_t (0)));
+    for (const nlohmann::json& aChild : aNodes.at (aNode).value ("children", nlohmann::json::array()))
+    {
+      aPending.emplace_back (aChild.get<size_t>(), aPath);
+    }
+    aPaths[aNode] = aPath;
+  }
+  return aPaths;
+}
+
 struct Expected
 {
   std::set<std::vector<size_t>>              myOccurrences;
@@ -251,10 +278,11 @@ TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
   EXPECT_EQ (aGltf.at ("meshes").size(), anExpected.myMeshes.size());
   std::set<std::vector<size_t>> aMeshed;
   std::map<size_t, size_t>      aMeshOfPart;
-  for (const nlohmann::json& aNode : aGltf.at ("nodes"))
+  const std::map<size_t, std::vector<size_t>> aPaths = NodePaths (aGltf);
+  ASSERT_EQ (aPaths.size(), aGltf.at ("nodes").size()) << "nodes outside the scene";
+  for (const auto& [anIndex, aPath] : aPaths)
   {
-    ASSERT_TRUE (aNode.contains ("extras") && aNode["extras"].contains ("path")) << aNode.dump();
-    const std::vector<size_t> aPath = aNode["extras"]["path"].get<std::vector<size_t>>();
+    const nlohmann::json& aNode = aGltf.at ("nodes").at (anIndex);
     if (aNode.contains ("mesh"))
     {
       EXPECT_TRUE (aMeshed.insert (aPath).second) << "two nodes for one occurrence: " << aNode.dump();

@@ -233,7 +233,7 @@ struct FullFile
   std::string myWhat;
   std::string myName;
   std::string myCommand; //!< convert or view
-  std::string myReason;  //!< what the line says after the file's name
+  std::string myFailing; //!< the file the line names: OUT, or a file written beside it
 };
 
 class ToolFullFile : public ::testing::TestWithParam<FullFile> {};
@@ -252,21 +252,21 @@ TEST_P (ToolFullFile, KeepsTheOldFileAndFailsWithStatusThree)
   aSetup.myFileLimit = 8 * 1024;
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
-  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": " + GetParam().myReason + "\n");
+  EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScratch.Path() + "/" + GetParam().myFailing + ": File too large\n");
   EXPECT_EQ (aRun.myOutput, "");
   EXPECT_EQ (ReadFile (anOut), "old");
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ToolFullFile, ::testing::Values (
-  FullFile {"Binary", "out.xbf", "convert", "File too large"},
-  FullFile {"Step", "out.step", "convert", "File too large"},
-  FullFile {"Xml", "out.xml", "convert", "File too large"},
-  FullFile {"Glb", "out.glb", "convert", "Open CASCADE's glTF writer failed"},
-  FullFile {"Gltf", "out.gltf", "convert", "Open CASCADE's glTF writer failed"},
-  FullFile {"Obj", "out.obj", "convert", "Open CASCADE's OBJ writer failed"},
-  FullFile {"Stl", "out.stl", "convert", "Open CASCADE's STL writer failed"},
-  FullFile {"Page", "page.html", "view", "Open CASCADE's glTF writer failed"}),
+  FullFile {"Binary", "out.xbf", "convert", "out.xbf"},
+  FullFile {"Step", "out.step", "convert", "out.step"},
+  FullFile {"Xml", "out.xml", "convert", "out.xml"},
+  FullFile {"Glb", "out.glb", "convert", "out.glb"},
+  FullFile {"Gltf", "out.gltf", "convert", "out.bin"},
+  FullFile {"Obj", "out.obj", "convert", "out.obj"},
+  FullFile {"Stl", "out.stl", "convert", "out.stl"},
+  FullFile {"Page", "page.html", "view", "page.html"}),
   CaseName());
 
 // Standard output that is a file under the limit, and the copy of standard input that the

@@ -49,17 +49,23 @@ struct QuorinTool_MeshOptions
 };
 
 //! Writes a model as a mesh: meshes it, exports it into a new XCAF document with everything
-//! the lossless conversion carries, and writes the document with Open CASCADE's writers.
+//! the lossless conversion carries, walks the document's occurrences (QuorinTool_MeshScene)
+//! and writes them: in time and memory linear in the occurrences and the parts' triangles,
+//! however deep the assemblies nest.
 //!
-//! - glTF (.glb, .gltf): names, colours with their alpha as materials, placements as node
-//!   transforms, lengths in metres (Open CASCADE reads files into millimetres) and Y up.
-//!   Every distinct part's mesh is written once and referenced by each node that places it:
-//!   a part shown in different colours gets one mesh per colour, as a glTF material belongs
-//!   to the mesh. An instance's colour comes before its part's own. Each node's extras hold "path", the occurrence's place in the model as
-//!   `tree --json` numbers it: the root's index, then the instance's index in each assembly.
-//! - OBJ and STL cannot share a mesh between placements: each occurrence's triangles are
-//!   written where it is placed, in the input's length unit (millimetres). STL holds one
-//!   merged mesh without names or colours.
+//! - glTF (.glb, .gltf, QuorinTool_GltfWriter): names, colours with their alpha as materials,
+//!   placements as node transforms, lengths in metres (Open CASCADE reads files into
+//!   millimetres) and Y up. Every distinct part's triangles are written once and referenced by
+//!   each node that places it: a part shown in different colours gets one mesh per colour
+//!   over the same data, as a glTF material belongs to the mesh. An instance's colour comes
+//!   before its part's own, a face's own colour before both. Each node's extras hold
+//!   "index", the root's among the roots or the instance's among its assembly's, as
+//!   `tree --json` numbers them: a node's place in the model is the indices along its
+//!   ancestors.
+//! - OBJ and STL (QuorinTool_PlacedMeshWriter) cannot share a mesh between placements: each
+//!   occurrence's triangles are written where it is placed, in the input's length unit
+//!   (millimetres). OBJ has an object per occurrence and a material for every group of its
+//!   faces; STL holds one merged mesh without names or colours.
 //!
 //! Hidden elements, and parts that cannot be meshed, are left out. Every file written goes
 //! through QuorinTool_OutputFile: the files a format writes land together (each is synced

@@ -92,11 +92,65 @@ private:
   std::string myPath;
 };
 
+//! Keeps what is written to it as JSON without the blanks between its tokens: the printed
+//! tree is indented for people, a page needs none of it (indented, the tree of a deep chain
+//! is a hundred times larger).
+class CompactJson : public std::streambuf
+{
+public:
+  const std::string& Text() const { return myText; }
+
+protected:
+  int_type overflow (int_type theChar) override
+  {
+    if (!traits_type::eq_int_type (theChar, traits_type::eof()))
+    {
+      Put (traits_type::to_char_type (theChar));
+    }
+    return traits_type::not_eof (theChar);
+  }
+
+  std::streamsize xsputn (const char* theChars, std::streamsize theCount) override
+  {
+    for (std::streamsize anAt = 0; anAt < theCount; ++anAt)
+    {
+      Put (theChars[anAt]);
+    }
+    return theCount;
+  }
+
+private:
+  void Put (char theChar)
+  {
+    if (isInString)
+    {
+      isInString = isEscaped || theChar != '"';
+      isEscaped  = !isEscaped && theChar == '\\';
+    }
+    else if (theChar == ' ' || theChar == '\n' || theChar == '\r' || theChar == '\t')
+    {
+      return;
+    }
+    else
+    {
+      isInString = theChar == '"';
+    }
+    myText += theChar;
+  }
+
+private:
+  std::string myText;
+  bool        isInString = false;
+  bool        isEscaped  = false;
+};
+
 std::string TreeJson (const ModelData_Model& theModel)
 {
-  std::ostringstream aJson;
+  CompactJson  aBuffer;
+  std::ostream aJson (&aBuffer);
   QuorinTool_Tree::Print (theModel, QuorinTool_TreeFormat_JSON, aJson);
-  return aJson.str();
+  aJson.flush();
+  return aBuffer.Text();
 }
 
 //! Writes the bytes as base64, in lines, so that the page stays readable in an editor.

@@ -2,40 +2,42 @@
 // occurrence of a root or an instance, and an instance's node shows the element it refers
 // to as well.
 
+// Calls theVisit for every element of the tree written in full, before its instances or its
+// reference, each once; uses ({ref: n}) are given to theUse. A stack of its own, not the
+// call stack, holds the path, however deep the assemblies nest.
+function walk(theTree, theVisit, theUse) {
+  const aPending = [...theTree.roots].reverse();
+  while (aPending.length > 0) {
+    const anElement = aPending.pop();
+    if (anElement === null) {
+      continue;
+    }
+    if (anElement.ref !== undefined) {
+      theUse(anElement);
+      continue;
+    }
+    theVisit(anElement);
+    if (anElement.kind === "assembly") {
+      for (let anIndex = anElement.instances.length - 1; anIndex >= 0; --anIndex) {
+        aPending.push(anElement.instances[anIndex]);
+      }
+    } else if (anElement.kind === "instance") {
+      aPending.push(anElement.reference);
+    }
+  }
+}
+
 // Every element of the tree by its id; a later use ({ref: n}) resolves through it.
 export function indexElements(theTree) {
   const anElements = new Map();
-  const aVisit = (theElement) => {
-    if (theElement === null || theElement.ref !== undefined) {
-      return;
-    }
-    anElements.set(theElement.id, theElement);
-    if (theElement.kind === "assembly") {
-      theElement.instances.forEach(aVisit);
-    } else if (theElement.kind === "instance") {
-      aVisit(theElement.reference);
-    }
-  };
-  theTree.roots.forEach(aVisit);
+  walk(theTree, (theElement) => anElements.set(theElement.id, theElement), () => {});
   return anElements;
 }
 
 // The ids of the elements used more than once, which the tree numbers.
 export function sharedIds(theTree) {
   const aShared = new Set();
-  const aVisit = (theElement) => {
-    if (theElement === null) {
-      return;
-    }
-    if (theElement.ref !== undefined) {
-      aShared.add(theElement.ref);
-    } else if (theElement.kind === "assembly") {
-      theElement.instances.forEach(aVisit);
-    } else if (theElement.kind === "instance") {
-      aVisit(theElement.reference);
-    }
-  };
-  theTree.roots.forEach(aVisit);
+  walk(theTree, () => {}, (theUse) => aShared.add(theUse.ref));
   return aShared;
 }
 
@@ -52,19 +54,11 @@ function shown(theElements, theUse) {
   return anElement;
 }
 
-// The ids of the elements an occurrence shows, from its model path (the root's index,
-// then the instance's index in each assembly): the last use and what it refers to.
-function elementsAt(theTree, theElements, thePath) {
-  let aUse = theTree.roots[thePath[0]];
-  for (const anIndex of thePath.slice(1)) {
-    const anAssembly = shown(theElements, aUse);
-    if (!anAssembly || anAssembly.kind !== "assembly") {
-      return [];
-    }
-    aUse = anAssembly.instances[anIndex];
-  }
+// The ids of the elements an occurrence shows: the use (a root or an instance) and what it
+// refers to.
+function elementsOf(theElements, theUse) {
   const anIds = [];
-  let anElement = resolve(theElements, aUse);
+  let anElement = theUse === undefined ? null : resolve(theElements, theUse);
   while (anElement) {
     anIds.push(anElement.id);
     anElement = anElement.kind === "instance" ? resolve(theElements, anElement.reference) : null;
@@ -73,23 +67,41 @@ function elementsAt(theTree, theElements, thePath) {
 }
 
 // A map from element id to the glTF node indices where it shows, and how many nodes match
-// no element. The mesh output gives each node the model path of its occurrence in its
-// extras; hidden elements have no node.
+// no element. The mesh output gives each node, in its extras, its index among the roots or
+// among its assembly's instances: the scene is walked from its roots down, each node's use
+// found in the assembly its parent shows, so that a node costs the same however deep it is.
+// Hidden elements have no node.
 export function mapOccurrences(theTree, theElements, theJson) {
   const anOccurrences = new Map();
-  let anUnmatched = 0;
-  (theJson.nodes ?? []).forEach((theNode, theIndex) => {
-    const aPath = theNode.extras && theNode.extras.path;
-    const anIds = Array.isArray(aPath) && aPath.length > 0 ? elementsAt(theTree, theElements, aPath) : [];
-    if (anIds.length === 0) {
-      ++anUnmatched;
-    }
+  const aNodes = theJson.nodes ?? [];
+  const aScene = (theJson.scenes ?? [])[theJson.scene ?? 0];
+  const indexOf = (theNode) => {
+    const anIndex = aNodes[theNode] && aNodes[theNode].extras && aNodes[theNode].extras.index;
+    return Number.isInteger(anIndex) ? anIndex : -1;
+  };
+  const aPending = [];
+  for (const aRoot of aScene ? aScene.nodes ?? [] : []) {
+    aPending.push([aRoot, theTree.roots[indexOf(aRoot)]]);
+  }
+  let aMatched = 0;
+  while (aPending.length > 0) {
+    const [aNode, aUse] = aPending.pop();
+    const anIds = elementsOf(theElements, aUse);
+    aMatched += anIds.length > 0 ? 1 : 0;
     for (const anId of anIds) {
       if (!anOccurrences.has(anId)) {
         anOccurrences.set(anId, []);
       }
-      anOccurrences.get(anId).push(theIndex);
+      anOccurrences.get(anId).push(aNode);
     }
-  });
-  return { occurrences: anOccurrences, unmatched: anUnmatched };
+    const anAssembly = aUse === undefined ? undefined : shown(theElements, aUse);
+    for (const aChild of (aNodes[aNode] && aNodes[aNode].children) || []) {
+      const aChildUse = anAssembly && anAssembly.kind === "assembly" ? anAssembly.instances[indexOf(aChild)] : undefined;
+      aPending.push([aChild, aChildUse]);
+    }
+  }
+  for (const theIndices of anOccurrences.values()) {
+    theIndices.sort((theFirst, theSecond) => theFirst - theSecond);
+  }
+  return { occurrences: anOccurrences, unmatched: aNodes.length - aMatched };
 }

@@ -1,0 +1,350 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <QuorinTool_MeshScene.hxx>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRep_Tool.hxx>
+#include <NCollection_DataMap.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TDF_LabelMapHasher.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XCAFPrs.hxx>
+#include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
+#include <XCAFPrs_Style.hxx>
+
+#include <algorithm>
+#include <memory>
+
+namespace quorin {
+namespace tool {
+
+namespace {
+
+//! The label's name as UTF-8; empty without one.
+std::string NameOf (const TDF_Label& theLabel)
+{
+  opencascade::handle<TDataStd_Name> aName;
+  if (!theLabel.FindAttribute (TDataStd_Name::GetID(), aName))
+  {
+    return std::string();
+  }
+  return TCollection_AsciiString (aName->Get(), Standard_True).ToCString();
+}
+
+//! The surface colour set on the label itself, a surface colour before a generic one.
+bool OwnColor (const opencascade::handle<XCAFDoc_ColorTool>& theTool, const TDF_Label& theLabel, Quantity_ColorRGBA& theColor)
+{
+  return theTool->GetColor (theLabel, XCAFDoc_ColorSurf, theColor) || theTool->GetColor (theLabel, XCAFDoc_ColorGen, theColor);
+}
+
+//! The faces' own colours: those of the part's coloured sub-shapes, a face's own before the
+//! colour of a shell or solid that holds it, as Open CASCADE's mesh writers dispatch them.
+//! The part's own colour is the occurrence's business and is left out.
+NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> FaceColors (const TDF_Label&    theLabel,
+                                                                                            const TopoDS_Shape& theShape)
+{
+  XCAFPrs_IndexedDataMapOfShapeStyle aStyles;
+  XCAFPrs::CollectStyleSettings (theLabel, TopLoc_Location(), aStyles);
+  NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> aColors;
+  for (int aType = TopAbs_FACE; aType >= TopAbs_COMPOUND; --aType)
+  {
+    for (XCAFPrs_IndexedDataMapOfShapeStyle::Iterator aStyle (aStyles); aStyle.More(); aStyle.Next())
+    {
+      const TopoDS_Shape& aKey = aStyle.Key();
+      if (aKey.ShapeType() != aType || !aStyle.Value().IsSetColorSurf() || aKey.TShape() == theShape.TShape())
+      {
+        continue;
+      }
+      for (TopExp_Explorer aFace (aKey.Located (TopLoc_Location(), Standard_False), TopAbs_FACE); aFace.More(); aFace.Next())
+      {
+        if (!aColors.IsBound (aFace.Current()))
+        {
+          aColors.Bind (aFace.Current(), aStyle.Value().GetColorSurfRGBA());
+        }
+      }
+    }
+  }
+  return aColors;
+}
+
+bool IsSameColor (const Quantity_ColorRGBA& theFirst, const Quantity_ColorRGBA& theSecond)
+{
+  return theFirst.GetRGB().IsEqual (theSecond.GetRGB()) && theFirst.Alpha() == theSecond.Alpha();
+}
+
+//! The normal of a face's triangulation node in the face's frame, from the triangulation or
+//! its surface; false when neither gives one.
+bool NodeNormal (const opencascade::handle<Poly_Triangulation>& theTriangles, int theNode, BRepLProp_SLProps* theSurface,
+                 gp_Dir& theNormal)
+{
+  if (theTriangles->HasNormals())
+  {
+    gp_Vec3f aNormal;
+    theTriangles->Normal (theNode, aNormal);
+    if (aNormal.Modulus() > 0.0f)
+    {
+      theNormal = gp_Dir (aNormal.x(), aNormal.y(), aNormal.z());
+      return true;
+    }
+  }
+  if (theSurface != nullptr && theTriangles->HasUVNodes())
+  {
+    const gp_Pnt2d anUV = theTriangles->UVNode (theNode);
+    theSurface->SetParameters (anUV.X(), anUV.Y());
+    if (theSurface->IsNormalDefined())
+    {
+      theNormal = theSurface->Normal();
+      return true;
+    }
+  }
+  return false;
+}
+
+//! Appends a face's triangles, placed in the part's frame, to the primitive.
+void AppendFace (const TopoDS_Face& theFace, QuorinTool_MeshPrimitive& thePrimitive)
+{
+  TopLoc_Location aLocation;
+  const opencascade::handle<Poly_Triangulation> aTriangles = BRep_Tool::Triangulation (theFace, aLocation);
+  if (aTriangles.IsNull() || aTriangles->NbTriangles() == 0)
+  {
+    return;
+  }
+  const gp_Trsf aTrsf       = aLocation.Transformation();
+  const bool    isReversed  = theFace.Orientation() == TopAbs_REVERSED;
+  const bool    isMirrored  = aTrsf.VectorialPart().Determinant() < 0.0;
+  TopoDS_Face   aForward    = TopoDS::Face (theFace.Oriented (TopAbs_FORWARD));
+  aForward.Location (TopLoc_Location());
+  TopLoc_Location aSurfaceLocation;
+  std::unique_ptr<BRepAdaptor_Surface> anAdaptor;
+  std::unique_ptr<BRepLProp_SLProps>   aProps;
+  if (!aTriangles->HasNormals() && aTriangles->HasUVNodes() && !BRep_Tool::Surface (aForward, aSurfaceLocation).IsNull())
+  {
+    anAdaptor.reset (new BRepAdaptor_Surface (aForward, Standard_False));
+    aProps.reset (new BRepLProp_SLProps (*anAdaptor, 1, 1.0e-12));
+  }
+  const uint32_t aFirst = static_cast<uint32_t> (thePrimitive.myPositions.size() / 3);
+  const int      aNodes = aTriangles->NbNodes();
+  std::vector<gp_Vec> aSummed; // normals from the triangles, where neither the mesh nor the surface gives them
+  for (int aNode = 1; aNode <= aNodes; ++aNode)
+  {
+    const gp_Pnt aPoint = aTriangles->Node (aNode).Transformed (aTrsf);
+    thePrimitive.myPositions.insert (thePrimitive.myPositions.end(),
+                                     {static_cast<float> (aPoint.X()), static_cast<float> (aPoint.Y()), static_cast<float> (aPoint.Z())});
+    gp_Dir aNormal (0.0, 0.0, 1.0);
+    if (!NodeNormal (aTriangles, aNode, aProps.get(), aNormal))
+    {
+      aSummed.resize (static_cast<size_t> (aNodes));
+    }
+    aNormal.Transform (aTrsf);
+    if (isReversed)
+    {
+      aNormal.Reverse();
+    }
+    thePrimitive.myNormals.insert (thePrimitive.myNormals.end(),
+                                   {static_cast<float> (aNormal.X()), static_cast<float> (aNormal.Y()), static_cast<float> (aNormal.Z())});
+  }
+  for (int aTriangle = 1; aTriangle <= aTriangles->NbTriangles(); ++aTriangle)
+  {
+    int aCorner[3];
+    aTriangles->Triangle (aTriangle).Get (aCorner[0], aCorner[1], aCorner[2]);
+    if (isReversed != isMirrored)
+    {
+      std::swap (aCorner[1], aCorner[2]);
+    }
+    for (const int aCornerNode : aCorner)
+    {
+      thePrimitive.myIndices.push_back (aFirst + static_cast<uint32_t> (aCornerNode - 1));
+    }
+    if (!aSummed.empty())
+    {
+      const auto aPoint = [&] (int theCorner) {
+        const size_t anAt = 3 * (aFirst + static_cast<size_t> (aCorner[theCorner] - 1));
+        return gp_Pnt (thePrimitive.myPositions[anAt], thePrimitive.myPositions[anAt + 1], thePrimitive.myPositions[anAt + 2]);
+      };
+      const gp_Vec aNormal = gp_Vec (aPoint (0), aPoint (1)).Crossed (gp_Vec (aPoint (0), aPoint (2)));
+      for (const int aCornerNode : aCorner)
+      {
+        aSummed[static_cast<size_t> (aCornerNode - 1)] += aNormal;
+      }
+    }
+  }
+  for (size_t aNode = 0; aNode < aSummed.size(); ++aNode)
+  {
+    if (aSummed[aNode].SquareMagnitude() > 0.0)
+    {
+      const gp_Dir aNormal (aSummed[aNode]);
+      float* anAt = &thePrimitive.myNormals[3 * (aFirst + aNode)];
+      anAt[0] = static_cast<float> (aNormal.X());
+      anAt[1] = static_cast<float> (aNormal.Y());
+      anAt[2] = static_cast<float> (aNormal.Z());
+    }
+  }
+}
+
+//! The part's triangles, the faces of each own colour in a primitive of their own and those
+//! without one together; empty when no face has triangles.
+QuorinTool_PartMesh MakePart (const TDF_Label& theLabel)
+{
+  QuorinTool_PartMesh aPart;
+  aPart.myName = NameOf (theLabel);
+  // The occurrence places the part: the shape's own placement is its root's business.
+  TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (theLabel);
+  if (aShape.IsNull())
+  {
+    return aPart;
+  }
+  aShape.Location (TopLoc_Location(), Standard_False);
+  const NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> aColors = FaceColors (theLabel, aShape);
+  QuorinTool_MeshPrimitive anUncoloured;
+  for (TopExp_Explorer aFace (aShape, TopAbs_FACE); aFace.More(); aFace.Next())
+  {
+    const Quantity_ColorRGBA* aColor = aColors.Seek (aFace.Current());
+    QuorinTool_MeshPrimitive* aPrimitive = &anUncoloured;
+    if (aColor != nullptr)
+    {
+      auto aFound = std::find_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
+                                  [aColor] (const QuorinTool_MeshPrimitive& theOne) { return IsSameColor (theOne.myColor, *aColor); });
+      if (aFound == aPart.myPrimitives.end())
+      {
+        aPart.myPrimitives.emplace_back();
+        aPart.myPrimitives.back().myHasOwnColor = true;
+        aPart.myPrimitives.back().myColor       = *aColor;
+        aFound = aPart.myPrimitives.end() - 1;
+      }
+      aPrimitive = &*aFound;
+    }
+    AppendFace (TopoDS::Face (aFace.Current()), *aPrimitive);
+  }
+  if (!anUncoloured.myIndices.empty())
+  {
+    aPart.myPrimitives.push_back (std::move (anUncoloured));
+  }
+  aPart.myPrimitives.erase (std::remove_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
+                                            [] (const QuorinTool_MeshPrimitive& theOne) { return theOne.myIndices.empty(); }),
+                            aPart.myPrimitives.end());
+  return aPart;
+}
+
+//! A label waiting in the walk, with the node it is a child of.
+struct Pending
+{
+  TDF_Label myLabel;
+  size_t    myParent;
+  size_t    myIndex;
+  bool      myIsRoot;
+};
+
+} // namespace
+
+QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  const opencascade::handle<XCAFDoc_ColorTool> aColors = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
+  TDF_LabelSequence aFree;
+  aShapes->GetFreeShapes (aFree);
+  std::vector<Pending> aPending;
+  for (int aRoot = aFree.Length(); aRoot >= 1; --aRoot)
+  {
+    aPending.push_back ({aFree.Value (aRoot), 0, static_cast<size_t> (aRoot - 1), true});
+  }
+  std::vector<bool> aShown;
+  NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> aPartOf; // SIZE_MAX for a part without triangles
+  while (!aPending.empty())
+  {
+    const Pending aNext = aPending.back();
+    aPending.pop_back();
+    const size_t anIndex = myNodes.size();
+    myNodes.emplace_back();
+    QuorinTool_MeshNode& aNode = myNodes.back();
+    aNode.myLabel    = aNext.myLabel;
+    aNode.myParent   = aNext.myIsRoot ? anIndex : aNext.myParent;
+    aNode.myIndex    = aNext.myIndex;
+    aNode.myRefLabel = aNext.myLabel;
+    if (XCAFDoc_ShapeTool::IsReference (aNext.myLabel))
+    {
+      XCAFDoc_ShapeTool::GetReferredShape (aNext.myLabel, aNode.myRefLabel);
+    }
+    aNode.myLocation = XCAFDoc_ShapeTool::GetLocation (aNext.myLabel);
+    aNode.myWorld    = aNext.myIsRoot ? aNode.myLocation : myNodes[aNext.myParent].myWorld * aNode.myLocation;
+    const std::string anOwnName = aNode.myRefLabel != aNode.myLabel ? NameOf (aNode.myLabel) : std::string();
+    aNode.myName = !anOwnName.empty() ? anOwnName : NameOf (aNode.myRefLabel);
+    if (!aNext.myIsRoot)
+    {
+      aNode.myHasColor = myNodes[aNext.myParent].myHasColor;
+      aNode.myColor    = myNodes[aNext.myParent].myColor;
+    }
+    Quantity_ColorRGBA aColor;
+    if (OwnColor (aColors, aNode.myRefLabel, aColor))
+    {
+      aNode.myHasColor = true;
+      aNode.myColor    = aColor;
+    }
+    if (aNode.myRefLabel != aNode.myLabel && OwnColor (aColors, aNode.myLabel, aColor))
+    {
+      aNode.myHasColor = true;
+      aNode.myColor    = aColor;
+    }
+    const bool isShown = (aNext.myIsRoot || aShown[aNext.myParent]) && aColors->IsVisible (aNode.myLabel)
+                      && aColors->IsVisible (aNode.myRefLabel);
+    aShown.push_back (isShown);
+    if (XCAFDoc_ShapeTool::IsAssembly (aNode.myRefLabel))
+    {
+      TDF_LabelSequence aComponents;
+      XCAFDoc_ShapeTool::GetComponents (aNode.myRefLabel, aComponents, Standard_False);
+      for (int aComponent = aComponents.Length(); aComponent >= 1; --aComponent)
+      {
+        aPending.push_back ({aComponents.Value (aComponent), anIndex, static_cast<size_t> (aComponent - 1), false});
+      }
+      continue;
+    }
+    if (!isShown)
+    {
+      continue;
+    }
+    if (!aPartOf.IsBound (aNode.myRefLabel))
+    {
+      QuorinTool_PartMesh aPart = MakePart (aNode.myRefLabel);
+      aPartOf.Bind (aNode.myRefLabel, aPart.myPrimitives.empty() ? SIZE_MAX : myParts.size());
+      if (!aPart.myPrimitives.empty())
+      {
+        myParts.push_back (std::move (aPart));
+      }
+    }
+    myNodes[anIndex].myPart       = aPartOf.Find (aNode.myRefLabel);
+    myNodes[anIndex].myIsIncluded = myNodes[anIndex].myPart != SIZE_MAX;
+  }
+  // A node's children come after it: going backwards includes every assembly above an
+  // included node, and lists each node's children backwards.
+  for (size_t anIndex = myNodes.size(); anIndex > 0; --anIndex)
+  {
+    const QuorinTool_MeshNode& aNode = myNodes[anIndex - 1];
+    if (aNode.myParent != anIndex - 1 && aNode.myIsIncluded)
+    {
+      myNodes[aNode.myParent].myIsIncluded = true;
+      myNodes[aNode.myParent].myChildren.push_back (anIndex - 1);
+    }
+  }
+  for (size_t anIndex = 0; anIndex < myNodes.size(); ++anIndex)
+  {
+    QuorinTool_MeshNode& aNode = myNodes[anIndex];
+    std::reverse (aNode.myChildren.begin(), aNode.myChildren.end());
+    if (aNode.myParent == anIndex && aNode.myIsIncluded)
+    {
+      myRoots.push_back (anIndex);
+    }
+  }
+}
+
+} // namespace tool
+} // namespace quorin
