@@ -19,7 +19,10 @@ seeds=$(cd "$(dirname "$0")" && pwd)/stored-corpus
 mkdir -p "$build/stored-corpus" "$build/stored-found"
 rm -f "$build"/stored-found/*
 
-"$build/bin/quorinxde_fuzz_stored" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=60 \
+# The fuzzer checks the time only between the runs of its processes: a stop at the time given
+# keeps the whole run within it.
+timeout --signal=INT "$((seconds + 10))" \
+  "$build/bin/quorinxde_fuzz_stored" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=60 \
   -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/stored-found/" \
   "$build/stored-corpus" "$seeds" 2>&1 | grep -E '^(#[0-9]+.*DONE|INFO: fuzzed|stat::|==[0-9]+== ERROR|SUMMARY)' | tail -n 20
 
