@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -342,6 +343,18 @@ std::vector<std::string> QuorinFuzz_Checks::CheckStoredBytes (const uint8_t* the
   }
   ::unlink (aPath.c_str());
   return aFailures;
+}
+
+void QuorinFuzz_Checks::AbortOnFailures (const std::vector<std::string>& theFailures)
+{
+  for (const std::string& aFailure : theFailures)
+  {
+    std::fprintf (stderr, "check failed: %s\n", aFailure.c_str());
+  }
+  if (!theFailures.empty())
+  {
+    std::abort();
+  }
 }
 
 std::vector<std::string> QuorinFuzz_Checks::CheckDocument (const internal::BaseXDE_DocModelImpl& theHolder)

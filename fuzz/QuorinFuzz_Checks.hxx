@@ -45,6 +45,10 @@ public:
   //! @return one message per failed check; empty when all pass
   static std::vector<std::string> CheckStoredBytes (const uint8_t* theData, size_t theSize);
 
+  //! What a fuzz target does with the failed checks: writes each on standard error and
+  //! aborts, so that the fuzzer keeps the input; returns when there is none.
+  static void AbortOnFailures (const std::vector<std::string>& theFailures);
+
   QuorinFuzz_Checks() = delete;
 };
 

@@ -7,9 +7,6 @@
 
 #include <BaseXDE_Helper.hxx>
 
-#include <cstdio>
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerInitialize (int* theArgc, char*** theArgv)
 {
   (void) theArgc;
@@ -20,14 +17,6 @@ extern "C" int LLVMFuzzerInitialize (int* theArgc, char*** theArgv)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* theData, size_t theSize)
 {
-  const std::vector<std::string> aFailures = quorin::fuzz::QuorinFuzz_Checks::CheckStoredBytes (theData, theSize);
-  for (const std::string& aFailure : aFailures)
-  {
-    std::fprintf (stderr, "check failed: %s\n", aFailure.c_str());
-  }
-  if (!aFailures.empty())
-  {
-    std::abort();
-  }
+  quorin::fuzz::QuorinFuzz_Checks::AbortOnFailures (quorin::fuzz::QuorinFuzz_Checks::CheckStoredBytes (theData, theSize));
   return 0;
 }

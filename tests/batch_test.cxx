@@ -182,6 +182,17 @@ std::string WriteFaultyWorker (const std::string& theDirectory)
   return aPath;
 }
 
+//! A worker that only appends the arguments it was given, one line a run, to the file
+//! "arguments" of the directory: no reading, whose time could meet a short --timeout.
+std::string WriteRecordingWorker (const std::string& theDirectory)
+{
+  const std::string aPath = theDirectory + "/recording-worker";
+  WriteFile (aPath, "#!/bin/sh\n"
+                    "echo \"$*\" >> '" + theDirectory + "/arguments'\n");
+  ::chmod (aPath.c_str(), 0755);
+  return aPath;
+}
+
 //! A STEP assembly whose parts are in files of their own, written in theWork, moved to
 //! thePath without them, as an assembly copied without the files it refers to.
 void WriteMissingReferences (const std::string& theWork, const std::string& thePath)
@@ -574,11 +585,8 @@ TEST (BatchTest, HangingWorkerIsKilledAtItsDeadline)
 TEST (BatchTest, TimeoutZeroGivesTheWorkersNoDeadline)
 {
   const ScratchDirectory aScratch;
-  const std::string      aWorker = aScratch.Path() + "/recording-worker";
-  WriteFile (aWorker, "#!/bin/sh\n"
-                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n");
-  ::chmod (aWorker.c_str(), 0755);
-  const ProcessResult aRun = RunBatch ({"--timeout", "0", THE_SAMPLE_STEP}, {{"QUORINXDE_BATCH_WORKER", aWorker}});
+  const ProcessResult    aRun = RunBatch ({"--timeout", "0", THE_SAMPLE_STEP},
+                                          {{"QUORINXDE_BATCH_WORKER", WriteRecordingWorker (aScratch.Path())}});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError << aRun.myOutput;
   const std::string anArguments = ReadFile (aScratch.Path() + "/arguments");
   EXPECT_THAT (anArguments, HasSubstr ("-- "));
@@ -838,14 +846,9 @@ class BatchPassedOptionTest : public ::testing::TestWithParam<PassedCase>
 TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
 {
   const ScratchDirectory aScratch;
-  const std::string      aWorker = aScratch.Path() + "/recording-worker";
-  // It only records what it was given: no reading, whose time could meet a short --timeout.
-  WriteFile (aWorker, "#!/bin/sh\n"
-                      "echo \"$*\" >> '" + aScratch.Path() + "/arguments'\n");
-  ::chmod (aWorker.c_str(), 0755);
   std::vector<std::string> anArgs = GetParam().myOption;
   anArgs.insert (anArgs.end(), {THE_SAMPLE_STEP, THE_SAMPLE_XBF});
-  const ProcessResult aRun = RunBatch (anArgs, {{"QUORINXDE_BATCH_WORKER", aWorker}});
+  const ProcessResult aRun = RunBatch (anArgs, {{"QUORINXDE_BATCH_WORKER", WriteRecordingWorker (aScratch.Path())}});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError << aRun.myOutput;
   std::istringstream aLines (ReadFile (aScratch.Path() + "/arguments"));
   size_t             aCount = 0;
