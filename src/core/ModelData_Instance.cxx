@@ -4,6 +4,9 @@
 
 #include <impl/ModelData_ObjectImpl.hxx>
 
+#include <ModelData_Assembly.hxx>
+#include <ModelData_StyledOccurrence.hxx>
+
 namespace quorin {
 
 using internal::ImplOf;
@@ -74,6 +77,68 @@ void ModelData_Instance::ResetTransformation()
     anImpl->myTrsf    = gp_Trsf();
     anImpl->myHasTrsf = false;
   }
+}
+
+namespace {
+
+//! True when the instance is one of the assembly's instances.
+bool IsInstanceOf (const ModelData_Instance& theInstance, const ModelData_SceneGraphElement& theElement)
+{
+  const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
+  if (anAssembly.IsNull() || theInstance.IsNull())
+  {
+    return false;
+  }
+  for (ModelData_Assembly::InstanceIterator anIt (anAssembly); anIt.HasNext();)
+  {
+    if (anIt.Next().BaseHandle() == theInstance.BaseHandle())
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+bool ModelData_Instance::AddStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence)
+{
+  ModelData_InstanceImpl* anImpl = ImplOf<ModelData_InstanceImpl> (myImpl);
+  if (anImpl == nullptr || theOccurrence.IsEmpty() || theOccurrence.Path().empty())
+  {
+    return false;
+  }
+  ModelData_SceneGraphElement anAbove = anImpl->myReference;
+  for (const ModelData_Instance& anInstance : theOccurrence.Path())
+  {
+    if (!IsInstanceOf (anInstance, anAbove))
+    {
+      return false;
+    }
+    anAbove = anInstance.Reference();
+  }
+  if (anImpl->myStyled == nullptr)
+  {
+    anImpl->myStyled.reset (new std::vector<ModelData_StyledOccurrence>());
+  }
+  anImpl->myStyled->push_back (theOccurrence);
+  return true;
+}
+
+size_t ModelData_Instance::NumberOfStyledOccurrences() const
+{
+  const ModelData_InstanceImpl* anImpl = ImplOf<ModelData_InstanceImpl> (myImpl);
+  return anImpl != nullptr && anImpl->myStyled != nullptr ? anImpl->myStyled->size() : 0;
+}
+
+ModelData_StyledOccurrence ModelData_Instance::StyledOccurrence (size_t theIndex) const
+{
+  const ModelData_InstanceImpl* anImpl = ImplOf<ModelData_InstanceImpl> (myImpl);
+  if (anImpl == nullptr || anImpl->myStyled == nullptr || theIndex >= anImpl->myStyled->size())
+  {
+    return ModelData_StyledOccurrence();
+  }
+  return (*anImpl->myStyled)[theIndex];
 }
 
 ModelData_Instance ModelData_Instance::DownCast (const ModelData_SceneGraphElement& theElement)

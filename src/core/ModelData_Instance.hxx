@@ -8,6 +8,8 @@
 
 namespace quorin {
 
+class ModelData_StyledOccurrence;
+
 //! A use of a part or an assembly inside an assembly, with its own placement, name and
 //! appearance.
 class QuorinCore_EXPORT ModelData_Instance : public ModelData_SceneGraphElement
@@ -48,6 +50,21 @@ public:
 
   //! Removes the placement.
   void ResetTransformation();
+
+  //! Overrides the look of an occurrence nested below the instance (see
+  //! ModelData_StyledOccurrence), after those added before.
+  //! @param[in] theOccurrence  the occurrence; its path must lead down from the instance
+  //! @return false, changing nothing, on a null instance and for an occurrence that changes
+  //!         nothing, has no path, or whose path holds a null instance or does not lead down
+  //!         from the instance as the instances refer to their assemblies now
+  bool AddStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence);
+
+  //! The number of occurrences whose look the instance overrides.
+  size_t NumberOfStyledOccurrences() const;
+
+  //! One of them, by its 0-based index in the order they were added; an empty one when out
+  //! of range.
+  ModelData_StyledOccurrence StyledOccurrence (size_t theIndex) const;
 
   //! The element as an instance; null when it is not one.
   static ModelData_Instance DownCast (const ModelData_SceneGraphElement& theElement);

@@ -53,13 +53,27 @@ ModelData_AssemblyImpl::~ModelData_AssemblyImpl()
 
 ModelData_InstanceImpl::~ModelData_InstanceImpl()
 {
-  if (myReference.IsNull())
+  std::vector<Base_Handle> aHandles;
+  if (!myReference.IsNull())
   {
-    return;
+    aHandles.push_back (myReference.BaseHandle());
+    myReference = ModelData_SceneGraphElement();
   }
-  std::vector<Base_Handle> aHandles{myReference.BaseHandle()};
-  myReference = ModelData_SceneGraphElement();
-  ModelData_ReleaseIteratively (aHandles);
+  if (myStyled != nullptr)
+  {
+    for (const ModelData_StyledOccurrence& anOccurrence : *myStyled)
+    {
+      for (const ModelData_Instance& anInstance : anOccurrence.Path())
+      {
+        aHandles.push_back (anInstance.BaseHandle());
+      }
+    }
+    myStyled.reset();
+  }
+  if (!aHandles.empty())
+  {
+    ModelData_ReleaseIteratively (aHandles);
+  }
 }
 
 } // namespace internal

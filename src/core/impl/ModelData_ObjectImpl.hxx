@@ -16,6 +16,7 @@
 #include <ModelData_Instance.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_SceneGraphElement.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 
 #include <NCollection_IndexedDataMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -81,6 +82,8 @@ struct ModelData_InstanceImpl : public ModelData_SceneGraphElementImpl
   ModelData_SceneGraphElement myReference;
   gp_Trsf                     myTrsf;
   bool                        myHasTrsf = false;
+  //! Made on the first one: few instances carry any, and every instance pays for the pointer.
+  std::unique_ptr<std::vector<ModelData_StyledOccurrence>> myStyled;
 };
 
 struct ModelData_LayerImpl;
