@@ -44,6 +44,26 @@ struct ModelXDE_ConversionParameters
   //! instance. Off: only what it refers to is written, as a free shape. Default true.
   bool WriteRootInstances = true;
 
+  //! Import: an assembly label's colour becomes the assembly's appearance (the export writes
+  //! it either way). Off: assemblies read without a colour. Default true.
+  bool TransferAssemblyColors = true;
+
+  //! Styled usage occurrences (SHUOs) cross: each SHUO that carries a colour or the
+  //! invisibility mark becomes a ModelData_StyledOccurrence of the instance of its upper
+  //! component, and is written back as a SHUO of that component. Off: the import reads none
+  //! and the export writes none. Both directions; default true.
+  bool TransferStyledOccurrences = true;
+
+  //! Export: a component whose instance has no transformation gets an identity location of
+  //! its own, a transformation of the general form whose values are the identity's, rather
+  //! than the one empty location that all such components share. Two components of one part
+  //! or assembly at the identity then stay two placed shapes for what finds a component by
+  //! its placed shape, as Open CASCADE's STEP writer does (and it does so only for a
+  //! transformation that is not of the identity form); with the shared location it gives one
+  //! component's name, colour and visibility to the other. The import reads either as no
+  //! transformation. Off: the empty location. Default true.
+  bool DistinctIdentityLocations = true;
+
   //! Everything on: the lossless conversion.
   ModelXDE_ConversionParameters() = default;
 
@@ -51,13 +71,16 @@ struct ModelXDE_ConversionParameters
   static ModelXDE_ConversionParameters Classic()
   {
     ModelXDE_ConversionParameters aParameters;
-    aParameters.TransferAlpha          = false;
-    aParameters.TransferVisibility     = false;
-    aParameters.TransferSubshapeLayers = false;
-    aParameters.TransferLayerContents  = false;
-    aParameters.KeepLayersOfOneName    = false;
-    aParameters.KeepEmptyNames         = false;
-    aParameters.WriteRootInstances     = false;
+    aParameters.TransferAlpha             = false;
+    aParameters.TransferVisibility        = false;
+    aParameters.TransferSubshapeLayers    = false;
+    aParameters.TransferLayerContents     = false;
+    aParameters.KeepLayersOfOneName       = false;
+    aParameters.KeepEmptyNames            = false;
+    aParameters.WriteRootInstances        = false;
+    aParameters.TransferAssemblyColors    = false;
+    aParameters.TransferStyledOccurrences = false;
+    aParameters.DistinctIdentityLocations = false;
     return aParameters;
   }
 

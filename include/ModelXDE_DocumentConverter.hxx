@@ -22,6 +22,7 @@
 #include <XCAFDoc_LayerTool.hxx>
 
 #include <unordered_map>
+#include <vector>
 
 namespace quorin {
 namespace internal {
@@ -85,11 +86,24 @@ public:
   ModelXDE_DocumentConverter (const ModelXDE_DocumentConverter&)            = delete;
   ModelXDE_DocumentConverter& operator= (const ModelXDE_DocumentConverter&) = delete;
 
-  //! A new assembly element, with the label's name and layers; assemblies take no colour.
+  //! Gives the instance element that a component label was mapped to.
+  class InstanceLookUp
+  {
+  public:
+    virtual ~InstanceLookUp() = default;
+
+    //! The instance of the component; null for a label that was not mapped to one.
+    virtual ModelData_Instance Instance (const TDF_Label& theComponent) const = 0;
+  };
+
+  //! A new assembly element, with the label's name and layers, and its colour when the
+  //! parameters carry assembly colours (the classic ones do not).
   QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly);
 
   //! A new instance element, with the label's name, colour, layers and, unless it is the
-  //! identity, its location as the transformation. The referred shape is not read.
+  //! identity, its location as the transformation. The referred shape is not read. When the
+  //! parameters carry styled usage occurrences, a component that has any is remembered for
+  //! ConvertStyledOccurrences().
   QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Instance& theInstance);
 
   //! A new part element, with the label's name, colour and layers, its shape as the B-rep
@@ -124,6 +138,16 @@ public:
   QuorinXDE_EXPORT void operator() (const ModelXDE_DocumentConverterHelper::Part&       thePart,
                                     const opencascade::handle<ModelData_ElementTarget>& theTarget,
                                     bool                                                theIsNew);
+
+  //! Gives each remembered component's instance the styled usage occurrences (SHUOs) of the
+  //! component that carry a colour or the invisibility mark, each as a
+  //! ModelData_StyledOccurrence along the components of its next usages; a SHUO that leads to
+  //! several next usages gives one per path. To be called once the walk is complete: a path
+  //! leads to components that are mapped after its upper one.
+  //! @param[in] theLookUp  the instances the components were mapped to
+  //! @return the number of SHUOs that were left out because a component of theirs was not
+  //!         mapped to an instance or their path does not lead down the model
+  QuorinXDE_EXPORT size_t ConvertStyledOccurrences (const InstanceLookUp& theLookUp);
 
 protected:
   //! Adds one model layer per layer label of the document, in the layer tool's order, named
@@ -172,6 +196,8 @@ private:
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
   ModelG_ModelBuilder                    myBuilder;
   ModelXDE_LabelMap<ModelData_Layer>     myLayers;
+  //! The components that carry SHUOs, with the instances they were mapped to.
+  std::vector<std::pair<TDF_Label, opencascade::handle<ModelData_ElementTarget>>> myStyledComponents;
   //! Per colour label met, the repository's appearance of its colour; null without one.
   mutable std::unordered_map<TDF_Label, ModelData_Appearance, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myAppearances;
 };

@@ -54,6 +54,11 @@ public:
   //! Closes the instance in the builder.
   void VisitLeaveInstance (const TDF_Label& theLabel) override;
 
+  //! Gives the instances the styled usage occurrences of their components, once the walk is
+  //! complete (see ModelXDE_DocumentConverter::ConvertStyledOccurrences()).
+  //! @return the number of SHUOs left out
+  size_t ConvertStyledOccurrences();
+
 private:
   //! The stored target of the label, or the one the record's mapping gives on the first
   //! meeting.

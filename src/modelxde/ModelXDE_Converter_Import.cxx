@@ -28,6 +28,7 @@ bool ModelXDE_Converter::Convert (const opencascade::handle<TDocStd_Document>& t
   internal::ModelXDE_DocumentConverter            aConverter (theDoc, theModel, theParameters);
   internal::ModelXDE_DocumentVisitorWithConverter aVisitor (aConverter);
   internal::BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc, false);
+  aVisitor.ConvertStyledOccurrences();
   return true;
 }
 

@@ -14,15 +14,19 @@
 #include <ModelData_Instance.hxx>
 #include <ModelData_ModelImpl.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <NCollection_Sequence.hxx>
 #include <Quantity_Color.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TDF_AttributeSequence.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFDoc.hxx>
 #include <XCAFDoc_Color.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_GraphNode.hxx>
@@ -30,6 +34,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <string>
 
 namespace quorin {
@@ -79,6 +84,50 @@ ModelData_Color ModelColor (const Quantity_ColorRGBA& theColor, bool theWithAlph
   aColor.SetValue (2, static_cast<float> (aBlue));
   aColor.SetValue (3, theWithAlpha ? theColor.Alpha() : 1.0f);
   return aColor;
+}
+
+//! True when a child of the component label holds a SHUO, as GetAllComponentSHUO() finds them.
+bool HasSHUO (const TDF_Label& theComponent)
+{
+  for (TDF_ChildIterator aChild (theComponent); aChild.More(); aChild.Next())
+  {
+    if (aChild.Value().IsAttribute (XCAFDoc::SHUORefGUID()))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+//! Every path of SHUO labels from the SHUO label down its next usages to one that has none,
+//! without the first; from a list, not by recursion, and each label once per path so that a
+//! cycle of next usages in a malformed document ends.
+std::vector<std::vector<TDF_Label>> NextUsagePaths (const TDF_Label& theSHUO)
+{
+  std::vector<std::vector<TDF_Label>> aPaths;
+  std::vector<std::vector<TDF_Label>> aPending (1);
+  while (!aPending.empty())
+  {
+    std::vector<TDF_Label> aPath = std::move (aPending.back());
+    aPending.pop_back();
+    TDF_LabelSequence aNext;
+    XCAFDoc_ShapeTool::GetSHUONextUsage (aPath.empty() ? theSHUO : aPath.back(), aNext);
+    if (aNext.IsEmpty() && !aPath.empty())
+    {
+      aPaths.push_back (std::move (aPath));
+      continue;
+    }
+    for (TDF_LabelSequence::Iterator anIt (aNext); anIt.More(); anIt.Next())
+    {
+      const TDF_Label& aLabel = anIt.Value();
+      if (aLabel != theSHUO && std::find (aPath.begin(), aPath.end(), aLabel) == aPath.end())
+      {
+        aPending.push_back (aPath);
+        aPending.back().push_back (aLabel);
+      }
+    }
+  }
+  return aPaths;
 }
 
 } // namespace
@@ -295,6 +344,10 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   BaseXDE_LabelAttributes anAttributes;
   BaseXDE_LabelQuery::ReadAttributes (theAssembly.myLabel, anAttributes);
   opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (anAttributes.myName));
+  if (myParameters.TransferAssemblyColors)
+  {
+    ConvertColor (anAttributes, aTarget);
+  }
   ConvertLayer (anAttributes, aTarget);
   ConvertVisibility (anAttributes, aTarget);
   return aTarget;
@@ -321,7 +374,52 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
       anInstance.SetTransformation (ModelData_Transformation (aTrsf));
     }
   }
+  if (myParameters.TransferStyledOccurrences && HasSHUO (theInstance.myLabel))
+  {
+    myStyledComponents.emplace_back (theInstance.myLabel, aTarget);
+  }
   return aTarget;
+}
+
+size_t ModelXDE_DocumentConverter::ConvertStyledOccurrences (const InstanceLookUp& theLookUp)
+{
+  size_t aLeftOut = 0;
+  for (const auto& aComponent : myStyledComponents)
+  {
+    ModelData_Instance anUpper = aComponent.second.IsNull() ? ModelData_Instance()
+                                                            : ModelData_Instance::DownCast (aComponent.second->Element());
+    TDF_AttributeSequence aSHUOs;
+    XCAFDoc_ShapeTool::GetAllComponentSHUO (aComponent.first, aSHUOs);
+    for (TDF_AttributeSequence::Iterator anIt (aSHUOs); anIt.More(); anIt.Next())
+    {
+      const TDF_Label         aSHUOLabel = anIt.Value()->Label();
+      BaseXDE_LabelAttributes anAttributes;
+      BaseXDE_LabelQuery::ReadAttributes (aSHUOLabel, anAttributes);
+      const ModelData_Appearance* anAppearance = LabelAppearance (anAttributes);
+      const bool isVisible = !myParameters.TransferVisibility || anAttributes.myIsVisible;
+      if (anAppearance == nullptr && isVisible)
+      {
+        // A link of a longer SHUO's path, or one that styles nothing.
+        continue;
+      }
+      for (const std::vector<TDF_Label>& aPath : NextUsagePaths (aSHUOLabel))
+      {
+        std::vector<ModelData_Instance> anInstances;
+        for (const TDF_Label& aNext : aPath)
+        {
+          anInstances.push_back (theLookUp.Instance (aNext.Father()));
+        }
+        const ModelData_StyledOccurrence anOccurrence (anInstances, anAppearance != nullptr ? *anAppearance : ModelData_Appearance(),
+                                                       isVisible);
+        if (!anUpper.AddStyledOccurrence (anOccurrence))
+        {
+          ++aLeftOut;
+        }
+      }
+    }
+  }
+  myStyledComponents.clear();
+  return aLeftOut;
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Part& thePart)

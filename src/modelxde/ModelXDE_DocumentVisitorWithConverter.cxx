@@ -2,6 +2,8 @@
 
 #include <ModelXDE_DocumentVisitorWithConverter.hxx>
 
+#include <ModelData_Instance.hxx>
+
 namespace quorin {
 namespace internal {
 
@@ -72,6 +74,27 @@ void ModelXDE_DocumentVisitorWithConverter::VisitLeaveInstance (const TDF_Label&
 {
   myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Instance{theLabel},
                           opencascade::handle<ModelData_ElementTarget>());
+}
+
+size_t ModelXDE_DocumentVisitorWithConverter::ConvertStyledOccurrences()
+{
+  class TargetLookUp : public ModelXDE_DocumentConverter::InstanceLookUp
+  {
+  public:
+    explicit TargetLookUp (BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>& theTargets)
+    : myTargets (theTargets) {}
+
+    ModelData_Instance Instance (const TDF_Label& theComponent) const override
+    {
+      const opencascade::handle<ModelData_ElementTarget>* aTarget = myTargets.Find (theComponent);
+      return aTarget != nullptr && !aTarget->IsNull() ? ModelData_Instance::DownCast ((*aTarget)->Element())
+                                                      : ModelData_Instance();
+    }
+
+  private:
+    BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>& myTargets;
+  };
+  return myConverter.ConvertStyledOccurrences (TargetLookUp (myTargets));
 }
 
 } // namespace internal
