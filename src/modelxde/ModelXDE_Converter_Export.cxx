@@ -22,6 +22,7 @@
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_Shape.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <NCollection_BaseAllocator.hxx>
@@ -30,6 +31,7 @@
 #include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
@@ -42,9 +44,11 @@
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_GraphNode.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_Location.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cstddef>
 #include <functional>
@@ -66,6 +70,17 @@ Standard_Real UnitComponent (float theValue)
     return 0.0;
   }
   return theValue < 1.0f ? static_cast<Standard_Real> (theValue) : 1.0;
+}
+
+//! The identity as a transformation of the general form, which Open CASCADE's STEP writer
+//! tells apart from the identity form: it binds what it writes for a component to the
+//! component's placed shape only when the placement is not of the identity form, and else
+//! finds one component's records for another of the same shape.
+gp_Trsf OwnIdentity()
+{
+  gp_Trsf aTrsf;
+  aTrsf.SetValues (1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+  return aTrsf;
 }
 
 //! Names the label: an empty name writes "unnamed", or nothing at all when the parameters
@@ -189,11 +204,19 @@ public:
     {
       XCAFDoc_Location::Set (aComponent, TopLoc_Location (theInstance.Transformation().ToOCC()));
     }
+    else if (myParameters.DistinctIdentityLocations)
+    {
+      XCAFDoc_Location::Set (aComponent, TopLoc_Location (OwnIdentity()));
+    }
     else
     {
       XCAFDoc_Location::Set (aComponent, internal::Base_OCCHelper::IdentityLocation());
     }
     WriteAttributes (theInstance, aComponent);
+    if (myParameters.TransferStyledOccurrences && theInstance.NumberOfStyledOccurrences() != 0)
+    {
+      myStyledComponents.emplace_back (theInstance, aComponent);
+    }
     myComponents.push_back (aComponent);
     myPushed.push_back (true);
     return true;
@@ -241,7 +264,72 @@ public:
     }
   }
 
+  //! Writes the styled occurrences of the instances met as SHUOs of their components, once
+  //! every component they lead to is written.
+  void WriteStyledOccurrences()
+  {
+    for (const auto& aComponent : myStyledComponents)
+    {
+      for (size_t anIndex = 0; anIndex < aComponent.first.NumberOfStyledOccurrences(); ++anIndex)
+      {
+        WriteStyledOccurrence (aComponent.first.StyledOccurrence (anIndex), aComponent.first, aComponent.second);
+      }
+    }
+    myStyledComponents.clear();
+  }
+
 private:
+  //! One styled occurrence as a SHUO along the components its path leads to, each the
+  //! component label of its instance in the assembly label that the one before refers to.
+  void WriteStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence,
+                              const ModelData_Instance&         theUpper,
+                              const TDF_Label&                  theUpperComponent)
+  {
+    TDF_LabelSequence           aComponents;
+    ModelData_SceneGraphElement anAbove = theUpper.Reference();
+    aComponents.Append (theUpperComponent);
+    for (const ModelData_Instance& anInstance : theOccurrence.Path())
+    {
+      const TDF_Label aComponent = ComponentOf (anInstance, ModelData_Assembly::DownCast (anAbove), aComponents.Last());
+      if (aComponent.IsNull())
+      {
+        return;
+      }
+      aComponents.Append (aComponent);
+      anAbove = anInstance.Reference();
+    }
+    opencascade::handle<XCAFDoc_GraphNode> aSHUO;
+    if (!myShapeTool->SetSHUO (aComponents, aSHUO) || aSHUO.IsNull())
+    {
+      return;
+    }
+    SetColor (theOccurrence.Appearance(), aSHUO->Label(), myColorTool, myColorTable, myParameters);
+    SetVisibility (theOccurrence.IsVisible(), aSHUO->Label(), myParameters);
+  }
+
+  //! The component label of the assembly's instance among the children of the assembly label
+  //! that the component above refers to: the export writes an assembly's components in the
+  //! order of its instances. Null when there is no such label.
+  static TDF_Label ComponentOf (const ModelData_Instance& theInstance,
+                                const ModelData_Assembly& theAssembly,
+                                const TDF_Label&          theAbove)
+  {
+    opencascade::handle<TDataStd_TreeNode> aNode;
+    if (theAssembly.IsNull() || !theAbove.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather())
+    {
+      return TDF_Label();
+    }
+    const TDF_Label aReferred = aNode->Father()->Label();
+    for (size_t anIndex = 0; anIndex < theAssembly.NumberOfInstances(); ++anIndex)
+    {
+      if (theAssembly.Instance (anIndex).BaseHandle() == theInstance.BaseHandle())
+      {
+        return aReferred.FindChild (static_cast<Standard_Integer> (anIndex) + 1, Standard_False);
+      }
+    }
+    return TDF_Label();
+  }
+
   using LabelMapAllocator = internal::ModelXDE_OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
   using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
                                       std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
@@ -413,6 +501,8 @@ private:
   LabelStack                             myComponents;    //!< components of the open instances, innermost last
   LabelStack                             myAssemblies;    //!< labels of the open assemblies, innermost last
   FlagStack                              myPushed;        //!< per open instance: whether it pushed a component
+  //! Instances met that style occurrences below them, with their component labels.
+  std::vector<std::pair<ModelData_Instance, TDF_Label>> myStyledComponents;
 };
 
 //! Recomputes the compounds of the document's assemblies. Open CASCADE recurses once per
@@ -443,6 +533,7 @@ bool ModelXDE_Converter::Convert (const ModelData_Model&                       t
   const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
   ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool, theParameters);
   theModel.Accept (anAppender);
+  anAppender.WriteStyledOccurrences();
   UpdateAssemblies (aShapeTool);
   return true;
 }
