@@ -88,7 +88,12 @@ enum class ModelXDE_Normalisation
   StepVisibilityOfStyledShapesOnly,
   //! Assemblies and instances come back on no layer: STEP puts shapes on layers, and Open
   //! CASCADE 7.6.3's STEP writer skips assembly and component labels.
-  StepLayersOfShapesOnly
+  StepLayersOfShapesOnly,
+  //! Assemblies come back without a colour: the classic import reads none for an assembly
+  //! label.
+  AssemblyColorsDropped,
+  //! Styled occurrences do not come back: the classic conversions carry no SHUOs.
+  StyledOccurrencesDropped
 };
 
 //! A set of normalisations.

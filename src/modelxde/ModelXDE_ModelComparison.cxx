@@ -150,9 +150,42 @@ private:
     }
   }
 
+  //! Appends the pairs of an instance's children: what it refers to by index, its styled
+  //! occurrences by the indices along their paths; both lists of those are sorted.
+  void PairInstanceChildren (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
+  {
+    const auto isStyled = [] (const ModelXDE_OutlineNode& theNode) { return theNode.myKind == "styled"; };
+    const size_t aFirstA = static_cast<size_t> (std::find_if (theA.begin(), theA.end(), isStyled) - theA.begin());
+    const size_t aFirstB = static_cast<size_t> (std::find_if (theB.begin(), theB.end(), isStyled) - theB.begin());
+    for (size_t anIndex = 0; anIndex < std::max (aFirstA, aFirstB); ++anIndex)
+    {
+      myPending.push_back (NodePair { anIndex < aFirstA ? &theA[anIndex] : nullptr, anIndex < aFirstB ? &theB[anIndex] : nullptr });
+    }
+    size_t anA = aFirstA, aB = aFirstB;
+    while (anA < theA.size() || aB < theB.size())
+    {
+      const bool hasA = anA < theA.size(), hasB = aB < theB.size();
+      if (hasA && hasB && theA[anA].myStyledKey == theB[aB].myStyledKey)
+      {
+        myPending.push_back (NodePair { &theA[anA++], &theB[aB++] });
+      }
+      else if (hasA && (!hasB || theA[anA].myStyledKey < theB[aB].myStyledKey))
+      {
+        myPending.push_back (NodePair { &theA[anA++], nullptr });
+      }
+      else
+      {
+        myPending.push_back (NodePair { nullptr, &theB[aB++] });
+      }
+    }
+  }
+
   static const char* MissingField (const ModelXDE_OutlineNode& thePresent)
   {
-    return thePresent.myKind == "sub-shape" ? "subshape" : thePresent.myKind == "layer" ? "layer" : "structure";
+    return thePresent.myKind == "sub-shape" ? "subshape"
+         : thePresent.myKind == "layer"     ? "layer"
+         : thePresent.myKind == "styled"    ? "styled"
+                                            : "structure";
   }
 
   //! Compares one pair and puts the pairs below it next on the list.
@@ -192,6 +225,10 @@ private:
     if (theA->myKind == "part")
     {
       PairByKey (theA->myChildren, theB->myChildren);
+    }
+    else if (theA->myKind == "instance")
+    {
+      PairInstanceChildren (theA->myChildren, theB->myChildren);
     }
     else
     {

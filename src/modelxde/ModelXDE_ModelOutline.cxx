@@ -12,6 +12,7 @@
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <Quantity_Color.hxx>
@@ -488,6 +489,10 @@ private:
                  aNode.myChildren.back());
         continue;
       }
+      if (anAssembly.IsNull())
+      {
+        StyledOccurrences (ModelData_Instance::DownCast (aFrame.myElement), aNode);
+      }
       myFrames.pop_back();
     }
   }
@@ -518,6 +523,12 @@ private:
   //! style that carries a hidden part's invisibility is white when the part has no colour.
   ModelData_Appearance ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath)
   {
+    if (theElement.ElementType() == ModelData_ET_Assembly && !theElement.Appearance().IsNull()
+     && Applies (N::AssemblyColorsDropped))
+    {
+      Note (N::AssemblyColorsDropped, thePath, "assembly colour dropped");
+      return ModelData_Appearance();
+    }
     if (theElement.IsVisible() || !theElement.Appearance().IsNull() || theElement.ElementType() != ModelData_ET_Part
      || !Applies (N::StepVisibilityOfStyledShapesOnly))
     {
@@ -599,13 +610,77 @@ private:
     theComponents[3] = 1.0f;
   }
 
+  //! True when a normalisation drops the instance of an assembly.
+  bool IsDropped (const ModelData_Instance& theChild) const
+  {
+    return (theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference())) && Applies (N::InstanceOfNothingDropped);
+  }
+
+  //! The instance's index among the assembly's instances that are kept; the assembly's count
+  //! of them when it holds no such instance.
+  size_t KeptIndex (const ModelData_Assembly& theAssembly, const ModelData_Instance& theInstance) const
+  {
+    size_t anIndex = 0;
+    for (size_t aChild = 0; aChild < theAssembly.NumberOfInstances(); ++aChild)
+    {
+      const ModelData_Instance anInstance = theAssembly.Instance (aChild);
+      if (anInstance.BaseHandle() == theInstance.BaseHandle())
+      {
+        break;
+      }
+      anIndex += IsDropped (anInstance) ? 0 : 1;
+    }
+    return anIndex;
+  }
+
+  //! One node per styled occurrence of the instance, after what it refers to, matched with the
+  //! other side by the indices along its path.
+  void StyledOccurrences (const ModelData_Instance& theInstance, ModelXDE_OutlineNode& theNode)
+  {
+    std::vector<ModelXDE_OutlineNode> aStyled;
+    for (size_t anIndex = 0; anIndex < theInstance.NumberOfStyledOccurrences(); ++anIndex)
+    {
+      const ModelData_StyledOccurrence anOccurrence = theInstance.StyledOccurrence (anIndex);
+      std::string aNames, aKey;
+      ModelData_SceneGraphElement anAbove = theInstance.Reference();
+      for (const ModelData_Instance& aNested : anOccurrence.Path())
+      {
+        const size_t aKept = KeptIndex (ModelData_Assembly::DownCast (anAbove), aNested);
+        aNames.append (aNames.empty() ? "" : "/").append (Segment (aNested, aKept));
+        aKey.append ("/").append (Number (static_cast<long long> (aKept)));
+        anAbove = aNested.Reference();
+      }
+      ModelXDE_OutlineNode aNode;
+      aNode.myPath      = Append (theNode.myPath, std::string ("/styled(").append (aNames).append (")"));
+      aNode.myPosition  = Append (theNode.myPosition, std::string ("/s").append (aKey));
+      aNode.myKind      = "styled";
+      aNode.myStyledKey = aKey;
+      if (Applies (N::StyledOccurrencesDropped))
+      {
+        Note (N::StyledOccurrencesDropped, aNode.myPath, "styled occurrence dropped");
+        continue;
+      }
+      const ColourText aColour = Colour (anOccurrence.Appearance(), aNode.myPath);
+      const bool       isShown = Visible (anOccurrence.IsVisible(), aNode.myPath);
+      aNode.mySummary = "styled occurrence";
+      aNode.myLine    = std::string ("styled").append (aColour.myDump).append (isShown ? "" : " hidden");
+      aNode.myFields  = { { "color", aColour.myExact, {} }, { "visibility", isShown ? "visible" : "hidden", {} } };
+      aStyled.push_back (std::move (aNode));
+    }
+    std::stable_sort (aStyled.begin(), aStyled.end(), [] (const ModelXDE_OutlineNode& theLeft, const ModelXDE_OutlineNode& theRight) {
+      return theLeft.myStyledKey < theRight.myStyledKey; });
+    for (ModelXDE_OutlineNode& aNode : aStyled)
+    {
+      theNode.myChildren.push_back (std::move (aNode));
+    }
+  }
+
   //! Outlines one instance of an open assembly, unless a normalisation drops it.
   //! @param[in,out] theIndex  the number of instances kept so far; counts this one if kept
   void AssemblyChild (const ModelData_Instance& theChild, size_t& theIndex, ModelXDE_OutlineNode& theNode)
   {
     const size_t anIndex = theIndex;
-    if ((theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference()))
-     && Applies (N::InstanceOfNothingDropped))
+    if (IsDropped (theChild))
     {
       Note (N::InstanceOfNothingDropped, Append (theNode.myPath, std::string ("/").append (Segment (theChild, anIndex))),
             "instance of nothing dropped");

@@ -41,6 +41,8 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepRootInstanceAsAssembly:    return { "step-root-instance", "a root instance comes back as an assembly of its name holding one unnamed instance with its placement (STEP)" };
     case N::StepVisibilityOfStyledShapesOnly: return { "step-visibility", "only parts and coloured instances keep their hidden flag; a hidden part hides its coloured sub-shapes and, without a colour, comes back white (STEP)" };
     case N::StepLayersOfShapesOnly:        return { "step-layers", "assemblies and instances come back on no layer (STEP)" };
+    case N::AssemblyColorsDropped:         return { "assembly-colors", "assemblies come back without a colour" };
+    case N::StyledOccurrencesDropped:      return { "styled-occurrences", "styled occurrences (SHUOs) do not come back" };
   }
   return { nullptr, nullptr };
 }

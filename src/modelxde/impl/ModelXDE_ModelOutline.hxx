@@ -90,14 +90,17 @@ struct ModelXDE_OutlineNode
   std::vector<std::pair<size_t, ModelXDE_OutlineTexts::Id>> myLinePaths;
   std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here;
                                                   //!< empty on a later use (see ModelXDE_ModelOutline::Summary())
-  std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape" or "layer"
+  std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape", "styled" or "layer"
   std::pair<int, int>                mySubshapeKey; //!< a sub-shape's type and index
+  std::string                        myStyledKey;   //!< a styled occurrence's indices along its path, "/i/j"
   TextId                             myPosition = ModelXDE_OutlineTexts::THE_EMPTY; //!< indices from the root: what matches it with the other side
   bool                               myIsLaterUse = false;
   TextId                             myFirstUse = ModelXDE_OutlineTexts::THE_EMPTY; //!< a later use: myPosition of the first use
   TextId                             myFirstUsePath = ModelXDE_OutlineTexts::THE_EMPTY;
   std::vector<ModelXDE_OutlineField> myFields;
-  std::vector<ModelXDE_OutlineNode>  myChildren;  //!< sub-shapes of a part are sorted by mySubshapeKey
+  //! Sub-shapes of a part are sorted by mySubshapeKey; an instance's styled occurrences
+  //! follow what it refers to, sorted by myStyledKey.
+  std::vector<ModelXDE_OutlineNode>  myChildren;
 
   bool IsLaterUse() const { return myIsLaterUse; }
 };
