@@ -117,6 +117,14 @@ struct Expected
   std::map<std::vector<size_t>, std::string> myColor;  //!< of the occurrences whose faces all show one colour
 };
 
+//! A styled occurrence on its way down: the indices left along its path, and its looks.
+struct StyledWay
+{
+  std::vector<size_t> myRest;
+  std::string         myColor;
+  bool                myIsVisible = true;
+};
+
 class TreeWalk
 {
 public:
@@ -125,7 +133,7 @@ public:
     const nlohmann::json& aRoots = theTree.at ("roots");
     for (size_t anIndex = 0; anIndex < aRoots.size(); ++anIndex)
     {
-      Walk (aRoots[anIndex], {anIndex}, true, "", "");
+      Walk (aRoots[anIndex], {anIndex}, true, "", "", {});
     }
   }
 
@@ -143,15 +151,38 @@ private:
   }
 
   //! theColor: the colour from above; theInstanceColor: that of the instance of the element,
-  //! which comes before a part's own.
+  //! which comes before a part's own; theStyled: the styled occurrences of the instances above
+  //! that lead below the element.
   void Walk (const nlohmann::json& theElement, const std::vector<size_t>& thePath, bool theIsVisible,
-             const std::string& theColor, const std::string& theInstanceColor)
+             const std::string& theColor, const std::string& theInstanceColor, const std::vector<StyledWay>& theStyled)
   {
     const nlohmann::json& anElement = Resolve (theElement);
-    const bool        isVisible = theIsVisible && anElement.at ("visible").get<bool>();
-    const std::string anOwn     = anElement.at ("color").is_null() ? std::string() : anElement["color"].get<std::string>();
-    const std::string aColor    = anOwn.empty() ? theColor : anOwn;
+    bool              isVisible = theIsVisible && anElement.at ("visible").get<bool>();
+    std::string       anOwn     = anElement.at ("color").is_null() ? std::string() : anElement["color"].get<std::string>();
     const std::string aKind     = anElement.at ("kind").get<std::string>();
+    std::vector<StyledWay> aStyled;
+    if (aKind == "instance")
+    {
+      for (const StyledWay& aWay : theStyled)
+      {
+        if (aWay.myRest.empty())
+        {
+          anOwn     = aWay.myColor.empty() ? anOwn : aWay.myColor;
+          isVisible = isVisible && aWay.myIsVisible;
+        }
+        else
+        {
+          aStyled.push_back (aWay);
+        }
+      }
+      for (const nlohmann::json& aStyle : anElement.at ("styled"))
+      {
+        aStyled.push_back ({aStyle.at ("path").get<std::vector<size_t>>(),
+                            aStyle.at ("color").is_null() ? std::string() : aStyle["color"].get<std::string>(),
+                            aStyle.at ("visible").get<bool>()});
+      }
+    }
+    const std::string aColor = anOwn.empty() ? theColor : anOwn;
     if (aKind == "part")
     {
       if (isVisible && anElement.at ("faces").get<size_t>() > 0)
@@ -179,12 +210,20 @@ private:
       {
         std::vector<size_t> aPath = thePath;
         aPath.push_back (anIndex);
-        Walk (anInstances[anIndex], aPath, isVisible, aColor, "");
+        std::vector<StyledWay> aBelow;
+        for (const StyledWay& aWay : theStyled)
+        {
+          if (aWay.myRest.front() == anIndex)
+          {
+            aBelow.push_back ({std::vector<size_t> (aWay.myRest.begin() + 1, aWay.myRest.end()), aWay.myColor, aWay.myIsVisible});
+          }
+        }
+        Walk (anInstances[anIndex], aPath, isVisible, aColor, "", aBelow);
       }
     }
     else if (!anElement.at ("reference").is_null())
     {
-      Walk (anElement["reference"], thePath, isVisible, aColor, anOwn);
+      Walk (anElement["reference"], thePath, isVisible, aColor, anOwn, aStyled);
     }
   }
 

@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolWarning, ::testing::Combine (::testing::Val
   WarningCase {"ColoursOfTheXmlFormat", [] (const std::string&) {
                  return "convert '" + THE_SAMPLE_XBF + "' out.xml";
                },
-               {"out.xml: the XML format keeps 8 colours as the nearest named colour, opaque; .xbf keeps colours exact"},
+               {"out.xml: the XML format keeps 9 colours as the nearest named colour, opaque; .xbf keeps colours exact"},
                "out.xml"},
   WarningCase {"NoneForExactColours", [] (const std::string&) {
                  return "convert '" + THE_SAMPLE_XBF + "' out.xbf";

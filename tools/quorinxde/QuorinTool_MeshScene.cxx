@@ -8,6 +8,7 @@
 #include <NCollection_DataMap.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TCollection_AsciiString.hxx>
+#include <TDF_AttributeSequence.hxx>
 #include <TDF_LabelMapHasher.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -236,14 +237,69 @@ QuorinTool_PartMesh MakePart (const TDF_Label& theLabel)
   return aPart;
 }
 
+//! A styled usage occurrence (SHUO) on the way to the occurrence it styles: the SHUO label
+//! met last along its path, and the label that carries its style, the one it started from.
+struct StyledPath
+{
+  TDF_Label myAt;
+  TDF_Label myStyle;
+};
+
 //! A label waiting in the walk, with the node it is a child of.
 struct Pending
 {
-  TDF_Label myLabel;
-  size_t    myParent;
-  size_t    myIndex;
-  bool      myIsRoot;
+  TDF_Label               myLabel;
+  size_t                  myParent;
+  size_t                  myIndex;
+  bool                    myIsRoot;
+  std::vector<StyledPath> myStyled; //!< the SHUOs of the components above that lead through it
 };
+
+//! Follows the SHUOs that lead through the component: those of the components above whose
+//! next usage is on it, and those that start on it and carry a style. Each one that ends on
+//! the component styles this occurrence: theStyles receives its style label; the others go on.
+void FollowStyledPaths (const TDF_Label&               theComponent,
+                        const std::vector<StyledPath>& theAbove,
+                        const opencascade::handle<XCAFDoc_ColorTool>& theColors,
+                        std::vector<StyledPath>&       theOnward,
+                        std::vector<TDF_Label>&        theStyles)
+{
+  const auto aStep = [&] (const TDF_Label& theAt, const TDF_Label& theStyle) {
+    TDF_LabelSequence aNext;
+    if (!XCAFDoc_ShapeTool::GetSHUONextUsage (theAt, aNext))
+    {
+      theStyles.push_back (theStyle);
+      return;
+    }
+    for (TDF_LabelSequence::Iterator anIt (aNext); anIt.More(); anIt.Next())
+    {
+      theOnward.push_back ({anIt.Value(), theStyle});
+    }
+  };
+  for (const StyledPath& aPath : theAbove)
+  {
+    if (aPath.myAt.Father() == theComponent)
+    {
+      aStep (aPath.myAt, aPath.myStyle);
+    }
+  }
+  TDF_AttributeSequence aSHUOs;
+  XCAFDoc_ShapeTool::GetAllComponentSHUO (theComponent, aSHUOs);
+  for (TDF_AttributeSequence::Iterator anIt (aSHUOs); anIt.More(); anIt.Next())
+  {
+    const TDF_Label    aLabel = anIt.Value()->Label();
+    Quantity_ColorRGBA aColor;
+    TDF_LabelSequence  aNext;
+    if ((OwnColor (theColors, aLabel, aColor) || !theColors->IsVisible (aLabel))
+     && XCAFDoc_ShapeTool::GetSHUONextUsage (aLabel, aNext))
+    {
+      for (TDF_LabelSequence::Iterator aNextIt (aNext); aNextIt.More(); aNextIt.Next())
+      {
+        theOnward.push_back ({aNextIt.Value(), aLabel});
+      }
+    }
+  }
+}
 
 } // namespace
 
@@ -256,13 +312,13 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
   std::vector<Pending> aPending;
   for (int aRoot = aFree.Length(); aRoot >= 1; --aRoot)
   {
-    aPending.push_back ({aFree.Value (aRoot), 0, static_cast<size_t> (aRoot - 1), true});
+    aPending.push_back ({aFree.Value (aRoot), 0, static_cast<size_t> (aRoot - 1), true, {}});
   }
   std::vector<bool> aShown;
   NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> aPartOf; // SIZE_MAX for a part without triangles
   while (!aPending.empty())
   {
-    const Pending aNext = aPending.back();
+    const Pending aNext = std::move (aPending.back());
     aPending.pop_back();
     const size_t anIndex = myNodes.size();
     myNodes.emplace_back();
@@ -295,8 +351,24 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
       aNode.myHasColor = true;
       aNode.myColor    = aColor;
     }
+    std::vector<StyledPath> anOnward;
+    std::vector<TDF_Label>  aStyles;
+    if (!aNext.myIsRoot)
+    {
+      FollowStyledPaths (aNode.myLabel, aNext.myStyled, aColors, anOnward, aStyles);
+    }
+    bool isStyledHidden = false;
+    for (const TDF_Label& aStyle : aStyles)
+    {
+      if (OwnColor (aColors, aStyle, aColor))
+      {
+        aNode.myHasColor = true;
+        aNode.myColor    = aColor;
+      }
+      isStyledHidden = isStyledHidden || !aColors->IsVisible (aStyle);
+    }
     const bool isShown = (aNext.myIsRoot || aShown[aNext.myParent]) && aColors->IsVisible (aNode.myLabel)
-                      && aColors->IsVisible (aNode.myRefLabel);
+                      && aColors->IsVisible (aNode.myRefLabel) && !isStyledHidden;
     aShown.push_back (isShown);
     if (XCAFDoc_ShapeTool::IsAssembly (aNode.myRefLabel))
     {
@@ -304,7 +376,7 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
       XCAFDoc_ShapeTool::GetComponents (aNode.myRefLabel, aComponents, Standard_False);
       for (int aComponent = aComponents.Length(); aComponent >= 1; --aComponent)
       {
-        aPending.push_back ({aComponents.Value (aComponent), anIndex, static_cast<size_t> (aComponent - 1), false});
+        aPending.push_back ({aComponents.Value (aComponent), anIndex, static_cast<size_t> (aComponent - 1), false, anOnward});
       }
       continue;
     }

@@ -63,10 +63,12 @@ struct QuorinTool_MeshNode
 //! its parent's), so that the scene takes time and memory linear in the occurrences, however
 //! deep the assemblies nest.
 //!
-//! Colours are those of Open CASCADE's document explorer: an occurrence shows its
+//! Colours are those of Open CASCADE's document explorer: an occurrence shows the colour of
+//! a styled usage occurrence (SHUO) of a component above that leads to it, else its
 //! component's colour, else its part's own, else what its parent shows; a face with a colour
 //! of its own (a coloured sub-shape of the part, or of a solid or shell holding the face) shows
-//! that. An occurrence is shown when its component, the shape it places and its parent are.
+//! that. An occurrence is shown when its component, the shape it places and its parent are,
+//! and no SHUO that leads to it hides it.
 class QuorinTool_MeshScene
 {
 public:

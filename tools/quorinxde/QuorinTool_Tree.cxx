@@ -11,6 +11,7 @@
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -46,6 +47,15 @@ struct SubshapeFacts
   bool                myVisible = true;
 };
 
+//! A styled occurrence of an instance: the indices and names along its path, and its looks.
+struct StyledFacts
+{
+  std::vector<size_t>      myPath;  //!< each instance's index in its assembly's instances
+  std::vector<std::string> myNames;
+  std::string              myColor; //!< empty when it keeps the elements' colour
+  bool                     myVisible = true;
+};
+
 //! What is printed about one element, apart from what it contains.
 struct ElementFacts
 {
@@ -62,6 +72,8 @@ struct ElementFacts
   double myAngle = 0.0; //!< degrees
   bool   myHasScale = false;
   double myScale = 1.0;
+
+  std::vector<StyledFacts> myStyled;
 
   std::vector<std::string>   myBodies; //!< shape type of each body
   int                        myFaces = 0;
@@ -98,6 +110,37 @@ void AddPlacement (const ModelData_Instance& theInstance, ElementFacts& theFacts
   }
   theFacts.myScale    = aTrsf.ScaleFactor();
   theFacts.myHasScale = theFacts.myScale != 1.0;
+}
+
+//! The index of the instance among the assembly's instances; their count when it is none.
+size_t IndexIn (const ModelData_SceneGraphElement& theAssembly, const ModelData_Instance& theInstance)
+{
+  const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theAssembly);
+  size_t anIndex = 0;
+  while (anIndex < anAssembly.NumberOfInstances() && anAssembly.Instance (anIndex).BaseHandle() != theInstance.BaseHandle())
+  {
+    ++anIndex;
+  }
+  return anIndex;
+}
+
+void AddStyledOccurrences (const ModelData_Instance& theInstance, ElementFacts& theFacts)
+{
+  for (size_t anIndex = 0; anIndex < theInstance.NumberOfStyledOccurrences(); ++anIndex)
+  {
+    const ModelData_StyledOccurrence anOccurrence = theInstance.StyledOccurrence (anIndex);
+    StyledFacts aStyled;
+    ModelData_SceneGraphElement anAbove = theInstance.Reference();
+    for (const ModelData_Instance& aNested : anOccurrence.Path())
+    {
+      aStyled.myPath.push_back (IndexIn (anAbove, aNested));
+      aStyled.myNames.push_back (aNested.Name().ToUTF8());
+      anAbove = aNested.Reference();
+    }
+    aStyled.myColor   = ColorOf (anOccurrence.Appearance());
+    aStyled.myVisible = anOccurrence.IsVisible();
+    theFacts.myStyled.push_back (std::move (aStyled));
+  }
 }
 
 //! The model seen as the printers need it: layer numbers, which elements are shared, and
@@ -159,6 +202,7 @@ public:
       case ModelData_ET_Instance:
         aFacts.myKind = "instance";
         AddPlacement (ModelData_Instance::DownCast (theElement), aFacts);
+        AddStyledOccurrences (ModelData_Instance::DownCast (theElement), aFacts);
         break;
       default:
         aFacts.myKind = "part";
@@ -329,6 +373,20 @@ std::string SubshapeText (const SubshapeFacts& theSub, const std::vector<ModelDa
   return theSub.myType + " " + QuorinTool_Text::Quoted (theSub.myName) + DetailsText (aDetails);
 }
 
+//! "styled occurrence "Rod"[0] / "Nut"[1]: #ff8000, hidden".
+std::string StyledText (const StyledFacts& theStyled)
+{
+  std::string aText = "styled occurrence";
+  for (size_t anIndex = 0; anIndex < theStyled.myPath.size(); ++anIndex)
+  {
+    aText += (anIndex == 0 ? " " : " / ") + QuorinTool_Text::Quoted (theStyled.myNames[anIndex]) + "["
+           + std::to_string (theStyled.myPath[anIndex]) + "]";
+  }
+  std::vector<std::string> aDetails;
+  AddLooks (theStyled.myColor, theStyled.myVisible, {}, {}, aDetails);
+  return aText + DetailsText (aDetails);
+}
+
 std::string TextDetails (const ElementFacts& theFacts, const std::vector<ModelData_Layer>& theLayers)
 {
   std::vector<std::string> aDetails;
@@ -466,6 +524,10 @@ private:
     {
       myOut << LineStart (theDepth + 1) << SubshapeText (aSub, myWalk.Layers()) << "\n";
     }
+    for (const StyledFacts& aStyled : aFacts.myStyled)
+    {
+      myOut << LineStart (theDepth + 1) << StyledText (aStyled) << "\n";
+    }
     if (theElement.ElementType() == ModelData_ET_Assembly || theElement.ElementType() == ModelData_ET_Instance)
     {
       myFrames.push_back (PrintFrame{theElement, theDepth + 1});
@@ -601,6 +663,7 @@ private:
     if (aFacts.myKind == "instance")
     {
       PrintPlacement (aFacts, anIndent);
+      PrintStyled (aFacts, anIndent);
       myOut << anIndent << "\"reference\": ";
       if (!ModelData_Instance::DownCast (theElement).Reference().IsNull())
       {
@@ -614,6 +677,19 @@ private:
       PrintGeometry (aFacts, anIndent);
     }
     CloseObject (theDepth);
+  }
+
+  void PrintStyled (const ElementFacts& theFacts, const std::string& theIndent)
+  {
+    myOut << theIndent << "\"styled\": [";
+    for (size_t anIndex = 0; anIndex < theFacts.myStyled.size(); ++anIndex)
+    {
+      const StyledFacts& aStyled = theFacts.myStyled[anIndex];
+      myOut << (anIndex == 0 ? "\n" : ",\n") << theIndent << "  {\"path\": " << JsonNumbers (aStyled.myPath)
+            << ", \"names\": " << QuorinTool_Json::Compact (aStyled.myNames) << ", \"color\": " << JsonColor (aStyled.myColor)
+            << ", \"visible\": " << JsonBool (aStyled.myVisible) << "}";
+    }
+    myOut << (theFacts.myStyled.empty() ? "],\n" : "\n" + theIndent + "],\n");
   }
 
   void PrintPlacement (const ElementFacts& theFacts, const std::string& theIndent)
