@@ -3,6 +3,7 @@
 #include <ModelXDE_Converter.hxx>
 
 #include <BaseXDE_LabelHash.hxx>
+#include <BaseXDE_StepCompat.hxx>
 #include <ModelXDE_LabelMap.hxx>
 #include <ModelXDE_OCCAllocatorAdaptor.hxx>
 #include <impl/ModelXDE_DocumentTables.hxx>
@@ -70,17 +71,6 @@ Standard_Real UnitComponent (float theValue)
     return 0.0;
   }
   return theValue < 1.0f ? static_cast<Standard_Real> (theValue) : 1.0;
-}
-
-//! The identity as a transformation of the general form, which Open CASCADE's STEP writer
-//! tells apart from the identity form: it binds what it writes for a component to the
-//! component's placed shape only when the placement is not of the identity form, and else
-//! finds one component's records for another of the same shape.
-gp_Trsf OwnIdentity()
-{
-  gp_Trsf aTrsf;
-  aTrsf.SetValues (1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-  return aTrsf;
 }
 
 //! Names the label: an empty name writes "unnamed", or nothing at all when the parameters
@@ -206,7 +196,7 @@ public:
     }
     else if (myParameters.DistinctIdentityLocations)
     {
-      XCAFDoc_Location::Set (aComponent, TopLoc_Location (OwnIdentity()));
+      XCAFDoc_Location::Set (aComponent, internal::BaseXDE_StepCompat::DistinctIdentity());
     }
     else
     {
