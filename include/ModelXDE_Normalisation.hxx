@@ -53,8 +53,11 @@ enum class ModelXDE_Normalisation
   //! Sub-shapes come back on no layer: the classic conversions carry only the layers of
   //! elements.
   SubshapeLayersDropped,
-  //! Sub-shapes come back without names: Open CASCADE 7.6.3's STEP writer writes no
-  //! sub-shape names. A sub-shape left with nothing else comes back as none.
+  //! Sub-shapes come back without names: Open CASCADE's STEP writer writes none and its
+  //! reader reads none by default (settings write.stepcaf.subshapes.name and
+  //! read.stepcaf.subshapes.name), so a trip through STEP with those defaults drops them.
+  //! The program's STEP conversions keep them. A sub-shape left with nothing else comes
+  //! back as none.
   StepSubshapeNamesDropped,
   //! A layer that holds no element and no sub-shape does not come back: Open CASCADE
   //! 7.6.3's STEP writer writes only layers that hold shapes.

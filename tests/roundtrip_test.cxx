@@ -589,11 +589,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCas
 
 // Model, document, STEP file, document, model.
 
-//! A model and what its trip through a STEP file is expected to change. Its sub-shapes carry
-//! colours only, since the STEP writer of Open CASCADE 7.6 writes no sub-shape names. Each
-//! later use of a shared part is placed off the identity: that writer moves the name and
-//! colour of a later use at the identity onto the part's first use (documents built with the
-//! shape tool's own calls show it too).
+//! A model and what its trip through a STEP file, written and read as the program does
+//! (sub-shape names included), is expected to change.
 struct StepCase
 {
   const char*              myWhat;
@@ -659,8 +656,9 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       AddInstance (aDoor, aHinge, QuarterTurnAndShift(), "Lower");
       Colored (AddInstance (aDoor, aPin, Translation (0, 5, 0), "Latch"), ModelData_Color (0, 1, 0));
       return ModelOf (aDoor); },
-    { ModelNormalisation::StepPlacementsRounded },
-    { "Door[0]/Lower[1]: placement compared at 10 significant digits" },
+    { ModelNormalisation::StepPlacementsRounded, ModelNormalisation::EmptySubshapeNameUnnamed },
+    { "Door[0]/Upper[0]/Hinge/Pin use[0]/Pin/FACE 1: empty sub-shape name written as \"unnamed\"",
+      "Door[0]/Lower[1]: placement compared at 10 significant digits" },
     { ModelNormalisation::StepPlacementsRounded },
     { "Door[0]/Lower[1]: placement compared at 10 significant digits" } },
   StepCase { "EmptyNamesAndAlpha", [] {
@@ -672,11 +670,13 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       ModelData_Model aModel = ModelOf (aRack);
       aModel.AddRoot (NewBoxPart ("Free"));
       return aModel; },
-    { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::AlphaDropped },
+    { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::AlphaDropped,
+      ModelNormalisation::EmptySubshapeNameUnnamed },
     { "unnamed[0]: empty name written as \"unnamed\"",
       "unnamed[0]/unnamed[0]: empty name written as \"unnamed\"",
       "unnamed[0]/unnamed[0]: alpha 0.2500 dropped",
       "unnamed[0]/unnamed[0]/unnamed: empty name written as \"unnamed\"",
+      "unnamed[0]/Nut use[1]/Nut/FACE 1: empty sub-shape name written as \"unnamed\"",
       "unnamed[0]/Nut use[1]/Nut/FACE 1: alpha 0.5000 dropped" },
     { ModelNormalisation::StepNamesFilled },
     { "[0]: empty name may come back made up", "[0]/[0]: empty name may come back made up",
@@ -724,11 +724,14 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       return aModel; },
     { ModelNormalisation::VisibilityDropped, ModelNormalisation::SubshapeLayersDropped,
       ModelNormalisation::LayerContentsDropped, ModelNormalisation::AlphaDropped,
-      ModelNormalisation::StepEmptyLayersDropped },
+      ModelNormalisation::StepEmptyLayersDropped, ModelNormalisation::EmptySubshapeNameUnnamed },
     { "Rack[0]: hidden flag dropped", "Rack[0]/Tinted[0]: hidden flag dropped",
-      "Rack[0]/Tinted[0]/Bolt: alpha 0.5000 dropped", "Rack[0]/Tinted[0]/Bolt/FACE 1: alpha 0.2500 dropped",
+      "Rack[0]/Tinted[0]/Bolt: alpha 0.5000 dropped",
+      "Rack[0]/Tinted[0]/Bolt/FACE 1: empty sub-shape name written as \"unnamed\"",
+      "Rack[0]/Tinted[0]/Bolt/FACE 1: alpha 0.2500 dropped",
       "Rack[0]/Tinted[0]/Bolt/FACE 2: hidden flag dropped", "Rack[0]/Tinted[0]/Bolt/FACE 3: 1 layers dropped",
       "Rack[0]/Plain[1]: hidden flag dropped", "Rack[0]/Nut use[2]/Nut: hidden flag dropped",
+      "Rack[0]/Nut use[2]/Nut/FACE 1: empty sub-shape name written as \"unnamed\"",
       "layer \"Parts\": layer holding nothing dropped", "layer \"Uses\": layer holding nothing dropped",
       "layer \"Faces\": layer holding nothing dropped", "layer \"Hidden parts\": layer holding nothing dropped",
       "layer \"Empty\": layer holding nothing dropped" },
@@ -741,7 +744,33 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, StepRoundTrip, ::testing::Values (
       "Rack[0]/Nut use[2]/Nut: hidden part without a colour comes back white",
       "Rack[0]/Nut use[2]/Nut/FACE 1: hidden with its hidden part",
       "layer \"Uses\": layer holding nothing dropped",
-      "layer \"Empty\": layer holding nothing dropped" } }
+      "layer \"Empty\": layer holding nothing dropped" } },
+  // Open CASCADE's STEP writer finds a component's record through its located shape: uses of
+  // one part that are all at the identity must still come back each with its own data.
+  StepCase { "UsesOfOnePartAtTheIdentity", [] {
+      const ModelData_Part aPin = NewBoxPart ("Pin");
+      aPin.BRepRepresentation().SetName (FirstFace (aPin), "Tip");
+      ModelData_Assembly aLeft ("Left");
+      Colored (AddInstance (aLeft, aPin, "First"), ModelData_Color (1, 0, 0));
+      ModelData_Instance aSecond = Colored (AddInstance (aLeft, aPin, "Second"), ModelData_Color (0, 1, 0));
+      aSecond.SetVisible (false);
+      AddInstance (aLeft, aPin, Translation (0, 5, 0), "Placed");
+      ModelData_Assembly aRight ("Right");
+      Colored (AddInstance (aRight, aPin, "Third"), ModelData_Color (0, 0, 1));
+      ModelData_Assembly aTop ("Top");
+      AddInstance (aTop, aLeft, "Left use");
+      AddInstance (aTop, aRight, "Right use");
+      ModelData_Layer aUses ("Uses");
+      aUses.Add (aSecond);
+      aUses.Add (aPin);
+      ModelData_Model aModel = ModelOf (aTop);
+      aModel.AddLayer (aUses);
+      return aModel; },
+    { ModelNormalisation::VisibilityDropped, ModelNormalisation::LayerContentsDropped,
+      ModelNormalisation::StepEmptyLayersDropped },
+    { "Top[0]/Left use[0]/Left/Second[1]: hidden flag dropped", "layer \"Uses\": layer holding nothing dropped" },
+    { ModelNormalisation::StepLayersOfShapesOnly },
+    { "layer \"Uses\": dropped from instance \"Second\"" } }
 ), CaseName());
 
 } // namespace

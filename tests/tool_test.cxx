@@ -213,7 +213,7 @@ struct TripFormat
 const TripFormat THE_TRIPS[] = {
   {"xbf", ".xbf", {}},
   {"xml", ".xml", {"xml-colors", "xml-placements"}},
-  {"step", ".step", {"step-subshape-names", "step-names", "step-placements", "step-visibility", "step-layers",
+  {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers",
                      "step-empty-layers", "step-root-instance", "layers-of-one-name"}},
 };
 
@@ -950,7 +950,7 @@ TEST (ToolDiff, StepAgainstItsConversionHasNoDifferences)
   const ProcessResult aRun = RunTool ({"diff", "--ignore", "unnamed", "--ignore", "unnamed-subshape", "--ignore",
                                        "layer-contents", THE_SAMPLE_STEP, aConverted});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myOutput << aRun.myError;
-  EXPECT_THAT (aRun.myOutput, HasSubstr ("Cart[0]/Frame[0]/Frame/FACE 2: name: A=\"unnamed\" B=\"\"\n"));
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("Left Wheel[1]/Wheel Assembly/unnamed[1]: name: A=\"unnamed\" B=\"\"\n"));
 }
 
 TEST (ToolDiff, DifferentFilesGiveOneLinePerDifferenceAndStatusFour)
@@ -958,8 +958,8 @@ TEST (ToolDiff, DifferentFilesGiveOneLinePerDifferenceAndStatusFour)
   const ProcessResult aRun = RunTool ({"diff", THE_SAMPLE_STEP, THE_SAMPLE_XBF});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
   EXPECT_EQ (aRun.myError, "");
-  // The sample's STEP file has no sub-shape names; its binary file names two faces.
-  EXPECT_THAT (aRun.myOutput, HasSubstr ("Cart[0]/Frame[0]/Frame/FACE 2: name: A=\"\" B=\"Front Panel\"\n"));
+  // The STEP reader names unnamed occurrences by their ids.
+  EXPECT_THAT (aRun.myOutput, HasSubstr ("Cart[0]/14[8]: name: A=\"14\" B=\"\"\n"));
   const size_t aLines = static_cast<size_t> (std::count (aRun.myOutput.begin(), aRun.myOutput.end(), '\n'));
   ASSERT_GT (aLines, 1u);
   EXPECT_THAT (aRun.myOutput, EndsWith ("\n" + std::to_string (aLines - 1) + " differences\n"));
@@ -967,7 +967,7 @@ TEST (ToolDiff, DifferentFilesGiveOneLinePerDifferenceAndStatusFour)
 
 TEST (ToolDiff, JsonListsTheDifferencesAndTheAppliedNormalisations)
 {
-  const ProcessResult aRun = RunTool ({"diff", "--json", "--ignore", "step-subshape-names", THE_SAMPLE_XBF, THE_SAMPLE_STEP});
+  const ProcessResult aRun = RunTool ({"diff", "--json", "--ignore", "step-layers", THE_SAMPLE_XBF, THE_SAMPLE_STEP});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
   const Json aDiff = Json::parse (aRun.myOutput);
   EXPECT_EQ (aDiff["schema"], "quorinxde-diff/1");
@@ -983,12 +983,11 @@ TEST (ToolDiff, JsonListsTheDifferencesAndTheAppliedNormalisations)
     {
       EXPECT_TRUE (aDifference[aKey].is_string()) << aDifference;
     }
-    EXPECT_EQ (aDifference["path"].get<std::string>().find ("/FACE "), std::string::npos)
-      << "the face names were normalised away: " << aDifference;
+    EXPECT_NE (aDifference["field"], "layers")
+      << "the layer difference was normalised away: " << aDifference;
   }
   EXPECT_EQ (aDiff["normalised"], Json::parse (R"([
-    {"normalisation": "step-subshape-names", "path": "Cart[0]/Frame[0]/Frame/FACE 6", "change": "sub-shape name dropped"},
-    {"normalisation": "step-subshape-names", "path": "Cart[0]/Frame[0]/Frame/FACE 2", "change": "sub-shape name dropped"}])"))
+    {"normalisation": "step-layers", "path": "layer \"Body\"", "change": "dropped from instance \"Tow Bar\""}])"))
     << aDiff["normalised"].dump (1);
 }
 

@@ -32,7 +32,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::LayerMembersOutsideGraphDropped: return { "outside-members", "an element on a layer but outside the graph comes back off the layer" };
     case N::VisibilityDropped:             return { "visibility", "elements and sub-shapes come back visible" };
     case N::SubshapeLayersDropped:         return { "subshape-layers", "sub-shapes come back on no layer" };
-    case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP)" };
+    case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP written or read with Open CASCADE's defaults)" };
     case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
     case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
     case N::XmlPlacementsRounded:          return { "xml-placements", "placements come back rounded to 15 significant digits (XML XCAF)" };

@@ -7,6 +7,7 @@
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_ReadResources.hxx>
+#include <QuorinTool_StepSubshapeNames.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
@@ -409,6 +410,7 @@ void ReadStep (const std::string& thePath, const QuorinTool_ReadOptions& theOpti
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
+  QuorinTool_StepSubshapeNames::EnableReading();
   if (aReader.ReadFile (AbsolutePath (thePath).c_str()) != IFSelect_RetDone)
   {
     throw InputError (thePath, "not a readable STEP file");
@@ -627,8 +629,10 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
                                          + std::to_string (THE_DEEPEST_STEP - 1) + " that Open CASCADE's STEP writer writes"
                                          " (its memory grows with the square of the depth); .xbf and .xml keep any depth");
   }
-  // The STEP writer crashes on a hidden component without a colour; it is written visible.
+  // The STEP writer crashes on a hidden component without a colour (it is written visible),
+  // and mixes up components of one shape at the identity (each gets a location of its own).
   internal::BaseXDE_StepCompat::ShowUnstyledHiddenReferences (theDoc);
+  internal::BaseXDE_StepCompat::SeparateIdentityReferences (theDoc);
   STEPCAFControl_Writer aWriter;
   aWriter.SetNameMode (Standard_True);
   aWriter.SetColorMode (Standard_True);
@@ -643,6 +647,7 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   {
     throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
+  QuorinTool_StepSubshapeNames::Write (aWriter, theDoc);
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
   if (aStatus != IFSelect_RetDone)
