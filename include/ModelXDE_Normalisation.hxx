@@ -64,10 +64,14 @@ enum class ModelXDE_Normalisation
   StepEmptyLayersDropped,
   //! Placements come back as a STEP file writes their axes, with 13 significant digits,
   //! and as the reader rebuilds them. That cannot be replayed exactly, so placements of both
-  //! models are compared at 10 significant digits instead of exactly.
+  //! models are compared at 10 significant digits instead of exactly, and a value below
+  //! 1e-12 of its column's scale (the rotation's scale; the translation's length, at least 1)
+  //! as 0.
   StepPlacementsRounded,
-  //! Placements come back with each value rounded to 15 significant digits: the XML storage
-  //! of XCAF documents writes them so.
+  //! Placements come back as the XML storage of XCAF documents gives them: it writes the 12
+  //! values with 15 significant digits and rebuilds the transformation from them as
+  //! XbfPlacementsRebuilt says. A placement also matches when it is that replay of the other
+  //! model's, exactly.
   XmlPlacementsRounded,
   //! Each colour comes back as the nearest of Open CASCADE's named colours, opaque: the XML
   //! storage of XCAF documents keeps a colour by its name only.
@@ -96,7 +100,14 @@ enum class ModelXDE_Normalisation
   //! label.
   AssemblyColorsDropped,
   //! Styled occurrences do not come back: the classic conversions carry no SHUOs.
-  StyledOccurrencesDropped
+  StyledOccurrencesDropped,
+  //! Placements come back as the binary storage of XCAF documents rebuilds them: it writes
+  //! the 12 values exactly and rebuilds the transformation with gp_Trsf::SetValues, which
+  //! takes the cube root of the determinant as the scale and orthogonalises the rotation, so
+  //! a placement that is not exactly orthonormal changes in its last bits (1 of 3 real files
+  //! that have one). A placement also matches when it is that replay of the other model's,
+  //! exactly; no tolerance.
+  XbfPlacementsRebuilt
 };
 
 //! A set of normalisations.

@@ -25,8 +25,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -238,6 +241,118 @@ TEST(ModelComparison, StepPlacementsAreComparedAtTenDigitsOnBothSides)
   EXPECT_THAT (Places (aRounded), IsEmpty());
 }
 
+namespace {
+
+//! A placement of model A, the one model B has, and the normalisation under which they must
+//! match (and without which they must not).
+struct PlacementCase
+{
+  const char*            myWhat;
+  std::array<double, 12> myA;
+  std::array<double, 12> myB;
+  ModelXDE_Normalisation myNormalisation;
+  bool                   isMatching;
+};
+
+void PrintTo (const PlacementCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+//! The transformation with these 12 values, as stored, without SetValues() rebuilding it.
+gp_Trsf Stored (const std::array<double, 12>& theValues)
+{
+  gp_Trsf aTrsf;
+  gp_Mat& aMatrix = const_cast<gp_Mat&> (aTrsf.HVectorialPart());
+  gp_XYZ& aTranslation = const_cast<gp_XYZ&> (aTrsf.TranslationPart());
+  for (int aRow = 0; aRow < 3; ++aRow)
+  {
+    for (int aColumn = 0; aColumn < 3; ++aColumn)
+    {
+      aMatrix.SetValue (aRow + 1, aColumn + 1, theValues[static_cast<size_t> (aRow * 4 + aColumn)]);
+    }
+    aTranslation.SetCoord (aRow + 1, theValues[static_cast<size_t> (aRow * 4 + 3)]);
+  }
+  aTrsf.SetForm (gp_CompoundTrsf);
+  return aTrsf;
+}
+
+//! The transformation as Open CASCADE's storages rebuild it from its 12 values.
+std::array<double, 12> Rebuilt (const std::array<double, 12>& theValues)
+{
+  gp_Trsf aTrsf;
+  aTrsf.SetValues (theValues[0], theValues[1], theValues[2], theValues[3], theValues[4], theValues[5],
+                   theValues[6], theValues[7], theValues[8], theValues[9], theValues[10], theValues[11]);
+  std::array<double, 12> aValues;
+  for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
+  {
+    aValues[anIndex] = aTrsf.Value (static_cast<int> (anIndex / 4) + 1, static_cast<int> (anIndex % 4) + 1);
+  }
+  return aValues;
+}
+
+std::array<double, 12> WithNudge (std::array<double, 12> theValues, size_t theIndex)
+{
+  theValues[theIndex] = std::nextafter (theValues[theIndex], 2.0);
+  return theValues;
+}
+
+// A placement of a Debian sample (face2.brep): not exactly orthonormal, so rebuilding it
+// changes its last bits.
+const std::array<double, 12> THE_SAMPLE_PLACEMENT {
+  1, 3.995689182301197e-09, 0, 0, -3.995689182301197e-09, 1, 0, 0, 0, 0, 0.9999999999999996, 55.99999999999997};
+
+std::array<double, 12> XmlWritten (std::array<double, 12> theValues)
+{
+  for (double& aValue : theValues)
+  {
+    char aText[32];
+    std::snprintf (aText, sizeof (aText), "%.15g", aValue);
+    aValue = std::strtod (aText, nullptr);
+  }
+  return Rebuilt (theValues);
+}
+
+} // namespace
+
+class PlacementNormalisation : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacementNormalisation, MatchesExactlyWhatTheFormatGivesBack)
+{
+  SmallModel anA, aB;
+  anA.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (Stored (GetParam().myA)));
+  aB.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (Stored (GetParam().myB)));
+  EXPECT_THAT (Places (ModelXDE_ModelComparison (anA.myModel, aB.myModel)), ElementsAre ("R[0]/second[1] | placement"));
+  const ModelXDE_ModelComparison aNormalised (anA.myModel, aB.myModel, { GetParam().myNormalisation });
+  if (GetParam().isMatching)
+  {
+    EXPECT_THAT (Places (aNormalised), IsEmpty());
+    // A's side is noted where its own rebuild differs; a B rebuilt to A's is not.
+    for (const ModelXDE_NormalisationUse& aUse : aNormalised.Normalised())
+    {
+      EXPECT_EQ (aUse.Normalisation, GetParam().myNormalisation) << aUse.ToString();
+    }
+  }
+  else
+  {
+    EXPECT_THAT (Places (aNormalised), ElementsAre ("R[0]/second[1] | placement"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PlacementNormalisation, ::testing::Values (
+  PlacementCase { "BinaryRebuild", THE_SAMPLE_PLACEMENT, Rebuilt (THE_SAMPLE_PLACEMENT),
+                  ModelXDE_Normalisation::XbfPlacementsRebuilt, true },
+  PlacementCase { "BinaryRebuildTheOtherWayRound", Rebuilt (THE_SAMPLE_PLACEMENT), THE_SAMPLE_PLACEMENT,
+                  ModelXDE_Normalisation::XbfPlacementsRebuilt, true },
+  PlacementCase { "BinaryOtherLastBits", THE_SAMPLE_PLACEMENT, WithNudge (Rebuilt (THE_SAMPLE_PLACEMENT), 11),
+                  ModelXDE_Normalisation::XbfPlacementsRebuilt, false },
+  PlacementCase { "XmlRoundedAndRebuilt", THE_SAMPLE_PLACEMENT, XmlWritten (THE_SAMPLE_PLACEMENT),
+                  ModelXDE_Normalisation::XmlPlacementsRounded, true },
+  PlacementCase { "XmlRoundedOnly", THE_SAMPLE_PLACEMENT, WithNudge (XmlWritten (THE_SAMPLE_PLACEMENT), 0),
+                  ModelXDE_Normalisation::XmlPlacementsRounded, false },
+  PlacementCase { "StepNoiseNearZero", {1, 2.7e-31, 0, 5, -2.7e-31, 1, 0, 0, 0, 0, 1, 0},
+                  {1, -1.7e-30, 0, 5, 1.7e-30, 1, 0, 0, 0, 0, 1, 0}, ModelXDE_Normalisation::StepPlacementsRounded, true },
+  PlacementCase { "StepSmallButNoNoise", {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0},
+                  {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 1.0e-9}, ModelXDE_Normalisation::StepPlacementsRounded, false }),
+  quorin::test::CaseName());
+
 TEST(ModelNormalisationName, EveryNormalisationHasAUniqueNameThatParsesBack)
 {
   std::set<std::string> aNames;
@@ -250,7 +365,7 @@ TEST(ModelNormalisationName, EveryNormalisationHasAUniqueNameThatParsesBack)
     EXPECT_TRUE (ModelXDE_NormalisationName::Parse (aName, aParsed)) << aName;
     EXPECT_EQ (aParsed, aNormalisation) << aName;
   }
-  EXPECT_EQ (aNames.size(), static_cast<size_t> (ModelXDE_Normalisation::StyledOccurrencesDropped) + 1);
+  EXPECT_EQ (aNames.size(), static_cast<size_t> (ModelXDE_Normalisation::XbfPlacementsRebuilt) + 1);
   EXPECT_EQ (std::string (ModelXDE_NormalisationName::Name (ModelXDE_Normalisation::EmptyNameUnnamed)), "unnamed");
 }
 

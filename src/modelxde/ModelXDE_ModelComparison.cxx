@@ -216,7 +216,7 @@ private:
       const auto anOther = std::find_if (theB->myFields.begin(), theB->myFields.end(),
                                          [&aField] (const ModelXDE_OutlineField& theField) {
                                            return std::strcmp (theField.myName, aField.myName) == 0; });
-      if (anOther != theB->myFields.end() && anOther->myValue != aField.myValue && !aField.myMatchesAny)
+      if (anOther != theB->myFields.end() && !Matches (aField, *anOther))
       {
         Add (theA->myPath, false, aField.myName, Shown (aField), Shown (*anOther));
       }
@@ -281,6 +281,14 @@ private:
                                 : std::string ("an element of its own");
   }
 
+  //! True when B's field holds a value A's field matches, either way round.
+  static bool Matches (const ModelXDE_OutlineField& theA, const ModelXDE_OutlineField& theB)
+  {
+    return theA.myMatchesAny || theA.myValue == theB.myValue
+        || (!theA.myAlternative.empty() && theA.myAlternative == theB.myValue)
+        || (!theB.myAlternative.empty() && theB.myAlternative == theA.myValue);
+  }
+
   static const std::string& Shown (const ModelXDE_OutlineField& theField)
   {
     return theField.myShown.empty() ? theField.myValue : theField.myShown;
@@ -333,9 +341,15 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
   internal::ModelXDE_ModelOutline anA (theA, theNormalisations);
   // Rounding that cannot be replayed on A is a precision of the comparison: B gets it too.
   ModelXDE_Normalisations aForB;
-  if (theNormalisations.count (ModelXDE_Normalisation::StepPlacementsRounded) != 0)
+  // A placement rebuilt by a storage matches either way round: each side gets its rebuild.
+  for (const ModelXDE_Normalisation aShared : { ModelXDE_Normalisation::StepPlacementsRounded,
+                                                ModelXDE_Normalisation::XmlPlacementsRounded,
+                                                ModelXDE_Normalisation::XbfPlacementsRebuilt })
   {
-    aForB.insert (ModelXDE_Normalisation::StepPlacementsRounded);
+    if (theNormalisations.count (aShared) != 0)
+    {
+      aForB.insert (aShared);
+    }
   }
   internal::ModelXDE_ModelOutline aB (theB, aForB);
   OutlineComparer aComparer (myResults->myDifferences, anA, aB);

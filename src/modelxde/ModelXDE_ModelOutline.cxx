@@ -16,12 +16,14 @@
 #include <ModelData_Transformation.hxx>
 
 #include <Quantity_Color.hxx>
+#include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -703,35 +705,31 @@ private:
   void Instance (const ModelData_Instance& theInstance, ModelXDE_OutlineNode& theNode)
   {
     std::string aPlacement = "none";
+    std::string aRebuilt;
     if (HasTransformation (theInstance, theNode.myPath))
     {
       const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
+      const Placement aValues = ValuesOf (aTrsf);
       theNode.myLine += " trsf=(";
-      aPlacement = "(";
-      bool isRounded = false;
-      for (int aRow = 1; aRow <= 3; ++aRow)
+      for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
       {
-        for (int aColumn = 1; aColumn <= 4; ++aColumn)
-        {
-          const char* aSeparator = aRow == 1 && aColumn == 1 ? "" : " ";
-          theNode.myLine.append (aSeparator).append (Fixed (aTrsf.Value (aRow, aColumn), 6));
-          const double aValue = Compared (aTrsf.Value (aRow, aColumn));
-          isRounded = isRounded || aValue != aTrsf.Value (aRow, aColumn);
-          aPlacement.append (aSeparator).append (Exact (aValue));
-        }
+        theNode.myLine.append (anIndex == 0 ? "" : " ").append (Fixed (aValues[anIndex], 6));
       }
       theNode.myLine += ')';
-      aPlacement     += ')';
-      if (isRounded && Applies (N::StepPlacementsRounded))
+      aPlacement = PlacementText (aValues);
+      if (Applies (N::StepPlacementsRounded))
       {
-        Note (N::StepPlacementsRounded, theNode.myPath, "placement compared at 10 significant digits");
+        const std::string aRounded = PlacementText (StepRounded (aTrsf));
+        if (aRounded != aPlacement)
+        {
+          Note (N::StepPlacementsRounded, theNode.myPath, "placement compared at 10 significant digits");
+          aPlacement = aRounded;
+        }
       }
-      else if (isRounded)
-      {
-        Note (N::XmlPlacementsRounded, theNode.myPath, "placement rounded to 15 significant digits");
-      }
+      aRebuilt = RebuiltPlacement (aTrsf, aPlacement, theNode.myPath);
     }
     theNode.myFields.push_back ({ "placement", aPlacement, {} });
+    theNode.myFields.back().myAlternative = std::move (aRebuilt);
     if (theInstance.Reference().IsNull())
     {
       theNode.myLine += " refers to nothing";
@@ -741,17 +739,92 @@ private:
     myFrames.push_back (BuildFrame { &theNode, theInstance });
   }
 
-  //! A placement's value as compared, after the normalisations.
-  double Compared (double theValue) const
+  //! A placement's 12 values, row by row.
+  using Placement = std::array<double, 12>;
+
+  static Placement ValuesOf (const gp_Trsf& theTrsf)
   {
-    const int aDigits = Applies (N::StepPlacementsRounded) ? 10 : Applies (N::XmlPlacementsRounded) ? 15 : 0;
-    if (aDigits == 0)
+    Placement aValues;
+    for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
     {
-      return theValue;
+      aValues[anIndex] = theTrsf.Value (static_cast<int> (anIndex / 4) + 1, static_cast<int> (anIndex % 4) + 1);
     }
+    return aValues;
+  }
+
+  //! The values, each as the shortest text that reads back as it.
+  static std::string PlacementText (const Placement& theValues)
+  {
+    std::string aText = "(";
+    for (size_t anIndex = 0; anIndex < theValues.size(); ++anIndex)
+    {
+      aText.append (anIndex == 0 ? "" : " ").append (Exact (theValues[anIndex]));
+    }
+    return aText + ')';
+  }
+
+  //! The value with the given number of significant digits.
+  static double Rounded (double theValue, int theDigits)
+  {
     char aBuffer[64];
-    std::snprintf (aBuffer, sizeof (aBuffer), "%.*g", aDigits, theValue);
+    std::snprintf (aBuffer, sizeof (aBuffer), "%.*g", theDigits, theValue);
     return std::strtod (aBuffer, nullptr);
+  }
+
+  //! The placement as compared after a trip through STEP: each value at 10 significant
+  //! digits, and a value below 1e-12 of its column's scale (the rotation's scale, or the
+  //! length of the translation and at least 1) as 0: near zero a relative rounding keeps the
+  //! noise that the file's 13 digits leave (2.7e-31 against -1.7e-30).
+  static Placement StepRounded (const gp_Trsf& theTrsf)
+  {
+    const double aScale       = std::abs (theTrsf.ScaleFactor());
+    const double aTranslation = std::max (1.0, theTrsf.TranslationPart().Modulus());
+    Placement aValues = ValuesOf (theTrsf);
+    for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
+    {
+      const double aBound = 1.0e-12 * (anIndex % 4 == 3 ? aTranslation : aScale);
+      aValues[anIndex] = std::abs (aValues[anIndex]) < aBound ? 0.0 : Rounded (aValues[anIndex], 10);
+    }
+    return aValues;
+  }
+
+  //! The placement as a storage format gives it back, when a normalisation asks for it and
+  //! it differs from thePlacement: Open CASCADE's binary and XML storages write the 12 values
+  //! (XML with 15 significant digits) and rebuild the transformation from them with
+  //! gp_Trsf::SetValues, which takes the cube root of the determinant as the scale and
+  //! orthogonalises the rotation. That is an exact replay, not a tolerance.
+  std::string RebuiltPlacement (const gp_Trsf& theTrsf, const std::string& thePlacement, TextId thePath)
+  {
+    const bool isXml = Applies (N::XmlPlacementsRounded);
+    if (!isXml && !Applies (N::XbfPlacementsRebuilt))
+    {
+      return std::string();
+    }
+    Placement aValues = ValuesOf (theTrsf);
+    for (double& aValue : aValues)
+    {
+      aValue = isXml ? Rounded (aValue, 15) : aValue;
+    }
+    gp_Trsf aRebuilt;
+    try
+    {
+      aRebuilt.SetValues (aValues[0], aValues[1], aValues[2], aValues[3], aValues[4], aValues[5],
+                          aValues[6], aValues[7], aValues[8], aValues[9], aValues[10], aValues[11]);
+    }
+    catch (const Standard_Failure&)
+    {
+      // A singular matrix is stored as no transformation can be rebuilt from it.
+      return std::string();
+    }
+    std::string aText = PlacementText (ValuesOf (aRebuilt));
+    if (aText == thePlacement)
+    {
+      return std::string();
+    }
+    Note (isXml ? N::XmlPlacementsRounded : N::XbfPlacementsRebuilt, thePath,
+          isXml ? "placement compared also as the XML storage rebuilds it"
+                : "placement compared also as the binary storage rebuilds it");
+    return aText;
   }
 
   //! True when the instance's transformation is written, after the normalisations.

@@ -35,7 +35,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepSubshapeNamesDropped:      return { "step-subshape-names", "sub-shapes come back without names (STEP written or read with Open CASCADE's defaults)" };
     case N::StepEmptyLayersDropped:        return { "step-empty-layers", "a layer holding no element and no sub-shape does not come back (STEP)" };
     case N::StepPlacementsRounded:         return { "step-placements", "placements are compared at 10 significant digits (STEP)" };
-    case N::XmlPlacementsRounded:          return { "xml-placements", "placements come back rounded to 15 significant digits (XML XCAF)" };
+    case N::XmlPlacementsRounded:          return { "xml-placements", "placements come back rounded to 15 significant digits and rebuilt (XML XCAF)" };
     case N::XmlColorsQuantised:            return { "xml-colors", "each colour comes back as the nearest named colour, opaque (XML XCAF)" };
     case N::StepNamesFilled:               return { "step-names", "an element without a name may come back with a made-up one (STEP)" };
     case N::StepRootInstanceAsAssembly:    return { "step-root-instance", "a root instance comes back as an assembly of its name holding one unnamed instance with its placement (STEP)" };
@@ -43,6 +43,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepLayersOfShapesOnly:        return { "step-layers", "assemblies and instances come back on no layer (STEP)" };
     case N::AssemblyColorsDropped:         return { "assembly-colors", "assemblies come back without a colour" };
     case N::StyledOccurrencesDropped:      return { "styled-occurrences", "styled occurrences (SHUOs) do not come back" };
+    case N::XbfPlacementsRebuilt:          return { "xbf-placements", "placements come back as the binary storage rebuilds them from their 12 values, exactly (XBF)" };
   }
   return { nullptr, nullptr };
 }

@@ -21,6 +21,9 @@ struct ModelXDE_OutlineField
   std::string myValue; //!< exact: equal texts are equal values
   std::string myShown; //!< as printed in a difference; empty when myValue is
   bool        myMatchesAny = false; //!< on model A: a normalisation lets any value of model B match
+  //! A second value that matches the other model's value, as a normalisation gives it
+  //! (a placement as a storage format rebuilds it); empty when there is none.
+  std::string myAlternative = std::string();
 };
 
 //! The paths and positions of an outline's nodes. A node's text is its parent's with a piece
