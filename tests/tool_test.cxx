@@ -1153,6 +1153,62 @@ TEST (ToolNotCompared, CountsTheValidationPropertiesOfARealFile)
                             "not compared: A: 40 validation properties; B: none\n1 difference\n");
 }
 
+// ---- the length unit through convert --------------------------------------------------------
+
+//! The least x coordinate of a STEP file's points.
+double LeastAbscissa (const std::string& theStep)
+{
+  double            aLeast = HUGE_VAL;
+  const std::string aTag   = "CARTESIAN_POINT('',(";
+  for (size_t aPos = theStep.find (aTag); aPos != std::string::npos; aPos = theStep.find (aTag, aPos + 1))
+  {
+    aLeast = std::min (aLeast, std::strtod (theStep.c_str() + aPos + aTag.size(), nullptr));
+  }
+  return aLeast;
+}
+
+//! A planted document's length unit and where its cube's corner lands in STEP millimetres.
+struct UnitCase
+{
+  std::string myWhat;
+  double      myUnit;
+  double      myCorner;
+};
+
+void PrintTo (const UnitCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ToolConvertUnit : public ::testing::TestWithParam<UnitCase>
+{
+};
+
+TEST_P (ToolConvertUnit, IsKeptInABinaryDocument)
+{
+  const ScratchDirectory aScratch;
+  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string anOut = Convert (anIn, aScratch, "out.xbf");
+  EXPECT_EQ (Output ({"diff", anIn, anOut}), Output ({"diff", anIn, anIn}));
+  const Json aDiff = Json::parse (Output ({"diff", "--json", anIn, anOut}));
+  EXPECT_EQ (aDiff["not_compared"]["b"]["length_unit"], aDiff["not_compared"]["a"]["length_unit"]);
+}
+
+// Written to STEP, the shapes are scaled into the file's millimetres as Open CASCADE's own
+// writer scales a document of that unit.
+TEST_P (ToolConvertUnit, ScalesTheShapesInStep)
+{
+  const ScratchDirectory aScratch;
+  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string anOut = Convert (anIn, aScratch, "out.step");
+  const std::string aStep = ReadFile (anOut);
+  EXPECT_THAT (aStep, HasSubstr ("SI_UNIT(.MILLI.,.METRE.)"));
+  EXPECT_DOUBLE_EQ (LeastAbscissa (aStep), GetParam().myCorner);
+}
+
+INSTANTIATE_TEST_SUITE_P (Units, ToolConvertUnit, ::testing::Values (
+  UnitCase {"None", 0.0, -10.0},
+  UnitCase {"Millimetre", 0.001, -10.0},
+  UnitCase {"Inch", THE_INCH, -254.0}),
+  CaseName());
+
 TEST (ToolDiff, UnreadableInputFailsWithStatusTwo)
 {
   const ScratchDirectory aScratch;

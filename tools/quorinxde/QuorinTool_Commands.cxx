@@ -112,6 +112,14 @@ ModelData_Model ImportCounted (const std::string& thePath, const QuorinTool_Opti
   return Import (aDocument, ModelXDE_ConversionParameters());
 }
 
+//! Reads the input and imports it, keeping its length unit, which the model does not hold.
+ModelData_Model ImportWithUnit (const QuorinTool_Options& theOptions, QuorinTool_LengthUnit& theUnit)
+{
+  const QuorinTool_Document aDocument = ReadInput (theOptions);
+  theUnit = QuorinTool_LengthUnit::Of (aDocument.Document());
+  return Import (aDocument, ModelXDE_ConversionParameters());
+}
+
 //! Every located shape's colour and name over all roots, as the options ask.
 void CollectAttributes (const QuorinTool_Document&       theDocument,
                         const QuorinTool_Options&        theOptions,
@@ -319,9 +327,12 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
                                                      " outputs only (see quorinxde --help)");
   }
-  const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+  QuorinTool_LengthUnit aUnit;
+  const ModelData_Model aModel = ImportWithUnit (theOptions, aUnit);
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
+  // The STEP writer scales the shapes by it; the storage formats keep it.
+  aUnit.ApplyTo (anExported.Document());
   const size_t aQuantised = anOutputFormat == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
   if (aQuantised != 0 && QuorinTool_Warnings::IsStrict())
   {
