@@ -5,6 +5,7 @@
 // and a run spread over GNU parallel.
 
 #include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_DiffJson.hxx>
 #include <QuorinTest_Process.hxx>
 #include <QuorinTest_SyntheticDocument.hxx>
 
@@ -348,12 +349,25 @@ protected:
     myCount = aLinks.size();
   }
 
+  //! Runs the batch, which must succeed but for inputs whose conversion differs from them
+  //! only in what the model does not hold (validation properties, for one), which --diff
+  //! reports as "differs".
   std::vector<Json> Run (const std::vector<std::string>& theArgs)
   {
-    const ProcessResult aRun = RunBatch (theArgs);
-    EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+    const ProcessResult     aRun = RunBatch (theArgs);
+    const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+    bool                    isDiffering = false;
+    for (const Json& aRecord : aRecords)
+    {
+      if (aRecord.value ("status", "") == "differs")
+      {
+        isDiffering = true;
+        EXPECT_EQ (ModelDifferences (aRecord["diff"]), "") << aRecord;
+      }
+    }
+    EXPECT_EQ (aRun.myExitCode, isDiffering ? 6 : 0) << aRun.myError;
     EXPECT_EQ (aRun.myError, "");
-    return ParseRecords (aRun.myOutput);
+    return aRecords;
   }
 
   ScratchDirectory myScratch;
@@ -425,16 +439,17 @@ TEST_P (BatchOutputTest, ConvertsIntoTheOutputDirectory)
     const std::string aPath = aRecord["path"];
     const std::string aStem = aPath.substr (myDirectory.size() + 1, aPath.rfind ('.') - myDirectory.size() - 1);
     EXPECT_EQ (aRecord["output"], anOut + "/" + aStem + "." + anExtension);
-    EXPECT_EQ (aRecord["status"], "ok") << aRecord;
     if (aCase.isReadable)
     {
-      EXPECT_EQ (aRecord["diff"].value ("equal", false), true) << aRecord;
+      // Run() checked that a conversion that differs lost only what the model does not hold.
+      EXPECT_EQ (aRecord["status"], aRecord["diff"].value ("equal", false) ? "ok" : "differs") << aRecord;
       EXPECT_TRUE (aRecord["timings"].contains ("convert") && aRecord["timings"].contains ("diff")) << aRecord;
       const ProcessResult aTree = RunProcess (QUORINXDE_TOOL, {"tree", aRecord["output"]}, ToolEnvironment());
       EXPECT_EQ (aTree.myExitCode, 0) << aTree.myError;
     }
     else
     {
+      EXPECT_EQ (aRecord["status"], "ok") << aRecord;
       EXPECT_EQ (Prefix (ReadFile (aRecord["output"]), aCase.myMagic.size()), aCase.myMagic) << aRecord;
     }
   }
@@ -473,7 +488,16 @@ TEST_F (BatchCorpusTest, GnuParallelShardsEqualOneRun)
   Environment anEnv = ToolEnvironment();
   anEnv["HOME"] = myScratch.Path();
   const ProcessResult aRun = RunProcess ("/usr/bin/parallel", aParallel, anEnv);
-  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  // Its status is the number of shards that did not succeed: those with an input that differs.
+  std::set<uint64_t> aDiffering;
+  for (const Json& aRecord : aWhole)
+  {
+    if (aRecord["status"] != "ok")
+    {
+      aDiffering.insert (PathHash (aRecord["path"]) % 4);
+    }
+  }
+  ASSERT_EQ (aRun.myExitCode, static_cast<int> (aDiffering.size())) << aRun.myError;
   EXPECT_EQ (Comparable (ParseRecords (aRun.myOutput)), Comparable (aWhole));
   EXPECT_EQ (aWhole.size(), myCount);
 }

@@ -826,7 +826,7 @@ INSTANTIATE_TEST_SUITE_P (Commands, ToolJson, ::testing::Values (
   JsonCommand {"Convert", {"convert", "--json", "IN", "OUT"}, "quorinxde-convert/1",
                {"schema", "input", "output", "counts", "warnings"}},
   JsonCommand {"Diff", {"diff", "--json", "IN", "IN"}, "quorinxde-diff/1",
-               {"schema", "a", "b", "equal", "count", "differences", "normalised"}}),
+               {"schema", "a", "b", "equal", "count", "differences", "normalised", "not_compared"}}),
   CaseName());
 
 TEST (ToolJson, StatsCountsAreIntegersAndAgreeWithTheText)

@@ -6,6 +6,7 @@
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_DiffJson.hxx>
 #include <QuorinTest_Process.hxx>
 
 #include <gmock/gmock.h>
@@ -136,14 +137,15 @@ TEST_P (ToolNoHealing, ReadsTheSameModel)
 }
 
 // A document converted from a file read without healing is a valid one: it reads back into
-// the same model.
+// the same model (what the model does not hold is lost, as in any conversion).
 TEST_P (ToolNoHealing, ConvertsIntoADocumentThatReadsBack)
 {
   const ScratchDirectory aScratch;
   const std::string      anOut = aScratch.Path() + "/out.xbf";
   Output ({"convert", "--no-healing", GetParam().myPath, anOut});
-  const ProcessResult aDiff = RunTool ({"diff", "--no-healing", GetParam().myPath, anOut});
-  EXPECT_EQ (aDiff.myExitCode, 0) << aDiff.myOutput << aDiff.myError;
+  const ProcessResult aDiff = RunTool ({"diff", "--json", "--no-healing", GetParam().myPath, anOut});
+  ASSERT_TRUE (aDiff.myExitCode == 0 || aDiff.myExitCode == 4) << aDiff.myOutput << aDiff.myError;
+  EXPECT_EQ (ModelDifferences (nlohmann::json::parse (aDiff.myOutput)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolNoHealing, ::testing::ValuesIn (ReadCases()), CaseName());

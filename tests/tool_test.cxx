@@ -6,14 +6,22 @@
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Corpus.hxx>
+#include <QuorinTest_DiffJson.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
 #include <QuorinTest_Process.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BinXCAFDrivers.hxx>
+#include <TColStd_SequenceOfHAsciiString.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <TDocStd_Application.hxx>
+#include <XCAFDoc_Area.hxx>
+#include <XCAFDoc_Centroid.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_Volume.hxx>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -232,10 +241,11 @@ std::string Convert (const std::string& theFile, const ScratchDirectory& theScra
 }
 
 //! Converts the file and checks with `diff` that the result reads back as the same model,
-//! but for what the format cannot hold. With theFromFirstTrip, the converted file is compared
-//! with the file converted once more: for files whose first trip through Open CASCADE's STEP
-//! translators changes their shapes (as1_pe_203's parts made of coloured edges come back as
-//! compounds carrying the colour).
+//! but for what the format cannot hold, and that the documents differ in nothing else than
+//! what the model does not hold (which the conversion, writing the model, cannot carry).
+//! With theFromFirstTrip, the converted file is compared with the file converted once more:
+//! for files whose first trip through Open CASCADE's STEP translators changes their shapes
+//! (as1_pe_203's parts made of coloured edges come back as compounds carrying the colour).
 void ExpectConvertKeepsModel (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false)
 {
   ScratchDirectory  aScratch;
@@ -248,8 +258,10 @@ void ExpectConvertKeepsModel (const std::string& theFile, const TripFormat& theF
   {
     anArguments.insert (anArguments.end(), {"--ignore", anIgnored});
   }
+  anArguments.push_back ("--json");
   const ProcessResult aRun = RunTool (anArguments);
-  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput << aRun.myError;
+  ASSERT_TRUE (aRun.myExitCode == 0 || aRun.myExitCode == 4) << aRun.myOutput << aRun.myError;
+  EXPECT_EQ (ModelDifferences (Json::parse (aRun.myOutput)), "");
 }
 
 // ---- help and usage ------------------------------------------------------------------------
@@ -915,15 +927,20 @@ TEST_P (ToolRealFile, ConvertKeepsTheModel)
   }
 }
 
-// What a user runs: convert to .xbf, then diff the two files, which must be equal with no
-// normalisation at all.
-TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryIsEqual)
+// What a user runs: convert to .xbf, then diff the two files, whose models must be equal with
+// no normalisation at all; the documents differ at most in what the model does not hold,
+// such as as1_pe_203's validation properties.
+TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryLosesOnlyWhatTheModelDoesNotHold)
 {
   ScratchDirectory  aScratch;
   const std::string anOut = Convert (GetParam().myPath, aScratch, "out.xbf");
-  const ProcessResult aRun = RunTool ({"diff", GetParam().myPath, anOut});
-  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myOutput << aRun.myError;
-  EXPECT_THAT (aRun.myOutput, HasSubstr ("no differences"));
+  const ProcessResult aRun = RunTool ({"diff", "--json", GetParam().myPath, anOut});
+  ASSERT_TRUE (aRun.myExitCode == 0 || aRun.myExitCode == 4) << aRun.myOutput << aRun.myError;
+  const Json aDiff = Json::parse (aRun.myOutput);
+  EXPECT_EQ (ModelDifferences (aDiff), "");
+  EXPECT_EQ (aRun.myExitCode == 0, aDiff["equal"].get<bool>());
+  EXPECT_THAT (RunTool ({"diff", GetParam().myPath, anOut}).myOutput,
+               EndsWith (aDiff["equal"].get<bool>() ? "no differences\n" : " difference" + std::string (aDiff["count"] == 1 ? "" : "s") + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolRealFile, ::testing::ValuesIn (RealFiles()), CaseName());
@@ -939,8 +956,8 @@ TEST (ToolDiff, FileAgainstItselfHasNoDifferences)
   EXPECT_EQ (Output ({"diff", THE_SAMPLE_XBF, THE_SAMPLE_XBF}), "no differences\n");
 }
 
-// convert carries everything, so a binary conversion needs no normalisation; those of the
-// classic export are then differences themselves.
+// convert carries the whole model, so a binary conversion needs no normalisation; those of
+// the classic export are then differences themselves.
 TEST (ToolDiff, StepAgainstItsConversionHasNoDifferences)
 {
   const ScratchDirectory aScratch;
@@ -999,6 +1016,189 @@ TEST (ToolDiff, JsonOfEqualFiles)
   EXPECT_EQ (aDiff["differences"], Json::array());
   EXPECT_EQ (aDiff["normalised"], Json::array());
 }
+
+// ---- what the model does not hold -----------------------------------------------------------
+
+//! What a planted document holds beside its one part, a unit cube at (-10, -10, -10).
+struct Planted
+{
+  bool   myValidation = false; //!< a volume, an area and a centroid on the part
+  bool   myExternal   = false; //!< a record that the part comes from another file
+  double myUnit       = 0.0;   //!< the document's length unit in metres; none when 0
+};
+
+//! Writes the planted document in binary storage and gives its path.
+std::string WritePlanted (const Planted& thePlanted, const ScratchDirectory& theScratch, const std::string& theName)
+{
+  DocumentBuilder   aDoc;
+  const TDF_Label   aPart = aDoc.Part (BRepPrimAPI_MakeBox (gp_Pnt (-10, -10, -10), 1, 1, 1).Shape(), "cube");
+  if (thePlanted.myValidation)
+  {
+    XCAFDoc_Volume::Set (aPart, 1.0);
+    XCAFDoc_Area::Set (aPart, 6.0);
+    XCAFDoc_Centroid::Set (aPart, gp_Pnt (-9.5, -9.5, -9.5));
+  }
+  if (thePlanted.myExternal)
+  {
+    // As the STEP reader records a part read from the file it refers to.
+    TColStd_SequenceOfHAsciiString aFiles;
+    aFiles.Append (new TCollection_HAsciiString ("cube.stp"));
+    aDoc.Shapes()->SetExternRefs (aPart, aFiles);
+  }
+  if (thePlanted.myUnit != 0.0)
+  {
+    XCAFDoc_DocumentTool::SetLengthUnit (aDoc.Document(), thePlanted.myUnit);
+  }
+  aDoc.Update();
+  const std::string aPath = theScratch.Path() + "/" + theName;
+  SaveBinary (aDoc.Document(), aPath);
+  return aPath;
+}
+
+const double THE_INCH = 0.0254;
+
+TEST (ToolNotCompared, IsToldOnOneLineWhenBothHoldTheSame)
+{
+  const ScratchDirectory aScratch;
+  const std::string aFile = WritePlanted ({true, true, THE_INCH}, aScratch, "planted.xbf");
+  EXPECT_EQ (Output ({"diff", aFile, aFile}),
+             "not compared: 3 validation properties, length unit inch (0.0254 m), 1 external reference\nno differences\n");
+  const Json aDiff = Json::parse (Output ({"diff", "--json", aFile, aFile}));
+  EXPECT_EQ (aDiff["equal"], true);
+  EXPECT_EQ (aDiff["not_compared"]["a"], aDiff["not_compared"]["b"]);
+  EXPECT_EQ (aDiff["not_compared"]["a"]["validation_properties"], Json::parse (R"({"volumes": 1, "areas": 1, "centroids": 1})"));
+  EXPECT_EQ (aDiff["not_compared"]["a"]["external_references"], 1);
+  EXPECT_EQ (aDiff["not_compared"]["a"]["length_unit"], Json::parse (R"({"name": "inch", "metres": 0.0254})"));
+}
+
+TEST (ToolNotCompared, IsSilentAndNullForADocumentThatHoldsNothingBeside)
+{
+  const ScratchDirectory aScratch;
+  const std::string aFile = WritePlanted ({}, aScratch, "plain.xbf");
+  EXPECT_EQ (Output ({"diff", aFile, aFile}), "no differences\n");
+  const Json aNotCompared = Json::parse (Output ({"diff", "--json", aFile, aFile}))["not_compared"]["a"];
+  EXPECT_EQ (aNotCompared["validation_properties"], Json::parse (R"({"volumes": 0, "areas": 0, "centroids": 0})"));
+  EXPECT_EQ (aNotCompared["external_references"], 0);
+  EXPECT_EQ (aNotCompared["length_unit"], nullptr);
+}
+
+//! Two planted documents whose models are equal and that differ in what the model does not
+//! hold, and the one difference line diff gives.
+struct CensusDifference
+{
+  std::string myWhat;
+  Planted     myA;
+  Planted     myB;
+  std::string myLine;
+  std::string myNotCompared;
+};
+
+void PrintTo (const CensusDifference& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ToolCensusDifference : public ::testing::TestWithParam<CensusDifference>
+{
+};
+
+TEST_P (ToolCensusDifference, IsADifference)
+{
+  const ScratchDirectory aScratch;
+  const std::string anA = WritePlanted (GetParam().myA, aScratch, "a.xbf");
+  const std::string aB  = WritePlanted (GetParam().myB, aScratch, "b.xbf");
+  const ProcessResult aRun = RunTool ({"diff", anA, aB});
+  EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
+  EXPECT_EQ (aRun.myOutput, GetParam().myLine + "\nnot compared: " + GetParam().myNotCompared + "\n1 difference\n");
+  const ProcessResult aJson = RunTool ({"diff", "--json", anA, aB});
+  EXPECT_EQ (aJson.myExitCode, 4) << aJson.myError;
+  const Json aDiff = Json::parse (aJson.myOutput);
+  EXPECT_EQ (aDiff["equal"], false);
+  EXPECT_EQ (aDiff["count"], 1);
+  EXPECT_NE (aDiff["not_compared"]["a"], aDiff["not_compared"]["b"]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ToolCensusDifference, ::testing::Values (
+  CensusDifference {"ValidationProperties", {true, false, 0.0}, {},
+                    "document: validation properties: A=3 (1 volume, 1 area, 1 centroid) B=0",
+                    "A: 3 validation properties; B: none"},
+  CensusDifference {"ExternalReferences", {}, {false, true, 0.0}, "document: external references: A=0 B=1",
+                    "A: none; B: 1 external reference"},
+  CensusDifference {"LengthUnit", {false, false, 0.001}, {false, false, THE_INCH},
+                    "document: length unit: A=millimetre (0.001 m) B=inch (0.0254 m)",
+                    "A: none; B: length unit inch (0.0254 m)"}),
+  CaseName());
+
+// as1_pe_203 gives its parts and assemblies volumes, areas and centroids, which convert,
+// writing the model, cannot carry.
+TEST (ToolNotCompared, CountsTheValidationPropertiesOfARealFile)
+{
+  const std::string aFile = CorpusDirectory() + "/as1_pe_203.stp";
+  if (CorpusDirectory().empty() || !PathExists (aFile))
+  {
+    GTEST_SKIP() << (CorpusDirectory().empty() ? CorpusMissingMessage() : "the STEP corpus has no as1_pe_203.stp");
+  }
+  EXPECT_EQ (Output ({"diff", aFile, aFile}), "not compared: 40 validation properties\nno differences\n");
+  const ScratchDirectory aScratch;
+  const std::string      anOut = Convert (aFile, aScratch, "out.xbf");
+  const ProcessResult    aRun = RunTool ({"diff", aFile, anOut});
+  EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
+  EXPECT_EQ (aRun.myOutput, "document: validation properties: A=40 (9 volumes, 9 areas, 22 centroids) B=0\n"
+                            "not compared: A: 40 validation properties; B: none\n1 difference\n");
+}
+
+// ---- the length unit through convert --------------------------------------------------------
+
+//! The least x coordinate of a STEP file's points.
+double LeastAbscissa (const std::string& theStep)
+{
+  double            aLeast = HUGE_VAL;
+  const std::string aTag   = "CARTESIAN_POINT('',(";
+  for (size_t aPos = theStep.find (aTag); aPos != std::string::npos; aPos = theStep.find (aTag, aPos + 1))
+  {
+    aLeast = std::min (aLeast, std::strtod (theStep.c_str() + aPos + aTag.size(), nullptr));
+  }
+  return aLeast;
+}
+
+//! A planted document's length unit and where its cube's corner lands in STEP millimetres.
+struct UnitCase
+{
+  std::string myWhat;
+  double      myUnit;
+  double      myCorner;
+};
+
+void PrintTo (const UnitCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class ToolConvertUnit : public ::testing::TestWithParam<UnitCase>
+{
+};
+
+TEST_P (ToolConvertUnit, IsKeptInABinaryDocument)
+{
+  const ScratchDirectory aScratch;
+  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string anOut = Convert (anIn, aScratch, "out.xbf");
+  EXPECT_EQ (Output ({"diff", anIn, anOut}), Output ({"diff", anIn, anIn}));
+  const Json aDiff = Json::parse (Output ({"diff", "--json", anIn, anOut}));
+  EXPECT_EQ (aDiff["not_compared"]["b"]["length_unit"], aDiff["not_compared"]["a"]["length_unit"]);
+}
+
+// Written to STEP, the shapes are scaled into the file's millimetres as Open CASCADE's own
+// writer scales a document of that unit.
+TEST_P (ToolConvertUnit, ScalesTheShapesInStep)
+{
+  const ScratchDirectory aScratch;
+  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string anOut = Convert (anIn, aScratch, "out.step");
+  const std::string aStep = ReadFile (anOut);
+  EXPECT_THAT (aStep, HasSubstr ("SI_UNIT(.MILLI.,.METRE.)"));
+  EXPECT_DOUBLE_EQ (LeastAbscissa (aStep), GetParam().myCorner);
+}
+
+INSTANTIATE_TEST_SUITE_P (Units, ToolConvertUnit, ::testing::Values (
+  UnitCase {"None", 0.0, -10.0},
+  UnitCase {"Millimetre", 0.001, -10.0},
+  UnitCase {"Inch", THE_INCH, -254.0}),
+  CaseName());
 
 TEST (ToolDiff, UnreadableInputFailsWithStatusTwo)
 {

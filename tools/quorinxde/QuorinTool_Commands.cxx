@@ -5,6 +5,7 @@
 #include <QuorinTool_ColorSummary.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTool_DocumentCensus.hxx>
 #include <QuorinTool_Json.hxx>
 #include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_OutputFile.hxx>
@@ -99,6 +100,24 @@ ModelData_Model Import (const QuorinTool_Document& theDocument, const ModelXDE_C
   ModelData_Model aModel;
   ModelXDE_Converter::Convert (theDocument.Document(), aModel, theParameters);
   return aModel;
+}
+
+//! Reads a file and imports it, first taking the census of what its document holds that the
+//! model does not; the document goes before the next file is read.
+ModelData_Model ImportCounted (const std::string& thePath, const QuorinTool_Options& theOptions,
+                               QuorinTool_DocumentCensus& theCensus)
+{
+  const QuorinTool_Document aDocument = ReadFile (thePath, theOptions);
+  theCensus = QuorinTool_DocumentCensus::Take (aDocument.Document());
+  return Import (aDocument, ModelXDE_ConversionParameters());
+}
+
+//! Reads the input and imports it, keeping its length unit, which the model does not hold.
+ModelData_Model ImportWithUnit (const QuorinTool_Options& theOptions, QuorinTool_LengthUnit& theUnit)
+{
+  const QuorinTool_Document aDocument = ReadInput (theOptions);
+  theUnit = QuorinTool_LengthUnit::Of (aDocument.Document());
+  return Import (aDocument, ModelXDE_ConversionParameters());
 }
 
 //! Every located shape's colour and name over all roots, as the options ask.
@@ -308,9 +327,12 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
                                                      " outputs only (see quorinxde --help)");
   }
-  const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+  QuorinTool_LengthUnit aUnit;
+  const ModelData_Model aModel = ImportWithUnit (theOptions, aUnit);
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
+  // The STEP writer scales the shapes by it; the storage formats keep it.
+  aUnit.ApplyTo (anExported.Document());
   const size_t aQuantised = anOutputFormat == QuorinTool_Format_XML ? QuantisedColors (anExported) : 0;
   if (aQuantised != 0 && QuorinTool_Warnings::IsStrict())
   {
@@ -338,20 +360,20 @@ void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
-  const ModelData_Model anA =
-    Import (ReadFile (theOptions.myInput, theOptions), ModelXDE_ConversionParameters());
-  const ModelData_Model aB =
-    Import (ReadFile (theOptions.myOutput, theOptions), ModelXDE_ConversionParameters());
+  QuorinTool_DocumentCensus aCensusA;
+  QuorinTool_DocumentCensus aCensusB;
+  const ModelData_Model anA = ImportCounted (theOptions.myInput, theOptions, aCensusA);
+  const ModelData_Model aB  = ImportCounted (theOptions.myOutput, theOptions, aCensusB);
   const ModelXDE_ModelComparison aComparison (anA, aB, theOptions.myIgnored);
   if (theOptions.myJson)
   {
-    QuorinTool_Diff::PrintJson (aComparison, theOptions.myInput, theOptions.myOutput, theOut);
+    QuorinTool_Diff::PrintJson (aComparison, aCensusA, aCensusB, theOptions.myInput, theOptions.myOutput, theOut);
   }
   else
   {
-    QuorinTool_Diff::PrintText (aComparison, theOut);
+    QuorinTool_Diff::PrintText (aComparison, aCensusA, aCensusB, theOut);
   }
-  return aComparison.IsEqual();
+  return QuorinTool_Diff::IsEqual (aComparison, aCensusA, aCensusB);
 }
 
 } // namespace tool

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 namespace quorin {
 namespace tool {
@@ -36,10 +38,44 @@ void PrintItems (std::ostream&                                        theOut,
   theOut << (theCount == 0 ? "]" : "\n  ]");
 }
 
+//! The value indented as a member of the document's top level: a string holds no line end.
+std::string Nested (const QuorinTool_JsonValue& theValue)
+{
+  std::ostringstream aStream;
+  QuorinTool_Json::Print (theValue, aStream);
+  std::string aText = aStream.str();
+  aText.pop_back();
+  std::string anIndented;
+  for (const char aChar : aText)
+  {
+    anIndented += aChar;
+    if (aChar == '\n')
+    {
+      anIndented += "  ";
+    }
+  }
+  return anIndented;
+}
+
 } // namespace
 
-void QuorinTool_Diff::PrintText (const ModelXDE_ModelComparison& theComparison, std::ostream& theOut)
+bool QuorinTool_Diff::IsEqual (const ModelXDE_ModelComparison&  theComparison,
+                               const QuorinTool_DocumentCensus& theCensusA,
+                               const QuorinTool_DocumentCensus& theCensusB)
 {
+  return theComparison.IsEqual() && QuorinTool_DocumentCensus::Compare (theCensusA, theCensusB).empty();
+}
+
+void QuorinTool_Diff::PrintText (const ModelXDE_ModelComparison&  theComparison,
+                                 const QuorinTool_DocumentCensus& theCensusA,
+                                 const QuorinTool_DocumentCensus& theCensusB,
+                                 std::ostream&                    theOut)
+{
+  const std::vector<ModelXDE_ModelDifference> aDocument = QuorinTool_DocumentCensus::Compare (theCensusA, theCensusB);
+  for (const ModelXDE_ModelDifference& aDifference : aDocument)
+  {
+    theOut << aDifference.ToString() << "\n";
+  }
   for (size_t anIndex = 0; anIndex < theComparison.NbDifferences(); ++anIndex)
   {
     theOut << theComparison.Difference (anIndex).ToString() << "\n";
@@ -49,32 +85,41 @@ void QuorinTool_Diff::PrintText (const ModelXDE_ModelComparison& theComparison, 
     const ModelXDE_NormalisationUse aUse = theComparison.NormalisationUse (anIndex);
     theOut << "normalised " << ModelXDE_NormalisationName::Name (aUse.Normalisation) << ": " << aUse.ToString() << "\n";
   }
-  const size_t aCount = theComparison.NbDifferences();
+  const std::string aNotCompared = QuorinTool_DocumentCensus::NotCompared (theCensusA, theCensusB);
+  if (!aNotCompared.empty())
+  {
+    theOut << "not compared: " << aNotCompared << "\n";
+  }
+  const size_t aCount = aDocument.size() + theComparison.NbDifferences();
   theOut << (aCount == 0 ? std::string ("no differences") : std::to_string (aCount) + (aCount == 1 ? " difference" : " differences"))
          << "\n";
 }
 
-void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison& theComparison,
-                                 const std::string&              theA,
-                                 const std::string&              theB,
-                                 std::ostream&                   theOut)
+void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison&  theComparison,
+                                 const QuorinTool_DocumentCensus& theCensusA,
+                                 const QuorinTool_DocumentCensus& theCensusB,
+                                 const std::string&               theA,
+                                 const std::string&               theB,
+                                 std::ostream&                    theOut)
 {
+  const std::vector<ModelXDE_ModelDifference> aDocument = QuorinTool_DocumentCensus::Compare (theCensusA, theCensusB);
   // Written item by item, as one document indented by two spaces: the whole text of a deep
   // chain's paths is never held at once.
   const QuorinTool_JsonValue aHead = {
     {"schema", THE_SCHEMA},
     {"a", theA},
     {"b", theB},
-    {"equal", theComparison.IsEqual()},
-    {"count", theComparison.NbDifferences()},
+    {"equal", theComparison.IsEqual() && aDocument.empty()},
+    {"count", aDocument.size() + theComparison.NbDifferences()},
   };
   theOut << "{";
   for (const auto& anEntry : aHead.items())
   {
     theOut << "\n  " << QuorinTool_Json::Compact (anEntry.key()) << ": " << QuorinTool_Json::Compact (anEntry.value()) << ",";
   }
-  PrintItems (theOut, "differences", theComparison.NbDifferences(), [&theComparison] (size_t theIndex) {
-    const ModelXDE_ModelDifference aDifference = theComparison.Difference (theIndex);
+  PrintItems (theOut, "differences", aDocument.size() + theComparison.NbDifferences(), [&] (size_t theIndex) {
+    const ModelXDE_ModelDifference aDifference =
+      theIndex < aDocument.size() ? aDocument[theIndex] : theComparison.Difference (theIndex - aDocument.size());
     return QuorinTool_JsonValue { {"path", aDifference.Path}, {"field", aDifference.Field},
                                   {"a", aDifference.ValueA}, {"b", aDifference.ValueB} };
   });
@@ -84,7 +129,8 @@ void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison& theComparison,
     return QuorinTool_JsonValue { {"normalisation", ModelXDE_NormalisationName::Name (aUse.Normalisation)},
                                   {"path", aUse.Path}, {"change", aUse.Change} };
   });
-  theOut << "\n}\n";
+  const QuorinTool_JsonValue aNotCompared = {{"a", theCensusA.Json()}, {"b", theCensusB.Json()}};
+  theOut << ",\n  \"not_compared\": " << Nested (aNotCompared) << "\n}\n";
 }
 
 std::string QuorinTool_Diff::IgnorableNames()

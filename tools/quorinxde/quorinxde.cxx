@@ -201,10 +201,14 @@ std::vector<QuorinTool_Command> Commands()
     {"diff", "diff A B [--json] [--ignore NAME]...",
      "imports A and B with everything the conversion can carry\n"
      "and prints each way B's model differs from A's, one line\n"
-     "each (path, field, both values), then their count; --ignore\n"
-     "applies a named change that a trip makes by design to A's\n"
-     "model (repeatable; names in the README); --json prints one\n"
-     "object (schema \"quorinxde-diff/1\", see the README)",
+     "each (path, field, both values), a line naming what the\n"
+     "documents hold that the model does not and so was not\n"
+     "compared (validation properties, external references, the\n"
+     "length unit, ...; where A and B differ in it, a difference\n"
+     "too), then their count; --ignore applies a named change\n"
+     "that a trip makes by design to A's model (repeatable; names\n"
+     "in the README); --json prints one object (schema\n"
+     "\"quorinxde-diff/1\", see the README)",
      2, 2, "takes two files",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddJson (theApp, theOptions);
