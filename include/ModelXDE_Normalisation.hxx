@@ -107,7 +107,18 @@ enum class ModelXDE_Normalisation
   //! a placement that is not exactly orthonormal changes in its last bits (1 of 3 real files
   //! that have one). A placement also matches when it is that replay of the other model's,
   //! exactly; no tolerance.
-  XbfPlacementsRebuilt
+  XbfPlacementsRebuilt,
+  //! A styled, named or layered edge of a part that no face of the part holds comes back as
+  //! a sub-shape that is a compound holding that edge: Open CASCADE 7.6.3's STEP writer
+  //! writes such edges as a set of curves and its reader gives each styled one back so.
+  //! Under it, a compound that holds only an edge is compared as that edge.
+  StepEdgeCompounds,
+  //! Bodies come back as Open CASCADE's STEP translators rebuild them: a lone face in a
+  //! shell, a lone edge or wire in a compound, and edges and vertices shared otherwise (a
+  //! closed edge split, coincident vertices merged), on every trip. Under it, a part's bodies
+  //! are compared by their number of faces only; the shapes are no copies of each other, so
+  //! nothing finer can be compared.
+  StepBodiesRebuilt
 };
 
 //! A set of normalisations.

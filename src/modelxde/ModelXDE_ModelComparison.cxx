@@ -341,10 +341,12 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
   internal::ModelXDE_ModelOutline anA (theA, theNormalisations);
   // Rounding that cannot be replayed on A is a precision of the comparison: B gets it too.
   ModelXDE_Normalisations aForB;
-  // A placement rebuilt by a storage matches either way round: each side gets its rebuild.
+  // What a format rebuilds matches either way round: each side gets the rebuild.
   for (const ModelXDE_Normalisation aShared : { ModelXDE_Normalisation::StepPlacementsRounded,
                                                 ModelXDE_Normalisation::XmlPlacementsRounded,
-                                                ModelXDE_Normalisation::XbfPlacementsRebuilt })
+                                                ModelXDE_Normalisation::XbfPlacementsRebuilt,
+                                                ModelXDE_Normalisation::StepEdgeCompounds,
+                                                ModelXDE_Normalisation::StepBodiesRebuilt })
   {
     if (theNormalisations.count (aShared) != 0)
     {

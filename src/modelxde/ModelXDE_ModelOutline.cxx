@@ -19,6 +19,8 @@
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -27,6 +29,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -390,6 +394,11 @@ private:
     anAssembly.myPosition = Append (ModelXDE_OutlineTexts::THE_EMPTY, Number (theIndex));
     Note (N::StepRootInstanceAsAssembly, anAssembly.myPath, "root instance written as an assembly of one instance");
     SyntheticHeader ("assembly", NameOf (theInstance), anAssembly);
+    if (NameOf (theInstance).empty() && Applies (N::StepNamesFilled))
+    {
+      Note (N::StepNamesFilled, anAssembly.myPath, "empty name may come back made up");
+      anAssembly.myFields.front().myMatchesAny = true;
+    }
 
     anAssembly.myChildren.emplace_back();
     ModelXDE_OutlineNode& anInstance = anAssembly.myChildren.back();
@@ -862,30 +871,95 @@ private:
     }
     theNode.myLine.append (" bodies:").append (aText);
     theNode.myFields.push_back ({ "bodies", aText.empty() ? "none" : aText.substr (1), {} });
+    if (Applies (N::StepBodiesRebuilt) && !aText.empty())
+    {
+      Note (N::StepBodiesRebuilt, theNode.myPath, "bodies compared by their faces only");
+      theNode.myFields.back().myValue = Number (Count (aBodies.ToOCC(), TopAbs_FACE)) + " faces";
+    }
     myIsPartHidden = !thePart.IsVisible();
     Subshapes (aRep, aBodies.ToOCC(), theNode);
+    if (Applies (N::StepEdgeCompounds) && Count (aBodies.ToOCC(), TopAbs_FACE) == 0 && Count (aBodies.ToOCC(), TopAbs_EDGE) == 1)
+    {
+      ColourOfTheOnlyEdge (theNode);
+    }
+  }
+
+  //! Under StepEdgeCompounds, a part made of one edge whose only styled sub-shape is that edge
+  //! takes its colour: the STEP reader puts the style of the part's whole set of curves on the
+  //! part.
+  void ColourOfTheOnlyEdge (ModelXDE_OutlineNode& thePart)
+  {
+    ModelXDE_OutlineField* aPartColour = FieldOf (thePart, "color");
+    if (aPartColour == nullptr || aPartColour->myValue != "none" || thePart.myChildren.size() != 1
+     || thePart.myChildren.front().myKind != "sub-shape")
+    {
+      return;
+    }
+    ModelXDE_OutlineNode&  anEdge       = thePart.myChildren.front();
+    ModelXDE_OutlineField* anEdgeColour = FieldOf (anEdge, "color");
+    if (anEdgeColour == nullptr || anEdgeColour->myValue == "none")
+    {
+      return;
+    }
+    Note (N::StepEdgeCompounds, thePart.myPath, "the colour of its only edge comes back on the part");
+    *aPartColour = *anEdgeColour;
+    const bool isBare = FieldOf (anEdge, "name")->myValue == "\"\"" && FieldOf (anEdge, "visibility")->myValue == "visible"
+                     && FieldOf (anEdge, "layers")->myValue == "none";
+    if (isBare)
+    {
+      thePart.myChildren.clear();
+    }
+    else
+    {
+      anEdgeColour->myValue = "none";
+      anEdgeColour->myShown.clear();
+    }
+  }
+
+  static ModelXDE_OutlineField* FieldOf (ModelXDE_OutlineNode& theNode, const char* theName)
+  {
+    for (ModelXDE_OutlineField& aField : theNode.myFields)
+    {
+      if (std::strcmp (aField.myName, theName) == 0)
+      {
+        return &aField;
+      }
+    }
+    return nullptr;
   }
 
   //! One node per sub-shape that carries something after the normalisations, identified by
-  //! its type and its index among the sub-shapes of that type of the part's bodies.
+  //! its type and its index among the sub-shapes of that type of the part's bodies; one that
+  //! is no sub-shape of the bodies by "?" and its rank among those of its type.
   void Subshapes (const ModelData_BRepRepresentation& theRep, const TopoDS_Shape& theBodies, ModelXDE_OutlineNode& theNode)
   {
     std::vector<ModelXDE_OutlineNode> aSubshapes;
+    std::map<TopAbs_ShapeEnum, TopTools_IndexedMapOfShape> aMaps;
+    std::map<TopAbs_ShapeEnum, int> anOutside;
     for (ModelData_BRepRepresentation::SubshapeIterator aSub (theRep); aSub.HasNext();)
     {
       const ModelData_Shape  aShape = aSub.Next();
-      const TopAbs_ShapeEnum aType  = aShape.ToOCC().ShapeType();
-      TopTools_IndexedMapOfShape aMap;
-      TopExp::MapShapes (theBodies, aType, aMap);
-      const int anIndex = aMap.FindIndex (aShape.ToOCC());
-      const std::string aKey = std::string (ShapeTypeName (aType)) + " " + Number (anIndex);
+      const TopoDS_Shape     aKeyed = KeyedShape (aShape.ToOCC());
+      const TopAbs_ShapeEnum aType  = aKeyed.ShapeType();
+      TopTools_IndexedMapOfShape& aMap = aMaps[aType];
+      if (aMap.IsEmpty())
+      {
+        TopExp::MapShapes (theBodies, aType, aMap);
+      }
+      const int anIndex = aMap.FindIndex (aKeyed);
+      const int aKey    = anIndex != 0 ? anIndex : -(++anOutside[aType]);
+      const std::string aText = std::string (ShapeTypeName (aType)) + " " + (anIndex != 0 ? Number (anIndex) : "?" + Number (-aKey));
       ModelXDE_OutlineNode aNode;
-      aNode.myPath        = Append (theNode.myPath, std::string ("/").append (aKey));
-      aNode.myPosition    = Append (theNode.myPosition, std::string ("/").append (aKey));
+      aNode.myPath        = Append (theNode.myPath, std::string ("/").append (aText));
+      aNode.myPosition    = Append (theNode.myPosition, std::string ("/").append (aText));
       aNode.myKind        = "sub-shape";
-      aNode.mySubshapeKey = { static_cast<int> (aType), anIndex };
+      aNode.mySubshapeKey = { static_cast<int> (aType), aKey };
       if (Subshape (theRep, aShape, aNode))
       {
+        if (!aKeyed.IsSame (aShape.ToOCC()) || IsFreeEdge (aShape.ToOCC(), theBodies))
+        {
+          Note (N::StepEdgeCompounds, aNode.myPath, "free edge compared as the compound holding it");
+        }
         aSubshapes.push_back (std::move (aNode));
       }
     }
@@ -896,6 +970,39 @@ private:
     {
       theNode.myChildren.push_back (std::move (aSubshape));
     }
+  }
+
+  //! The shape a sub-shape is identified by: itself, or under StepEdgeCompounds the edge that
+  //! a compound holding only that edge holds, as the STEP reader gives back a styled free
+  //! edge of a part made of edges.
+  TopoDS_Shape KeyedShape (const TopoDS_Shape& theShape) const
+  {
+    if (!Applies (N::StepEdgeCompounds) || theShape.ShapeType() != TopAbs_COMPOUND || theShape.NbChildren() != 1)
+    {
+      return theShape;
+    }
+    const TopoDS_Iterator aChild (theShape);
+    return aChild.Value().ShapeType() == TopAbs_EDGE ? aChild.Value() : theShape;
+  }
+
+  //! True under StepEdgeCompounds for an edge of the bodies that no face of them holds.
+  bool IsFreeEdge (const TopoDS_Shape& theShape, const TopoDS_Shape& theBodies) const
+  {
+    if (!Applies (N::StepEdgeCompounds) || theShape.ShapeType() != TopAbs_EDGE)
+    {
+      return false;
+    }
+    for (TopExp_Explorer aFace (theBodies, TopAbs_FACE); aFace.More(); aFace.Next())
+    {
+      for (TopExp_Explorer anEdge (aFace.Current(), TopAbs_EDGE); anEdge.More(); anEdge.Next())
+      {
+        if (anEdge.Current().IsSame (theShape))
+        {
+          return false;
+        }
+      }
+    }
+    return true;
   }
 
   //! Fills a sub-shape's node; false when the normalisations leave nothing on it.

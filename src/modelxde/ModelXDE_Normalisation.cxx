@@ -43,6 +43,8 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepLayersOfShapesOnly:        return { "step-layers", "assemblies and instances come back on no layer (STEP)" };
     case N::AssemblyColorsDropped:         return { "assembly-colors", "assemblies come back without a colour" };
     case N::StyledOccurrencesDropped:      return { "styled-occurrences", "styled occurrences (SHUOs) do not come back" };
+    case N::StepEdgeCompounds:             return { "step-edge-compounds", "a styled edge that no face holds comes back as a compound holding it (STEP)" };
+    case N::StepBodiesRebuilt:             return { "step-bodies", "bodies are compared by their number of faces only (STEP rebuilds them)" };
     case N::XbfPlacementsRebuilt:          return { "xbf-placements", "placements come back as the binary storage rebuilds them from their 12 values, exactly (XBF)" };
   }
   return { nullptr, nullptr };

@@ -112,6 +112,19 @@ ModelData_Model ImportCounted (const std::string& thePath, const QuorinTool_Opti
   return Import (aDocument, ModelXDE_ConversionParameters());
 }
 
+//! What diff applies: the --ignore'd normalisations, and the binary storage's rebuild of
+//! placements when a side is an .xbf file. That rebuild is an exact replay, not a tolerance:
+//! a placement matches only the very values the storage gives back for the other.
+ModelXDE_Normalisations DiffNormalisations (const QuorinTool_Options& theOptions)
+{
+  ModelXDE_Normalisations aNormalisations = theOptions.myIgnored;
+  if (FormatOf (theOptions.myInput) == QuorinTool_Format_XBF || FormatOf (theOptions.myOutput) == QuorinTool_Format_XBF)
+  {
+    aNormalisations.insert (ModelXDE_Normalisation::XbfPlacementsRebuilt);
+  }
+  return aNormalisations;
+}
+
 //! Reads the input and imports it, keeping its length unit, which the model does not hold.
 ModelData_Model ImportWithUnit (const QuorinTool_Options& theOptions, QuorinTool_LengthUnit& theUnit)
 {
@@ -364,7 +377,7 @@ bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostre
   QuorinTool_DocumentCensus aCensusB;
   const ModelData_Model anA = ImportCounted (theOptions.myInput, theOptions, aCensusA);
   const ModelData_Model aB  = ImportCounted (theOptions.myOutput, theOptions, aCensusB);
-  const ModelXDE_ModelComparison aComparison (anA, aB, theOptions.myIgnored);
+  const ModelXDE_ModelComparison aComparison (anA, aB, DiffNormalisations (theOptions));
   if (theOptions.myJson)
   {
     QuorinTool_Diff::PrintJson (aComparison, aCensusA, aCensusB, theOptions.myInput, theOptions.myOutput, theOut);
