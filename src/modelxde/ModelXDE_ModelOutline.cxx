@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -934,20 +933,22 @@ private:
   void Subshapes (const ModelData_BRepRepresentation& theRep, const TopoDS_Shape& theBodies, ModelXDE_OutlineNode& theNode)
   {
     std::vector<ModelXDE_OutlineNode> aSubshapes;
-    std::map<TopAbs_ShapeEnum, TopTools_IndexedMapOfShape> aMaps;
-    std::map<TopAbs_ShapeEnum, int> anOutside;
+    // By shape type: the bodies' sub-shapes of that type, made when first needed, and how
+    // many sub-shapes of that type were not among them.
+    std::array<TopTools_IndexedMapOfShape, TopAbs_SHAPE + 1> aMaps;
+    std::array<int, TopAbs_SHAPE + 1>                        anOutside {};
     for (ModelData_BRepRepresentation::SubshapeIterator aSub (theRep); aSub.HasNext();)
     {
       const ModelData_Shape  aShape = aSub.Next();
       const TopoDS_Shape     aKeyed = KeyedShape (aShape.ToOCC());
       const TopAbs_ShapeEnum aType  = aKeyed.ShapeType();
-      TopTools_IndexedMapOfShape& aMap = aMaps[aType];
+      TopTools_IndexedMapOfShape& aMap = aMaps[static_cast<size_t> (aType)];
       if (aMap.IsEmpty())
       {
         TopExp::MapShapes (theBodies, aType, aMap);
       }
       const int anIndex = aMap.FindIndex (aKeyed);
-      const int aKey    = anIndex != 0 ? anIndex : -(++anOutside[aType]);
+      const int aKey    = anIndex != 0 ? anIndex : -(++anOutside[static_cast<size_t> (aType)]);
       const std::string aText = std::string (ShapeTypeName (aType)) + " " + (anIndex != 0 ? Number (anIndex) : "?" + Number (-aKey));
       ModelXDE_OutlineNode aNode;
       aNode.myPath        = Append (theNode.myPath, std::string ("/").append (aText));
