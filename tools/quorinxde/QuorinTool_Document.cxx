@@ -7,6 +7,7 @@
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_ReadResources.hxx>
+#include <QuorinTool_StepText.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
@@ -643,6 +644,7 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
   {
     throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
+  QuorinTool_StepText::Mark (aWriter.ChangeWriter().Model());
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
   if (aStatus != IFSelect_RetDone)
