@@ -884,10 +884,15 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
 {
   const ActivityScope anActivity ("cannot read " + theName, QuorinTool_Status_InputFailed);
   QuorinTool_Supervisor::CheckStopping();
+  const QuorinTool_CodePage::Choice aCodePage = theFormat == QuorinTool_Format_STEP
+                                                ? QuorinTool_CodePage::ForStep (thePath, theOptions.myCodePage)
+                                                : QuorinTool_CodePage::Choice {theOptions.myCodePage, std::string()};
+  QuorinTool_ReadOptions anOptions = theOptions;
+  anOptions.myCodePage = aCodePage.myName;
   std::unique_ptr<QuorinTool_Document> aDocument;
   try
   {
-    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
+    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, anOptions))); });
   }
   catch (const Standard_Failure& theFailure)
   {
@@ -912,6 +917,10 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
     throw QuorinTool_Error (theError.Status(), aMessage);
   }
   QuorinTool_Supervisor::CheckStopping();
+  if (!aCodePage.myWarning.empty())
+  {
+    QuorinTool_Warnings::Warn (theName + ": " + aCodePage.myWarning);
+  }
   return std::move (*aDocument);
 }
 
