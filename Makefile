@@ -11,7 +11,7 @@ SUDO     := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 PACKAGES := cmake make g++ binutils \
             libocct-ocaf-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev \
             libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev libcli11-dev occt-misc parallel \
+            nlohmann-json3-dev libcli11-dev libuchardet-dev pkgconf occt-misc parallel \
             chromium chromium-driver python3-selenium python3-pil \
             dpkg-dev rapidjson-dev libfreetype-dev libfontconfig-dev libx11-dev ccache
 CLANG_PACKAGES := clang

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -312,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
   BadCommandLine {"CompsolidIsNoChoice", {"colors", "--limit", "compsolid", "a.step"}, "unknown shape type 'compsolid'"},
   BadCommandLine {"ShapeTypeMissing", {"colors", "a.step", "--curve"}, "option --curve needs a shape type"},
   BadCommandLine {"UnknownCodePage", {"tree", "--codepage", "KOI8-R", "a.step"},
-                  "unknown code page 'KOI8-R' for --codepage; use SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
+                  "unknown code page 'KOI8-R' for --codepage; use auto, SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
   BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
   BadCommandLine {"TimeoutMissing", {"tree", "a.step", "--timeout"}, "option --timeout needs a number of seconds"},
   BadCommandLine {"TimeoutNotANumber", {"tree", "--timeout", "soon", "a.step"}, "invalid number of seconds 'soon' for --timeout"},
@@ -662,6 +664,318 @@ TEST (ToolProgress, ShownOnATerminalAndNotWhenQuiet)
 const char THE_CART_UTF8[]   = "\xD0\xA2\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB6\xD0\xBA\xD0\xB0";
 const char THE_CART_CP1251[] = "\xD2\xE5\xEB\xE5\xE6\xEA\xE0";
 
+//! The warning of a file whose code page was detected.
+const char THE_DETECTED_CP1251[] = "names read as CP1251";
+
+//! The warning of a file whose code page could not be detected.
+const char THE_UNDETECTED[] = "names are not valid UTF-8 and their code page could not be detected";
+
+//! How the warning of an undetected code page ends.
+const char THE_READ_AS_UTF8[] = "; read as UTF-8 (--codepage gives the code page)";
+
+//! The text in another code page, by iconv; every character must have its byte there.
+std::string Recoded (const std::string& theText, const char* theCharset)
+{
+  const iconv_t aConverter = iconv_open (theCharset, "UTF-8");
+  if (aConverter == reinterpret_cast<iconv_t> (-1))
+  {
+    ADD_FAILURE() << "iconv has no " << theCharset;
+    return std::string();
+  }
+  std::string aResult (theText.size(), '\0');
+  char*       anIn = const_cast<char*> (theText.data());
+  size_t      anInLeft = theText.size();
+  char*       anOut = &aResult[0];
+  size_t      anOutLeft = aResult.size();
+  EXPECT_NE (iconv (aConverter, &anIn, &anInLeft, &anOut, &anOutLeft), static_cast<size_t> (-1)) << theCharset;
+  iconv_close (aConverter);
+  aResult.resize (aResult.size() - anOutLeft);
+  return aResult;
+}
+
+//! The text of a STEP file with its header's FILE_NAME originating system replaced.
+std::string WithOriginatingSystem (std::string theText, const std::string& theSystem)
+{
+  const size_t aStart = theText.find ("'QuorinXDE ");
+  EXPECT_NE (aStart, std::string::npos) << "the program names itself in the header";
+  theText.replace (aStart, theText.find ('\'', aStart + 1) + 1 - aStart, "'" + theSystem + "'");
+  return theText;
+}
+
+//! The STEP files of a cart whose names are Cyrillic, in the encodings and with the headers
+//! that the code page cases read.
+class CyrillicFiles
+{
+public:
+  static const CyrillicFiles& Get()
+  {
+    static const CyrillicFiles THE_FILES;
+    return THE_FILES;
+  }
+
+  //! The file of the kind: "utf8" as the program writes it, "foreign-utf8" the same with
+  //! another system's header, "cp1251" and "koi8-r" re-encoded with that header, "soup" with
+  //! one name of bytes that are no code page's text, "broken" as the program writes it with
+  //! one string that is no UTF-8, "declared" the same with another system's header that
+  //! declares UTF-8.
+  std::string Path (const std::string& theKind) const { return myScratch.Path() + "/" + theKind + ".step"; }
+
+private:
+  CyrillicFiles()
+  {
+    DocumentBuilder aDoc;
+    const TDF_Label aFrame = aDoc.Box ("Рама тележки");
+    const TDF_Label aWheel = aDoc.Box ("Колесо с шиной");
+    const TDF_Label aSeat  = aDoc.Box ("Сиденье водителя");
+    const TDF_Label anAxle = aDoc.Assembly ("Ось в сборе");
+    aDoc.Component (anAxle, aWheel, Translation (0, -5, 0), "Левое колесо");
+    aDoc.Component (anAxle, aWheel, Translation (0, 5, 0), "Правое колесо");
+    const TDF_Label aCart = aDoc.Assembly ("Тележка");
+    aDoc.Component (aCart, aFrame, TopLoc_Location(), "Основание");
+    aDoc.Component (aCart, anAxle, Translation (10, 0, 0), "Передняя ось");
+    aDoc.Component (aCart, anAxle, Translation (-10, 0, 0), "Задняя ось");
+    aDoc.Component (aCart, aSeat, Translation (0, 0, 5), "Место водителя");
+    aDoc.OnLayer (aFrame, aDoc.Layer ("Кузов"));
+    aDoc.Update();
+    const std::string aDocument = myScratch.Path() + "/cart.xbf";
+    SaveBinary (aDoc.Document(), aDocument);
+    Output ({"convert", aDocument, Path ("utf8")});
+
+    const std::string aText = ReadFile (Path ("utf8"));
+    const std::string aForeign = WithOriginatingSystem (aText, "Legacy CAD 7");
+    WriteFile (Path ("foreign-utf8"), aForeign);
+    WriteFile (Path ("cp1251"), Recoded (aForeign, "CP1251"));
+    WriteFile (Path ("koi8-r"), Recoded (aForeign, "KOI8-R"));
+    std::string aSoup = aForeign;
+    const std::string aSeatName = "'Сиденье водителя'";
+    aSoup.replace (aSoup.find (aSeatName), aSeatName.size(), "'\x81\x8D\x8F\x90\x9D\x81\x8D\x8F\x90\x9D'");
+    WriteFile (Path ("soup"), aSoup);
+    // A description cut inside a character, as writers that cut strings at a byte count
+    // leave it; it is no name, so that the names show whether the file was decoded.
+    std::string aBroken = aText;
+    const std::string anAxleProduct = "PRODUCT('Ось в сборе','Ось в сборе',''";
+    EXPECT_NE (aBroken.find (anAxleProduct), std::string::npos);
+    aBroken.replace (aBroken.find (anAxleProduct), anAxleProduct.size(), "PRODUCT('Ось в сборе','Ось в сборе','Ось \xD0'");
+    WriteFile (Path ("broken"), aBroken);
+    std::string aDeclared = WithOriginatingSystem (aBroken, "Legacy CAD 7");
+    const std::string aDescription = "FILE_DESCRIPTION(('Open CASCADE Model')";
+    aDeclared.replace (aDeclared.find (aDescription), aDescription.size(),
+                       "FILE_DESCRIPTION(('Open CASCADE Model','character set: UTF-8')");
+    WriteFile (Path ("declared"), aDeclared);
+  }
+
+  ScratchDirectory myScratch;
+};
+
+//! The names of the tree's elements and layers, in the order printed.
+std::vector<std::string> TreeNames (const Json& theTree)
+{
+  std::vector<std::string> aNames;
+  for (const Json& anElement : Elements (theTree).myElements)
+  {
+    aNames.push_back (anElement["name"].get<std::string>());
+  }
+  for (const Json& aLayer : theTree["layers"])
+  {
+    aNames.push_back (aLayer["name"].get<std::string>());
+  }
+  return aNames;
+}
+
+struct CodePageCase
+{
+  std::string              myWhat;
+  std::string              myFile;      //!< a kind of CyrillicFiles
+  std::vector<std::string> myOptions;
+  bool                     myIsRight;   //!< the names come out as they were written; else as
+                                        //!< --codepage UTF8 reads them
+  std::string              myWarning;   //!< the one warning printed, after the file's name;
+                                        //!< empty for none
+};
+
+class ToolCodePage : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P (ToolCodePage, ReadsTheNamesOfAStepFile)
+{
+  const std::string        aFile = CyrillicFiles::Get().Path (GetParam().myFile);
+  std::vector<std::string> anArgs {"tree", "--json"};
+  anArgs.insert (anArgs.end(), GetParam().myOptions.begin(), GetParam().myOptions.end());
+  anArgs.push_back (aFile);
+  const ProcessResult aRun = RunTool (anArgs);
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  const Json aTree = Json::parse (aRun.myOutput);
+  const Json aWritten = TreeJson (CyrillicFiles::Get().Path ("utf8"));
+  if (GetParam().myIsRight)
+  {
+    EXPECT_EQ (TreeNames (aTree), TreeNames (aWritten));
+    EXPECT_EQ (aTree["roots"][0]["name"], THE_CART_UTF8);
+  }
+  else
+  {
+    EXPECT_EQ (aTree, Json::parse (Output ({"tree", "--json", "--codepage", "UTF8", aFile})));
+    EXPECT_NE (TreeNames (aTree), TreeNames (aWritten));
+  }
+  EXPECT_EQ (aRun.myError,
+             GetParam().myWarning.empty() ? "" : "quorinxde: warning: " + aFile + ": " + GetParam().myWarning + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, ToolCodePage, ::testing::Values (
+  CodePageCase {"Cp1251Detected", "cp1251", {}, true, THE_DETECTED_CP1251},
+  CodePageCase {"Cp1251DetectedAsAsked", "cp1251", {"--codepage", "auto"}, true, THE_DETECTED_CP1251},
+  CodePageCase {"Cp1251AutoInAnyLetterCase", "cp1251", {"--codepage", "AUTO"}, true, THE_DETECTED_CP1251},
+  CodePageCase {"Cp1251Given", "cp1251", {"--codepage", "CP1251"}, true, ""},
+  CodePageCase {"Cp1251GivenInAnyLetterCase", "cp1251", {"--codepage", "cp1251"}, true, ""},
+  CodePageCase {"Cp1251GivenWrong", "cp1251", {"--codepage", "UTF8"}, false, ""},
+  CodePageCase {"Utf8", "utf8", {}, true, ""},
+  CodePageCase {"Utf8GivenACodePage", "utf8", {"--codepage", "CP1251"}, true, ""},
+  CodePageCase {"Utf8GivenNoConversion", "utf8", {"--codepage", "NoConversion"}, true, ""},
+  CodePageCase {"Utf8OfAnotherSystem", "foreign-utf8", {}, true, ""},
+  CodePageCase {"Utf8OfAnotherSystemGivenACodePage", "foreign-utf8", {"--codepage", "CP1251"}, true, ""},
+  // A header that tells the file is UTF-8 outweighs a string that is not.
+  CodePageCase {"WrittenHere", "broken", {}, true, ""},
+  CodePageCase {"WrittenHereGivenACodePage", "broken", {"--codepage", "CP1251"}, true, ""},
+  CodePageCase {"DeclaredUtf8", "declared", {}, true, ""},
+  CodePageCase {"DeclaredUtf8GivenACodePage", "declared", {"--codepage", "CP1251"}, true, ""},
+  // Koi8-r has no equivalent in Open CASCADE's setting.
+  CodePageCase {"Koi8rUndetected", "koi8-r", {}, false,
+                std::string (THE_UNDETECTED) + " (it looks like KOI8-R, which Open CASCADE cannot read)" + THE_READ_AS_UTF8},
+  CodePageCase {"ByteSoupUndetected", "soup", {}, false, std::string (THE_UNDETECTED) + THE_READ_AS_UTF8}),
+  CaseName());
+
+TEST (ToolCodePage, ConvertNamesItselfInTheHeader)
+{
+  const std::string aVersion = Output ({"--version"});
+  const std::string aProgram = "quorinxde ";
+  ASSERT_THAT (aVersion, StartsWith (aProgram));
+  const std::string aNumber = aVersion.substr (aProgram.size(), aVersion.find ('\n') - aProgram.size());
+  EXPECT_THAT (ReadFile (CyrillicFiles::Get().Path ("utf8")),
+               HasSubstr ("'Open CASCADE STEP processor 7.6','QuorinXDE " + aNumber + "',"));
+}
+
+TEST (ToolCodePage, DiffDecodesOnlyTheFileThatIsNotUtf8)
+{
+  const std::string aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  const std::string aUtf8   = CyrillicFiles::Get().Path ("utf8");
+  EXPECT_EQ (Output ({"diff", "--codepage", "CP1251", aLegacy, aUtf8}), "no differences\n");
+  EXPECT_EQ (Output ({"diff", "--codepage", "CP1251", aUtf8, aLegacy}), "no differences\n");
+  const ProcessResult aDetected = RunTool ({"diff", aLegacy, aUtf8});
+  EXPECT_EQ (aDetected.myExitCode, 0) << aDetected.myError;
+  EXPECT_EQ (aDetected.myOutput, "no differences\n");
+  EXPECT_EQ (aDetected.myError, "quorinxde: warning: " + aLegacy + ": " + THE_DETECTED_CP1251 + "\n");
+}
+
+TEST (ToolCodePage, ConvertedFileDiffersFromItsInputInNothing)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  for (const std::vector<std::string>& aCodePage : std::vector<std::vector<std::string>> {{}, {"--codepage", "CP1251"}})
+  {
+    const std::string        aConverted = aScratch.Path() + "/converted" + std::to_string (aCodePage.size()) + ".step";
+    std::vector<std::string> anArgs {"convert", aLegacy, aConverted};
+    anArgs.insert (anArgs.end(), aCodePage.begin(), aCodePage.end());
+    const ProcessResult aConversion = RunTool (anArgs);
+    ASSERT_EQ (aConversion.myExitCode, 0) << aConversion.myError;
+    EXPECT_EQ (Output ({"diff", "--codepage", "CP1251", aLegacy, aConverted}), "no differences\n");
+    EXPECT_EQ (TreeNames (TreeJson (aConverted)), TreeNames (TreeJson (CyrillicFiles::Get().Path ("utf8"))));
+  }
+}
+
+//! A file of another system whose text is ASCII is UTF-8 already: nothing to detect or tell.
+TEST (ToolCodePage, AsciiFileIsReadAsItIsWithoutAWarning)
+{
+  const std::string aFile = THE_OCCT_DATA + "/step/screw.step";
+  if (!PathExists (aFile))
+  {
+    GTEST_SKIP() << aFile << " is missing: Debian's occt-misc package ships it (make deps installs it)";
+  }
+  const std::string aRead = Output ({"tree", "--json", aFile});
+  EXPECT_EQ (aRead, Output ({"tree", "--json", "--codepage", "UTF8", aFile}));
+  EXPECT_EQ (aRead, Output ({"tree", "--json", "--codepage", "CP1251", aFile}));
+}
+
+TEST (ToolCodePage, EveryReadingCommandDetectsIt)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  const std::string      aConverted = aScratch.Path() + "/cart.xbf";
+  for (const std::vector<std::string>& anArgs :
+       std::vector<std::vector<std::string>> {{"stats", aLegacy}, {"colors", aLegacy}, {"convert", aLegacy, aConverted},
+                                              {"view", aLegacy, "-o", aScratch.Path() + "/cart.html"}})
+  {
+    const ProcessResult aRun = RunTool (anArgs);
+    EXPECT_EQ (aRun.myExitCode, 0) << anArgs[0] << ": " << aRun.myError;
+    EXPECT_THAT (aRun.myError, HasSubstr (aLegacy + ": " + THE_DETECTED_CP1251)) << anArgs[0];
+  }
+  EXPECT_EQ (TreeJson (aConverted)["roots"][0]["name"], THE_CART_UTF8);
+  EXPECT_THAT (ReadFile (aScratch.Path() + "/cart.html"), HasSubstr (THE_CART_UTF8));
+  // The JSON keeps the warning as the commands' warnings.
+  const ProcessResult aJson = RunTool ({"stats", "--json", aLegacy});
+  ASSERT_EQ (aJson.myExitCode, 0) << aJson.myError;
+  EXPECT_EQ (Json::parse (aJson.myOutput)["warnings"],
+             Json::array ({aJson.myError.substr (std::strlen ("quorinxde: warning: "), aJson.myError.size() - 21)}));
+}
+
+TEST (ToolCodePage, NamesStandardInputInTheWarning)
+{
+  const ProcessResult aRun = RunProcess (
+    "/bin/sh", {"-c", std::string (QUORINXDE_TOOL) + " tree - < '" + CyrillicFiles::Get().Path ("cp1251") + "'"},
+    {{"PATH", "/usr/bin:/bin"}});
+  EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  EXPECT_THAT (aRun.myOutput, HasSubstr (std::string ("assembly \"") + THE_CART_UTF8 + "\""));
+  EXPECT_THAT (aRun.myError, StartsWith (std::string ("quorinxde: warning: standard input: ") + THE_DETECTED_CP1251));
+}
+
+TEST (ToolCodePage, StrictFailsOnADetectedCodePageAndNotOnAGivenOne)
+{
+  const std::string   aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  const ProcessResult aStrict = RunTool ({"tree", "--strict", aLegacy});
+  EXPECT_EQ (aStrict.myExitCode, 2);
+  EXPECT_EQ (aStrict.myOutput, "");
+  EXPECT_THAT (aStrict.myError, StartsWith ("quorinxde: " + aLegacy + ": " + THE_DETECTED_CP1251));
+  EXPECT_THAT (aStrict.myError, EndsWith (" (--strict)\n"));
+  EXPECT_THAT (Output ({"tree", "--strict", "--codepage", "CP1251", aLegacy}), HasSubstr (THE_CART_UTF8));
+}
+
+TEST (ToolCodePage, BatchReadsEachInputAsItsWorkerWould)
+{
+  const ScratchDirectory aScratch;
+  const std::string      aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  const std::string      aUtf8   = CyrillicFiles::Get().Path ("utf8");
+  const auto aRecords = [] (const ProcessResult& theRun) {
+    EXPECT_EQ (theRun.myExitCode, 0) << theRun.myError << theRun.myOutput;
+    std::map<std::string, Json> aByPath;
+    std::istringstream          aLines (theRun.myOutput);
+    for (std::string aLine; std::getline (aLines, aLine);)
+    {
+      const Json aRecord = Json::parse (aLine);
+      aByPath[aRecord["path"].get<std::string>()] = aRecord;
+    }
+    EXPECT_EQ (aByPath.size(), 2u) << theRun.myOutput;
+    return aByPath;
+  };
+  std::map<std::string, Json> aDetected = aRecords (RunTool ({"batch", aLegacy, aUtf8}));
+  EXPECT_EQ (aDetected[aUtf8]["result"]["warnings"], Json::array());
+  ASSERT_EQ (aDetected[aLegacy]["result"]["warnings"].size(), 1u) << aDetected[aLegacy];
+  EXPECT_THAT (aDetected[aLegacy]["result"]["warnings"][0].get<std::string>(),
+               StartsWith (aLegacy + ": " + THE_DETECTED_CP1251));
+  // Given, the code page reaches the workers; it decodes the legacy input and neither the
+  // UTF-8 one nor the outputs that --diff reads back.
+  std::map<std::string, Json> aGiven = aRecords (RunTool ({"batch", "--codepage", "CP1251", "--command", "convert",
+                                                           "--out-dir", aScratch.Path(), "--to", "step", "--diff",
+                                                           aLegacy, aUtf8}));
+  for (const std::string& anInput : {aLegacy, aUtf8})
+  {
+    EXPECT_EQ (aGiven[anInput]["result"]["warnings"], Json::array()) << aGiven[anInput];
+    EXPECT_EQ (aGiven[anInput]["diff"]["equal"], true) << aGiven[anInput];
+  }
+  EXPECT_EQ (TreeNames (TreeJson (aGiven[aLegacy]["output"].get<std::string>())), TreeNames (TreeJson (aUtf8)));
+}
+
+TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
+{
+  EXPECT_EQ (Output ({"tree", "--codepage", "CP1251", THE_SAMPLE_XBF}), Output ({"tree", THE_SAMPLE_XBF}));
+}
+
 //! The bundled STEP sample with its root product named in CP1251, as systems that write
 //! their code page write STEP files. Its other names stay UTF-8.
 std::string WriteCyrillicSample (const ScratchDirectory& theScratch)
@@ -677,33 +991,35 @@ std::string WriteCyrillicSample (const ScratchDirectory& theScratch)
   return aPath;
 }
 
-struct CodePageCase
+struct MixedCase
 {
   std::string              myWhat;
   std::vector<std::string> myOptions;
   bool                     myIsCyrillic; //!< the names are read as CP1251
 };
 
-class ToolCodePage : public ::testing::TestWithParam<CodePageCase> {};
+class ToolCodePageMixed : public ::testing::TestWithParam<MixedCase> {};
 
-TEST_P (ToolCodePage, DecodesTheNamesOfAStepFile)
+TEST_P (ToolCodePageMixed, DecodesTheNamesOfAStepFile)
 {
   const ScratchDirectory   aScratch;
   std::vector<std::string> anArgs {"tree", "--json"};
   anArgs.insert (anArgs.end(), GetParam().myOptions.begin(), GetParam().myOptions.end());
   anArgs.push_back (WriteCyrillicSample (aScratch));
-  const Json aTree = Json::parse (Output (anArgs));
+  const ProcessResult aRun = RunTool (anArgs);
+  ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
+  const Json aTree = Json::parse (aRun.myOutput);
   ASSERT_EQ (aTree["roots"].size(), 1u);
   EXPECT_EQ (aTree["roots"][0]["name"] == THE_CART_UTF8, GetParam().myIsCyrillic) << aTree["roots"][0]["name"];
   // The code page holds for the whole file: the UTF-8 names come out right only without it.
   EXPECT_EQ (FindByName (aTree, "part", "Sitz – Fahrer").is_null(), GetParam().myIsCyrillic);
 }
 
-INSTANTIATE_TEST_SUITE_P (Options, ToolCodePage, ::testing::Values (
-  CodePageCase {"Cp1251", {"--codepage", "CP1251"}, true},
-  CodePageCase {"InAnyLetterCase", {"--codepage", "cp1251"}, true},
-  CodePageCase {"Utf8ByDefault", {}, false},
-  CodePageCase {"Utf8Named", {"--codepage", "UTF8"}, false}),
+INSTANTIATE_TEST_SUITE_P (Options, ToolCodePageMixed, ::testing::Values (
+  MixedCase {"Cp1251", {"--codepage", "CP1251"}, true},
+  MixedCase {"InAnyLetterCase", {"--codepage", "cp1251"}, true},
+  MixedCase {"DetectedByDefault", {}, true},
+  MixedCase {"Utf8Named", {"--codepage", "UTF8"}, false}),
   CaseName());
 
 TEST (ToolCodePage, ConvertWritesTheDecodedNames)
@@ -723,12 +1039,7 @@ TEST (ToolCodePage, EveryReadingCommandTakesIt)
   const std::string aConverted = aScratch.Path() + "/cart.xbf";
   Output ({"convert", "--codepage", "CP1251", aFile, aConverted});
   EXPECT_EQ (Output ({"diff", "--codepage", "CP1251", aFile, aConverted}), "no differences\n");
-  EXPECT_EQ (RunTool ({"diff", aFile, aConverted}).myExitCode, 4);
-}
-
-TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
-{
-  EXPECT_EQ (Output ({"tree", "--codepage", "CP1251", THE_SAMPLE_XBF}), Output ({"tree", THE_SAMPLE_XBF}));
+  EXPECT_EQ (RunTool ({"diff", "--codepage", "UTF8", aFile, aConverted}).myExitCode, 4);
 }
 
 // ---- visibility, alpha and sub-shape layers in the tree ------------------------------------

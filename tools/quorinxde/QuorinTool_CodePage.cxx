@@ -2,11 +2,16 @@
 
 #include <QuorinTool_CodePage.hxx>
 
+#include <QuorinTool_StepText.hxx>
+
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
 
+#include <uchardet.h>
+
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace quorin {
 namespace tool {
@@ -28,6 +33,39 @@ bool IsSameIgnoringCase (const std::string& theLeft, const std::string& theRight
       && std::equal (theLeft.begin(), theLeft.end(), theRight.begin(), [] (unsigned char theA, unsigned char theB) {
            return std::tolower (theA) == std::tolower (theB);
          });
+}
+
+const char THE_UTF8[] = "UTF8";
+
+//! The code page Open CASCADE names as the setting does, for a charset as uchardet names it
+//! (iconv's names); empty for one the setting has no equivalent of.
+std::string SettingName (const std::string& theCharset)
+{
+  std::string aCharset (theCharset);
+  std::transform (aCharset.begin(), aCharset.end(), aCharset.begin(),
+                  [] (unsigned char theChar) { return static_cast<char> (std::toupper (theChar)); });
+  const std::string aWindows = "WINDOWS-125";
+  if (aCharset.size() == aWindows.size() + 1 && aCharset.compare (0, aWindows.size(), aWindows) == 0)
+  {
+    return "CP125" + aCharset.substr (aWindows.size());
+  }
+  const std::string anIso = "ISO-8859-";
+  if (aCharset.size() == anIso.size() + 1 && aCharset.compare (0, anIso.size(), anIso) == 0)
+  {
+    return "iso8859-" + aCharset.substr (anIso.size());
+  }
+  // Open CASCADE's EUC is the Japanese one, and its GB is GB2312, which GB18030 extends:
+  // uchardet names every text of the family by the widest.
+  const std::pair<const char*, const char*> THE_OTHERS[] = {
+    {"IBM850", "CP850"}, {"SHIFT_JIS", "SJIS"}, {"EUC-JP", "EUC"}, {"GB18030", "GB"}};
+  for (const auto& anOther : THE_OTHERS)
+  {
+    if (aCharset == anOther.first)
+    {
+      return anOther.second;
+    }
+  }
+  return std::string();
 }
 
 } // namespace
@@ -61,6 +99,53 @@ std::string QuorinTool_CodePage::Find (const std::string& theName)
     }
   }
   return std::string();
+}
+
+std::string QuorinTool_CodePage::Detect (const std::string& theText, std::string& theCharset)
+{
+  theCharset.clear();
+  const std::unique_ptr<uchardet, void (*) (uchardet_t)> aDetector (uchardet_new(), uchardet_delete);
+  if (!aDetector || uchardet_handle_data (aDetector.get(), theText.data(), theText.size()) != 0)
+  {
+    return std::string();
+  }
+  uchardet_data_end (aDetector.get());
+  const std::string aCharset = uchardet_get_charset (aDetector.get());
+  const std::string aName = Find (SettingName (aCharset));
+  // Finding the text UTF-8 or ASCII, which the caller knows it is not, is finding nothing.
+  if (aName.empty() && aCharset != "UTF-8" && aCharset != "ASCII")
+  {
+    theCharset = aCharset;
+  }
+  return aName;
+}
+
+QuorinTool_CodePage::Choice QuorinTool_CodePage::ForStep (const std::string& thePath, const std::string& theGiven)
+{
+  const QuorinTool_StepText aText = QuorinTool_StepText::Read (thePath);
+  Choice aChoice;
+  aChoice.myName = THE_UTF8;
+  if (aText.IsUtf8() || aText.IsWrittenHere() || aText.DeclaresUtf8())
+  {
+    return aChoice;
+  }
+  if (!theGiven.empty())
+  {
+    aChoice.myName = theGiven;
+    return aChoice;
+  }
+  std::string aCharset;
+  const std::string aDetected = Detect (aText.Sample(), aCharset);
+  if (!aDetected.empty())
+  {
+    aChoice.myName    = aDetected;
+    aChoice.myWarning = "names read as " + aDetected;
+    return aChoice;
+  }
+  aChoice.myWarning = "names are not valid UTF-8 and their code page could not be detected"
+                      + (aCharset.empty() ? std::string() : " (it looks like " + aCharset + ", which Open CASCADE cannot read)")
+                      + "; read as UTF-8 (--codepage gives the code page)";
+  return aChoice;
 }
 
 QuorinTool_CodePage::Scope::Scope (const std::string& theName)

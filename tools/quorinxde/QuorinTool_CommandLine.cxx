@@ -9,6 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -45,13 +47,18 @@ const char THE_OPTIONS[] =
   "                          for files from untrusted sources, some of which make Open\n"
   "                          CASCADE's readers run for ever; batch gives each input 600\n"
   "                          seconds unless it is given\n"
-  "  --codepage CP           decodes the text of a STEP input, such as its names, from the\n"
-  "                          code page CP instead of UTF-8; CP is one of UTF8, CP1250,\n"
-  "                          CP1251, CP1252, CP1253, CP1254, CP1255, CP1256, CP1257,\n"
-  "                          CP1258, CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB,\n"
-  "                          NoConversion, SystemLocale, in any letter case; it concerns\n"
-  "                          STEP only: Open CASCADE has no such setting for IGES, and\n"
-  "                          .xbf and .xml hold Unicode\n"
+  "  --codepage CP           the code page of the text of a STEP input, such as its names,\n"
+  "                          when it is not UTF-8 already; auto (the default) detects it\n"
+  "                          and warns which it read. A file is UTF-8 already when the\n"
+  "                          bytes of its strings are valid UTF-8, or when its header says\n"
+  "                          so: FILE_NAME's originating system is QuorinXDE (this program\n"
+  "                          wrote it) or FILE_DESCRIPTION names UTF-8; CP applies to each\n"
+  "                          other input. CP is auto or one of UTF8, CP1250, CP1251,\n"
+  "                          CP1252, CP1253, CP1254, CP1255, CP1256, CP1257, CP1258,\n"
+  "                          CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB, NoConversion,\n"
+  "                          SystemLocale, in any letter case; it concerns STEP only: Open\n"
+  "                          CASCADE has no such setting for IGES, and .xbf and .xml hold\n"
+  "                          Unicode\n"
   "  --no-healing            reads STEP and IGES without Open CASCADE's shape healing, which\n"
   "                          otherwise repairs the shapes after translation (a quarter to\n"
   "                          a half of the read time): faster, but the shapes stay as the\n"
@@ -100,15 +107,23 @@ struct VersionRequest
 {
 };
 
+//! The code page named, as QuorinTool_CodePage::Find() names it; empty for auto.
 std::string CodePageArgument (const std::string& theValue)
 {
+  std::string aLower (theValue);
+  std::transform (aLower.begin(), aLower.end(), aLower.begin(),
+                  [] (unsigned char theChar) { return static_cast<char> (std::tolower (theChar)); });
+  if (aLower == QuorinTool_CodePage::Auto())
+  {
+    return std::string();
+  }
   const std::string aName = QuorinTool_CodePage::Find (theValue);
   if (aName.empty())
   {
-    std::string aNames;
+    std::string aNames = QuorinTool_CodePage::Auto();
     for (const std::string& aKnown : QuorinTool_CodePage::Names())
     {
-      aNames.append (aNames.empty() ? "" : ", ").append (aKnown);
+      aNames.append (", ").append (aKnown);
     }
     throw QuorinTool_CommandLine::UsageError ("unknown code page '" + theValue + "' for --codepage; use " + aNames);
   }

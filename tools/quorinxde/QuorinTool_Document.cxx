@@ -8,6 +8,7 @@
 #include <QuorinTool_Progress.hxx>
 #include <QuorinTool_ReadResources.hxx>
 #include <QuorinTool_StepSubshapeNames.hxx>
+#include <QuorinTool_StepText.hxx>
 #include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
@@ -648,6 +649,7 @@ void WriteStep (const opencascade::handle<TDocStd_Document>& theDoc, QuorinTool_
     throw OutputError (theDestination, "Open CASCADE's STEP translation left out assembly components");
   }
   QuorinTool_StepSubshapeNames::Write (aWriter, theDoc);
+  QuorinTool_StepText::Mark (aWriter.ChangeWriter().Model());
   const IFSelect_ReturnStatus aStatus = aWriter.Write (theFile.OpenCascadeName().c_str());
   CheckWrites (theFile, theDestination);
   if (aStatus != IFSelect_RetDone)
@@ -887,10 +889,15 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
 {
   const ActivityScope anActivity ("cannot read " + theName, QuorinTool_Status_InputFailed);
   QuorinTool_Supervisor::CheckStopping();
+  const QuorinTool_CodePage::Choice aCodePage = theFormat == QuorinTool_Format_STEP
+                                                ? QuorinTool_CodePage::ForStep (thePath, theOptions.myCodePage)
+                                                : QuorinTool_CodePage::Choice {theOptions.myCodePage, std::string()};
+  QuorinTool_ReadOptions anOptions = theOptions;
+  anOptions.myCodePage = aCodePage.myName;
   std::unique_ptr<QuorinTool_Document> aDocument;
   try
   {
-    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, theOptions))); });
+    RunContained ([&] { aDocument.reset (new QuorinTool_Document (ReadChecked (thePath, theFormat, anOptions))); });
   }
   catch (const Standard_Failure& theFailure)
   {
@@ -915,6 +922,10 @@ QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, 
     throw QuorinTool_Error (theError.Status(), aMessage);
   }
   QuorinTool_Supervisor::CheckStopping();
+  if (!aCodePage.myWarning.empty())
+  {
+    QuorinTool_Warnings::Warn (theName + ": " + aCodePage.myWarning);
+  }
   return std::move (*aDocument);
 }
 

@@ -42,9 +42,10 @@ QuorinTool_Format FormatOfContent (const std::string& theHead);
 struct QuorinTool_ReadOptions
 {
   bool        myShowProgress = false; //!< shows the read's progress on standard error
-  std::string myCodePage;             //!< STEP only: the code page its text is written in, as
-                                      //!< QuorinTool_CodePage::Find() names it; empty for
-                                      //!< Open CASCADE's setting (UTF-8 unless changed)
+  std::string myCodePage;             //!< STEP only: the code page its text is written in
+                                      //!< unless it is UTF-8 already, as
+                                      //!< QuorinTool_CodePage::Find() names it; empty to
+                                      //!< detect it (QuorinTool_CodePage::ForStep())
   QuorinTool_Format myFormat = QuorinTool_Format_Unknown; //!< the format to read; unknown
                                                           //!< to go by the extension
   bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
