@@ -697,15 +697,11 @@ class CorpusImport : public ::testing::TestWithParam<CorpusCase>
 {
 };
 
-TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
+//! Reads the corpus file and checks its model against what its document holds.
+void ExpectModelHoldsWhatTheDocumentHolds (const std::string& thePath)
 {
-  const CorpusCase& aCase = GetParam();
-  if (aCase.myFile.empty())
-  {
-    GTEST_SKIP() << CorpusMissingMessage();
-  }
-  const OpenDocument aDocument{ReadStep (CorpusDirectory() + "/" + aCase.myFile)};
-  ASSERT_FALSE (aDocument.myDoc.IsNull()) << "cannot read " << aCase.myFile;
+  const OpenDocument aDocument{ReadStep (thePath)};
+  ASSERT_FALSE (aDocument.myDoc.IsNull()) << "cannot read " << thePath;
   ModelData_Model aModel;
   ASSERT_TRUE (ModelXDE_Converter::Convert (aDocument.myDoc, aModel));
 
@@ -718,7 +714,7 @@ TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
   EXPECT_EQ (aCensus.myNbInstances, anExpected.Count (ElementKind::Instance)) << "distinct instances";
   EXPECT_EQ (aCensus.myNbParts, anExpected.Count (ElementKind::Part)) << "distinct parts";
 
-  if (const CorpusFacts* aFacts = FactsOf (aCase.myFile))
+  if (const CorpusFacts* aFacts = FactsOf (thePath.substr (thePath.rfind ('/') + 1)))
   {
     EXPECT_EQ (anExpected.myNbEntryLikeNames, aFacts->myNbEntryLikeNames) << "entry-like names in the document";
     EXPECT_EQ (aCensus.myNbAssemblies, aFacts->myNbAssemblies) << "assemblies";
@@ -728,6 +724,20 @@ TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
     EXPECT_EQ (aCensus.myNbColoredInstances, aFacts->myNbColoredInstances) << "coloured instances";
     EXPECT_EQ (aCensus.myNbColoredParts, aFacts->myNbColoredParts) << "coloured parts";
     EXPECT_EQ (aCensus.myNbColoredSubshapes, aFacts->myNbColoredSubshapes) << "coloured sub-shapes";
+  }
+}
+
+TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
+{
+  const std::vector<std::string> aPaths = CorpusPaths (GetParam());
+  if (aPaths.empty())
+  {
+    GTEST_SKIP() << CorpusSkipMessage (GetParam());
+  }
+  for (const std::string& aPath : aPaths)
+  {
+    SCOPED_TRACE (aPath);
+    ExpectModelHoldsWhatTheDocumentHolds (aPath);
   }
 }
 

@@ -231,25 +231,9 @@ private:
   Expected                                myExpected;
 };
 
-struct InputCase
+std::vector<RealFileCase> InputCases()
 {
-  std::string myWhat;
-  std::string myFile; //!< empty for the missing corpus
-};
-
-void PrintTo (const InputCase& theCase, std::ostream* theStream)
-{
-  *theStream << theCase.myWhat;
-}
-
-std::vector<InputCase> InputCases()
-{
-  std::vector<InputCase> aCases {{"Sample", THE_SAMPLE}};
-  for (const CorpusCase& aCase : CorpusCases())
-  {
-    aCases.push_back ({aCase.myWhat, aCase.myFile.empty() ? std::string() : CorpusDirectory() + "/" + aCase.myFile});
-  }
-  return aCases;
+  return WithCorpusCases ({{"Sample", THE_SAMPLE, THE_SAMPLE + " is missing", {}}}, std::string());
 }
 
 bool HasValidator()
@@ -281,35 +265,33 @@ void ExpectShownIn (const nlohmann::json& theGltf, const nlohmann::json& theMesh
   }
 }
 
-class GltfOutput : public ::testing::TestWithParam<std::tuple<InputCase, std::string>>
+class GltfOutput : public ::testing::TestWithParam<std::tuple<RealFileCase, std::string>>
 {
 };
 
-TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
+//! Converts the file to glTF and checks the output against the validator and the tree.
+void ExpectValidAndAsTheTree (const std::string& thePath, const std::string& theExtension)
 {
-  const InputCase&   anInput     = std::get<0> (GetParam());
-  const std::string& anExtension = std::get<1> (GetParam());
-  if (anInput.myFile.empty())
-  {
-    GTEST_SKIP() << CorpusMissingMessage();
-  }
-  if (!HasValidator())
-  {
-    GTEST_SKIP() << "the glTF validator is not installed in " QUORINXDE_NODE_MODULES "; run make deps BUILD=<build directory>";
-  }
   const ScratchDirectory aDir;
-  const std::string      anOutput = aDir.Path() + "/out." + anExtension;
-  const ProcessResult    aConvert = RunTool ({"convert", anInput.myFile, anOutput, "-q"});
+  const std::string      anOutput = aDir.Path() + "/out." + theExtension;
+  const ProcessResult    aConvert = RunTool ({"convert", thePath, anOutput, "-q"});
+  // A file whose external files are missing has empty parts: it warns, and may have
+  // nothing to mesh at all.
+  if (aConvert.myError.find ("parts are empty") != std::string::npos && aConvert.myExitCode != 0)
+  {
+    EXPECT_NE (aConvert.myError.find ("external file"), std::string::npos) << aConvert.myError;
+    return;
+  }
   ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
   const std::vector<std::string> anExpectedEntries =
-    anExtension == "gltf" ? std::vector<std::string> {"out.bin", "out.gltf"} : std::vector<std::string> {"out.glb"};
+    theExtension == "gltf" ? std::vector<std::string> {"out.bin", "out.gltf"} : std::vector<std::string> {"out.glb"};
   EXPECT_EQ (aDir.Entries(), anExpectedEntries);
 
   const nlohmann::json aReport = Validate (anOutput);
   ASSERT_FALSE (aReport.is_null());
   EXPECT_EQ (aReport["numErrors"], 0) << aReport["errors"].dump (1);
 
-  const ProcessResult aTree = RunTool ({"tree", anInput.myFile, "--json", "-q"});
+  const ProcessResult aTree = RunTool ({"tree", thePath, "--json", "-q"});
   ASSERT_EQ (aTree.myExitCode, 0) << aTree.myError;
   const Expected anExpected = TreeWalk (nlohmann::json::parse (aTree.myOutput)).Result();
 
@@ -336,8 +318,26 @@ TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
   EXPECT_EQ (aMeshed, anExpected.myOccurrences);
 }
 
+TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
+{
+  const std::vector<std::string> aPaths = RealFilePaths (std::get<0> (GetParam()));
+  if (aPaths.empty())
+  {
+    GTEST_SKIP() << RealFileSkipMessage (std::get<0> (GetParam()));
+  }
+  if (!HasValidator())
+  {
+    GTEST_SKIP() << "the glTF validator is not installed in " QUORINXDE_NODE_MODULES "; run make deps BUILD=<build directory>";
+  }
+  for (const std::string& aPath : aPaths)
+  {
+    SCOPED_TRACE (aPath);
+    ExpectValidAndAsTheTree (aPath, std::get<1> (GetParam()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P (Inputs, GltfOutput, ::testing::Combine (::testing::ValuesIn (InputCases()), ::testing::Values ("glb", "gltf")),
-                          [] (const ::testing::TestParamInfo<std::tuple<InputCase, std::string>>& theInfo) {
+                          [] (const ::testing::TestParamInfo<std::tuple<RealFileCase, std::string>>& theInfo) {
                             std::string aName = std::get<0> (theInfo.param).myWhat + "_" + std::get<1> (theInfo.param);
                             for (char& aChar : aName)
                             {

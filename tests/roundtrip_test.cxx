@@ -546,16 +546,30 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ConversionFlag, ::testing::Values (
 
 // STEP files of other systems: document, model, document, model, document, model.
 
-class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase> {};
-
-TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
+class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase>
 {
-  if (GetParam().myFile.empty())
+protected:
+  //! Calls theCheck on each file of the case, or skips saying why there is none.
+  template <typename Check>
+  void ForEachFile (Check theCheck)
   {
-    GTEST_SKIP() << CorpusMissingMessage();
+    const std::vector<std::string> aPaths = CorpusPaths (GetParam());
+    if (aPaths.empty())
+    {
+      GTEST_SKIP() << CorpusSkipMessage (GetParam());
+    }
+    for (const std::string& aPath : aPaths)
+    {
+      SCOPED_TRACE (aPath);
+      theCheck (aPath);
+    }
   }
-  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (CorpusDirectory() + "/" + GetParam().myFile);
-  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << GetParam().myFile;
+};
+
+void ExpectFixedPointAfterOneTrip (const std::string& thePath)
+{
+  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (thePath);
+  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << thePath;
   const ModelData_Model aFirst = Import (aDoc);
   CloseDocument (aDoc);
   ASSERT_GT (aFirst.NumberOfRoots(), 0u);
@@ -568,14 +582,10 @@ TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
                                       ModelNormalisation::LayerContentsDropped });
 }
 
-TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
+void ExpectWholeWhenLossless (const std::string& thePath)
 {
-  if (GetParam().myFile.empty())
-  {
-    GTEST_SKIP() << CorpusMissingMessage();
-  }
-  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (CorpusDirectory() + "/" + GetParam().myFile);
-  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << GetParam().myFile;
+  const opencascade::handle<TDocStd_Document> aDoc = ReadStep (thePath);
+  ASSERT_FALSE (aDoc.IsNull()) << "cannot read " << thePath;
   const ModelData_Model aFirst = Import (aDoc, Conversion::Lossless);
   CloseDocument (aDoc);
   ASSERT_GT (aFirst.NumberOfRoots(), 0u);
@@ -583,6 +593,16 @@ TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
   const ModelData_Model aSecond = Trip (aFirst, Conversion::Lossless);
   EXPECT_THAT (ExpectTripKeeps (aFirst, aSecond, {}), ::testing::IsEmpty());
   ExpectFixedPoint (aSecond, Conversion::Lossless);
+}
+
+TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
+{
+  ForEachFile (ExpectFixedPointAfterOneTrip);
+}
+
+TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
+{
+  ForEachFile (ExpectWholeWhenLossless);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCases()), CaseName());

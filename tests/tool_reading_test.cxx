@@ -79,41 +79,34 @@ void MakeDirectory (const std::string& thePath, mode_t theMode)
 
 // ---- the option on files -------------------------------------------------------------------
 
-struct ReadCase
+std::vector<RealFileCase> ReadCases()
 {
-  std::string myWhat;
-  std::string myPath; //!< empty when there is none, with the reason in myMissing
-  std::string myMissing;
-};
-
-void PrintTo (const ReadCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
-
-std::vector<ReadCase> ReadCases()
-{
-  std::vector<ReadCase> aCases {{"sample", THE_SAMPLE_STEP, std::string()}};
+  std::vector<RealFileCase> aCases {{"sample", THE_SAMPLE_STEP, THE_SAMPLE_STEP + " is missing", {}}};
   for (const char* aName : {"iges/bearing.iges", "step/screw.step"})
   {
     const std::string aPath = THE_OCCT_DATA + "/" + aName;
-    aCases.push_back ({std::string ("occt_") + aName, PathExists (aPath) ? aPath : std::string(),
-                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)"});
+    aCases.push_back ({std::string ("occt_") + aName, aPath,
+                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)", {}});
   }
-  for (const CorpusCase& aCase : CorpusCases())
-  {
-    aCases.push_back ({"corpus_" + aCase.myWhat,
-                       aCase.myFile.empty() ? std::string() : CorpusDirectory() + "/" + aCase.myFile,
-                       CorpusMissingMessage()});
-  }
-  return aCases;
+  return WithCorpusCases (aCases, "corpus_");
 }
 
-class ToolNoHealing : public ::testing::TestWithParam<ReadCase>
+class ToolNoHealing : public ::testing::TestWithParam<RealFileCase>
 {
 protected:
-  void SetUp() override
+  //! Calls theCheck on each file of the case, or skips saying why there is none.
+  template <typename Check>
+  void ForEachFile (Check theCheck)
   {
-    if (GetParam().myPath.empty())
+    const std::vector<std::string> aPaths = RealFilePaths (GetParam());
+    if (aPaths.empty())
     {
-      GTEST_SKIP() << GetParam().myMissing;
+      GTEST_SKIP() << RealFileSkipMessage (GetParam());
+    }
+    for (const std::string& aPath : aPaths)
+    {
+      SCOPED_TRACE (aPath);
+      theCheck (aPath);
     }
   }
 
@@ -130,22 +123,25 @@ protected:
 // face, so the model, its names, colours, layers and counts are the same either way.
 TEST_P (ToolNoHealing, ReadsTheSameModel)
 {
-  const std::string& aFile = GetParam().myPath;
-  EXPECT_EQ (Output ({"tree", "--json", "--no-healing", aFile}), Output ({"tree", "--json", aFile}));
-  // Before the command as after it, as every option all commands take.
-  EXPECT_EQ (StatsCounts (Output ({"--no-healing", "stats", "-q", aFile})), StatsCounts (Output ({"stats", "-q", aFile})));
+  ForEachFile ([this] (const std::string& aFile) {
+    EXPECT_EQ (Output ({"tree", "--json", "--no-healing", aFile}), Output ({"tree", "--json", aFile}));
+    // Before the command as after it, as every option all commands take.
+    EXPECT_EQ (StatsCounts (Output ({"--no-healing", "stats", "-q", aFile})), StatsCounts (Output ({"stats", "-q", aFile})));
+  });
 }
 
 // A document converted from a file read without healing is a valid one: it reads back into
 // the same model (what the model does not hold is lost, as in any conversion).
 TEST_P (ToolNoHealing, ConvertsIntoADocumentThatReadsBack)
 {
-  const ScratchDirectory aScratch;
-  const std::string      anOut = aScratch.Path() + "/out.xbf";
-  Output ({"convert", "--no-healing", GetParam().myPath, anOut});
-  const ProcessResult aDiff = RunTool ({"diff", "--json", "--no-healing", GetParam().myPath, anOut});
-  ASSERT_TRUE (aDiff.myExitCode == 0 || aDiff.myExitCode == 4) << aDiff.myOutput << aDiff.myError;
-  EXPECT_EQ (ModelDifferences (nlohmann::json::parse (aDiff.myOutput)), "");
+  ForEachFile ([this] (const std::string& aFile) {
+    const ScratchDirectory aScratch;
+    const std::string      anOut = aScratch.Path() + "/out.xbf";
+    Output ({"convert", "--no-healing", aFile, anOut});
+    const ProcessResult aDiff = RunTool ({"diff", "--json", "--no-healing", aFile, anOut});
+    ASSERT_TRUE (aDiff.myExitCode == 0 || aDiff.myExitCode == 4) << aDiff.myOutput << aDiff.myError;
+    EXPECT_EQ (ModelDifferences (nlohmann::json::parse (aDiff.myOutput)), "");
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolNoHealing, ::testing::ValuesIn (ReadCases()), CaseName());

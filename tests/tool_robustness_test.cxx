@@ -858,10 +858,11 @@ std::vector<Mutant> Mutate (const std::string& theContent, bool theIsXml, Mutati
 struct MutationSource
 {
   std::string myWhat;
-  std::string myFile; //!< empty for the XML conversion of the sample
-  std::string myExtension;
+  std::string myFile; //!< empty for the XML conversion of the sample, or for corpus files
+  std::string myExtension; //!< empty for corpus files: each file's own
   Mutation    myMutation;
   int         myCount;
+  CorpusCase  myCorpus = {}; //!< for corpus files, found when the test runs
 };
 
 //! The sample converted to XML by the program, made once per test program.
@@ -887,11 +888,13 @@ std::vector<MutationSource> MutationSources()
   anAdd ("SampleStep", THE_SAMPLE_STEP, ".step", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number, Mutation::SwapReferences}, 6);
   anAdd ("SampleXbf", THE_SAMPLE_XBF, ".xbf", {Mutation::FlipByte, Mutation::Truncate}, 8);
   anAdd ("SampleXml", std::string(), ".xml", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number}, 6);
-  for (const std::string& aFile : CorpusFiles())
+  for (const CorpusCase& aCase : CorpusCases())
   {
-    const std::string anExtension = aFile.substr (aFile.find_last_of ('.'));
-    anAdd ("Corpus_" + aFile, CorpusDirectory() + "/" + aFile, anExtension,
-           {Mutation::FlipByte, Mutation::Number, Mutation::SwapReferences}, 2);
+    for (const Mutation aMutation : {Mutation::FlipByte, Mutation::Number, Mutation::SwapReferences})
+    {
+      aSources.push_back ({"Corpus_" + aCase.myWhat + "_" + MutationName (aMutation), std::string(), std::string(),
+                           aMutation, 2, aCase});
+    }
   }
   return aSources;
 }
@@ -1064,16 +1067,16 @@ class ToolMutation : public ::testing::TestWithParam<MutationSource> {};
 
 // Whatever a mutant holds, the program reads it, refuses it or gives up at the deadline:
 // it is never killed by a signal and never runs past the deadline.
-TEST_P (ToolMutation, EndsWithADocumentedStatus)
+//! Mutates the file and checks that the program ends each mutant with a documented status.
+void ExpectDocumentedStatuses (const MutationSource& theSource, const std::string& theFile)
 {
-  const MutationSource& aSource = GetParam();
-  const std::string     aFile = aSource.myFile.empty() ? SampleXml() : aSource.myFile;
-  const std::string     aContent = ReadFile (aFile);
-  ASSERT_FALSE (aContent.empty()) << aFile;
-  const uint32_t aSeed = static_cast<uint32_t> (std::hash<std::string> () (aSource.myWhat) & 0xffffu);
+  const std::string anExtension = theSource.myExtension.empty() ? theFile.substr (theFile.find_last_of ('.')) : theSource.myExtension;
+  const std::string aContent = ReadFile (theFile);
+  ASSERT_FALSE (aContent.empty()) << theFile;
+  const uint32_t aSeed = static_cast<uint32_t> (std::hash<std::string> () (theSource.myWhat) & 0xffffu);
   ScratchDirectory aScratch;
-  const std::string aMutantFile = aScratch.Path() + "/mutant" + aSource.myExtension;
-  for (const Mutant& aMutant : Mutate (aContent, aSource.myExtension == ".xml", aSource.myMutation, aSeed, aSource.myCount))
+  const std::string aMutantFile = aScratch.Path() + "/mutant" + anExtension;
+  for (const Mutant& aMutant : Mutate (aContent, anExtension == ".xml", theSource.myMutation, aSeed, theSource.myCount))
   {
     WriteFile (aMutantFile, aMutant.myContent);
     for (const char* aCommand : {"stats", "tree"})
@@ -1087,8 +1090,28 @@ TEST_P (ToolMutation, EndsWithADocumentedStatus)
       aSetup.myMeetsFaults = true;
       const ChildResult aRun = RunChild (aSetup);
       EXPECT_TRUE (aRun.IsExit (0) || aRun.IsExit (2) || aRun.IsExit (5))
-        << aCommand << " on " << aFile << ", " << aMutant.myDescription << ": " << aRun.Describe();
+        << aCommand << " on " << theFile << ", " << aMutant.myDescription << ": " << aRun.Describe();
     }
+  }
+}
+
+TEST_P (ToolMutation, EndsWithADocumentedStatus)
+{
+  const MutationSource& aSource = GetParam();
+  if (aSource.myCorpus.myWhat.empty())
+  {
+    ExpectDocumentedStatuses (aSource, aSource.myFile.empty() ? SampleXml() : aSource.myFile);
+    return;
+  }
+  const std::vector<std::string> aPaths = CorpusPaths (aSource.myCorpus);
+  if (aPaths.empty())
+  {
+    GTEST_SKIP() << CorpusSkipMessage (aSource.myCorpus);
+  }
+  for (const std::string& aPath : aPaths)
+  {
+    SCOPED_TRACE (aPath);
+    ExpectDocumentedStatuses (aSource, aPath);
   }
 }
 

@@ -224,14 +224,9 @@ struct TripFormat
 const TripFormat THE_TRIPS[] = {
   {"xbf", ".xbf", {}},
   {"xml", ".xml", {"xml-colors", "xml-placements"}},
-  {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers",
-                     "step-empty-layers", "step-root-instance", "layers-of-one-name"}},
+  {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
+                     "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies"}},
 };
-
-bool IsStep (const TripFormat& theFormat)
-{
-  return theFormat.myExtension == ".step";
-}
 
 std::string Convert (const std::string& theFile, const ScratchDirectory& theScratch, const std::string& theName)
 {
@@ -245,17 +240,12 @@ std::string Convert (const std::string& theFile, const ScratchDirectory& theScra
 //! Converts the file and checks with `diff` that the result reads back as the same model,
 //! but for what the format cannot hold, and that the documents differ in nothing else than
 //! what the model does not hold (which the conversion, writing the model, cannot carry).
-//! With theFromFirstTrip, the converted file is compared with the file converted once more:
-//! for files whose first trip through Open CASCADE's STEP translators changes their shapes
-//! (as1_pe_203's parts made of coloured edges come back as compounds carrying the colour).
-void ExpectConvertKeepsModel (const std::string& theFile, const TripFormat& theFormat, bool theFromFirstTrip = false)
+void ExpectConvertKeepsModel (const std::string& theFile, const TripFormat& theFormat)
 {
   ScratchDirectory  aScratch;
-  const std::string aFirst = Convert (theFile, aScratch, "first" + theFormat.myExtension);
-  const std::string aSource = theFromFirstTrip ? aFirst : theFile;
-  const std::string anOut = theFromFirstTrip ? Convert (aFirst, aScratch, "second" + theFormat.myExtension) : aFirst;
-  EXPECT_EQ (aScratch.Entries().size(), theFromFirstTrip ? 2u : 1u) << "no temporary file is left";
-  std::vector<std::string> anArguments = {"diff", aSource, anOut};
+  const std::string anOut = Convert (theFile, aScratch, "first" + theFormat.myExtension);
+  EXPECT_EQ (aScratch.Entries().size(), 1u) << "no temporary file is left";
+  std::vector<std::string> anArguments = {"diff", theFile, anOut};
   for (const std::string& anIgnored : theFormat.myIgnored)
   {
     anArguments.insert (anArguments.end(), {"--ignore", anIgnored});
@@ -1180,62 +1170,59 @@ TEST (ToolTreeLooks, ConvertKeepsThem)
 
 // ---- real files ----------------------------------------------------------------------------
 
-struct RealFile
+std::vector<RealFileCase> RealFiles()
 {
-  std::string myWhat;
-  std::string myPath; //!< empty when there is none, with the reason in myMissing
-  std::string myMissing;
-};
-
-std::vector<RealFile> RealFiles()
-{
-  std::vector<RealFile> aFiles;
+  std::vector<RealFileCase> aFiles;
   for (const char* aName : {"iges/bearing.iges", "iges/hammer.iges", "step/linkrods.step", "step/screw.step"})
   {
     const std::string aPath = THE_OCCT_DATA + "/" + aName;
-    aFiles.push_back ({std::string ("occt_") + aName, PathExists (aPath) ? aPath : std::string(),
-                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)"});
+    aFiles.push_back ({std::string ("occt_") + aName, aPath,
+                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)", {}});
   }
-  for (const CorpusCase& aCase : CorpusCases())
-  {
-    aFiles.push_back ({"corpus_" + aCase.myWhat,
-                       aCase.myFile.empty() ? std::string() : CorpusDirectory() + "/" + aCase.myFile,
-                       CorpusMissingMessage()});
-  }
-  return aFiles;
+  return WithCorpusCases (aFiles, "corpus_");
 }
 
-class ToolRealFile : public ::testing::TestWithParam<RealFile>
+class ToolRealFile : public ::testing::TestWithParam<RealFileCase>
 {
 protected:
-  void SetUp() override
+  //! Calls theCheck on each file of the case, or skips saying why there is none.
+  template <typename Check>
+  void ForEachFile (Check theCheck)
   {
-    if (GetParam().myPath.empty())
+    const std::vector<std::string> aPaths = RealFilePaths (GetParam());
+    if (aPaths.empty())
     {
-      GTEST_SKIP() << GetParam().myMissing;
+      GTEST_SKIP() << RealFileSkipMessage (GetParam());
+    }
+    for (const std::string& aPath : aPaths)
+    {
+      SCOPED_TRACE (aPath);
+      theCheck (aPath);
     }
   }
 };
 
 TEST_P (ToolRealFile, EverySubcommandSucceeds)
 {
-  const std::string aTree = Output ({"tree", GetParam().myPath});
-  EXPECT_THAT (aTree, ::testing::ContainsRegex ("(assembly|part) \""));
-  EXPECT_THAT (Output ({"colors", GetParam().myPath}), HasSubstr (" located shapes"));
-  EXPECT_THAT (Output ({"colors", "--surface", "face", "--curve", "edge", "--visible-only", GetParam().myPath}),
-               HasSubstr (" located shape"));
-  ExpectConsistentTree (GetParam().myPath);
+  ForEachFile ([] (const std::string& aFile) {
+    const std::string aTree = Output ({"tree", aFile});
+    EXPECT_THAT (aTree, ::testing::ContainsRegex ("(assembly|part) \""));
+    EXPECT_THAT (Output ({"colors", aFile}), HasSubstr (" located shapes"));
+    EXPECT_THAT (Output ({"colors", "--surface", "face", "--curve", "edge", "--visible-only", aFile}),
+                 HasSubstr (" located shape"));
+    ExpectConsistentTree (aFile);
+  });
 }
 
-// Through STEP, a file written by another system is compared from its first trip on: Open
-// CASCADE's STEP writer and reader may change its shapes the first time, then no more.
 TEST_P (ToolRealFile, ConvertKeepsTheModel)
 {
-  for (const TripFormat& aFormat : THE_TRIPS)
-  {
-    SCOPED_TRACE (aFormat.myWhat);
-    ExpectConvertKeepsModel (GetParam().myPath, aFormat, IsStep (aFormat));
-  }
+  ForEachFile ([] (const std::string& aFile) {
+    for (const TripFormat& aFormat : THE_TRIPS)
+    {
+      SCOPED_TRACE (aFormat.myWhat);
+      ExpectConvertKeepsModel (aFile, aFormat);
+    }
+  });
 }
 
 // What a user runs: convert to .xbf, then diff the two files, whose models must be equal with
@@ -1243,15 +1230,18 @@ TEST_P (ToolRealFile, ConvertKeepsTheModel)
 // such as as1_pe_203's validation properties.
 TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryLosesOnlyWhatTheModelDoesNotHold)
 {
-  ScratchDirectory  aScratch;
-  const std::string anOut = Convert (GetParam().myPath, aScratch, "out.xbf");
-  const ProcessResult aRun = RunTool ({"diff", "--json", GetParam().myPath, anOut});
-  ASSERT_TRUE (aRun.myExitCode == 0 || aRun.myExitCode == 4) << aRun.myOutput << aRun.myError;
-  const Json aDiff = Json::parse (aRun.myOutput);
-  EXPECT_EQ (ModelDifferences (aDiff), "");
-  EXPECT_EQ (aRun.myExitCode == 0, aDiff["equal"].get<bool>());
-  EXPECT_THAT (RunTool ({"diff", GetParam().myPath, anOut}).myOutput,
-               EndsWith (aDiff["equal"].get<bool>() ? "no differences\n" : " difference" + std::string (aDiff["count"] == 1 ? "" : "s") + "\n"));
+  ForEachFile ([] (const std::string& aFile) {
+    ScratchDirectory  aScratch;
+    const std::string anOut = Convert (aFile, aScratch, "out.xbf");
+    const ProcessResult aRun = RunTool ({"diff", "--json", aFile, anOut});
+    ASSERT_TRUE (aRun.myExitCode == 0 || aRun.myExitCode == 4) << aRun.myOutput << aRun.myError;
+    const Json aDiff = Json::parse (aRun.myOutput);
+    EXPECT_EQ (ModelDifferences (aDiff), "");
+    EXPECT_EQ (aRun.myExitCode == 0, aDiff["equal"].get<bool>());
+    EXPECT_THAT (RunTool ({"diff", aFile, anOut}).myOutput,
+                 EndsWith (aDiff["equal"].get<bool>() ? "no differences\n"
+                                                      : " difference" + std::string (aDiff["count"] == 1 ? "" : "s") + "\n"));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolRealFile, ::testing::ValuesIn (RealFiles()), CaseName());
