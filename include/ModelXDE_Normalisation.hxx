@@ -97,7 +97,7 @@ enum class ModelXDE_Normalisation
   //! CASCADE 7.6.3's STEP writer skips assembly and component labels.
   StepLayersOfShapesOnly,
   //! Assemblies come back without a colour: the classic import reads none for an assembly
-  //! label.
+  //! label, and Open CASCADE 7.6.3's STEP writer writes none.
   AssemblyColorsDropped,
   //! Styled occurrences do not come back: the classic conversions carry no SHUOs.
   StyledOccurrencesDropped,
@@ -118,7 +118,13 @@ enum class ModelXDE_Normalisation
   //! closed edge split, coincident vertices merged), on every trip. Under it, a part's bodies
   //! are compared by their number of faces only; the shapes are no copies of each other, so
   //! nothing finer can be compared.
-  StepBodiesRebuilt
+  StepBodiesRebuilt,
+  //! Names of elements come back without white space at either end: Open CASCADE's STEP
+  //! writer trims a label's name before it writes it.
+  StepNamesTrimmed,
+  //! Names come back without white space at their start: Open CASCADE's XML reader of XCAF
+  //! documents drops it.
+  XmlNamesTrimmed
 };
 
 //! A set of normalisations.

@@ -223,9 +223,10 @@ struct TripFormat
 
 const TripFormat THE_TRIPS[] = {
   {"xbf", ".xbf", {}},
-  {"xml", ".xml", {"xml-colors", "xml-placements"}},
+  {"xml", ".xml", {"xml-colors", "xml-placements", "xml-trimmed-names"}},
   {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
-                     "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies"}},
+                     "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies",
+                     "step-trimmed-names", "assembly-colors"}},
 };
 
 std::string Convert (const std::string& theFile, const ScratchDirectory& theScratch, const std::string& theName)
@@ -327,23 +328,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
 
 // ---- bad input -----------------------------------------------------------------------------
 
-//! Writes the XCAF document in binary storage.
-void SaveBinary (const opencascade::handle<TDocStd_Document>& theDoc, const std::string& thePath)
-{
-  // Every document of the tests lives in the one XCAF application.
-  static std::once_flag aFormatDefined;
-  opencascade::handle<TDocStd_Application> anApp =
-    opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application());
-  std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
-  theDoc->ChangeStorageFormat ("BinXCAF");
-  ASSERT_EQ (anApp->SaveAs (theDoc, TCollection_ExtendedString (thePath.c_str())), PCDM_SS_OK);
-}
-
 //! Writes the XCAF document of a fresh holder, which has no shapes, in binary storage.
 void WriteEmptyDocument (const std::string& thePath)
 {
   quorin::internal::BaseXDE_DocModelImpl aHolder;
-  SaveBinary (aHolder.Document(), thePath);
+  ASSERT_TRUE (SaveBinary (aHolder.Document(), thePath));
 }
 
 void WriteHead (const std::string& theSource, const std::string& theTarget, double theFraction)
@@ -728,7 +717,7 @@ private:
     aDoc.OnLayer (aFrame, aDoc.Layer ("Кузов"));
     aDoc.Update();
     const std::string aDocument = myScratch.Path() + "/cart.xbf";
-    SaveBinary (aDoc.Document(), aDocument);
+    EXPECT_TRUE (SaveBinary (aDoc.Document(), aDocument));
     Output ({"convert", aDocument, Path ("utf8")});
 
     const std::string aText = ReadFile (Path ("utf8"));
@@ -1052,7 +1041,7 @@ std::string WritePanels (const ScratchDirectory& theScratch)
   aDoc.Invisible (aDoc.Component (aRack, aDoc.Box ("Shelf"), Translation (0, 0, 20), "Shelf"));
   aDoc.Update();
   const std::string aPath = theScratch.Path() + "/panels.xbf";
-  SaveBinary (aDoc.Document(), aPath);
+  EXPECT_TRUE (SaveBinary (aDoc.Document(), aPath));
   return aPath;
 }
 
@@ -1352,7 +1341,7 @@ std::string WritePlanted (const Planted& thePlanted, const ScratchDirectory& the
   }
   aDoc.Update();
   const std::string aPath = theScratch.Path() + "/" + theName;
-  SaveBinary (aDoc.Document(), aPath);
+  EXPECT_TRUE (SaveBinary (aDoc.Document(), aPath));
   return aPath;
 }
 

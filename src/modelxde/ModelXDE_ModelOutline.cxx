@@ -424,8 +424,33 @@ private:
   //! The element's name as written, after the normalisations.
   std::string NameOf (const ModelData_BaseObject& theObject) const
   {
-    const std::string aName = theObject.Name().ToUTF8();
+    const std::string aName = Trimmed (theObject.Name().ToUTF8(), true);
     return aName.empty() && Applies (N::EmptyNameUnnamed) ? "unnamed" : aName;
+  }
+
+  //! The name as the trimming normalisations give it back: without its outer white space
+  //! through STEP (an element's name only), without its leading white space through XML.
+  std::string Trimmed (const std::string& theName, bool isElement) const
+  {
+    static const char THE_SPACES[] = " \t\n\v\f\r";
+    const bool   isStep = isElement && Applies (N::StepNamesTrimmed);
+    const size_t aFirst = isStep || Applies (N::XmlNamesTrimmed) ? theName.find_first_not_of (THE_SPACES) : 0;
+    if (aFirst == std::string::npos)
+    {
+      return std::string();
+    }
+    const size_t aLast = isStep ? theName.find_last_not_of (THE_SPACES) : theName.size() - 1;
+    return theName.empty() ? theName : theName.substr (aFirst, aLast + 1 - aFirst);
+  }
+
+  //! Notes a trimming normalisation where it changed the name.
+  void NoteTrimmed (const std::string& theName, bool isElement, TextId thePath)
+  {
+    if (Trimmed (theName, isElement) != theName)
+    {
+      const N aNormalisation = isElement && Applies (N::StepNamesTrimmed) ? N::StepNamesTrimmed : N::XmlNamesTrimmed;
+      Note (aNormalisation, thePath, std::string ("name ") + Quoted (theName) + " trimmed");
+    }
   }
 
   std::string Segment (const ModelData_BaseObject& theObject, size_t theIndex) const
@@ -511,6 +536,7 @@ private:
   void Header (const char* theKind, int theId, const ModelData_SceneGraphElement& theElement, ModelXDE_OutlineNode& theNode)
   {
     const std::string aName   = NameOf (theElement);
+    NoteTrimmed (theElement.Name().ToUTF8(), true, theNode.myPath);
     const ColourText  aColour = Colour (ElementAppearance (theElement, theNode.myPath), theNode.myPath);
     const bool        isShown = Visible (ElementVisibility (theElement, theNode.myPath), theNode.myPath);
     theNode.myKind    = theKind;
@@ -1021,7 +1047,8 @@ private:
       SubshapeLayers (theRep, theShape, aLayers, anOutside);
     }
     const bool hasColour = !theRep.Appearance (theShape).IsNull();
-    std::string aName = theRep.Name (theShape).ToUTF8();
+    NoteTrimmed (theRep.Name (theShape).ToUTF8(), false, theNode.myPath);
+    std::string aName = Trimmed (theRep.Name (theShape).ToUTF8(), false);
     if (aName.empty() && !hasColour && isShown && aLayers.empty() && anOutside.empty())
     {
       return false;

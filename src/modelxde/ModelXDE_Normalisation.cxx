@@ -41,10 +41,12 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepRootInstanceAsAssembly:    return { "step-root-instance", "a root instance comes back as an assembly of its name holding one unnamed instance with its placement (STEP)" };
     case N::StepVisibilityOfStyledShapesOnly: return { "step-visibility", "only parts and coloured instances keep their hidden flag; a hidden part hides its coloured sub-shapes and, without a colour, comes back white (STEP)" };
     case N::StepLayersOfShapesOnly:        return { "step-layers", "assemblies and instances come back on no layer (STEP)" };
-    case N::AssemblyColorsDropped:         return { "assembly-colors", "assemblies come back without a colour" };
+    case N::AssemblyColorsDropped:         return { "assembly-colors", "assemblies come back without a colour (classic import; STEP)" };
     case N::StyledOccurrencesDropped:      return { "styled-occurrences", "styled occurrences (SHUOs) do not come back" };
     case N::StepEdgeCompounds:             return { "step-edge-compounds", "a styled edge that no face holds comes back as a compound holding it (STEP)" };
     case N::StepBodiesRebuilt:             return { "step-bodies", "bodies are compared by their number of faces only (STEP rebuilds them)" };
+    case N::StepNamesTrimmed:              return { "step-trimmed-names", "names of elements come back without white space at either end (STEP)" };
+    case N::XmlNamesTrimmed:               return { "xml-trimmed-names", "names come back without white space at their start (XML XCAF)" };
     case N::XbfPlacementsRebuilt:          return { "xbf-placements", "placements come back as the binary storage rebuilds them from their 12 values, exactly (XBF)" };
   }
   return { nullptr, nullptr };
