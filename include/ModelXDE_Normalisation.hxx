@@ -124,7 +124,11 @@ enum class ModelXDE_Normalisation
   StepNamesTrimmed,
   //! Names come back without white space at their start: Open CASCADE's XML reader of XCAF
   //! documents drops it.
-  XmlNamesTrimmed
+  XmlNamesTrimmed,
+  //! A colour that Open CASCADE's colour comparison (1e-4 apart in linear RGB) takes for one
+  //! of the eight colours STEP predefines (red, green, blue, yellow, magenta, cyan, black,
+  //! white) comes back as that colour: its STEP writer writes such a colour by that name.
+  StepColorsSnapped
 };
 
 //! A set of normalisations.

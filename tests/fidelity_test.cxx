@@ -37,6 +37,7 @@ enum class Change
 {
   None,
   PartColor,
+  NearlyRed,
   InstanceColor,
   AssemblyColor,
   FaceColor,
@@ -99,6 +100,7 @@ void BuildDocument (Change theChange, DocumentBuilder& theDoc)
   switch (theChange)
   {
     case Change::PartColor:     theDoc.Color (aPin, Quantity_NOC_RED); break;
+    case Change::NearlyRed:     theDoc.Color (aPin, Quantity_Color (1.0, 0.0005, 0.0, Quantity_TOC_sRGB)); break;
     case Change::AssemblyColor: theDoc.Color (aSub, Quantity_NOC_BLUE1); break;
     case Change::FaceColor:     theDoc.Color (theDoc.Face (aPlate, 2), Quantity_NOC_YELLOW); break;
     case Change::Alpha:
@@ -129,7 +131,7 @@ const std::map<std::string, std::vector<std::string>> THE_FORMATS {
   {".xml", {"xml-colors", "xml-placements", "xml-trimmed-names"}},
   {".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
              "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies",
-             "step-trimmed-names", "assembly-colors"}}};
+             "step-trimmed-names", "assembly-colors", "step-colors"}}};
 
 struct PlantedCase
 {
@@ -234,6 +236,8 @@ TEST_P (PlantedChange, SurvivesEveryFormatOrIsNamed)
 
 INSTANTIATE_TEST_SUITE_P (Changes, PlantedChange, ::testing::Values (
   PlantedCase {"PartColor", Change::PartColor, "Top[0]/Left[0]/Sub/A[0]/Pin: color:"},
+  PlantedCase {"NearlyRed", Change::NearlyRed, "Top[0]/Left[0]/Sub/A[0]/Pin: color:",
+               {{".step", "step-colors"}, {".xml", "xml-colors"}}},
   PlantedCase {"InstanceColor", Change::InstanceColor, "Top[0]/Base[2]: color:"},
   PlantedCase {"AssemblyColor", Change::AssemblyColor, "Top[0]/Left[0]/Sub: color:",
                {{".step", "assembly-colors"}}, {".step"}},

@@ -226,7 +226,7 @@ const TripFormat THE_TRIPS[] = {
   {"xml", ".xml", {"xml-colors", "xml-placements", "xml-trimmed-names"}},
   {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
                      "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies",
-                     "step-trimmed-names", "assembly-colors"}},
+                     "step-trimmed-names", "assembly-colors", "step-colors"}},
 };
 
 std::string Convert (const std::string& theFile, const ScratchDirectory& theScratch, const std::string& theName)

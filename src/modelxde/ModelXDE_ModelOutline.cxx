@@ -615,6 +615,10 @@ private:
     {
       Quantise (aComponents, thePath);
     }
+    if (Applies (N::StepColorsSnapped))
+    {
+      Snap (aComponents, thePath);
+    }
     ColourText aText;
     aText.myDump  = " colour=(";
     aText.myExact = "(";
@@ -644,6 +648,33 @@ private:
           std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
     std::copy (aQuantised, aQuantised + 3, theComponents);
     theComponents[3] = 1.0f;
+  }
+
+  //! Moves a colour that Open CASCADE's colour comparison takes for one of STEP's predefined
+  //! colours onto it, as its STEP writer writes such a colour by the predefined one's name.
+  void Snap (float theComponents[4], TextId thePath)
+  {
+    static const Quantity_NameOfColor THE_PREDEFINED[] = {
+      Quantity_NOC_GREEN, Quantity_NOC_RED, Quantity_NOC_BLUE1, Quantity_NOC_YELLOW,
+      Quantity_NOC_MAGENTA1, Quantity_NOC_CYAN1, Quantity_NOC_BLACK, Quantity_NOC_WHITE };
+    const Quantity_Color anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
+    for (const Quantity_NameOfColor aName : THE_PREDEFINED)
+    {
+      const Quantity_Color aPredefined (aName);
+      if (!(anOriginal == aPredefined))
+      {
+        continue;
+      }
+      Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+      aPredefined.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+      const float aSnapped[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+      if (!std::equal (aSnapped, aSnapped + 3, theComponents))
+      {
+        Note (N::StepColorsSnapped, thePath, std::string ("colour snapped to ") + Quantity_Color::StringName (aName));
+        std::copy (aSnapped, aSnapped + 3, theComponents);
+      }
+      return;
+    }
   }
 
   //! True when a normalisation drops the instance of an assembly.
@@ -981,6 +1012,7 @@ private:
       aNode.myPosition    = Append (theNode.myPosition, std::string ("/").append (aText));
       aNode.myKind        = "sub-shape";
       aNode.mySubshapeKey = { static_cast<int> (aType), aKey };
+      aNode.mySummary     = "sub-shape " + aText;
       if (Subshape (theRep, aShape, aNode))
       {
         if (!aKeyed.IsSame (aShape.ToOCC()) || IsFreeEdge (aShape.ToOCC(), theBodies))
@@ -1069,8 +1101,10 @@ private:
     }
     const ColourText aColour = Colour (theRep.Appearance (theShape), theNode.myPath);
     const ModelXDE_OutlineField aLayersField = LayersField (aLayers, anOutside);
-    theNode.mySummary = std::string ("sub-shape") + (aName.empty() ? std::string() : std::string (" ") + Quoted (aName));
-    theNode.myLine    = std::string (theNode.mySummary).append (aColour.myDump)
+    const std::string aNamed = aName.empty() ? std::string() : std::string (" ") + Quoted (aName);
+    // Subshapes() set the summary to the sub-shape's type and index, which the name follows.
+    theNode.mySummary += aNamed;
+    theNode.myLine    = std::string ("sub-shape").append (aNamed).append (aColour.myDump)
                       + (aLayers.empty() && anOutside.empty() ? std::string() : std::string (" layers: ") + aLayersField.myShown)
                       + (isShown ? "" : " hidden");
     theNode.myFields  = { { "name", Quoted (aName), {} },

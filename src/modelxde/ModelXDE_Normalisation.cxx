@@ -47,6 +47,7 @@ NameAndDescription Describe (ModelXDE_Normalisation theNormalisation)
     case N::StepBodiesRebuilt:             return { "step-bodies", "bodies are compared by their number of faces only (STEP rebuilds them)" };
     case N::StepNamesTrimmed:              return { "step-trimmed-names", "names of elements come back without white space at either end (STEP)" };
     case N::XmlNamesTrimmed:               return { "xml-trimmed-names", "names come back without white space at their start (XML XCAF)" };
+    case N::StepColorsSnapped:             return { "step-colors", "a colour within 1e-4 of one of STEP's eight predefined colours comes back as it (STEP)" };
     case N::XbfPlacementsRebuilt:          return { "xbf-placements", "placements come back as the binary storage rebuilds them from their 12 values, exactly (XBF)" };
   }
   return { nullptr, nullptr };
