@@ -20,6 +20,7 @@
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <TDF_Label.hxx>
@@ -455,8 +456,9 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ModelRoundTrip, ::testing::Values (
 // Each flag of the conversion parameters on its own, over the classic ones.
 
 //! A model that holds something for each flag: a placed, coloured, hidden root instance on a
-//! layer, an assembly on a layer of a name used twice, a hidden instance without a name, a
-//! transparent hidden part, and sub-shapes with names, colours, layers and hidden flags.
+//! layer, of an assembly whose one instance has a styled occurrence; a coloured assembly on a
+//! layer of a name used twice, a hidden instance without a name, a transparent hidden part,
+//! and sub-shapes with names, colours, layers and hidden flags.
 ModelData_Model ModelForEveryFlag()
 {
   ModelData_Part aBolt = Colored (NewBoxPart ("Bolt"), ModelData_Color (0.2f, 0.4f, 0.6f, 0.85f));
@@ -469,9 +471,13 @@ ModelData_Model ModelForEveryFlag()
   aRep.AddLayer (Subshape (aBolt, TopAbs_FACE, 4), aFaces);
 
   ModelData_Assembly aRack ("Rack");
-  AddInstance (aRack, aBolt, "Bolt use");
+  SetColor (aRack, ModelData_Color (0.5f, 0.5f, 0.0f));
+  const ModelData_Instance aBoltUse = AddInstance (aRack, aBolt, "Bolt use");
   AddInstance (aRack, aBolt, Translation (0, 20, 0)).SetVisible (false);
-  ModelData_Instance aPlaced (aRack, "Placed");
+  ModelData_Assembly aBay ("Bay");
+  AddInstance (aBay, aRack, "Rack use")
+    .AddStyledOccurrence (ModelData_StyledOccurrence ({aBoltUse}, ModelData_Appearance (ModelData_Color (1, 0, 1))));
+  ModelData_Instance aPlaced (aBay, "Placed");
   aPlaced.SetTransformation (ModelData_Transformation (Translation (5, 0, 0).Transformation()));
   SetColor (aPlaced, ModelData_Color (0, 1, 0, 0.25f));
   aPlaced.SetVisible (false);
@@ -506,7 +512,8 @@ TEST_P(ConversionFlag, UndoesItsOwnChangeAndNoOther)
     ModelNormalisation::AlphaDropped, ModelNormalisation::VisibilityDropped, ModelNormalisation::SubshapeLayersDropped,
     ModelNormalisation::LayerContentsDropped, ModelNormalisation::LayersOfOneNameMerged,
     ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::EmptySubshapeNameUnnamed,
-    ModelNormalisation::RootInstanceDropped };
+    ModelNormalisation::RootInstanceDropped, ModelNormalisation::AssemblyColorsDropped,
+    ModelNormalisation::StyledOccurrencesDropped };
   ModelXDE_ConversionParameters aParameters = ModelXDE_ConversionParameters::Classic();
   aParameters.*GetParam().myFlag = true;
 
@@ -541,7 +548,11 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ConversionFlag, ::testing::Values (
   FlagCase { "KeepEmptyNames", &ModelXDE_ConversionParameters::KeepEmptyNames,
              { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::EmptySubshapeNameUnnamed } },
   FlagCase { "WriteRootInstances", &ModelXDE_ConversionParameters::WriteRootInstances,
-             { ModelNormalisation::RootInstanceDropped } }
+             { ModelNormalisation::RootInstanceDropped } },
+  FlagCase { "TransferAssemblyColors", &ModelXDE_ConversionParameters::TransferAssemblyColors,
+             { ModelNormalisation::AssemblyColorsDropped } },
+  FlagCase { "TransferStyledOccurrences", &ModelXDE_ConversionParameters::TransferStyledOccurrences,
+             { ModelNormalisation::StyledOccurrencesDropped } }
 ), CaseName());
 
 // STEP files of other systems: document, model, document, model, document, model.

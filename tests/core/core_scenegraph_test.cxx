@@ -7,6 +7,7 @@
 #include <ModelData_Instance.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_Part.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <QuorinTest_Model.hxx>
@@ -185,6 +186,80 @@ TEST(ModelData_Instance, ReferenceAcceptsPartsAndAssembliesOnly)
 
   const ModelData_Instance anInstanceOfInstance (anInstance, "nested");
   EXPECT_TRUE (anInstanceOfInstance.Reference().IsNull());
+}
+
+//! Upper refers to assembly Axle, whose instance Wheel refers to assembly Hub, whose
+//! instance Rim refers to part Disc: the paths below Upper lead Wheel, then Rim.
+struct StyledGraph
+{
+  ModelData_Part     myDisc {"Disc"};
+  ModelData_Assembly myHub {"Hub"};
+  ModelData_Assembly myAxle {"Axle"};
+  ModelData_Instance myRim {myDisc, "Rim"};
+  ModelData_Instance myWheel {myHub, "Wheel"};
+  ModelData_Instance myUpper {myAxle, "Upper"};
+
+  StyledGraph()
+  {
+    myHub.AddInstance (myRim);
+    myAxle.AddInstance (myWheel);
+  }
+};
+
+struct StyledCase
+{
+  const char* myWhat;
+  std::function<ModelData_StyledOccurrence (const StyledGraph&)> myMake;
+  bool isTaken;
+};
+
+void PrintTo (const StyledCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+
+class StyledOccurrence : public ::testing::TestWithParam<StyledCase> {};
+
+TEST_P(StyledOccurrence, IsTakenOnlyAlongThePathBelowTheInstance)
+{
+  StyledGraph aGraph;
+  const ModelData_StyledOccurrence anOccurrence = GetParam().myMake (aGraph);
+  EXPECT_EQ (aGraph.myUpper.AddStyledOccurrence (anOccurrence), GetParam().isTaken);
+  ASSERT_EQ (aGraph.myUpper.NumberOfStyledOccurrences(), GetParam().isTaken ? 1u : 0u);
+  if (GetParam().isTaken)
+  {
+    const ModelData_StyledOccurrence aKept = aGraph.myUpper.StyledOccurrence (0);
+    EXPECT_EQ (aKept.Path(), anOccurrence.Path());
+    EXPECT_EQ (aKept.Appearance(), anOccurrence.Appearance());
+    EXPECT_EQ (aKept.IsVisible(), anOccurrence.IsVisible());
+  }
+  EXPECT_TRUE (aGraph.myUpper.StyledOccurrence (1).Path().empty());
+}
+
+const ModelData_Appearance THE_RED {ModelData_Color (1, 0, 0)};
+
+INSTANTIATE_TEST_SUITE_P(Paths, StyledOccurrence, ::testing::Values (
+  StyledCase {"OneLevel", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myWheel}, THE_RED); }, true},
+  StyledCase {"TwoLevelsHidden", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim}, ModelData_Appearance(), false); }, true},
+  StyledCase {"ChangesNothing", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myWheel}); }, false},
+  StyledCase {"NoPath", [] (const StyledGraph&) {
+    return ModelData_StyledOccurrence ({}, THE_RED); }, false},
+  StyledCase {"SkipsALevel", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myRim}, THE_RED); }, false},
+  StyledCase {"PastAPart", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim, theG.myRim}, THE_RED); }, false},
+  StyledCase {"NullInstance", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myWheel, ModelData_Instance()}, THE_RED); }, false},
+  StyledCase {"ItselfOnThePath", [] (const StyledGraph& theG) {
+    return ModelData_StyledOccurrence ({theG.myUpper}, THE_RED); }, false}),
+  [] (const ::testing::TestParamInfo<StyledCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+
+TEST(ModelData_Instance, NullInstanceTakesNoStyledOccurrence)
+{
+  StyledGraph        aGraph;
+  ModelData_Instance aNull;
+  EXPECT_FALSE (aNull.AddStyledOccurrence (ModelData_StyledOccurrence ({aGraph.myWheel}, THE_RED)));
+  EXPECT_EQ (aNull.NumberOfStyledOccurrences(), 0u);
 }
 
 TEST(ModelData_Instance, TransformationIsKeptExactly)
