@@ -234,6 +234,24 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, DocumentRoundTrip, ::testing::Values (
       theDoc.Update(); },
     { "Rack[0]/Right[2] instance #5 \"Right\" trsf=(0.000000 -1.000000", "Rack[0]/Right[2]/Bolt -> #3" },
     {}, {} },
+  DocumentCase { "AssemblyColourAndStyledOccurrences", [] (DocumentBuilder& theDoc) {
+      const TDF_Label aNut   = theDoc.Box ("Nut");
+      const TDF_Label aBolt  = theDoc.Assembly ("Bolt");
+      const TDF_Label aFirst = theDoc.Component (aBolt, aNut, TopLoc_Location(), "First nut");
+      const TDF_Label aWheel = theDoc.Assembly ("Wheel");
+      theDoc.Color (aWheel, Quantity_Color (Quantity_NOC_GRAY50));
+      const TDF_Label aLeft  = theDoc.Component (aWheel, aBolt, Translation (1, 0, 0), "Left bolt");
+      const TDF_Label aCart  = theDoc.Assembly ("Cart");
+      const TDF_Label aFront = theDoc.Component (aCart, aWheel, Translation (0, 5, 0), "Front");
+      theDoc.Component (aCart, aWheel, Translation (0, 9, 0), "Rear");
+      theDoc.SHUO ({aLeft, aFirst}, Quantity_Color (Quantity_NOC_MAGENTA1));
+      theDoc.Invisible (theDoc.SHUO ({aFront, aLeft, aFirst}, Quantity_Color (Quantity_NOC_CYAN1)));
+      theDoc.Update(); },
+    { "Cart[0]/Front[0]/Wheel assembly #3 \"Wheel\"" },
+    {}, {},
+    { "Cart[0]/Front[0]/Wheel assembly #3 \"Wheel\" colour=(0.4980 0.4980 0.4980 1.0000)\n",
+      "Cart[0]/Front[0]/Wheel/Left bolt[0]/styled(First nut[0]) styled colour=(1.0000 0.0000 1.0000 1.0000)\n",
+      "Cart[0]/Front[0]/styled(Left bolt[0]/First nut[0]) styled colour=(0.0000 1.0000 1.0000 1.0000) hidden\n" } },
   DocumentCase { "SharedSubAssembly", [] (DocumentBuilder& theDoc) {
       const TDF_Label aPin   = theDoc.Box ("Pin");
       const TDF_Label aHinge = theDoc.Assembly ("Hinge");
