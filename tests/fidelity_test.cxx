@@ -39,6 +39,7 @@ enum class Change
   PartColor,
   NearlyRed,
   InstanceColor,
+  UseAtTheIdentity,
   AssemblyColor,
   FaceColor,
   Alpha,
@@ -59,8 +60,8 @@ enum class Change
 };
 
 //! The base document, or it with the change: assembly Top holds Left and Right, two uses of
-//! assembly Sub, and Base, a use of part Plate (on layer L); Sub holds A and B, two uses of
-//! part Pin, whose first face is named Tip.
+//! assembly Sub, and Base, a use of part Plate (on layer L); Sub holds A, B and C, uses of
+//! part Pin (whose first face is named Tip), B and C both at the identity.
 void BuildDocument (Change theChange, DocumentBuilder& theDoc)
 {
   const TDF_Label aPin   = theDoc.Box ("Pin");
@@ -72,6 +73,13 @@ void BuildDocument (Change theChange, DocumentBuilder& theDoc)
   if (theChange != Change::ComponentRemoved)
   {
     theDoc.Component (aSub, aPin, TopLoc_Location(), "B");
+  }
+  // A second use of Pin at the identity, beside B: Open CASCADE's STEP writer tells such
+  // components apart only by their locations.
+  const TDF_Label aC = theDoc.Component (aSub, aPin, TopLoc_Location(), "C");
+  if (theChange == Change::UseAtTheIdentity)
+  {
+    theDoc.Invisible (theDoc.Color (aC, Quantity_NOC_GREEN));
   }
   const TDF_Label aTop   = theDoc.Assembly ("Top");
   const TDF_Label aLeft  = theDoc.Component (aTop, aSub, TopLoc_Location(), "Left");
@@ -239,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P (Changes, PlantedChange, ::testing::Values (
   PlantedCase {"NearlyRed", Change::NearlyRed, "Top[0]/Left[0]/Sub/A[0]/Pin: color:",
                {{".step", "step-colors"}, {".xml", "xml-colors"}}},
   PlantedCase {"InstanceColor", Change::InstanceColor, "Top[0]/Base[2]: color:"},
+  PlantedCase {"UseAtTheIdentity", Change::UseAtTheIdentity, "Top[0]/Left[0]/Sub/C[2]: color:"},
   PlantedCase {"AssemblyColor", Change::AssemblyColor, "Top[0]/Left[0]/Sub: color:",
                {{".step", "assembly-colors"}}, {".step"}},
   PlantedCase {"FaceColor", Change::FaceColor, "Top[0]/Base[2]/Plate/FACE 2: subshape:"},
@@ -259,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P (Changes, PlantedChange, ::testing::Values (
   PlantedCase {"HiddenLayer", Change::HiddenLayer, "layer[0]: visibility:"},
   PlantedCase {"StyledOccurrence", Change::StyledOccurrence, "Top[0]/Left[0]/styled(A[0]): styled:"},
   PlantedCase {"ComponentAdded", Change::ComponentAdded, "Top[0]/Extra[3]: structure:"},
-  PlantedCase {"ComponentRemoved", Change::ComponentRemoved, "Top[0]/Left[0]/Sub/B[1]: structure:"},
+  PlantedCase {"ComponentRemoved", Change::ComponentRemoved, "Top[0]/Left[0]/Sub/C[2]: structure:"},
   PlantedCase {"Unshared", Change::Unshared, "Top[0]/Right[1]/Sub: sharing:"}),
   CaseName());
 
