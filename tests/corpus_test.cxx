@@ -3,6 +3,7 @@
 #include <ModelXDE_Converter.hxx>
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_Document.hxx>
 
@@ -729,16 +730,7 @@ void ExpectModelHoldsWhatTheDocumentHolds (const std::string& thePath)
 
 TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
 {
-  const std::vector<std::string> aPaths = CorpusPaths (GetParam());
-  if (aPaths.empty())
-  {
-    GTEST_SKIP() << CorpusSkipMessage (GetParam());
-  }
-  for (const std::string& aPath : aPaths)
-  {
-    SCOPED_TRACE (aPath);
-    ExpectModelHoldsWhatTheDocumentHolds (aPath);
-  }
+  ForEachFile (GetParam(), ExpectModelHoldsWhatTheDocumentHolds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusImport, ::testing::ValuesIn (CorpusCases()), CaseName());

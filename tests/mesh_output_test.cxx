@@ -5,6 +5,7 @@
 // CASCADE's readers.
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_Process.hxx>
 
@@ -320,20 +321,14 @@ void ExpectValidAndAsTheTree (const std::string& thePath, const std::string& the
 
 TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
 {
-  const std::vector<std::string> aPaths = RealFilePaths (std::get<0> (GetParam()));
-  if (aPaths.empty())
-  {
-    GTEST_SKIP() << RealFileSkipMessage (std::get<0> (GetParam()));
-  }
   if (!HasValidator())
   {
     GTEST_SKIP() << "the glTF validator is not installed in " QUORINXDE_NODE_MODULES "; run make deps BUILD=<build directory>";
   }
-  for (const std::string& aPath : aPaths)
-  {
-    SCOPED_TRACE (aPath);
-    ExpectValidAndAsTheTree (aPath, std::get<1> (GetParam()));
-  }
+  const std::string anExtension = std::get<1> (GetParam());
+  ForEachFile (std::get<0> (GetParam()), [&anExtension] (const std::string& thePath) {
+    ExpectValidAndAsTheTree (thePath, anExtension);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P (Inputs, GltfOutput, ::testing::Combine (::testing::ValuesIn (InputCases()), ::testing::Values ("glb", "gltf")),

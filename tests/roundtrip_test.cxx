@@ -5,6 +5,7 @@
 #include <BaseXDE_DocModelImpl.hxx>
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_Document.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
@@ -575,25 +576,7 @@ INSTANTIATE_TEST_SUITE_P(RoundTrip, ConversionFlag, ::testing::Values (
 
 // STEP files of other systems: document, model, document, model, document, model.
 
-class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase>
-{
-protected:
-  //! Calls theCheck on each file of the case, or skips saying why there is none.
-  template <typename Check>
-  void ForEachFile (Check theCheck)
-  {
-    const std::vector<std::string> aPaths = CorpusPaths (GetParam());
-    if (aPaths.empty())
-    {
-      GTEST_SKIP() << CorpusSkipMessage (GetParam());
-    }
-    for (const std::string& aPath : aPaths)
-    {
-      SCOPED_TRACE (aPath);
-      theCheck (aPath);
-    }
-  }
-};
+class CorpusRoundTrip : public ::testing::TestWithParam<CorpusCase> {};
 
 void ExpectFixedPointAfterOneTrip (const std::string& thePath)
 {
@@ -626,12 +609,12 @@ void ExpectWholeWhenLossless (const std::string& thePath)
 
 TEST_P(CorpusRoundTrip, ReachesAFixedPointAfterOneTrip)
 {
-  ForEachFile (ExpectFixedPointAfterOneTrip);
+  ForEachFile (GetParam(), ExpectFixedPointAfterOneTrip);
 }
 
 TEST_P(CorpusRoundTrip, ComesBackWholeWhenLossless)
 {
-  ForEachFile (ExpectWholeWhenLossless);
+  ForEachFile (GetParam(), ExpectWholeWhenLossless);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, ::testing::ValuesIn (CorpusCases()), CaseName());

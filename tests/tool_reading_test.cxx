@@ -5,6 +5,7 @@
 // removed in processes of their own; and the help that the start-up program prints itself.
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_DiffJson.hxx>
 #include <QuorinTest_Process.hxx>
@@ -94,22 +95,6 @@ std::vector<RealFileCase> ReadCases()
 class ToolNoHealing : public ::testing::TestWithParam<RealFileCase>
 {
 protected:
-  //! Calls theCheck on each file of the case, or skips saying why there is none.
-  template <typename Check>
-  void ForEachFile (Check theCheck)
-  {
-    const std::vector<std::string> aPaths = RealFilePaths (GetParam());
-    if (aPaths.empty())
-    {
-      GTEST_SKIP() << RealFileSkipMessage (GetParam());
-    }
-    for (const std::string& aPath : aPaths)
-    {
-      SCOPED_TRACE (aPath);
-      theCheck (aPath);
-    }
-  }
-
   std::string Output (const std::vector<std::string>& theArgs)
   {
     const ProcessResult aRun = RunTool (theArgs);
@@ -123,7 +108,7 @@ protected:
 // face, so the model, its names, colours, layers and counts are the same either way.
 TEST_P (ToolNoHealing, ReadsTheSameModel)
 {
-  ForEachFile ([this] (const std::string& aFile) {
+  ForEachFile (GetParam(), [this] (const std::string& aFile) {
     EXPECT_EQ (Output ({"tree", "--json", "--no-healing", aFile}), Output ({"tree", "--json", aFile}));
     // Before the command as after it, as every option all commands take.
     EXPECT_EQ (StatsCounts (Output ({"--no-healing", "stats", "-q", aFile})), StatsCounts (Output ({"stats", "-q", aFile})));
@@ -134,7 +119,7 @@ TEST_P (ToolNoHealing, ReadsTheSameModel)
 // the same model (what the model does not hold is lost, as in any conversion).
 TEST_P (ToolNoHealing, ConvertsIntoADocumentThatReadsBack)
 {
-  ForEachFile ([this] (const std::string& aFile) {
+  ForEachFile (GetParam(), [this] (const std::string& aFile) {
     const ScratchDirectory aScratch;
     const std::string      anOut = aScratch.Path() + "/out.xbf";
     Output ({"convert", "--no-healing", aFile, anOut});

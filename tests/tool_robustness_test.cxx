@@ -6,6 +6,7 @@
 // path. Every run is the real program in a child process.
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_Process.hxx>
 #include <QuorinTest_SyntheticDocument.hxx>
@@ -1103,16 +1104,7 @@ TEST_P (ToolMutation, EndsWithADocumentedStatus)
     ExpectDocumentedStatuses (aSource, aSource.myFile.empty() ? SampleXml() : aSource.myFile);
     return;
   }
-  const std::vector<std::string> aPaths = CorpusPaths (aSource.myCorpus);
-  if (aPaths.empty())
-  {
-    GTEST_SKIP() << CorpusSkipMessage (aSource.myCorpus);
-  }
-  for (const std::string& aPath : aPaths)
-  {
-    SCOPED_TRACE (aPath);
-    ExpectDocumentedStatuses (aSource, aPath);
-  }
+  ForEachFile (aSource.myCorpus, [&aSource] (const std::string& thePath) { ExpectDocumentedStatuses (aSource, thePath); });
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ToolMutation, ::testing::ValuesIn (MutationSources()), CaseName());

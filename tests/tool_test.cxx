@@ -5,6 +5,7 @@
 // and each kind of bad input with its exit status and message.
 
 #include <QuorinTest_CaseName.hxx>
+#include <QuorinTest_FileCases.hxx>
 #include <QuorinTest_Corpus.hxx>
 #include <QuorinTest_DiffJson.hxx>
 #include <QuorinTest_DocumentBuilder.hxx>
@@ -1171,29 +1172,11 @@ std::vector<RealFileCase> RealFiles()
   return WithCorpusCases (aFiles, "corpus_");
 }
 
-class ToolRealFile : public ::testing::TestWithParam<RealFileCase>
-{
-protected:
-  //! Calls theCheck on each file of the case, or skips saying why there is none.
-  template <typename Check>
-  void ForEachFile (Check theCheck)
-  {
-    const std::vector<std::string> aPaths = RealFilePaths (GetParam());
-    if (aPaths.empty())
-    {
-      GTEST_SKIP() << RealFileSkipMessage (GetParam());
-    }
-    for (const std::string& aPath : aPaths)
-    {
-      SCOPED_TRACE (aPath);
-      theCheck (aPath);
-    }
-  }
-};
+class ToolRealFile : public ::testing::TestWithParam<RealFileCase> {};
 
 TEST_P (ToolRealFile, EverySubcommandSucceeds)
 {
-  ForEachFile ([] (const std::string& aFile) {
+  ForEachFile (GetParam(), [] (const std::string& aFile) {
     const std::string aTree = Output ({"tree", aFile});
     EXPECT_THAT (aTree, ::testing::ContainsRegex ("(assembly|part) \""));
     EXPECT_THAT (Output ({"colors", aFile}), HasSubstr (" located shapes"));
@@ -1205,7 +1188,7 @@ TEST_P (ToolRealFile, EverySubcommandSucceeds)
 
 TEST_P (ToolRealFile, ConvertKeepsTheModel)
 {
-  ForEachFile ([] (const std::string& aFile) {
+  ForEachFile (GetParam(), [] (const std::string& aFile) {
     for (const TripFormat& aFormat : THE_TRIPS)
     {
       SCOPED_TRACE (aFormat.myWhat);
@@ -1219,7 +1202,7 @@ TEST_P (ToolRealFile, ConvertKeepsTheModel)
 // such as as1_pe_203's validation properties.
 TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryLosesOnlyWhatTheModelDoesNotHold)
 {
-  ForEachFile ([] (const std::string& aFile) {
+  ForEachFile (GetParam(), [] (const std::string& aFile) {
     ScratchDirectory  aScratch;
     const std::string anOut = Convert (aFile, aScratch, "out.xbf");
     const ProcessResult aRun = RunTool ({"diff", "--json", aFile, anOut});

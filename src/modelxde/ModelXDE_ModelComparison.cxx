@@ -131,23 +131,7 @@ private:
   //! Appends the pairs of sub-shapes of one type and index; both lists are sorted.
   void PairByKey (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
   {
-    size_t anA = 0, aB = 0;
-    while (anA < theA.size() || aB < theB.size())
-    {
-      const bool hasA = anA < theA.size(), hasB = aB < theB.size();
-      if (hasA && hasB && theA[anA].mySubshapeKey == theB[aB].mySubshapeKey)
-      {
-        myPending.push_back (NodePair { &theA[anA++], &theB[aB++] });
-      }
-      else if (hasA && (!hasB || theA[anA].mySubshapeKey < theB[aB].mySubshapeKey))
-      {
-        myPending.push_back (NodePair { &theA[anA++], nullptr });
-      }
-      else
-      {
-        myPending.push_back (NodePair { nullptr, &theB[aB++] });
-      }
-    }
+    PairSorted (theA, 0, theB, 0, [] (const ModelXDE_OutlineNode& theNode) { return theNode.mySubshapeKey; });
   }
 
   //! Appends the pairs of an instance's children: what it refers to by index, its styled
@@ -161,15 +145,24 @@ private:
     {
       myPending.push_back (NodePair { anIndex < aFirstA ? &theA[anIndex] : nullptr, anIndex < aFirstB ? &theB[anIndex] : nullptr });
     }
-    size_t anA = aFirstA, aB = aFirstB;
+    PairSorted (theA, aFirstA, theB, aFirstB, [] (const ModelXDE_OutlineNode& theNode) { return theNode.myStyledKey; });
+  }
+
+  //! Appends the pairs of two lists sorted by theKeyOf from the given positions on: nodes of
+  //! one key together, a node whose key the other list lacks alone.
+  template <typename KeyOf>
+  void PairSorted (const std::vector<ModelXDE_OutlineNode>& theA, size_t theFromA,
+                   const std::vector<ModelXDE_OutlineNode>& theB, size_t theFromB, KeyOf theKeyOf)
+  {
+    size_t anA = theFromA, aB = theFromB;
     while (anA < theA.size() || aB < theB.size())
     {
       const bool hasA = anA < theA.size(), hasB = aB < theB.size();
-      if (hasA && hasB && theA[anA].myStyledKey == theB[aB].myStyledKey)
+      if (hasA && hasB && theKeyOf (theA[anA]) == theKeyOf (theB[aB]))
       {
         myPending.push_back (NodePair { &theA[anA++], &theB[aB++] });
       }
-      else if (hasA && (!hasB || theA[anA].myStyledKey < theB[aB].myStyledKey))
+      else if (hasA && (!hasB || theKeyOf (theA[anA]) < theKeyOf (theB[aB])))
       {
         myPending.push_back (NodePair { &theA[anA++], nullptr });
       }
