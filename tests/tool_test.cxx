@@ -960,7 +960,14 @@ TEST (ToolCodePage, LeavesOtherFormatsAsTheyAre)
 //! their code page write STEP files. Its other names stay UTF-8.
 std::string WriteCyrillicSample (const ScratchDirectory& theScratch)
 {
-  std::string       aText = ReadFile (THE_SAMPLE_STEP);
+  std::string aText = ReadFile (THE_SAMPLE_STEP);
+  // The file stands for one that another system wrote: one this program wrote is never
+  // decoded, and the sample may be written again by it (make sample).
+  const size_t aStamp = aText.find ("'QuorinXDE ");
+  if (aStamp != std::string::npos)
+  {
+    aText.replace (aStamp + 1, 9, "Elsewhere");
+  }
   const std::string aProduct = "PRODUCT('Cart','Cart'";
   const size_t      aStart = aText.find (aProduct);
   EXPECT_NE (aStart, std::string::npos);
