@@ -207,8 +207,10 @@ std::vector<QuorinTool_Command> Commands()
      "length unit, ...; where A and B differ in it, a difference\n"
      "too), then their count; --ignore applies a named change\n"
      "that a trip makes by design to A's model (repeatable; names\n"
-     "in the README); --json prints one object (schema\n"
-     "\"quorinxde-diff/1\", see the README)",
+     "in the README); with an .xbf side, placements are also\n"
+     "compared as the binary storage rebuilds them (exactly);\n"
+     "--json prints one object (schema \"quorinxde-diff/1\",\n"
+     "see the README)",
      2, 2, "takes two files",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddJson (theApp, theOptions);
