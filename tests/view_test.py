@@ -204,6 +204,17 @@ class ViewTest(unittest.TestCase):
         self.assertEqual(page.errors(), [])
         page.screenshot().save(os.path.join(OUTPUT, "view-sample.png"), optimize=True)
 
+    def test_styled_occurrences_are_listed_under_their_instance(self):
+        self.open(self.sample_page)
+        # The rear axle shows its rod (named "2" by the STEP reader) in orange through a
+        # styled occurrence.
+        listed = self.driver.execute_script(
+            "return [...document.querySelectorAll('li.quorinxde-styled-occurrence')].map((theItem) => ["
+            "theItem.closest('li.quorinxde-node').querySelector('.quorinxde-name').textContent,"
+            "theItem.querySelector('.quorinxde-name').textContent,"
+            "theItem.querySelector('.quorinxde-swatch').title])")
+        self.assertEqual(listed, [["Rear Axle", "2", "#ff8000"]])
+
     def test_page_needs_nothing_outside_itself(self):
         with open(self.sample_page, encoding="utf-8") as page:
             text = page.read().lower()

@@ -117,6 +117,9 @@ export class TreePanel {
     });
     anItem.append(aLine);
     this.remember(this.myRows, anElement.id, aLine);
+    if (!isLater && anElement.kind === "instance" && anElement.styled.length > 0) {
+      anItem.append(this.styledList(anElement.styled));
+    }
     if (aChildren.length > 0) {
       const aList = element("ul", "quorinxde-children");
       aChildren.forEach((theChild) => aList.append(this.row(theChild, theDepth + 1)));
@@ -129,6 +132,23 @@ export class TreePanel {
       anItem.append(aList);
     }
     return anItem;
+  }
+
+  // The occurrences below an instance that it shows otherwise (XCAF's SHUOs), one line each:
+  // the names along the path, the colour, whether it is hidden.
+  styledList(theStyled) {
+    const aList = element("ul", "quorinxde-styled");
+    theStyled.forEach((theOccurrence) => {
+      const anItem = element("li", "quorinxde-styled-occurrence");
+      const aPath = theOccurrence.names.map((theName) => (theName === "" ? "(unnamed)" : theName)).join(" / ");
+      anItem.append(swatch(theOccurrence.color), element("span", "quorinxde-kind", "styled"),
+        element("span", "quorinxde-name", aPath));
+      if (!theOccurrence.visible) {
+        anItem.append(element("span", "quorinxde-kind", "hidden"));
+      }
+      aList.append(anItem);
+    });
+    return aList;
   }
 
   childrenOf(theElement) {
