@@ -12,7 +12,7 @@ PACKAGES := cmake make g++ binutils \
             libocct-ocaf-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev \
             libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libcli11-dev libuchardet-dev pkgconf occt-misc parallel \
-            chromium chromium-driver python3-selenium python3-pil \
+            chromium chromium-driver python3-selenium python3-pil python3-jsonschema \
             dpkg-dev rapidjson-dev libfreetype-dev libfontconfig-dev libx11-dev ccache
 CLANG_PACKAGES := clang
 # Static archives of Open CASCADE's toolkits that the program quorinxde-run is linked with,
