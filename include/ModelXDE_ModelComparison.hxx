@@ -31,8 +31,9 @@ struct ModelXDE_ModelDifference
   //! What differs: "structure" (an element only one side has, or of another kind), "sharing"
   //! (one element used at two places on one side, two elements on the other), "name",
   //! "color", "placement", "visibility", "layers" (those an element or sub-shape is on),
-  //! "bodies", "subshape" (a sub-shape only one side describes), "layer" (a layer only one
-  //! side has) or "members" (a layer's elements outside the graph).
+  //! "bodies", "subshape" (a sub-shape only one side describes), "styled" (a styled
+  //! occurrence only one side has), "layer" (a layer only one side has) or "members" (a
+  //! layer's elements outside the graph).
   std::string Field;
   //! The value in model A; "absent" for what only B has.
   std::string ValueA;
