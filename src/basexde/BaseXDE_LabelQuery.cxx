@@ -136,16 +136,6 @@ int ColorKind (const Standard_GUID& theID)
   return -1;
 }
 
-//! Reads the label's shape reference node.
-void ReadReference (const TDataStd_TreeNode* theNode, BaseXDE_LabelAttributes& theAttributes)
-{
-  theAttributes.myIsReference = theNode != nullptr && theNode->HasFather();
-  if (theAttributes.myIsReference)
-  {
-    theAttributes.myReferred = theNode->Father()->Label();
-  }
-}
-
 } // namespace
 
 void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes)
@@ -167,7 +157,7 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
       const TDataStd_TreeNode* aNode = static_cast<const TDataStd_TreeNode*> (anAttribute);
       if (anID == XCAFDoc::ShapeRefGUID())
       {
-        ReadReference (aNode, theAttributes);
+        theAttributes.myIsReference = aNode->HasFather();
         continue;
       }
       const int aKind = ColorKind (anID);
@@ -207,7 +197,8 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
     }
     else if (anID == XCAFDoc::ShapeRefGUID())
     {
-      ReadReference (AttributeAs<TDataStd_TreeNode> (anAttribute, aType), theAttributes);
+      const TDataStd_TreeNode* aNode = AttributeAs<TDataStd_TreeNode> (anAttribute, aType);
+      theAttributes.myIsReference    = aNode != nullptr && aNode->HasFather();
     }
     else
     {
@@ -262,13 +253,33 @@ bool BaseXDE_LabelQuery::GetReferredShape (const TDF_Label& theLabel, TDF_Label&
 
 void BaseXDE_LabelQuery::ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly)
 {
-  BaseXDE_LabelAttributes anAttributes;
-  ReadAttributes (theLabel, anAttributes);
-  if (anAttributes.myIsReference)
+  // A scan of its own: the document visitor asks this of every label, and two identifiers
+  // compared per attribute cost less than the whole of ReadAttributes(). A label holds at most
+  // one attribute per identifier, so the one found is the one that the typed
+  // TDF_Label::FindAttribute() of each query would find.
+  theIsAssembly = false;
+  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
-    theReferred = anAttributes.myReferred;
+    const TDF_Attribute*                      anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType       = anAttribute->DynamicType();
+    if (aType == STANDARD_TYPE (TNaming_NamedShape))
+    {
+      continue;
+    }
+    const Standard_GUID& anID = anAttribute->ID();
+    if (anID == XCAFDoc::ShapeRefGUID())
+    {
+      const TDataStd_TreeNode* aNode = AttributeAs<TDataStd_TreeNode> (anAttribute, aType);
+      if (aNode != nullptr && aNode->HasFather())
+      {
+        theReferred = aNode->Father()->Label();
+      }
+    }
+    else if (anID == XCAFDoc::AssemblyGUID())
+    {
+      theIsAssembly = AttributeAs<TDataStd_UAttribute> (anAttribute, aType) != nullptr;
+    }
   }
-  theIsAssembly = anAttributes.myIsAssembly;
 }
 
 namespace {

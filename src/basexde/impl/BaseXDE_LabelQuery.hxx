@@ -44,7 +44,6 @@ struct BaseXDE_LabelAttributes
   const XCAFDoc_Location*  myLocation = nullptr;
   const TNaming_NamedShape* myNamedShape = nullptr;
   bool                     myIsVisible   = true;  //!< false with the colour tool's invisibility mark
-  TDF_Label                myReferred;            //!< a reference's label, the father of its shape reference node
   bool                     myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
   bool                     myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
   bool                     myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
@@ -54,7 +53,7 @@ class BaseXDE_LabelQuery
 {
 public:
   //! Reads the label's name, colour references, layer references, location, visibility
-  //! mark, named shape, shape marks and referred label in one pass over its attributes.
+  //! mark, named shape and shape marks in one pass over its attributes.
   static void ReadAttributes (const TDF_Label& theLabel, BaseXDE_LabelAttributes& theAttributes);
 
   //! GetShape() of the label whose attributes ReadAttributes() read.
