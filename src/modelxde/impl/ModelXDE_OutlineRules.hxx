@@ -26,7 +26,7 @@ namespace internal {
 
 //! What each normalisation changes in an outline, and the note of each place where it does.
 //! The walk of the model asks these questions at the places they concern and holds no
-//! normalisation of its own, so that a normalisation is added here and in its enumeration.
+//! normalisation of its own: besides its enumerator and its name, a normalisation is added here.
 //! Each answer notes what it changed, in the order the walk asks.
 class ModelXDE_OutlineRules
 {
