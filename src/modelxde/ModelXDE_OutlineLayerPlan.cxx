@@ -72,7 +72,7 @@ void ModelXDE_OutlineLayerPlan::Plan (const ModelData_Model& theModel)
     }
     else if (HoldsSomething (aNext) || !myRules.DropsEmptyLayers())
     {
-      anIndex = static_cast<Index> (myNames.size());
+      anIndex = Index { myNames.size() };
       myNames.push_back (Name { aNext.Name().ToUTF8() });
       aFirstOfName.emplace (aNext.Name().ToU16String(), anIndex);
     }
@@ -131,9 +131,9 @@ ModelXDE_OutlineField ModelXDE_OutlineLayerPlan::Field (Indices theIndices, cons
   std::string aValue, aShown;
   for (const Index anIndex : theIndices)
   {
-    const std::string aLayer = std::string ("layer[") + F::Number (static_cast<long long> (anIndex)) + "]";
+    const std::string aLayer = std::string ("layer[") + F::Number (static_cast<long long> (anIndex.myValue)) + "]";
     aValue.append (aValue.empty() ? "" : ", ").append (aLayer);
-    aShown.append (aShown.empty() ? "" : ", ").append (aLayer).append (" ").append (F::Quoted (myNames[static_cast<size_t> (anIndex)].myName));
+    aShown.append (aShown.empty() ? "" : ", ").append (aLayer).append (" ").append (F::Quoted (myNames[anIndex.myValue].myName));
   }
   for (const Name& anOutside : theOutside)
   {

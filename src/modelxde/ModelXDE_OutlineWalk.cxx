@@ -416,7 +416,7 @@ void ModelXDE_OutlineWalk::Layers (const ModelData_Model& theModel)
       myRules.NoteEmptyLayer (aNext);
       continue;
     }
-    if (static_cast<size_t> (anIndex) != myOutline.myLayers.size())
+    if (anIndex.myValue != myOutline.myLayers.size())
     {
       myRules.NoteMergedLayer (aNext);
       continue;

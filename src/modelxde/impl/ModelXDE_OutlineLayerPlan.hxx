@@ -22,11 +22,19 @@ namespace internal {
 class ModelXDE_OutlineLayerPlan
 {
 public:
-  //! The index of a layer among those kept after the normalisations.
-  enum class Index : size_t {};
+  //! The index of a layer among those kept after the normalisations. A class of the library's
+  //! own, not an enumeration: the code of containers of it stays hidden in the library.
+  struct Index
+  {
+    size_t myValue;
+
+    bool operator== (const Index& theOther) const { return myValue == theOther.myValue; }
+    bool operator!= (const Index& theOther) const { return myValue != theOther.myValue; }
+    bool operator<  (const Index& theOther) const { return myValue < theOther.myValue; }
+  };
 
   //! The index of a layer that the normalisations drop.
-  static constexpr Index THE_DROPPED = static_cast<Index> (static_cast<size_t> (-1));
+  static constexpr Index THE_DROPPED = { static_cast<size_t> (-1) };
 
   using Indices = std::vector<Index>;
 
