@@ -2,26 +2,22 @@
 
 #include <impl/BaseXDE_AttributeWalk.hxx>
 
+#include <impl/BaseXDE_AttributeSinks.hxx>
+#include <impl/BaseXDE_LabelStyle.hxx>
+#include <impl/BaseXDE_StyledOccurrences.hxx>
+
 #include <BaseXDE_LabelHash.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
 #include <Base_Parallel.hxx>
 
-#include <NCollection_DefaultHasher.hxx>
-#include <NCollection_IndexedMap.hxx>
 #include <NCollection_Sequence.hxx>
-#include <Quantity_Color.hxx>
-#include <TColStd_HSequenceOfExtendedString.hxx>
-#include <TDF_Attribute.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopLoc_Location.hxx>
-#include <XCAFDoc_GraphNode.hxx>
-#include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
 #include <limits>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,296 +26,18 @@ namespace internal {
 
 namespace {
 
-//! Placements from the root frame down a usage path, outermost first; a placement already in
-//! the chain is not added again.
-using LocationChain = NCollection_IndexedMap<TopLoc_Location, NCollection_DefaultHasher<TopLoc_Location>>;
-
-LocationChain NewChain()
-{
-  return LocationChain (1, NCollection_BaseAllocator::CommonBaseAllocator());
-}
-
-//! The chain's placements composed, outermost on the left.
-TopLoc_Location Composed (const LocationChain& theChain)
-{
-  TopLoc_Location aResult = theChain.FindKey (theChain.Extent());
-  for (Standard_Integer anIndex = theChain.Extent() - 1; anIndex >= 1; --anIndex)
-  {
-    aResult = theChain.FindKey (anIndex).Multiplied (aResult);
-  }
-  return aResult;
-}
-
-//! Sets the label's colours on the style: the generic colour for surfaces and curves, then
-//! the surface and curve colours over it.
-void ReadColors (const TDF_Label& theLabel, XCAFPrs_Style& theStyle)
-{
-  Quantity_Color aColors[3];
-  const unsigned aFound = BaseXDE_LabelQuery::GetColors (theLabel, aColors);
-  if ((aFound & (1u << XCAFDoc_ColorGen)) != 0)
-  {
-    theStyle.SetColorCurv (aColors[XCAFDoc_ColorGen]);
-    theStyle.SetColorSurf (aColors[XCAFDoc_ColorGen]);
-  }
-  if ((aFound & (1u << XCAFDoc_ColorSurf)) != 0)
-  {
-    theStyle.SetColorSurf (aColors[XCAFDoc_ColorSurf]);
-  }
-  if ((aFound & (1u << XCAFDoc_ColorCurv)) != 0)
-  {
-    theStyle.SetColorCurv (aColors[XCAFDoc_ColorCurv]);
-  }
-}
-
-//! The style of a label without its layers: invisible when the colour tool hides the label,
-//! else its colours.
-XCAFPrs_Style OwnStyle (const TDF_Label& theLabel)
-{
-  XCAFPrs_Style aStyle;
-  if (!BaseXDE_LabelQuery::IsVisible (theLabel))
-  {
-    aStyle.SetVisibility (Standard_False);
-  }
-  else
-  {
-    ReadColors (theLabel, aStyle);
-  }
-  return aStyle;
-}
-
-//! A layer name as a map key. Being local to this file, it also keeps the map's code out of
-//! the library's exported symbols.
-struct LayerName
-{
-  std::u16string myText;
-
-  bool operator== (const LayerName& theOther) const { return myText == theOther.myText; }
-};
-
-struct LayerNameHash
-{
-  size_t operator() (const LayerName& theName) const noexcept { return std::hash<std::u16string>() (theName.myText); }
-};
-
-//! Whether the layers of a document are hidden, by layer name. Finding a layer by its name
-//! scans the layer table, so each name is looked up once per query; the document does not
-//! change during one.
-class LayerVisibility
-{
-public:
-  explicit LayerVisibility (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool) : myLayerTool (theLayerTool) {}
-
-  //! True when the label is on at least one layer and every one of its layers is hidden.
-  bool IsOnHiddenLayersOnly (const TDF_Label& theLabel)
-  {
-    opencascade::handle<TColStd_HSequenceOfExtendedString> aLayers = new TColStd_HSequenceOfExtendedString();
-    myLayerTool->GetLayers (theLabel, aLayers);
-    if (aLayers.IsNull() || aLayers->IsEmpty())
-    {
-      return false;
-    }
-    Standard_Integer aHidden = 0;
-    for (Standard_Integer anIndex = 1; anIndex <= aLayers->Length(); ++anIndex)
-    {
-      aHidden += IsHidden (aLayers->Value (anIndex)) ? 1 : 0;
-    }
-    return aHidden == aLayers->Length();
-  }
-
-private:
-  bool IsHidden (const TCollection_ExtendedString& theName)
-  {
-    const LayerName aKey {std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()),
-                                          static_cast<size_t> (theName.Length()))};
-    const auto aKnown = myHidden.find (aKey);
-    if (aKnown != myHidden.end())
-    {
-      return aKnown->second;
-    }
-    const TDF_Label aLayer = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
-    const bool isHidden = !myLayerTool->IsVisible (aLayer);
-    myHidden.emplace (aKey, isHidden);
-    return isHidden;
-  }
-
-private:
-  opencascade::handle<XCAFDoc_LayerTool>  myLayerTool;
-  std::unordered_map<LayerName, bool, LayerNameHash> myHidden;
-};
-
-//! The style of a label with its layers: invisible when all its layers are hidden.
-XCAFPrs_Style LabelStyle (const TDF_Label& theLabel, LayerVisibility& theLayers)
-{
-  if (theLayers.IsOnHiddenLayersOnly (theLabel))
-  {
-    XCAFPrs_Style aStyle;
-    aStyle.SetVisibility (Standard_False);
-    return aStyle;
-  }
-  return OwnStyle (theLabel);
-}
-
-//! The entry a map was written at last. A component stands for the same located shape as the
-//! label it refers to, whose records are written just before the component's own, so about
-//! half of the records replace the last one written: comparing with it finds the entry without
-//! hashing the shape's placements again. Any other record is looked up before it is added,
-//! which spares making and dropping a map entry with a copied value when the shape has one.
-//! (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
-template <typename Map>
-class LastEntry
-{
-public:
-  //! Sets the value of the shape's entry, adding the entry when the shape has none.
-  void Record (const TopoDS_Shape& theShape, const typename Map::mapped_type& theValue, Map& theMap)
-  {
-    if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
-    {
-      const auto aKnown = theMap.find (theShape);
-      if (aKnown == theMap.end())
-      {
-        myEntry = &*theMap.emplace (theShape, theValue).first;
-        return;
-      }
-      myEntry = &*aKnown;
-    }
-    Assign (myEntry->second, theValue);
-  }
-
-  //! The same for a shape that is given up: it is moved into a new entry. An entry is made
-  //! before it is looked up, which hashes the shape once: shapes already in the map are few
-  //! once the records of one shape in a row are one.
-  void Record (TopoDS_Shape&& theShape, const typename Map::mapped_type& theValue, Map& theMap)
-  {
-    if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
-    {
-      const auto anAdded = theMap.emplace (std::move (theShape), theValue);
-      myEntry = &*anAdded.first;
-      if (anAdded.second)
-      {
-        return;
-      }
-    }
-    Assign (myEntry->second, theValue);
-  }
-
-  //! Forgets the entry, before another map is written.
-  void Forget() { myEntry = nullptr; }
-
-private:
-  static void Assign (XCAFPrs_Style& theTarget, const XCAFPrs_Style& theValue) { theTarget = theValue; }
-  static void Assign (TCollection_ExtendedString& theTarget, const TCollection_ExtendedString& theValue) { theTarget.Copy (theValue); }
-
-private:
-  typename Map::value_type* myEntry = nullptr; //!< nodes keep their address while the map grows
-};
-
-using LastStyle = LastEntry<BaseXDE_ShapeStyleMap>;
-using LastName  = LastEntry<BaseXDE_ShapeNameMap>;
-
-//! Appends the shapes at the ends of the usage paths that start at the SHUO label, each
-//! located by the placements of the components along its path, depth first in the order of
-//! the next usages. The paths are followed with a stack of their own rather than by
-//! recursion, since a chain of usages is as long as the assembly is deep.
-void CollectSHUOShapes (const LocationChain&                theChain,
-                        const TDF_Label&                    theSHUOLabel,
-                        NCollection_Sequence<TopoDS_Shape>& theShapes)
-{
-  struct Step
-  {
-    TDF_Label     myLabel;
-    LocationChain myChain;
-  };
-  std::vector<Step> aSteps;
-  aSteps.push_back ({theSHUOLabel, theChain});
-  NCollection_Sequence<TDF_Label> aNextUsages;
-  while (!aSteps.empty())
-  {
-    const Step aStep = std::move (aSteps.back());
-    aSteps.pop_back();
-    aNextUsages.Clear();
-    BaseXDE_LabelQuery::GetSHUONextUsage (aStep.myLabel, aNextUsages);
-    if (!aNextUsages.IsEmpty())
-    {
-      // Pushed last first, so that the first usage's paths are followed first.
-      for (Standard_Integer anIndex = aNextUsages.Length(); anIndex >= 1; --anIndex)
-      {
-        const TDF_Label& aUsage = aNextUsages.Value (anIndex);
-        LocationChain    aChain = NewChain();
-        for (Standard_Integer aLevel = 1; aLevel <= aStep.myChain.Extent(); ++aLevel)
-        {
-          aChain.Add (aStep.myChain.FindKey (aLevel));
-        }
-        aChain.Add (BaseXDE_LabelQuery::GetLocation (aUsage.Father()));
-        aSteps.push_back ({aUsage, std::move (aChain)});
-      }
-      continue;
-    }
-    TopoDS_Shape aShape = BaseXDE_LabelQuery::Shape (aStep.myLabel.Father());
-    if (aShape.IsNull() || aStep.myChain.IsEmpty())
-    {
-      continue;
-    }
-    // A placement may scale; the shape is placed all the same, as Open CASCADE's own
-    // assemblies place their components.
-    aShape.Location (Composed (aStep.myChain), Standard_False);
-    theShapes.Append (aShape);
-  }
-}
-
-//! A styled usage occurrence of a component that changes something: its label and style.
-struct StyledOccurrence
-{
-  TDF_Label     myLabel;
-  XCAFPrs_Style myStyle;
-};
-
-//! The component's SHUOs that lead somewhere and carry a non-empty style, in order.
-std::vector<StyledOccurrence> StyledOccurrences (const TDF_Label& theComponent)
-{
-  std::vector<StyledOccurrence> anOccurrences;
-  NCollection_Sequence<opencascade::handle<TDF_Attribute>> aSHUOs;
-  BaseXDE_LabelQuery::GetAllComponentSHUO (theComponent, aSHUOs);
-  for (NCollection_Sequence<opencascade::handle<TDF_Attribute>>::Iterator anIter (aSHUOs); anIter.More(); anIter.Next())
-  {
-    const opencascade::handle<XCAFDoc_GraphNode> aNode = opencascade::handle<XCAFDoc_GraphNode>::DownCast (anIter.Value());
-    if (aNode.IsNull())
-    {
-      continue;
-    }
-    const TDF_Label aSHUOLabel = aNode->Label();
-    NCollection_Sequence<TDF_Label> aNextUsages;
-    BaseXDE_LabelQuery::GetSHUONextUsage (aSHUOLabel, aNextUsages);
-    if (aNextUsages.IsEmpty())
-    {
-      continue;
-    }
-    const XCAFPrs_Style aStyle = OwnStyle (aSHUOLabel);
-    if (!aStyle.IsEmpty())
-    {
-      anOccurrences.push_back ({aSHUOLabel, aStyle});
-    }
-  }
-  return anOccurrences;
-}
-
 //! Records the styles that the component's SHUOs put on the occurrences they designate,
 //! below the component placed at theLocation.
 template <typename Sink>
-void CollectSHUOStyles (const TDF_Label&                     theComponent,
-                        const std::vector<StyledOccurrence>& theOccurrences,
-                        const TopLoc_Location&               theLocation,
-                        Sink&                                theSink)
+void CollectSHUOStyles (const TDF_Label&                             theComponent,
+                        const std::vector<BaseXDE_StyledOccurrence>& theOccurrences,
+                        const TopLoc_Location&                       theLocation,
+                        Sink&                                        theSink)
 {
-  for (const StyledOccurrence& anOccurrence : theOccurrences)
+  for (const BaseXDE_StyledOccurrence& anOccurrence : theOccurrences)
   {
-    LocationChain aChain = NewChain();
-    if (!theLocation.IsIdentity())
-    {
-      aChain.Add (theLocation);
-    }
-    aChain.Add (BaseXDE_LabelQuery::GetLocation (theComponent));
     NCollection_Sequence<TopoDS_Shape> aShapes;
-    CollectSHUOShapes (aChain, anOccurrence.myLabel, aShapes);
+    BaseXDE_StyledOccurrences::Shapes (theComponent, anOccurrence, theLocation, aShapes);
     for (NCollection_Sequence<TopoDS_Shape>::Iterator aShape (aShapes); aShape.More(); aShape.Next())
     {
       theSink.Style (aShape.Value(), anOccurrence.myStyle);
@@ -327,90 +45,15 @@ void CollectSHUOStyles (const TDF_Label&                     theComponent,
   }
 }
 
-//! Writes the records of a walk into the maps, in the order they come.
-class MapSink
-{
-public:
-  MapSink (BaseXDE_ShapeStyleMap& theStyles, BaseXDE_ShapeNameMap& theNames, LastStyle& theLastStyle, LastName& theLastName)
-  : myStyles (theStyles),
-    myNames (theNames),
-    myLastStyle (theLastStyle),
-    myLastName (theLastName)
-  {
-  }
-
-  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (theShape, theName, myNames); }
-  void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (theShape, theStyle, myStyles); }
-  void Name (TopoDS_Shape&& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (std::move (theShape), theName, myNames); }
-  void Style (TopoDS_Shape&& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (std::move (theShape), theStyle, myStyles); }
-
-private:
-  BaseXDE_ShapeStyleMap& myStyles;
-  BaseXDE_ShapeNameMap&  myNames;
-  LastStyle&             myLastStyle;
-  LastName&              myLastName;
-};
-
-//! Keeps the records of part of a walk in their order, to be written into the maps later;
-//! the values stay where the walk read them. A record for the shape of the record before it
-//! only changes that one's value, as it would change the map's entry.
-class ListSink
-{
-public:
-  template <typename Value>
-  struct Entry
-  {
-    TopoDS_Shape myShape;
-    const Value* myValue;
-  };
-
-  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { Add (myNames, theShape, theName); }
-  void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { Add (myStyles, theShape, theStyle); }
-
-  //! Writes the name records into the names map, in their order, moving their shapes there.
-  void MoveNamesTo (MapSink& theMaps)
-  {
-    for (Entry<TCollection_ExtendedString>& anEntry : myNames)
-    {
-      theMaps.Name (std::move (anEntry.myShape), *anEntry.myValue);
-    }
-  }
-
-  //! Writes the style records into the styles map, in their order, moving their shapes there.
-  void MoveStylesTo (MapSink& theMaps)
-  {
-    for (Entry<XCAFPrs_Style>& anEntry : myStyles)
-    {
-      theMaps.Style (std::move (anEntry.myShape), *anEntry.myValue);
-    }
-  }
-
-private:
-  template <typename Value>
-  static void Add (std::vector<Entry<Value>>& theEntries, const TopoDS_Shape& theShape, const Value& theValue)
-  {
-    if (!theEntries.empty() && theEntries.back().myShape.IsSame (theShape))
-    {
-      theEntries.back().myValue = &theValue;
-      return;
-    }
-    theEntries.push_back (Entry<Value>{theShape, &theValue});
-  }
-
-private:
-  std::vector<Entry<TCollection_ExtendedString>> myNames;
-  std::vector<Entry<XCAFPrs_Style>>              myStyles;
-};
-
 //! What one label records, the same wherever the walk meets it: its styled occurrences, its
 //! name and its own style, with its unlocated shape when there is something to record.
 struct LabelRecord
 {
-  TDF_Label                          myLabel;
-  std::vector<StyledOccurrence>      myOccurrences;
-  opencascade::handle<TDataStd_Name> myName;
-  XCAFPrs_Style                      myStyle;
-  TopoDS_Shape                       myShape;
+  TDF_Label                             myLabel;
+  std::vector<BaseXDE_StyledOccurrence> myOccurrences;
+  opencascade::handle<TDataStd_Name>    myName;
+  XCAFPrs_Style                         myStyle;
+  TopoDS_Shape                          myShape;
 };
 
 //! Where the walk goes from one label: the label it refers to with the reference's
@@ -463,9 +106,8 @@ public:
     // the addresses of the shapes.
     LabelLinks& aRoot = Links (theLabel);
     Count (aRoot);
-    Reserve (theNames, aRoot.myNamesBelow);
-    Reserve (theStyles, aRoot.myStylesBelow);
-    MapSink aMaps (theStyles, theNames, myLastStyle, myLastName);
+    BaseXDE_MapSink aMaps (theStyles, theNames, myLastStyle, myLastName);
+    aMaps.Reserve (aRoot.myStylesBelow, aRoot.myNamesBelow);
     if (myHasCycle || Records (aRoot) < 2 * THE_MIN_TASK_RECORDS)
     {
       Walk<true> (aRoot, theLocation, aMaps);
@@ -476,7 +118,7 @@ public:
     // its parts run on the cores, each into a list of its own, and the lists are written into
     // the maps in the order of the walk, which gives the maps of a walk in one piece.
     const std::vector<WalkPart> aParts = Split (aRoot, theLocation);
-    std::vector<ListSink> aLists (aParts.size());
+    std::vector<BaseXDE_ListSink> aLists (aParts.size());
     Base_Parallel::ForEachIndex (aParts.size(), [&aParts, &aLists] (size_t theIndex, size_t) {
       const WalkPart& aPart = aParts[theIndex];
       if (aPart.myIsOwn)
@@ -492,13 +134,13 @@ public:
     // used.
     Base_Parallel::Both (
       [&aLists, &aMaps] {
-        for (ListSink& aList : aLists)
+        for (BaseXDE_ListSink& aList : aLists)
         {
           aList.MoveNamesTo (aMaps);
         }
       },
       [&aLists, &aMaps, &theWithStyles] {
-        for (ListSink& aList : aLists)
+        for (BaseXDE_ListSink& aList : aLists)
         {
           aList.MoveStylesTo (aMaps);
         }
@@ -689,22 +331,6 @@ private:
     }
   }
 
-  //! Sizes the map for that many more entries, unless it has room for them. A map is not
-  //! sized for a few more than it holds: that would rehash all it holds at each root.
-  template <typename Map>
-  static void Reserve (Map& theMap, size_t theMore)
-  {
-    const size_t aNeeded = theMap.size() + std::min (theMore, THE_MAX_RESERVED);
-    if (static_cast<double> (aNeeded) > static_cast<double> (theMap.bucket_count()) * theMap.max_load_factor())
-    {
-      theMap.reserve (std::max (aNeeded, 2 * theMap.size()));
-    }
-  }
-
-  //! The most entries a map is sized for in advance: beyond that it grows as it fills, since
-  //! a document whose shared assemblies multiply past it would not be walked to the end.
-  static constexpr size_t THE_MAX_RESERVED = size_t (1) << 24;
-
   //! The sum, saturated: shared sub-assemblies multiply the occurrences of a deep assembly.
   static size_t Sum (size_t theLeft, size_t theRight)
   {
@@ -806,10 +432,10 @@ private:
     }
     LabelRecord aRecord;
     aRecord.myLabel = theLabel;
-    aRecord.myStyle = LabelStyle (theLabel, myLayers);
+    aRecord.myStyle = BaseXDE_LabelStyle::WithLayers (theLabel, myLayers);
     if (BaseXDE_LabelQuery::IsComponent (theLabel))
     {
-      aRecord.myOccurrences = StyledOccurrences (theLabel);
+      aRecord.myOccurrences = BaseXDE_StyledOccurrences::Of (theLabel);
     }
     theLabel.FindAttribute (TDataStd_Name::GetID(), aRecord.myName);
     // A label without a shape, or with an empty one, has nothing to name or style.
@@ -826,11 +452,11 @@ private:
   using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual>;
 
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
-  LayerVisibility                        myLayers;
+  BaseXDE_LayerVisibility                myLayers;
   LinksMap                               myLinks;
   RecordsMap                             myRecords;
-  LastStyle                              myLastStyle;
-  LastName                               myLastName;
+  BaseXDE_LastStyle                              myLastStyle;
+  BaseXDE_LastName                               myLastName;
   bool                                   myHasCycle = false; //!< a cycle of references was counted
 };
 

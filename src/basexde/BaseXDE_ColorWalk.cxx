@@ -2,6 +2,8 @@
 
 #include <impl/BaseXDE_ColorWalk.hxx>
 
+#include <impl/BaseXDE_ColorSinks.hxx>
+
 #include <Base_Parallel.hxx>
 
 #include <Quantity_Color.hxx>
@@ -42,14 +44,6 @@ bool IsCurveType (TopAbs_ShapeEnum theType)
   return theType == TopAbs_WIRE || theType == TopAbs_EDGE || theType == TopAbs_VERTEX;
 }
 
-//! Hashes TShapes by address; local to this file like the sets it serves.
-struct TShapeHash
-{
-  size_t operator() (const TopoDS_TShape* theTShape) const noexcept { return std::hash<const void*>() (theTShape); }
-};
-
-using TShapeSet = std::unordered_set<const TopoDS_TShape*, TShapeHash>;
-
 //! The recorded styles of one root, with the TShapes of their shapes: a located shape can
 //! only be a key of the map when its TShape is the TShape of one of the keys, whatever the
 //! location, so a walk tests TShapes first, which costs a pointer hash, and hashes the
@@ -67,132 +61,11 @@ struct StyleIndex
   }
 
   const BaseXDE_ShapeStyleMap& myStyles;
-  TShapeSet                    myStyled;
+  BaseXDE_TShapeSet            myStyled;
 };
 
 //! Whether a styled TShape is below a TShape, at any depth, by TShape; each answer is kept.
-using StyledBelow = std::unordered_map<const TopoDS_TShape*, bool, TShapeHash>;
-
-//! The colours a walk writes straight into the colour map, and what it holds already.
-class MapColors
-{
-public:
-  explicit MapColors (BaseXDE_ShapeColorMap& theColors)
-  : myColors (theColors)
-  {
-    myColored.reserve (theColors.size());
-    for (const auto& anEntry : theColors)
-    {
-      myColored.insert (anEntry.first.TShape().get());
-    }
-  }
-
-  bool IsColored (const TopoDS_Shape& theShape) const
-  {
-    return myColored.count (theShape.TShape().get()) != 0 && myColors.find (theShape) != myColors.end();
-  }
-
-  void Record (const TopoDS_Shape& theShape, const Quantity_Color& theColor)
-  {
-    myColors.emplace (theShape, theColor);
-    myColored.insert (theShape.TShape().get());
-  }
-
-  //! The same for a shape that is given up.
-  void Record (TopoDS_Shape&& theShape, const Quantity_Color& theColor)
-  {
-    myColored.insert (theShape.TShape().get());
-    myColors.emplace (std::move (theShape), theColor);
-  }
-
-  void Visited (const TopoDS_Shape&) {}
-
-  //! Makes room for that many more colours.
-  void Reserve (size_t theMore) { myColors.reserve (myColors.size() + theMore); }
-
-private:
-  BaseXDE_ShapeColorMap& myColors;
-  TShapeSet              myColored; //!< TShapes of the shapes in the colour map
-};
-
-//! The hash of a located shape. Being local to this file, it keeps the code of the lists and
-//! sorts of hashes out of the library's exported symbols.
-struct ShapeHash
-{
-  size_t myValue;
-
-  bool operator< (const ShapeHash& theOther) const { return myValue < theOther.myValue; }
-  bool operator== (const ShapeHash& theOther) const { return myValue == theOther.myValue; }
-};
-
-//! The colours of part of a walk, kept in the order they were recorded, with the colour map
-//! as it was before the walk, which the part reads, and the hash of every shape the part
-//! asked about. Its walk is the walk the whole would make unless a shape it asks about is
-//! one that another part also asks about: only then could a colour recorded by another part
-//! come first.
-class PartColors
-{
-public:
-  explicit PartColors (const MapColors& theBefore)
-  : myBefore (&theBefore)
-  {
-  }
-
-  bool IsColored (const TopoDS_Shape& theShape) const
-  {
-    return myBefore->IsColored (theShape)
-        || (myColored.count (theShape.TShape().get()) != 0 && myKeys.count (theShape) != 0);
-  }
-
-  void Record (const TopoDS_Shape& theShape, const Quantity_Color& theColor)
-  {
-    myRecords.push_back ({theShape, theColor});
-    myKeys.insert (theShape);
-    myColored.insert (theShape.TShape().get());
-  }
-
-  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (ShapeHash{QuorinHash<TopoDS_Shape, void>() (theShape)}); }
-
-  //! The hashes of the shapes asked about, each once, in ascending order; the list of them
-  //! is given up.
-  std::vector<ShapeHash> TakeVisits()
-  {
-    std::sort (myVisits.begin(), myVisits.end());
-    myVisits.erase (std::unique (myVisits.begin(), myVisits.end()), myVisits.end());
-    std::vector<ShapeHash> aVisits;
-    aVisits.swap (myVisits);
-    return aVisits;
-  }
-
-  size_t Recorded() const { return myRecords.size(); }
-
-  //! Records the colours in the map, in their order, and forgets them.
-  void MoveTo (MapColors& theColors)
-  {
-    for (std::pair<TopoDS_Shape, Quantity_Color>& aRecord : myRecords)
-    {
-      theColors.Record (std::move (aRecord.first), aRecord.second);
-    }
-    myRecords.clear();
-  }
-
-  //! Gives up what the part holds.
-  void Release()
-  {
-    ShapeSet().swap (myKeys);
-    TShapeSet().swap (myColored);
-    std::vector<std::pair<TopoDS_Shape, Quantity_Color>>().swap (myRecords);
-  }
-
-private:
-  using ShapeSet = std::unordered_set<TopoDS_Shape, QuorinHash<TopoDS_Shape, void>, QuorinEqual<TopoDS_Shape, void>>;
-
-  const MapColors*                                  myBefore;
-  std::vector<std::pair<TopoDS_Shape, Quantity_Color>> myRecords;
-  ShapeSet                                          myKeys;
-  TShapeSet                                         myColored;
-  std::vector<ShapeHash>                               myVisits;
-};
+using StyledBelow = std::unordered_map<const TopoDS_TShape*, bool, BaseXDE_TShapeHash>;
 
 //! A shape whose sub-shapes are being walked, with the style and the force they inherit.
 struct WalkFrame
@@ -388,10 +261,10 @@ private:
 struct WalkPart
 {
   std::vector<TopoDS_Shape> myShapes;
-  XCAFPrs_Style myStyle;
-  bool          myIsForced;
-  bool          myIsVisitOnly;
-  PartColors    myColors;
+  XCAFPrs_Style             myStyle;
+  bool                      myIsForced;
+  bool                      myIsVisitOnly;
+  BaseXDE_PartColors        myColors;
 };
 
 //! Parts are cut from the root's compounds, level by level, until there are this many.
@@ -403,16 +276,16 @@ const int THE_MAX_CUT_LEVELS = 8;
 //! Cuts the walk of the root into parts whose walks, one after the other, make the walk of the
 //! root: the visit of a compound, then the walks from each of its sub-shapes in order. What is
 //! cut depends on the topology only, not on the number of threads.
-std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
-                             const StyleIndex&       theStyles,
-                             StyledBelow&            theStyledBelow,
-                             const MapColors&        theBefore,
-                             TopAbs_ShapeEnum        theSurfaceType,
-                             TopAbs_ShapeEnum        theCurveType,
-                             TopAbs_ShapeEnum        theLimitType)
+std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
+                             const StyleIndex&        theStyles,
+                             StyledBelow&             theStyledBelow,
+                             const BaseXDE_MapColors& theBefore,
+                             TopAbs_ShapeEnum         theSurfaceType,
+                             TopAbs_ShapeEnum         theCurveType,
+                             TopAbs_ShapeEnum         theLimitType)
 {
   std::vector<WalkPart> aParts;
-  aParts.push_back (WalkPart{{theRoot}, XCAFPrs_Style(), true, false, PartColors (theBefore)});
+  aParts.push_back (WalkPart{{theRoot}, XCAFPrs_Style(), true, false, BaseXDE_PartColors (theBefore)});
   std::vector<WalkFrame> aFrames;
   for (int aLevel = 0; aLevel < THE_MAX_CUT_LEVELS && aParts.size() < THE_MIN_PARTS; ++aLevel)
   {
@@ -427,7 +300,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
       }
       isCut = true;
       aPart.myIsVisitOnly = true;
-      ColorWalk<PartColors> (theStyles, theStyledBelow, aPart.myColors, theSurfaceType, theCurveType, theLimitType)
+      ColorWalk<BaseXDE_PartColors> (theStyles, theStyledBelow, aPart.myColors, theSurfaceType, theCurveType, theLimitType)
         .Visit (aPart.myShapes.front(), aPart.myStyle, aPart.myIsForced, aFrames);
       aCut.push_back (std::move (aPart));
       if (aFrames.empty())
@@ -447,7 +320,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
       {
         const auto aBegin = aChildren.begin() + static_cast<std::ptrdiff_t> (aFirst);
         const auto anEnd  = aChildren.begin() + static_cast<std::ptrdiff_t> (std::min (aChildren.size(), aFirst + aGroup));
-        aCut.push_back (WalkPart{std::vector<TopoDS_Shape> (aBegin, anEnd), aFrame.myStyle, aFrame.myIsForced, false, PartColors (theBefore)});
+        aCut.push_back (WalkPart{std::vector<TopoDS_Shape> (aBegin, anEnd), aFrame.myStyle, aFrame.myIsForced, false, BaseXDE_PartColors (theBefore)});
       }
       aFrames.clear();
     }
@@ -465,21 +338,21 @@ std::vector<WalkPart> Split (const TopoDS_Shape&     theRoot,
 //! only make this answer true without need.
 bool IsAskedTwice (std::vector<WalkPart>& theParts)
 {
-  std::vector<ShapeHash> aHashes;
-  std::vector<std::vector<ShapeHash>> aVisits (theParts.size());
+  std::vector<BaseXDE_ShapeHash> aHashes;
+  std::vector<std::vector<BaseXDE_ShapeHash>> aVisits (theParts.size());
   Base_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
     aVisits[theIndex] = theParts[theIndex].myColors.TakeVisits();
   });
   size_t aTotal = 0;
-  for (const std::vector<ShapeHash>& aPart : aVisits)
+  for (const std::vector<BaseXDE_ShapeHash>& aPart : aVisits)
   {
     aTotal += aPart.size();
   }
   aHashes.reserve (aTotal);
-  for (std::vector<ShapeHash>& aPart : aVisits)
+  for (std::vector<BaseXDE_ShapeHash>& aPart : aVisits)
   {
     aHashes.insert (aHashes.end(), aPart.begin(), aPart.end());
-    std::vector<ShapeHash>().swap (aPart);
+    std::vector<BaseXDE_ShapeHash>().swap (aPart);
   }
   Base_Parallel::Sort (aHashes);
   return std::adjacent_find (aHashes.begin(), aHashes.end()) != aHashes.end();
@@ -487,12 +360,12 @@ bool IsAskedTwice (std::vector<WalkPart>& theParts)
 
 //! Walks the parts of the root on the cores and writes their colours into the map in the
 //! order of the parts. False, with the map unchanged, when two parts asked about one shape.
-bool PropagateInParts (const TopoDS_Shape&    theRoot,
-                       const StyleIndex&      theStyles,
-                       MapColors&             theColors,
-                       TopAbs_ShapeEnum       theSurfaceType,
-                       TopAbs_ShapeEnum       theCurveType,
-                       TopAbs_ShapeEnum       theLimitType)
+bool PropagateInParts (const TopoDS_Shape& theRoot,
+                       const StyleIndex&   theStyles,
+                       BaseXDE_MapColors&  theColors,
+                       TopAbs_ShapeEnum    theSurfaceType,
+                       TopAbs_ShapeEnum    theCurveType,
+                       TopAbs_ShapeEnum    theLimitType)
 {
   std::vector<StyledBelow> aStyledBelow (Base_Parallel::Slots());
   std::vector<WalkPart> aParts = Split (theRoot, theStyles, aStyledBelow.front(), theColors, theSurfaceType, theCurveType, theLimitType);
@@ -504,7 +377,7 @@ bool PropagateInParts (const TopoDS_Shape&    theRoot,
     WalkPart& aPart = aParts[theIndex];
     if (!aPart.myIsVisitOnly)
     {
-      ColorWalk<PartColors> aWalk (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType);
+      ColorWalk<BaseXDE_PartColors> aWalk (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType);
       for (const TopoDS_Shape& aShape : aPart.myShapes)
       {
         aWalk.Walk (aShape, aPart.myStyle, aPart.myIsForced);
@@ -563,14 +436,14 @@ public:
       return;
     }
     StyledBelow aStyledBelow;
-    ColorWalk<MapColors> (aStyles, aStyledBelow, myColors, mySurfaceType, myCurveType, myLimitType).Walk (theRoot, XCAFPrs_Style(), true);
+    ColorWalk<BaseXDE_MapColors> (aStyles, aStyledBelow, myColors, mySurfaceType, myCurveType, myLimitType).Walk (theRoot, XCAFPrs_Style(), true);
   }
 
 private:
-  MapColors        myColors;
-  TopAbs_ShapeEnum mySurfaceType;
-  TopAbs_ShapeEnum myCurveType;
-  TopAbs_ShapeEnum myLimitType;
+  BaseXDE_MapColors myColors;
+  TopAbs_ShapeEnum  mySurfaceType;
+  TopAbs_ShapeEnum  myCurveType;
+  TopAbs_ShapeEnum  myLimitType;
 };
 
 BaseXDE_ColorWalk::BaseXDE_ColorWalk (BaseXDE_ShapeColorMap& theColors,

@@ -89,28 +89,6 @@ bool BaseXDE_LabelQuery::GetSHUONextUsage (const TDF_Label& theSHUOLabel, NColle
 
 namespace {
 
-//! The colour labels of the three kinds set on the label, each the father of the label's
-//! colour reference node of that kind, as XCAFDoc_ColorTool::GetColor() finds it; a label
-//! holds at most one attribute per identifier.
-void FindColorLabels (const TDF_Label& theLabel, TDF_Label (&theColorLabels)[3])
-{
-  const Standard_GUID* aReferenceIDs[3] = {&XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen),
-                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
-                                           &XCAFDoc::ColorRefGUID (XCAFDoc_ColorCurv)};
-  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
-  {
-    const Standard_GUID& anID = anIter.PtrValue()->ID();
-    for (int aKind = 0; aKind < 3; ++aKind)
-    {
-      const auto* aNode = anID == *aReferenceIDs[aKind] ? dynamic_cast<const TDataStd_TreeNode*> (anIter.PtrValue()) : nullptr;
-      if (aNode != nullptr && aNode->HasFather())
-      {
-        theColorLabels[aKind] = aNode->Father()->Label();
-      }
-    }
-  }
-}
-
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor);
 
@@ -131,14 +109,6 @@ unsigned ColorsOf (const TDF_Label (&theColorLabels)[3], Color (&theColors)[3])
 }
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
 
-template <typename Color>
-unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
-{
-  TDF_Label aColorLabels[3];
-  FindColorLabels (theLabel, aColorLabels);
-  return ColorsOf (aColorLabels, theColors);
-}
-
 } // namespace
 
 namespace {
@@ -151,7 +121,7 @@ const Type* AttributeAs (const TDF_Attribute* theAttribute, const opencascade::h
   return theType == STANDARD_TYPE (Type) ? static_cast<const Type*> (theAttribute) : dynamic_cast<const Type*> (theAttribute);
 }
 
-//! The colour kind whose reference the identifier is; -1 for none.
+//! The colour kind whose reference the identifier is, as its XCAFDoc_ColorType; -1 for none.
 int ColorKind (const Standard_GUID& theID)
 {
   static const Standard_GUID THE_IDS[3] = {XCAFDoc::ColorRefGUID (XCAFDoc_ColorGen), XCAFDoc::ColorRefGUID (XCAFDoc_ColorSurf),
@@ -247,6 +217,19 @@ unsigned BaseXDE_LabelQuery::GetColors (const BaseXDE_LabelAttributes& theAttrib
   return ColorsOf (theAttributes.myColorLabels, theColors);
 }
 
+namespace {
+
+//! The colours that the label's colour references lead to.
+template <typename Color>
+unsigned CollectColors (const TDF_Label& theLabel, Color (&theColors)[3])
+{
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  return ColorsOf (anAttributes.myColorLabels, theColors);
+}
+
+} // namespace
+
 unsigned BaseXDE_LabelQuery::GetColors (const TDF_Label& theLabel, Quantity_Color (&theColors)[3])
 {
   return CollectColors (theLabel, theColors);
@@ -270,8 +253,10 @@ bool BaseXDE_LabelQuery::GetReferredShape (const TDF_Label& theLabel, TDF_Label&
 
 void BaseXDE_LabelQuery::ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly)
 {
-  // A label holds at most one attribute per identifier, so the one found is the one that the
-  // typed TDF_Label::FindAttribute() of each query would find.
+  // A scan of its own: the document visitor asks this of every label, and two identifiers
+  // compared per attribute cost less than the whole of ReadAttributes(). A label holds at most
+  // one attribute per identifier, so the one found is the one that the typed
+  // TDF_Label::FindAttribute() of each query would find.
   theIsAssembly = false;
   for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
@@ -360,106 +345,70 @@ bool HasContent (const TNaming_NamedShape& theNamedShape)
   return false;
 }
 
-//! What the shape tool's label tests read, found in one scan of the label's attributes.
-struct ShapeMarks
+//! XCAFDoc_ShapeTool::IsSimpleShape() of the label whose attributes were read, for a named
+//! shape that gives a shape.
+bool IsSimpleShapeOf (const BaseXDE_LabelAttributes& theAttributes)
 {
-  const TNaming_NamedShape* myNamedShape  = nullptr;
-  bool                      myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
-  bool                      myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
-  bool                      myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
-
-  //! XCAFDoc_ShapeTool::IsSimpleShape(), for a named shape that gives a shape
-  bool IsSimpleShape() const
-  {
-    return myNamedShape != nullptr && !myIsAssembly && !myIsReference && HasContent (*myNamedShape);
-  }
-
-  //! XCAFDoc_ShapeTool::IsShape(), for a named shape that gives a shape
-  bool IsShape() const { return IsSimpleShape() || myIsAssembly || myIsReference; }
-};
-
-//! Reads the marks of the label. A label holds at most one attribute per identifier, so the
-//! one found is the one that TDF_Label::FindAttribute() would find.
-ShapeMarks ReadShapeMarks (const TDF_Label& theLabel)
-{
-  ShapeMarks aMarks;
-  for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
-  {
-    const TDF_Attribute* anAttribute = anIter.PtrValue();
-    const Standard_GUID& anID        = anAttribute->ID();
-    if (anID == TNaming_NamedShape::GetID())
-    {
-      aMarks.myNamedShape = dynamic_cast<const TNaming_NamedShape*> (anAttribute);
-    }
-    else if (anID == XCAFDoc::ShapeRefGUID())
-    {
-      const auto* aNode    = dynamic_cast<const TDataStd_TreeNode*> (anAttribute);
-      aMarks.myIsReference = aNode != nullptr && aNode->HasFather();
-    }
-    else if (anID == XCAFDoc::AssemblyGUID())
-    {
-      aMarks.myIsAssembly = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
-    }
-    else if (anID == XCAFDoc::ExternRefGUID())
-    {
-      aMarks.myIsExternRef = dynamic_cast<const TDataStd_UAttribute*> (anAttribute) != nullptr;
-    }
-  }
-  return aMarks;
+  return theAttributes.myNamedShape != nullptr && !theAttributes.myIsAssembly && !theAttributes.myIsReference
+      && HasContent (*theAttributes.myNamedShape);
 }
 
-//! The marks that ReadAttributes() read.
-ShapeMarks MarksOf (const BaseXDE_LabelAttributes& theAttributes)
+//! XCAFDoc_ShapeTool::IsShape() of the label whose attributes were read, for a named shape that
+//! gives a shape.
+bool IsShapeOf (const BaseXDE_LabelAttributes& theAttributes)
 {
-  ShapeMarks aMarks;
-  aMarks.myNamedShape  = theAttributes.myNamedShape;
-  aMarks.myIsAssembly  = theAttributes.myIsAssembly;
-  aMarks.myIsReference = theAttributes.myIsReference;
-  aMarks.myIsExternRef = theAttributes.myIsExternRef;
-  return aMarks;
+  return IsSimpleShapeOf (theAttributes) || theAttributes.myIsAssembly || theAttributes.myIsReference;
 }
 
-//! GetShape() of the label with the marks read.
-bool ShapeOf (const TDF_Label& theLabel, const ShapeMarks& theMarks, TopoDS_Shape& theShape);
+//! The attributes of the label.
+BaseXDE_LabelAttributes AttributesOf (const TDF_Label& theLabel)
+{
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (theLabel, anAttributes);
+  return anAttributes;
+}
+
+//! GetShape() of the label whose attributes were read.
+bool ShapeOf (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape);
 
 } // namespace
 
 bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theShape)
 {
-  return ShapeOf (theLabel, ReadShapeMarks (theLabel), theShape);
+  return ShapeOf (theLabel, AttributesOf (theLabel), theShape);
 }
 
 bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape)
 {
-  return ShapeOf (theLabel, MarksOf (theAttributes), theShape);
+  return ShapeOf (theLabel, theAttributes, theShape);
 }
 
 bool BaseXDE_LabelQuery::IsSimpleShape (const BaseXDE_LabelAttributes& theAttributes)
 {
-  return MarksOf (theAttributes).IsSimpleShape();
+  return IsSimpleShapeOf (theAttributes);
 }
 
 bool BaseXDE_LabelQuery::IsShape (const BaseXDE_LabelAttributes& theAttributes)
 {
-  return MarksOf (theAttributes).IsShape();
+  return IsShapeOf (theAttributes);
 }
 
 namespace {
 
-bool ShapeOf (const TDF_Label& theLabel, const ShapeMarks& theMarks, TopoDS_Shape& theShape)
+bool ShapeOf (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape)
 {
   // References and external references are left to Open CASCADE; any other label answers
   // with its own named shape, as XCAFDoc_ShapeTool::GetShape() does.
   // A null shape, which Open CASCADE gives for a named shape without contents, is no shape.
-  if (theMarks.myIsReference || theMarks.myIsExternRef)
+  if (theAttributes.myIsReference || theAttributes.myIsExternRef)
   {
     return !HasReferenceCycle (theLabel) && XCAFDoc_ShapeTool::GetShape (theLabel, theShape) && !theShape.IsNull();
   }
-  if (theMarks.myNamedShape == nullptr)
+  if (theAttributes.myNamedShape == nullptr)
   {
     return false;
   }
-  const TopoDS_Shape aShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (theMarks.myNamedShape));
+  const TopoDS_Shape aShape = NamedShapeContent (opencascade::handle<TNaming_NamedShape> (theAttributes.myNamedShape));
   if (aShape.IsNull())
   {
     return false;
@@ -477,13 +426,13 @@ bool BaseXDE_LabelQuery::GetSubShapes (const TDF_Label& theLabel, NCollection_Se
   for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
   {
     const TDF_Label aSubLabel = aChild.Value();
-    if (!ReadShapeMarks (aSubLabel).IsSimpleShape())
+    if (!IsSimpleShapeOf (AttributesOf (aSubLabel)))
     {
       continue;
     }
     if (aFatherIsShape < 0)
     {
-      aFatherIsShape = ReadShapeMarks (theLabel).IsShape() ? 1 : 0;
+      aFatherIsShape = IsShapeOf (AttributesOf (theLabel)) ? 1 : 0;
     }
     if (aFatherIsShape == 0)
     {

@@ -7,6 +7,7 @@
 #include <ModelXDE_LabelMap.hxx>
 #include <ModelXDE_OCCAllocatorAdaptor.hxx>
 #include <impl/ModelXDE_DocumentTables.hxx>
+#include <impl/ModelXDE_LabelWriter.hxx>
 
 #include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
@@ -17,7 +18,6 @@
 #include <ModelData_Assembly.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_BodyList.hxx>
-#include <ModelData_Color.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
@@ -28,20 +28,14 @@
 
 #include <NCollection_BaseAllocator.hxx>
 #include <NCollection_IncAllocator.hxx>
-#include <Quantity_Color.hxx>
-#include <Quantity_ColorRGBA.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDataStd_TreeNode.hxx>
-#include <TDataStd_UAttribute.hxx>
 #include <TDocStd_Document.hxx>
-#include <TNaming_Builder.hxx>
 #include <TopLoc_Location.hxx>
-#include <TopoDS_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 #include <XCAFDoc.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -61,92 +55,6 @@
 namespace quorin {
 
 namespace {
-
-//! A colour component as the sRGB setter accepts it: Open CASCADE throws for a value outside
-//! [0, 1], so a slightly out-of-range model value is clamped and a NaN counts as 0.
-Standard_Real UnitComponent (float theValue)
-{
-  if (!(theValue > 0.0f))
-  {
-    return 0.0;
-  }
-  return theValue < 1.0f ? static_cast<Standard_Real> (theValue) : 1.0;
-}
-
-//! Names the label: an empty name writes "unnamed", or nothing at all when the parameters
-//! keep empty names.
-void SetName (const Base_UTF16String&              theName,
-              const TDF_Label&                     theLabel,
-              const ModelXDE_ConversionParameters& theParameters)
-{
-  if (!theName.IsEmpty())
-  {
-    TDataStd_Name::Set (theLabel, theName.ToExtendedString());
-  }
-  else if (!theParameters.KeepEmptyNames)
-  {
-    TDataStd_Name::Set (theLabel, TCollection_ExtendedString ("unnamed", Standard_False));
-  }
-}
-
-//! Gives the label the appearance's colour, if any, as its generic colour; the alpha is
-//! written only when the parameters carry it.
-void SetColor (const ModelData_Appearance&                   theAppearance,
-               const TDF_Label&                              theLabel,
-               const opencascade::handle<XCAFDoc_ColorTool>& theColorTool,
-               internal::ModelXDE_ColorTable&                theColors,
-               const ModelXDE_ConversionParameters&          theParameters)
-{
-  ModelData_Color aColor (0.0f, 0.0f, 0.0f, 1.0f);
-  if (theAppearance.IsNull() || !theAppearance.ToColor (aColor))
-  {
-    return;
-  }
-  Quantity_Color anOCCColor;
-  anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()),
-                        Quantity_TOC_sRGB);
-  // Without alpha the colour is opaque, as the tool's setter of a colour without alpha makes it.
-  const float anAlpha = theParameters.TransferAlpha ? static_cast<float> (UnitComponent (aColor.A())) : 1.0f;
-  theColorTool->SetColor (theLabel, theColors.Label (Quantity_ColorRGBA (anOCCColor, anAlpha)), XCAFDoc_ColorGen);
-}
-
-//! Marks the label invisible when it stands for something hidden and the parameters carry
-//! visibility. The mark is set as XCAFDoc_ColorTool::SetVisibility() sets it, which refuses a
-//! component label that does not refer to its shape yet.
-void SetVisibility (bool theIsVisible, const TDF_Label& theLabel, const ModelXDE_ConversionParameters& theParameters)
-{
-  if (!theIsVisible && theParameters.TransferVisibility)
-  {
-    TDataStd_UAttribute::Set (theLabel, XCAFDoc::InvisibleGUID());
-  }
-}
-
-//! A new top-level assembly label holding an empty compound, which UpdateAssemblies()
-//! replaces by the compound of its components.
-TDF_Label NewAssemblyLabel (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool)
-{
-  const TDF_Label aLabel = TDF_TagSource::NewChild (theShapeTool->Label());
-  TDataStd_UAttribute::Set (aLabel, XCAFDoc::AssemblyGUID());
-  TopoDS_Compound aCompound;
-  TopoDS_Builder().MakeCompound (aCompound);
-  TNaming_Builder aBuilder (aLabel);
-  aBuilder.Generated (aCompound);
-  return aLabel;
-}
-
-//! Makes the component refer to the part or assembly label; a null label leaves it
-//! referring to nothing.
-void SetReference (const TDF_Label& theComponent, const TDF_Label& theReferred)
-{
-  if (theReferred.IsNull())
-  {
-    return;
-  }
-  const opencascade::handle<TDataStd_TreeNode> aFather = TDataStd_TreeNode::Set (theReferred, XCAFDoc::ShapeRefGUID());
-  const opencascade::handle<TDataStd_TreeNode> aChild  = TDataStd_TreeNode::Set (theComponent, XCAFDoc::ShapeRefGUID());
-  aChild->Remove();
-  aFather->Append (aChild);
-}
 
 //! Writes the elements of a model walk as XCAF labels: parts and assemblies once each,
 //! a component label for each use of an instance inside an assembly.
@@ -223,7 +131,7 @@ public:
     }
     else
     {
-      aLabel = NewAssemblyLabel (myShapeTool);
+      aLabel = internal::ModelXDE_LabelWriter::NewAssemblyLabel (myShapeTool);
       myLabels.emplace (theAssembly.BaseHandle(), aLabel);
       WriteAttributes (theAssembly, aLabel);
       isNew = true;
@@ -293,8 +201,8 @@ private:
     {
       return;
     }
-    SetColor (theOccurrence.Appearance(), aSHUO->Label(), myColorTool, myColorTable, myParameters);
-    SetVisibility (theOccurrence.IsVisible(), aSHUO->Label(), myParameters);
+    internal::ModelXDE_LabelWriter::SetColor (theOccurrence.Appearance(), aSHUO->Label(), myColorTool, myColorTable, myParameters);
+    internal::ModelXDE_LabelWriter::SetVisibility (theOccurrence.IsVisible(), aSHUO->Label(), myParameters);
   }
 
   //! The component label of the assembly's instance among the children of the assembly label
@@ -395,9 +303,9 @@ private:
   //! The name, colour, visibility and layers of an element, on one of its labels.
   void WriteAttributes (const ModelData_SceneGraphElement& theElement, const TDF_Label& theLabel)
   {
-    SetName (theElement.Name(), theLabel, myParameters);
-    SetColor (theElement.Appearance(), theLabel, myColorTool, myColorTable, myParameters);
-    SetVisibility (theElement.IsVisible(), theLabel, myParameters);
+    internal::ModelXDE_LabelWriter::SetName (theElement.Name(), theLabel, myParameters);
+    internal::ModelXDE_LabelWriter::SetColor (theElement.Appearance(), theLabel, myColorTool, myColorTable, myParameters);
+    internal::ModelXDE_LabelWriter::SetVisibility (theElement.IsVisible(), theLabel, myParameters);
     const auto aLayers = myElementLayers.find (theElement.BaseHandle());
     if (aLayers == myElementLayers.end())
     {
@@ -447,9 +355,9 @@ private:
       {
         continue;
       }
-      SetName (theRep.Name (aSubshape), aLabel, myParameters);
-      SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myColorTable, myParameters);
-      SetVisibility (theRep.IsVisible (aSubshape), aLabel, myParameters);
+      internal::ModelXDE_LabelWriter::SetName (theRep.Name (aSubshape), aLabel, myParameters);
+      internal::ModelXDE_LabelWriter::SetColor (theRep.Appearance (aSubshape), aLabel, myColorTool, myColorTable, myParameters);
+      internal::ModelXDE_LabelWriter::SetVisibility (theRep.IsVisible (aSubshape), aLabel, myParameters);
       if (myParameters.TransferSubshapeLayers)
       {
         for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (aSubshape); ++anIndex)
@@ -473,7 +381,7 @@ private:
   {
     if (!myComponents.empty())
     {
-      SetReference (myComponents.back(), theLabel);
+      internal::ModelXDE_LabelWriter::SetReference (myComponents.back(), theLabel);
     }
   }
 

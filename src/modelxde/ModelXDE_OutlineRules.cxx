@@ -1,0 +1,382 @@
+// Copyright (c) QuorinXDE developers.
+
+#include <impl/ModelXDE_OutlineRules.hxx>
+
+#include <ModelData_Color.hxx>
+#include <ModelData_Part.hxx>
+
+#include <Quantity_Color.hxx>
+
+#include <algorithm>
+
+namespace quorin {
+namespace internal {
+
+namespace {
+
+using N = ModelXDE_Normalisation;
+using F = ModelXDE_OutlineFormat;
+
+//! True when the element is a part that gets no label.
+bool IsPartWithoutBRep (const ModelData_SceneGraphElement& theElement)
+{
+  const ModelData_Part aPart = ModelData_Part::DownCast (theElement);
+  return !aPart.IsNull() && (aPart.BRepRepresentation().IsNull() || aPart.BRepRepresentation().Get().IsNull());
+}
+
+std::string LayerPlace (const ModelData_Layer& theLayer)
+{
+  return std::string ("layer ") + F::Quoted (theLayer.Name().ToUTF8());
+}
+
+} // namespace
+
+std::string ModelXDE_OutlineRules::NameOf (const ModelData_BaseObject& theObject) const
+{
+  const std::string aName = Trimmed (theObject.Name().ToUTF8(), true);
+  return aName.empty() && Applies (N::EmptyNameUnnamed) ? "unnamed" : aName;
+}
+
+std::string ModelXDE_OutlineRules::Trimmed (const std::string& theName, bool isElement) const
+{
+  static const char THE_SPACES[] = " \t\n\v\f\r";
+  const bool   isStep = isElement && Applies (N::StepNamesTrimmed);
+  const size_t aFirst = isStep || Applies (N::XmlNamesTrimmed) ? theName.find_first_not_of (THE_SPACES) : 0;
+  if (aFirst == std::string::npos)
+  {
+    return std::string();
+  }
+  const size_t aLast = isStep ? theName.find_last_not_of (THE_SPACES) : theName.size() - 1;
+  return theName.empty() ? theName : theName.substr (aFirst, aLast + 1 - aFirst);
+}
+
+void ModelXDE_OutlineRules::NoteTrimmed (const std::string& theName, bool isElement, TextId thePath)
+{
+  if (Trimmed (theName, isElement) != theName)
+  {
+    const N aNormalisation = isElement && Applies (N::StepNamesTrimmed) ? N::StepNamesTrimmed : N::XmlNamesTrimmed;
+    Note (aNormalisation, thePath, std::string ("name ") + F::Quoted (theName) + " trimmed");
+  }
+}
+
+void ModelXDE_OutlineRules::NoteUnnamed (const ModelData_BaseObject& theElement, TextId thePath)
+{
+  if (theElement.Name().IsEmpty() && Applies (N::EmptyNameUnnamed))
+  {
+    Note (N::EmptyNameUnnamed, thePath, "empty name written as \"unnamed\"");
+  }
+}
+
+void ModelXDE_OutlineRules::FillEmptyName (const std::string& theName, ModelXDE_OutlineField& theField, TextId thePath)
+{
+  if (theName.empty() && Applies (N::StepNamesFilled))
+  {
+    Note (N::StepNamesFilled, thePath, "empty name may come back made up");
+    theField.myMatchesAny = true;
+  }
+}
+
+bool ModelXDE_OutlineRules::DropsRootInstance (const ModelData_Instance& theInstance, const std::string& thePath)
+{
+  if (!Applies (N::RootInstanceDropped))
+  {
+    return false;
+  }
+  Note (N::RootInstanceDropped, thePath, "root instance dropped");
+  Drop (theInstance, N::RootInstanceDropped);
+  return true;
+}
+
+bool ModelXDE_OutlineRules::DropsRootOfNothing (const ModelData_SceneGraphElement& theRoot, const std::string& thePath)
+{
+  if (!Applies (N::InstanceOfNothingDropped))
+  {
+    return false;
+  }
+  const ModelData_Instance anInstance = ModelData_Instance::DownCast (theRoot);
+  if (!anInstance.IsNull() && anInstance.Reference().IsNull())
+  {
+    Note (N::InstanceOfNothingDropped, thePath, "root instance of nothing dropped");
+  }
+  else if (IsPartWithoutBRep (theRoot))
+  {
+    Note (N::InstanceOfNothingDropped, thePath, "root part without a B-rep dropped");
+  }
+  else
+  {
+    return false;
+  }
+  Drop (theRoot, N::InstanceOfNothingDropped);
+  return true;
+}
+
+bool ModelXDE_OutlineRules::MakesAssemblyOfRootInstance() const
+{
+  return Applies (N::StepRootInstanceAsAssembly);
+}
+
+void ModelXDE_OutlineRules::NoteAssemblyOfRootInstance (TextId thePath)
+{
+  Note (N::StepRootInstanceAsAssembly, thePath, "root instance written as an assembly of one instance");
+}
+
+bool ModelXDE_OutlineRules::DropsUsedRoot (bool isUsed, const std::string& thePath)
+{
+  if (!isUsed || !Applies (N::UsedRootDropped))
+  {
+    return false;
+  }
+  Note (N::UsedRootDropped, thePath, "root used elsewhere dropped");
+  return true;
+}
+
+bool ModelXDE_OutlineRules::DropsInstance (const ModelData_Instance& theChild) const
+{
+  return (theChild.Reference().IsNull() || IsPartWithoutBRep (theChild.Reference())) && Applies (N::InstanceOfNothingDropped);
+}
+
+size_t ModelXDE_OutlineRules::KeptIndex (const ModelData_Assembly& theAssembly, const ModelData_Instance& theInstance) const
+{
+  size_t anIndex = 0;
+  for (size_t aChild = 0; aChild < theAssembly.NumberOfInstances(); ++aChild)
+  {
+    const ModelData_Instance anInstance = theAssembly.Instance (aChild);
+    if (anInstance.BaseHandle() == theInstance.BaseHandle())
+    {
+      break;
+    }
+    anIndex += DropsInstance (anInstance) ? 0 : 1;
+  }
+  return anIndex;
+}
+
+void ModelXDE_OutlineRules::NoteDroppedInstance (const ModelData_Instance& theChild, TextId thePath)
+{
+  Note (N::InstanceOfNothingDropped, thePath, "instance of nothing dropped");
+  Drop (theChild, N::InstanceOfNothingDropped);
+  if (!theChild.Reference().IsNull())
+  {
+    Drop (theChild.Reference(), N::InstanceOfNothingDropped);
+  }
+}
+
+bool ModelXDE_OutlineRules::DropsStyledOccurrence (TextId thePath)
+{
+  if (!Applies (N::StyledOccurrencesDropped))
+  {
+    return false;
+  }
+  Note (N::StyledOccurrencesDropped, thePath, "styled occurrence dropped");
+  return true;
+}
+
+ModelData_Appearance ModelXDE_OutlineRules::ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath)
+{
+  if (theElement.ElementType() == ModelData_ET_Assembly && !theElement.Appearance().IsNull()
+   && Applies (N::AssemblyColorsDropped))
+  {
+    Note (N::AssemblyColorsDropped, thePath, "assembly colour dropped");
+    return ModelData_Appearance();
+  }
+  if (theElement.IsVisible() || !theElement.Appearance().IsNull() || theElement.ElementType() != ModelData_ET_Part
+   || !Applies (N::StepVisibilityOfStyledShapesOnly))
+  {
+    return theElement.Appearance();
+  }
+  Note (N::StepVisibilityOfStyledShapesOnly, thePath, "hidden part without a colour comes back white");
+  return ModelData_Appearance (ModelData_Color (1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+ModelXDE_OutlineColourText ModelXDE_OutlineRules::Colour (const ModelData_Appearance& theAppearance, TextId thePath)
+{
+  ModelData_Color aColour;
+  if (theAppearance.IsNull() || !theAppearance.ToColor (aColour))
+  {
+    return { "none", std::string() };
+  }
+  float aComponents[4] = { aColour.R(), aColour.G(), aColour.B(), aColour.A() };
+  if (aComponents[3] != 1.0f && Applies (N::AlphaDropped))
+  {
+    Note (N::AlphaDropped, thePath, std::string ("alpha ") + F::Fixed (aComponents[3], 4) + " dropped");
+    aComponents[3] = 1.0f;
+  }
+  if (Applies (N::XmlColorsQuantised))
+  {
+    Quantise (aComponents, thePath);
+  }
+  if (Applies (N::StepColorsSnapped))
+  {
+    Snap (aComponents, thePath);
+  }
+  return F::ColourText (aComponents);
+}
+
+//! Moves the colour onto the nearest named colour, opaque, as the XML storage keeps it.
+void ModelXDE_OutlineRules::Quantise (float theComponents[4], TextId thePath)
+{
+  const Quantity_Color anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
+  const Quantity_Color aNamed (anOriginal.Name());
+  Standard_Real        aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+  aNamed.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+  const float aQuantised[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+  if (std::equal (aQuantised, aQuantised + 3, theComponents) && theComponents[3] == 1.0f)
+  {
+    return;
+  }
+  Note (N::XmlColorsQuantised, thePath,
+        std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
+  std::copy (aQuantised, aQuantised + 3, theComponents);
+  theComponents[3] = 1.0f;
+}
+
+//! Moves a colour that Open CASCADE's colour comparison takes for one of STEP's predefined
+//! colours onto it, as its STEP writer writes such a colour by the predefined one's name.
+void ModelXDE_OutlineRules::Snap (float theComponents[4], TextId thePath)
+{
+  static const Quantity_NameOfColor THE_PREDEFINED[] = {
+    Quantity_NOC_GREEN, Quantity_NOC_RED, Quantity_NOC_BLUE1, Quantity_NOC_YELLOW,
+    Quantity_NOC_MAGENTA1, Quantity_NOC_CYAN1, Quantity_NOC_BLACK, Quantity_NOC_WHITE };
+  const Quantity_Color anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
+  for (const Quantity_NameOfColor aName : THE_PREDEFINED)
+  {
+    const Quantity_Color aPredefined (aName);
+    if (!(anOriginal == aPredefined))
+    {
+      continue;
+    }
+    Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+    aPredefined.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
+    const float aSnapped[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+    if (!std::equal (aSnapped, aSnapped + 3, theComponents))
+    {
+      Note (N::StepColorsSnapped, thePath, std::string ("colour snapped to ") + Quantity_Color::StringName (aName));
+      std::copy (aSnapped, aSnapped + 3, theComponents);
+    }
+    return;
+  }
+}
+
+bool ModelXDE_OutlineRules::ElementVisibility (const ModelData_SceneGraphElement& theElement, TextId thePath)
+{
+  const bool isStyled = theElement.ElementType() == ModelData_ET_Part
+                    || (theElement.ElementType() == ModelData_ET_Instance && !theElement.Appearance().IsNull());
+  if (theElement.IsVisible() || isStyled || !Applies (N::StepVisibilityOfStyledShapesOnly))
+  {
+    return theElement.IsVisible();
+  }
+  Note (N::StepVisibilityOfStyledShapesOnly, thePath, "hidden flag of an unstyled element dropped");
+  return true;
+}
+
+bool ModelXDE_OutlineRules::SubshapeVisibility (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
+                                                bool isPartHidden, TextId thePath)
+{
+  const bool isVisible = theRep.IsVisible (theShape);
+  if (!Applies (N::StepVisibilityOfStyledShapesOnly))
+  {
+    return isVisible;
+  }
+  const bool isStepVisible = !(isPartHidden && !theRep.Appearance (theShape).IsNull());
+  if (isStepVisible != isVisible)
+  {
+    Note (N::StepVisibilityOfStyledShapesOnly, thePath,
+          isStepVisible ? "hidden flag of a sub-shape dropped" : "hidden with its hidden part");
+  }
+  return isStepVisible;
+}
+
+bool ModelXDE_OutlineRules::Visible (bool theIsVisible, TextId thePath)
+{
+  if (!theIsVisible && Applies (N::VisibilityDropped))
+  {
+    Note (N::VisibilityDropped, thePath, "hidden flag dropped");
+    return true;
+  }
+  return theIsVisible;
+}
+
+bool ModelXDE_OutlineRules::KeepsSubshapeLayers() const
+{
+  return !Applies (N::SubshapeLayersDropped);
+}
+
+bool ModelXDE_OutlineRules::KeepsLayers (const ModelData_SceneGraphElement& theElement) const
+{
+  return !Applies (N::StepLayersOfShapesOnly) || theElement.ElementType() == ModelData_ET_Part;
+}
+
+bool ModelXDE_OutlineRules::DropsFromLayer (const ModelData_Layer& theLayer, const ModelData_SceneGraphElement& theElement)
+{
+  if (KeepsLayers (theElement))
+  {
+    return false;
+  }
+  Note (N::StepLayersOfShapesOnly, LayerPlace (theLayer),
+        std::string ("dropped from ") + (theElement.ElementType() == ModelData_ET_Assembly ? "assembly " : "instance ")
+          + F::Quoted (NameOf (theElement)));
+  return true;
+}
+
+bool ModelXDE_OutlineRules::KeepsLayerContents() const
+{
+  return !Applies (N::LayerContentsDropped);
+}
+
+bool ModelXDE_OutlineRules::MergesLayersOfOneName() const
+{
+  return Applies (N::LayersOfOneNameMerged);
+}
+
+bool ModelXDE_OutlineRules::DropsEmptyLayers() const
+{
+  return Applies (N::StepEmptyLayersDropped);
+}
+
+void ModelXDE_OutlineRules::NoteEmptyLayer (const ModelData_Layer& theLayer)
+{
+  Note (N::StepEmptyLayersDropped, LayerPlace (theLayer), "layer holding nothing dropped");
+}
+
+void ModelXDE_OutlineRules::NoteMergedLayer (const ModelData_Layer& theLayer)
+{
+  Note (N::LayersOfOneNameMerged, LayerPlace (theLayer), "merged into the first layer of its name");
+}
+
+bool ModelXDE_OutlineRules::DropsLayerContents (const ModelData_Layer& theLayer, TextId thePath)
+{
+  if (!Applies (N::LayerContentsDropped))
+  {
+    return false;
+  }
+  if (!theLayer.IsVisible() || theLayer.NumberOfElements() != 0)
+  {
+    Note (N::LayerContentsDropped, thePath,
+          std::string ("visibility and ") + F::Number (theLayer.NumberOfElements()) + " elements dropped");
+  }
+  return true;
+}
+
+bool ModelXDE_OutlineRules::LeavesOutDropped (const ModelData_SceneGraphElement& theMember, bool isOutlined, TextId thePath)
+{
+  const auto aDropped = myDropped.find (theMember.BaseHandle());
+  if (aDropped == myDropped.end() || isOutlined)
+  {
+    return false;
+  }
+  Note (aDropped->second, thePath, std::string ("dropped element ") + F::Quoted (NameOf (theMember)) + " left out");
+  return true;
+}
+
+bool ModelXDE_OutlineRules::DropsMemberOutsideGraph (const ModelData_SceneGraphElement& theMember, TextId thePath)
+{
+  if (!Applies (N::LayerMembersOutsideGraphDropped))
+  {
+    return false;
+  }
+  Note (N::LayerMembersOutsideGraphDropped, thePath,
+        std::string ("element ") + F::Quoted (NameOf (theMember)) + " outside the graph left out");
+  return true;
+}
+
+} // namespace internal
+} // namespace quorin
