@@ -160,14 +160,23 @@ void ModelXDE_OutlineRules::NoteDroppedInstance (const ModelData_Instance& theCh
   }
 }
 
-bool ModelXDE_OutlineRules::DropsStyledOccurrence (TextId thePath)
+bool ModelXDE_OutlineRules::DropsStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence, TextId thePath)
 {
-  if (!Applies (N::StyledOccurrencesDropped))
+  if (Applies (N::StyledOccurrencesDropped))
   {
-    return false;
+    Note (N::StyledOccurrencesDropped, thePath, "styled occurrence dropped");
+    return true;
   }
-  Note (N::StyledOccurrencesDropped, thePath, "styled occurrence dropped");
-  return true;
+  // The occurrence it styles is gone with the instance of nothing on its path.
+  for (const ModelData_Instance& anInstance : theOccurrence.Path())
+  {
+    if (DropsInstance (anInstance))
+    {
+      Note (N::InstanceOfNothingDropped, thePath, "styled occurrence below an instance of nothing dropped");
+      return true;
+    }
+  }
+  return false;
 }
 
 ModelData_Appearance ModelXDE_OutlineRules::ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath)

@@ -247,7 +247,7 @@ void ModelXDE_OutlineWalk::StyledOccurrences (const ModelData_Instance& theInsta
     aNode.myPosition  = Append (theNode.myPosition, std::string ("/s").append (aKey));
     aNode.myKind      = "styled";
     aNode.myStyledKey = aKey;
-    if (myRules.DropsStyledOccurrence (aNode.myPath))
+    if (myRules.DropsStyledOccurrence (anOccurrence, aNode.myPath))
     {
       continue;
     }

@@ -14,6 +14,7 @@
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Instance.hxx>
 #include <ModelData_Layer.hxx>
+#include <ModelData_StyledOccurrence.hxx>
 
 #include <TopoDS_Shape.hxx>
 
@@ -88,8 +89,9 @@ public: //! @name roots and instances
   //! Notes InstanceOfNothingDropped on an instance of an assembly that DropsInstance() drops.
   void NoteDroppedInstance (const ModelData_Instance& theChild, TextId thePath);
 
-  //! True when StyledOccurrencesDropped leaves out a styled occurrence; notes it.
-  bool DropsStyledOccurrence (TextId thePath);
+  //! True when StyledOccurrencesDropped leaves out a styled occurrence, or
+  //! InstanceOfNothingDropped an instance on its path; notes it.
+  bool DropsStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence, TextId thePath);
 
 public: //! @name colours and visibility
 
