@@ -6,6 +6,7 @@
 #include <ModelData_Transformation.hxx>
 
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Trsf.hxx>
@@ -153,23 +154,22 @@ TopoDS_Shape ModelXDE_OutlineRules::KeyedShape (const TopoDS_Shape& theShape) co
 }
 
 //! True under StepEdgeCompounds for an edge of the bodies that no face of them holds.
-bool ModelXDE_OutlineRules::IsFreeEdge (const TopoDS_Shape& theShape, const TopoDS_Shape& theBodies) const
+bool ModelXDE_OutlineRules::IsFreeEdge (const TopoDS_Shape& theShape, const TopoDS_Shape& theBodies)
 {
   if (!Applies (N::StepEdgeCompounds) || theShape.ShapeType() != TopAbs_EDGE)
   {
     return false;
   }
-  for (TopExp_Explorer aFace (theBodies, TopAbs_FACE); aFace.More(); aFace.Next())
+  if (!myFaceEdgesOf.IsSame (theBodies))
   {
-    for (TopExp_Explorer anEdge (aFace.Current(), TopAbs_EDGE); anEdge.More(); anEdge.Next())
+    myFaceEdgesOf = theBodies;
+    myFaceEdges.Clear();
+    for (TopExp_Explorer aFace (theBodies, TopAbs_FACE); aFace.More(); aFace.Next())
     {
-      if (anEdge.Current().IsSame (theShape))
-      {
-        return false;
-      }
+      TopExp::MapShapes (aFace.Current(), TopAbs_EDGE, myFaceEdges);
     }
   }
-  return true;
+  return !myFaceEdges.Contains (theShape);
 }
 
 void ModelXDE_OutlineRules::NoteEdgeCompound (const TopoDS_Shape& theKeyed, const TopoDS_Shape& theShape,

@@ -16,6 +16,7 @@
 #include <ModelData_Layer.hxx>
 #include <ModelData_StyledOccurrence.hxx>
 
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <unordered_map>
@@ -217,13 +218,16 @@ private:
 
   void Quantise (float theComponents[4], TextId thePath);
   void Snap (float theComponents[4], TextId thePath);
-  bool IsFreeEdge (const TopoDS_Shape& theShape, const TopoDS_Shape& theBodies) const;
+  bool IsFreeEdge (const TopoDS_Shape& theShape, const TopoDS_Shape& theBodies);
 
 private:
   const ModelXDE_Normalisations& myNormalisations;
   ModelXDE_ModelOutline&         myOutline;
   //! Elements a normalisation dropped, with it.
   std::unordered_map<Base_Handle, ModelXDE_Normalisation, Base_HandleHash> myDropped;
+  //! The edges that faces of myFaceEdgesOf hold, made once per part for IsFreeEdge().
+  TopoDS_Shape               myFaceEdgesOf;
+  TopTools_IndexedMapOfShape myFaceEdges;
 };
 
 } // namespace internal
