@@ -125,6 +125,9 @@ FUZZ_FORK := $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashe
 # libFuzzer's default limit; the deepest extended documents (chains of 3,000 levels) peak
 # at about 1.3 GB.
 FUZZ_RSS := 2048
+# An input that runs this long is a hang, reported at once rather than after libFuzzer's
+# default of 20 minutes, which is past the whole run's time.
+FUZZ_INPUT_TIME := 60
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
@@ -132,7 +135,7 @@ fuzz: deps-clang
 	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
 	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz quorinxde_fuzz_stored quorinxde
 	mkdir -p build-fuzz/corpus
-	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
+	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -timeout=$(FUZZ_INPUT_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 	$(FUZZ_ENV) fuzz/run-stored.sh build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS)
 

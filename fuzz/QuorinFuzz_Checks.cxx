@@ -8,20 +8,27 @@
 #include <ModelXDE_Converter.hxx>
 #include <QuorinTest_ModelDump.hxx>
 #include <QuorinTool_Document.hxx>
+#include <QuorinTest_Document.hxx>
 
 #include <ModelData_Model.hxx>
 
+#include <NCollection_DataMap.hxx>
 #include <NCollection_Sequence.hxx>
 #include <OSD.hxx>
 #include <TCollection_AsciiString.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <TDF_Tool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quorin {
 namespace fuzz {
@@ -292,6 +299,68 @@ void RunRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc)
   }
 }
 
+//! The walks check every occurrence of every shape: a document of a few labels, each
+//! assembly holding many components of the next, has more occurrences than any run could
+//! walk. Such documents are not checked; the bound is the size of the largest assemblies
+//! the library is built for.
+constexpr size_t THE_MAX_OCCURRENCES = 100000;
+
+//! Counts the occurrences below a label, walking each label once, and stops counting past
+//! the bound. A cycle counts once; the checks are there to catch what it does.
+class OccurrenceCounter
+{
+public:
+  size_t Count (const TDF_Label& theLabel)
+  {
+    const size_t* aKnown = myCounts.Seek (theLabel);
+    if (aKnown != nullptr)
+    {
+      return *aKnown;
+    }
+    if (std::find (myPath.begin(), myPath.end(), theLabel) != myPath.end())
+    {
+      return 1;
+    }
+    myPath.push_back (theLabel);
+    size_t aCount = 1;
+    const TDF_Label aReferred = test::Referred (theLabel);
+    if (!aReferred.IsNull())
+    {
+      aCount = Add (aCount, Count (aReferred));
+    }
+    for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
+    {
+      if (!test::Referred (aChild.Value()).IsNull())
+      {
+        aCount = Add (aCount, Count (aChild.Value()));
+      }
+    }
+    myPath.pop_back();
+    myCounts.Bind (theLabel, aCount);
+    return aCount;
+  }
+
+private:
+  static size_t Add (size_t theCount, size_t theMore) { return std::min (theCount + theMore, THE_MAX_OCCURRENCES + 1); }
+
+  NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> myCounts;
+  std::vector<TDF_Label>                                     myPath;
+};
+
+//! True when a top-level shape has more occurrences than the bound.
+bool HasTooManyOccurrences (const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  OccurrenceCounter aCounter;
+  for (TDF_ChildIterator aChild (XCAFDoc_DocumentTool::ShapesLabel (theDoc->Main())); aChild.More(); aChild.Next())
+  {
+    if (aCounter.Count (aChild.Value()) > THE_MAX_OCCURRENCES)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 std::vector<std::string> QuorinFuzz_Checks::CheckBytes (const uint8_t* theData, size_t theSize)
@@ -304,6 +373,10 @@ std::vector<std::string> QuorinFuzz_Checks::CheckBytes (const uint8_t* theData, 
 std::vector<std::string> QuorinFuzz_Checks::CheckAnyDocument (const internal::BaseXDE_DocModelImpl& theHolder)
 {
   Failures aFailures;
+  if (HasTooManyOccurrences (theHolder.Document()))
+  {
+    return aFailures;
+  }
   const NCollection_Sequence<TDF_Label> aRoots = CheckRoots (theHolder.Document(), aFailures);
   CheckWalk (theHolder.Document(), aFailures);
   CheckAttributes (theHolder, aRoots, aFailures);
@@ -360,6 +433,10 @@ void QuorinFuzz_Checks::AbortOnFailures (const std::vector<std::string>& theFail
 std::vector<std::string> QuorinFuzz_Checks::CheckDocument (const internal::BaseXDE_DocModelImpl& theHolder)
 {
   Failures aFailures;
+  if (HasTooManyOccurrences (theHolder.Document()))
+  {
+    return aFailures;
+  }
   const NCollection_Sequence<TDF_Label> aRoots = CheckRoots (theHolder.Document(), aFailures);
   CheckWalk (theHolder.Document(), aFailures);
   CheckAttributes (theHolder, aRoots, aFailures);

@@ -12,6 +12,7 @@
 #include <Standard_Failure.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_ChildIterator.hxx>
+#include <TDF_LabelMap.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDF_TagSource.hxx>
 #include <TDataStd_Name.hxx>
@@ -240,9 +241,15 @@ Quantity_ColorRGBA ReadColor (ByteReader& theReader)
 //! True when the shape tool's walk from the label (to the label a reference refers to, and
 //! to the reference labels among its children) ends, and every reference on it refers to a
 //! label with a shape: recomputing the compounds of assemblies recurses forever on a cycle
-//! and dereferences the null shape of a shapeless label.
-bool IsUpdatable (const TDF_Label& theLabel, std::vector<TDF_Label>& thePath)
+//! and dereferences the null shape of a shapeless label. Labels already found sound are
+//! not walked again, as the shape tool does not walk them again: a label reached along
+//! many paths (assemblies of many components of the next, level after level) is walked once.
+bool IsUpdatable (const TDF_Label& theLabel, std::vector<TDF_Label>& thePath, TDF_LabelMap& theSound)
 {
+  if (theSound.Contains (theLabel))
+  {
+    return true;
+  }
   if (std::find (thePath.begin(), thePath.end(), theLabel) != thePath.end())
   {
     return false;
@@ -252,16 +259,20 @@ bool IsUpdatable (const TDF_Label& theLabel, std::vector<TDF_Label>& thePath)
   const TDF_Label aReferred = test::Referred (theLabel);
   if (!aReferred.IsNull())
   {
-    isUpdatable = IsUpdatable (aReferred, thePath) && !XCAFDoc_ShapeTool::GetShape (aReferred).IsNull();
+    isUpdatable = IsUpdatable (aReferred, thePath, theSound) && !XCAFDoc_ShapeTool::GetShape (aReferred).IsNull();
   }
   for (TDF_ChildIterator aChild (theLabel); aChild.More() && isUpdatable; aChild.Next())
   {
     if (!test::Referred (aChild.Value()).IsNull())
     {
-      isUpdatable = IsUpdatable (aChild.Value(), thePath);
+      isUpdatable = IsUpdatable (aChild.Value(), thePath, theSound);
     }
   }
   thePath.pop_back();
+  if (isUpdatable)
+  {
+    theSound.Add (theLabel);
+  }
   return isUpdatable;
 }
 
@@ -697,9 +708,10 @@ private:
   void UpdateAssemblies()
   {
     std::vector<TDF_Label> aPath;
+    TDF_LabelMap           aSound;
     for (TDF_ChildIterator aChild (myShapeTool->Label()); aChild.More(); aChild.Next())
     {
-      if (!IsUpdatable (aChild.Value(), aPath))
+      if (!IsUpdatable (aChild.Value(), aPath, aSound))
       {
         return;
       }
