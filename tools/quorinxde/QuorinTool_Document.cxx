@@ -10,7 +10,8 @@
 #include <QuorinTool_StepSubshapeNames.hxx>
 #include <QuorinTool_StepText.hxx>
 #include <QuorinTool_Supervisor.hxx>
-#include <QuorinTool_TemporaryDirectory.hxx>
+#include <Exchange_Failure.hxx>
+#include <Exchange_TemporaryDirectory.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_TreeCheck.hxx>
 #include <QuorinTool_Warnings.hxx>
@@ -853,7 +854,7 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
 {
   if (thePath == "-")
   {
-    QuorinTool_TemporaryDirectory aDirectory ("standard input", QuorinTool_Status_InputFailed);
+    Exchange_TemporaryDirectory aDirectory ("standard input", Exchange_Status_InputFailed);
     const std::string aCopy = aDirectory.File ("input");
     const int anError = aDirectory.CopyFrom (STDIN_FILENO, aCopy);
     if (anError != 0)
@@ -978,11 +979,18 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
     return;
   }
   // The writers need a file; standard output gets it once it is complete.
-  QuorinTool_TemporaryDirectory aDirectory ("standard output", QuorinTool_Status_OutputFailed);
+  Exchange_TemporaryDirectory aDirectory ("standard output", Exchange_Status_OutputFailed);
   const std::string aFile = aDirectory.File ("output");
   try
   {
-    WriteFile (aFile, aFormat);
+    try
+    {
+      WriteFile (aFile, aFormat);
+    }
+    catch (const Exchange_Failure& theFailure)
+    {
+      throw QuorinTool_Error (theFailure);
+    }
   }
   catch (const QuorinTool_Error& theError)
   {
@@ -1027,6 +1035,11 @@ void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Form
     throw OutputError (thePath, FailureText (theFailure));
   }
   catch (const QuorinTool_Error&)
+  {
+    QuorinTool_Supervisor::CheckStopping();
+    throw;
+  }
+  catch (const Exchange_Failure&)
   {
     QuorinTool_Supervisor::CheckStopping();
     throw;

@@ -3,6 +3,8 @@
 #ifndef QuorinTool_Error_HeaderFile
 #define QuorinTool_Error_HeaderFile
 
+#include <Exchange_Failure.hxx>
+
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +34,24 @@ public:
   QuorinTool_Error (QuorinTool_Status theStatus, const std::string& theMessage)
   : std::runtime_error (theMessage), myStatus (theStatus) {}
 
+  //! The library's failure, with the program's status for its own.
+  explicit QuorinTool_Error (const Exchange_Failure& theFailure)
+  : std::runtime_error (theFailure.what()), myStatus (StatusOf (theFailure.Status())) {}
+
   QuorinTool_Status Status() const { return myStatus; }
+
+  //! The exit status of a failure the library reports.
+  static QuorinTool_Status StatusOf (Exchange_Status theStatus)
+  {
+    switch (theStatus)
+    {
+      case Exchange_Status_Done:          return QuorinTool_Status_Success;
+      case Exchange_Status_BadParameters: return QuorinTool_Status_Usage;
+      case Exchange_Status_InputFailed:   return QuorinTool_Status_InputFailed;
+      case Exchange_Status_OutputFailed:  return QuorinTool_Status_OutputFailed;
+    }
+    return QuorinTool_Status_InputFailed;
+  }
 
 private:
   QuorinTool_Status myStatus;

@@ -377,6 +377,10 @@ void QuorinTool_MeshOutput::Write (const ModelData_Model& theModel, const std::s
   {
     throw OutputError (thePath, std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name());
   }
+  catch (const Exchange_Failure& theFailure)
+  {
+    throw QuorinTool_Error (theFailure);
+  }
 }
 
 } // namespace tool

@@ -2,6 +2,8 @@
 
 #include <QuorinTool_Supervisor.hxx>
 
+#include <Exchange_TemporaryRegistry.hxx>
+
 #include <OSD.hxx>
 #include <Standard_Failure.hxx>
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -387,8 +390,25 @@ QuorinTool_Supervisor::Lock::~Lock()
   ::pthread_sigmask (SIG_UNBLOCK, &aPark, nullptr);
 }
 
+namespace {
+
+//! The library's temporaries, registered with the program's own, so that an early end
+//! removes them too.
+class SupervisedTemporaries : public Exchange_TemporaryRegistry
+{
+public:
+  void Exclusive (const std::function<void()>& theAction) override { QuorinTool_Supervisor::Exclusive (theAction); }
+  void Add (const std::string& thePath) override { QuorinTool_Supervisor::AddTemporary (thePath); }
+  void Remove (const std::string& thePath) override { QuorinTool_Supervisor::RemoveTemporary (thePath); }
+};
+
+SupervisedTemporaries THE_SUPERVISED_TEMPORARIES;
+
+} // namespace
+
 void QuorinTool_Supervisor::Prepare()
 {
+  Exchange_TemporaryRegistry::SetCurrent (&THE_SUPERVISED_TEMPORARIES);
   // Floating-point traps stay off: Open CASCADE's algorithms rely on quiet infinities.
   OSD::SetSignal (Standard_False);
   UseAlternateStack();

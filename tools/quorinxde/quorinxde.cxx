@@ -5,7 +5,7 @@
 #include <QuorinTool_Batch.hxx>
 #include <QuorinTool_CommandLine.hxx>
 #include <QuorinTool_Commands.hxx>
-#include <QuorinTool_DescriptorBuffer.hxx>
+#include <Exchange_DescriptorBuffer.hxx>
 #include <QuorinTool_Diff.hxx>
 #include <QuorinTool_Error.hxx>
 #include <QuorinTool_OutputFile.hxx>
@@ -288,7 +288,7 @@ public:
   }
 
 private:
-  QuorinTool_DescriptorBuffer myBuffer;
+  Exchange_DescriptorBuffer myBuffer;
   std::streambuf*             myKept;
 };
 
@@ -325,6 +325,11 @@ int RunReported (const std::vector<std::string>& theArgs)
   {
     Report (theError.what());
     return theError.Status();
+  }
+  catch (const Exchange_Failure& theFailure)
+  {
+    Report (theFailure.what());
+    return QuorinTool_Error::StatusOf (theFailure.Status());
   }
   catch (const Standard_Failure& theFailure)
   {

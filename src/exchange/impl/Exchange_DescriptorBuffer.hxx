@@ -1,27 +1,28 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_DescriptorBuffer_HeaderFile
-#define QuorinTool_DescriptorBuffer_HeaderFile
+#ifndef Exchange_DescriptorBuffer_HeaderFile
+#define Exchange_DescriptorBuffer_HeaderFile
+
+#include <Exchange_Macro.hxx>
 
 #include <streambuf>
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 //! An output stream buffer over a file descriptor that checks every write: the first
 //! failure is kept, with its errno, and every later write fails, so that a writer that
 //! ignores its stream's state still cannot make a short file pass for a complete one.
 //! It seeks when the descriptor does, as the binary storage writer needs. The descriptor is
 //! not closed by the buffer.
-class QuorinTool_DescriptorBuffer : public std::streambuf
+class QuorinExchange_EXPORT Exchange_DescriptorBuffer : public std::streambuf
 {
 public:
   //! @param[in] theDescriptor  an open descriptor, written from its current offset
-  explicit QuorinTool_DescriptorBuffer (int theDescriptor);
+  explicit Exchange_DescriptorBuffer (int theDescriptor);
 
-  QuorinTool_DescriptorBuffer (const QuorinTool_DescriptorBuffer&) = delete;
-  QuorinTool_DescriptorBuffer& operator= (const QuorinTool_DescriptorBuffer&) = delete;
+  Exchange_DescriptorBuffer (const Exchange_DescriptorBuffer&) = delete;
+  Exchange_DescriptorBuffer& operator= (const Exchange_DescriptorBuffer&) = delete;
 
   //! Writes what is buffered.
   //! @return false when this or an earlier write failed
@@ -47,7 +48,6 @@ private:
   int               myError = 0;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

@@ -1,9 +1,9 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_TemporaryDirectory.hxx>
+#include <Exchange_TemporaryDirectory.hxx>
 
-#include <QuorinTool_Error.hxx>
-#include <QuorinTool_Supervisor.hxx>
+#include <Exchange_Failure.hxx>
+#include <Exchange_TemporaryRegistry.hxx>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 #include <cstring>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -47,45 +46,45 @@ int WriteAll (int theDescriptor, const char* theData, size_t theSize)
 
 } // namespace
 
-QuorinTool_TemporaryDirectory::QuorinTool_TemporaryDirectory (const std::string& theFor, int theStatus)
+Exchange_TemporaryDirectory::Exchange_TemporaryDirectory (const std::string& theFor, Exchange_Status theStatus)
 {
   std::string aTemplate = TemporaryRoot() + "/quorinxde-XXXXXX";
   if (::mkdtemp (&aTemplate[0]) == nullptr)
   {
-    throw QuorinTool_Error (static_cast<QuorinTool_Status> (theStatus),
+    throw Exchange_Failure (theStatus,
                             "cannot make a temporary directory in " + TemporaryRoot() + " for " + theFor + ": "
                               + std::strerror (errno));
   }
-  QuorinTool_Supervisor::Exclusive ([&] {
+  Exchange_TemporaryRegistry::Current().Exclusive ([&] {
     myPath = aTemplate;
-    QuorinTool_Supervisor::AddTemporary (myPath);
+    Exchange_TemporaryRegistry::Current().Add (myPath);
   });
 }
 
-QuorinTool_TemporaryDirectory::~QuorinTool_TemporaryDirectory()
+Exchange_TemporaryDirectory::~Exchange_TemporaryDirectory()
 {
-  QuorinTool_Supervisor::Exclusive ([this] {
+  Exchange_TemporaryRegistry::Current().Exclusive ([this] {
     for (auto aFile = myFiles.rbegin(); aFile != myFiles.rend(); ++aFile)
     {
       ::unlink (aFile->c_str());
-      QuorinTool_Supervisor::RemoveTemporary (*aFile);
+      Exchange_TemporaryRegistry::Current().Remove (*aFile);
     }
     ::rmdir (myPath.c_str());
-    QuorinTool_Supervisor::RemoveTemporary (myPath);
+    Exchange_TemporaryRegistry::Current().Remove (myPath);
   });
 }
 
-std::string QuorinTool_TemporaryDirectory::File (const std::string& theName)
+std::string Exchange_TemporaryDirectory::File (const std::string& theName)
 {
   const std::string aPath = myPath + "/" + theName;
-  QuorinTool_Supervisor::Exclusive ([&] {
+  Exchange_TemporaryRegistry::Current().Exclusive ([&] {
     myFiles.push_back (aPath);
-    QuorinTool_Supervisor::AddTemporary (aPath);
+    Exchange_TemporaryRegistry::Current().Add (aPath);
   });
   return aPath;
 }
 
-int QuorinTool_TemporaryDirectory::CopyFrom (int theDescriptor, const std::string& theFile)
+int Exchange_TemporaryDirectory::CopyFrom (int theDescriptor, const std::string& theFile)
 {
   const int aFile = ::open (theFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (aFile < 0)
@@ -119,5 +118,4 @@ int QuorinTool_TemporaryDirectory::CopyFrom (int theDescriptor, const std::strin
   return anError;
 }
 
-} // namespace tool
 } // namespace quorin

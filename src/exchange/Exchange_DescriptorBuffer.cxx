@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_DescriptorBuffer.hxx>
+#include <Exchange_DescriptorBuffer.hxx>
 
 #include <unistd.h>
 
@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -16,14 +15,14 @@ const size_t THE_BUFFER_SIZE = 1 << 16;
 
 } // namespace
 
-QuorinTool_DescriptorBuffer::QuorinTool_DescriptorBuffer (int theDescriptor)
+Exchange_DescriptorBuffer::Exchange_DescriptorBuffer (int theDescriptor)
 : myDescriptor (theDescriptor),
   myBuffer (THE_BUFFER_SIZE)
 {
   setp (myBuffer.data(), myBuffer.data() + myBuffer.size());
 }
 
-bool QuorinTool_DescriptorBuffer::WriteAll (const char* theData, size_t theSize)
+bool Exchange_DescriptorBuffer::WriteAll (const char* theData, size_t theSize)
 {
   while (theSize > 0 && myError == 0)
   {
@@ -47,14 +46,14 @@ bool QuorinTool_DescriptorBuffer::WriteAll (const char* theData, size_t theSize)
   return myError == 0;
 }
 
-bool QuorinTool_DescriptorBuffer::Flush()
+bool Exchange_DescriptorBuffer::Flush()
 {
   const size_t aPending = static_cast<size_t> (pptr() - pbase());
   setp (myBuffer.data(), myBuffer.data() + myBuffer.size());
   return WriteAll (myBuffer.data(), aPending);
 }
 
-QuorinTool_DescriptorBuffer::int_type QuorinTool_DescriptorBuffer::overflow (int_type theChar)
+Exchange_DescriptorBuffer::int_type Exchange_DescriptorBuffer::overflow (int_type theChar)
 {
   if (!Flush())
   {
@@ -68,7 +67,7 @@ QuorinTool_DescriptorBuffer::int_type QuorinTool_DescriptorBuffer::overflow (int
   return traits_type::not_eof (theChar);
 }
 
-std::streamsize QuorinTool_DescriptorBuffer::xsputn (const char* theData, std::streamsize theSize)
+std::streamsize Exchange_DescriptorBuffer::xsputn (const char* theData, std::streamsize theSize)
 {
   if (myError != 0)
   {
@@ -88,12 +87,12 @@ std::streamsize QuorinTool_DescriptorBuffer::xsputn (const char* theData, std::s
   return theSize;
 }
 
-int QuorinTool_DescriptorBuffer::sync()
+int Exchange_DescriptorBuffer::sync()
 {
   return Flush() ? 0 : -1;
 }
 
-QuorinTool_DescriptorBuffer::pos_type QuorinTool_DescriptorBuffer::seekoff (off_type theOffset, std::ios_base::seekdir theWay,
+Exchange_DescriptorBuffer::pos_type Exchange_DescriptorBuffer::seekoff (off_type theOffset, std::ios_base::seekdir theWay,
                                                                             std::ios_base::openmode)
 {
   if (!Flush())
@@ -105,10 +104,9 @@ QuorinTool_DescriptorBuffer::pos_type QuorinTool_DescriptorBuffer::seekoff (off_
   return aPosition < 0 ? pos_type (off_type (-1)) : pos_type (static_cast<off_type> (aPosition));
 }
 
-QuorinTool_DescriptorBuffer::pos_type QuorinTool_DescriptorBuffer::seekpos (pos_type thePosition, std::ios_base::openmode theMode)
+Exchange_DescriptorBuffer::pos_type Exchange_DescriptorBuffer::seekpos (pos_type thePosition, std::ios_base::openmode theMode)
 {
   return seekoff (off_type (thePosition), std::ios_base::beg, theMode);
 }
 
-} // namespace tool
 } // namespace quorin
