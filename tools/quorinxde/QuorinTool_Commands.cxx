@@ -324,7 +324,7 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
   {
     QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
   }
-  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  Exchange_Format aMeshFormat = Exchange_Format_Unknown;
   if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
     QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
