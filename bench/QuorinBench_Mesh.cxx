@@ -3,9 +3,9 @@
 #include <QuorinBench_Mesh.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
+#include <Exchange_MeshWriter.hxx>
 #include <QuorinTest_Process.hxx>
 #include <QuorinTest_SyntheticDocument.hxx>
-#include <QuorinTool_MeshOutput.hxx>
 
 #include <ModelAlgo_BRepMesher.hxx>
 #include <ModelData_Model.hxx>
@@ -158,7 +158,12 @@ void GlbVersusCopies (benchmark::State& theState)
   for (auto _ : theState)
   {
     const std::string anOurPath = aDir.Path() + "/ours.glb";
-    tool::QuorinTool_MeshOutput::Write (aDoc.myModel, anOurPath, tool::QuorinTool_MeshFormat_Glb, tool::QuorinTool_MeshOptions());
+    const Exchange_Report aReport = Exchange_MeshWriter::Write (aDoc.myModel, anOurPath);
+    if (!aReport.IsDone())
+    {
+      theState.SkipWithError (aReport.Message().c_str());
+      return;
+    }
     anOurs    = FileSize (anOurPath);
     anOurJson = JsonSize (anOurPath);
 

@@ -133,7 +133,7 @@ void CheckOptions (const QuorinTool_BatchOptions& theOptions)
   {
     throw BatchUsageError ("--out-dir, --to and --diff go with --command convert only");
   }
-  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  Exchange_Format aMeshFormat = Exchange_Format_Unknown;
   const bool isMesh = QuorinTool_MeshOutput::FormatOf ("output." + theOptions.myTo, aMeshFormat);
   if (isConvert && !isMesh)
   {

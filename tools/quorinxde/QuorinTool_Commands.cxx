@@ -10,13 +10,13 @@
 #include <QuorinTool_MeshOutput.hxx>
 #include <QuorinTool_OutputFile.hxx>
 #include <QuorinTool_Progress.hxx>
-#include <QuorinTool_Statistics.hxx>
 #include <QuorinTool_Text.hxx>
 #include <QuorinTool_Tree.hxx>
 #include <QuorinTool_View.hxx>
 #include <QuorinTool_Warnings.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
+#include <Exchange_Statistics.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelXDE_ConversionParameters.hxx>
 #include <ModelXDE_Converter.hxx>
@@ -189,7 +189,7 @@ QuorinTool_JsonValue JsonHead (const char* theSchema)
   return {{"schema", theSchema}};
 }
 
-QuorinTool_JsonValue CountsJson (const QuorinTool_Statistics& theStatistics)
+QuorinTool_JsonValue CountsJson (const Exchange_Statistics& theStatistics)
 {
   return {{"assemblies", theStatistics.myAssemblies},
           {"instances", theStatistics.myInstances},
@@ -219,7 +219,7 @@ void PrintConverted (const QuorinTool_Options& theOptions, const ModelData_Model
   QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
   anObject["input"]  = theOptions.myInput;
   anObject["output"] = theOptions.myOutput;
-  anObject["counts"] = CountsJson (QuorinTool_Statistics::Count (theModel));
+  anObject["counts"] = CountsJson (Exchange_Statistics::Count (theModel));
   PrintJson (anObject, theOut);
 }
 
@@ -266,7 +266,7 @@ void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostr
   CollectAttributes (aDocument, theOptions, aColors, aNames);
   const double anAttributes = Milliseconds (aStart);
 
-  const QuorinTool_Statistics aStatistics = QuorinTool_Statistics::Count (aModel);
+  const Exchange_Statistics aStatistics = Exchange_Statistics::Count (aModel);
   if (theOptions.myJson)
   {
     QuorinTool_JsonValue aCounts = CountsJson (aStatistics);
@@ -324,7 +324,7 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
   {
     QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
   }
-  QuorinTool_MeshFormat aMeshFormat = QuorinTool_MeshFormat_Glb;
+  Exchange_Format aMeshFormat = Exchange_Format_Unknown;
   if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
     QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;

@@ -5,8 +5,11 @@
 
 #include <QuorinTool_Error.hxx>
 
+#include <Exchange_Format.hxx>
+
 #include <ModelAlgo_BRepMesherParameters.hxx>
 
+#include <ostream>
 #include <string>
 
 namespace quorin {
@@ -15,16 +18,7 @@ class ModelData_Model;
 
 namespace tool {
 
-//! The mesh formats the program writes.
-enum QuorinTool_MeshFormat
-{
-  QuorinTool_MeshFormat_Glb,  //!< .glb: binary glTF, one file
-  QuorinTool_MeshFormat_Gltf, //!< .gltf: glTF JSON with its binary data in a .bin beside it
-  QuorinTool_MeshFormat_Obj,  //!< .obj: Wavefront OBJ, with its materials in a .mtl beside it
-  QuorinTool_MeshFormat_Stl   //!< .stl: binary STL, every occurrence merged into one mesh
-};
-
-//! How a model is meshed for writing.
+//! How a model is meshed for writing, as the command line gives it.
 struct QuorinTool_MeshOptions
 {
   quorin::ModelAlgo_BRepMesherParameters myParameters;           //!< Medium granularity by default
@@ -48,46 +42,37 @@ struct QuorinTool_MeshOptions
   void SetAngularDeflection (const std::string& theValue);
 };
 
-//! Writes a model as a mesh: meshes it, exports it into a new XCAF document with everything
-//! the lossless conversion carries, walks the document's occurrences (QuorinTool_MeshScene)
-//! and writes them: in time and memory linear in the occurrences and the parts' triangles,
-//! however deep the assemblies nest.
-//!
-//! - glTF (.glb, .gltf, QuorinTool_GltfWriter): names, colours with their alpha as materials,
-//!   placements as node transforms, lengths in metres (Open CASCADE reads files into
-//!   millimetres) and Y up. Every distinct part's triangles are written once and referenced by
-//!   each node that places it: a part shown in different colours gets one mesh per colour
-//!   over the same data, as a glTF material belongs to the mesh. An instance's colour comes
-//!   before its part's own, a face's own colour before both. Each node's extras hold
-//!   "index", the root's among the roots or the instance's among its assembly's, as
-//!   `tree --json` numbers them: a node's place in the model is the indices along its
-//!   ancestors.
-//! - OBJ and STL (QuorinTool_PlacedMeshWriter) cannot share a mesh between placements: each
-//!   occurrence's triangles are written where it is placed, in the input's length unit
-//!   (millimetres). OBJ has an object per occurrence and a material for every group of its
-//!   faces; STL holds one merged mesh without names or colours.
-//!
-//! Hidden elements, and parts that cannot be meshed, are left out. Every file written goes
-//! through QuorinTool_OutputFile: the files a format writes land together (each is synced
-//! before the first is moved into place), or none of them does.
+//! The mesh outputs of the program (convert to .glb, .gltf, .obj, .stl, and view's meshes):
+//! Exchange_MeshWriter with the command line's meshing, --force and progress, its report
+//! told as the program tells it: the parts that cannot be meshed in a note on standard
+//! error, a failure thrown.
 class QuorinTool_MeshOutput
 {
 public:
-  //! Meshes the model (each distinct B-rep once) and writes it to thePath in theFormat.
-  //! Parts that cannot be meshed are named in a note on standard error.
+  //! Meshes the model and writes it to thePath in theFormat (Exchange_MeshWriter).
   //! @param[in] theModel    the model; its shapes get triangulations
   //! @param[in] thePath     the file to write; .gltf and .obj also write the file of the same
   //!                        name with .bin or .mtl beside it
-  //! @param[in] theFormat   the format
+  //! @param[in] theFormat   a mesh format
   //! @param[in] theOptions  the meshing
   //! @throw QuorinTool_Error (output failed) when nothing can be meshed, when a file cannot
-  //!        be written, and when Open CASCADE fails or faults while writing
-  static void Write (const quorin::ModelData_Model& theModel, const std::string& thePath,
-                     QuorinTool_MeshFormat theFormat, const QuorinTool_MeshOptions& theOptions);
+  //!        be written, and when Open CASCADE fails or faults while writing; the ending's
+  //!        error when the program is asked to stop
+  static void Write (const quorin::ModelData_Model& theModel, const std::string& thePath, Exchange_Format theFormat,
+                     const QuorinTool_MeshOptions& theOptions);
+
+  //! Meshes the model and writes it to the stream as GLB.
+  //! @param[in] theModel    the model; its shapes get triangulations
+  //! @param[in] theStream   the stream
+  //! @param[in] theName     the output that failures name
+  //! @param[in] theOptions  the meshing
+  //! @throw QuorinTool_Error as Write() does
+  static void WriteGlb (const quorin::ModelData_Model& theModel, std::ostream& theStream, const std::string& theName,
+                        const QuorinTool_MeshOptions& theOptions);
 
   //! The mesh format of a file name, by its extension in any letter case.
   //! @return false when the extension names none
-  static bool FormatOf (const std::string& thePath, QuorinTool_MeshFormat& theFormat);
+  static bool FormatOf (const std::string& thePath, Exchange_Format& theFormat);
 
   QuorinTool_MeshOutput() = delete;
 };

@@ -2,23 +2,14 @@
 
 #include <QuorinTool_View.hxx>
 
-#include <QuorinTool_Error.hxx>
 #include <QuorinTool_OutputFile.hxx>
-#include <QuorinTool_Supervisor.hxx>
 #include <QuorinTool_Tree.hxx>
 #include <QuorinTool_ViewerAssets.hxx>
 
 #include <ModelData_Model.hxx>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -27,70 +18,6 @@ namespace quorin {
 namespace tool {
 
 namespace {
-
-QuorinTool_Error OutputError (const std::string& thePath, const std::string& theReason)
-{
-  return QuorinTool_Error (QuorinTool_Status_OutputFailed, "cannot write " + thePath + ": " + theReason);
-}
-
-//! The directory part of a path, with its final slash; empty for a bare name.
-std::string DirectoryOf (const std::string& thePath)
-{
-  const size_t aSlash = thePath.find_last_of ('/');
-  return aSlash == std::string::npos ? std::string() : thePath.substr (0, aSlash + 1);
-}
-
-//! A private directory beside the page for the GLB on its way into the page, removed when
-//! the object goes and, registered with the supervisor, when the program is ended early.
-class ScratchGlb
-{
-public:
-  explicit ScratchGlb (const std::string& theDestination)
-  {
-    std::string aTemplate = DirectoryOf (theDestination) + ".quorinxde-XXXXXX";
-    if (::mkdtemp (&aTemplate[0]) == nullptr)
-    {
-      throw OutputError (theDestination, std::strerror (errno));
-    }
-    QuorinTool_Supervisor::Exclusive ([&] {
-      myDirectory = aTemplate;
-      myPath      = aTemplate + "/model.glb";
-      QuorinTool_Supervisor::AddTemporary (myDirectory);
-      QuorinTool_Supervisor::AddTemporary (myPath);
-    });
-  }
-
-  ~ScratchGlb()
-  {
-    QuorinTool_Supervisor::Exclusive ([this] {
-      ::unlink (myPath.c_str());
-      QuorinTool_Supervisor::RemoveTemporary (myPath);
-      ::rmdir (myDirectory.c_str());
-      QuorinTool_Supervisor::RemoveTemporary (myDirectory);
-    });
-  }
-
-  ScratchGlb (const ScratchGlb&) = delete;
-  ScratchGlb& operator= (const ScratchGlb&) = delete;
-
-  const std::string& Path() const { return myPath; }
-
-  //! The file's bytes.
-  std::string Read (const std::string& theDestination) const
-  {
-    std::ifstream aFile (myPath, std::ios::binary);
-    std::string   aBytes ((std::istreambuf_iterator<char> (aFile)), std::istreambuf_iterator<char>());
-    if (aFile.bad() || aBytes.empty())
-    {
-      throw OutputError (theDestination, "the meshes came back empty");
-    }
-    return aBytes;
-  }
-
-private:
-  std::string myDirectory;
-  std::string myPath;
-};
 
 //! Keeps what is written to it as JSON without the blanks between its tokens: the printed
 //! tree is indented for people, a page needs none of it (indented, the tree of a deep chain
@@ -282,28 +209,12 @@ void WritePage (const std::string& theTitle, const std::string& theTreeJson, con
 void QuorinTool_View::Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
                              const QuorinTool_MeshOptions& theOptions)
 {
-  std::string aGlb;
-  {
-    const ScratchGlb aScratch (thePath);
-    try
-    {
-      QuorinTool_MeshOutput::Write (theModel, aScratch.Path(), QuorinTool_MeshFormat_Glb, theOptions);
-    }
-    catch (const QuorinTool_Error& theError)
-    {
-      // The page is what the user asked for; the GLB on its way there is the program's own.
-      std::string aMessage = theError.what();
-      const size_t aPos = aMessage.find (aScratch.Path());
-      if (aPos != std::string::npos)
-      {
-        aMessage.replace (aPos, aScratch.Path().size(), thePath);
-      }
-      throw QuorinTool_Error (theError.Status(), aMessage);
-    }
-    aGlb = aScratch.Read (thePath);
-  }
+  // The page's file is made first, so that a place that cannot take it fails before the
+  // meshing; the GLB on its way into the page stays in memory and failures name the page.
   QuorinTool_OutputFile aPage (thePath);
-  WritePage (theTitle, TreeJson (theModel), aGlb, aPage.Stream());
+  std::ostringstream    aGlb;
+  QuorinTool_MeshOutput::WriteGlb (theModel, aGlb, thePath, theOptions);
+  WritePage (theTitle, TreeJson (theModel), aGlb.str(), aPage.Stream());
   aPage.Commit();
 }
 

@@ -1,8 +1,9 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_GltfWriter.hxx>
+#include <Exchange_GltfWriter.hxx>
 
-#include <QuorinTool_MeshScene.hxx>
+#include <Exchange_JsonText.hxx>
+#include <Exchange_MeshScene.hxx>
 
 #include <gp_Mat.hxx>
 #include <gp_Quaternion.hxx>
@@ -10,16 +11,13 @@
 #include <gp_XYZ.hxx>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -31,78 +29,6 @@ const int THE_ELEMENT_ARRAY_BUFFER = 34963;
 const int THE_FLOAT                = 5126;
 const int THE_UNSIGNED_SHORT       = 5123;
 const int THE_UNSIGNED_INT         = 5125;
-
-//! Appends the shortest text that reads back as the same number.
-template <typename theNumber>
-void AppendNumber (std::string& theJson, theNumber theValue)
-{
-  if (!std::isfinite (static_cast<double> (theValue)))
-  {
-    theValue = 0;
-  }
-  char        aText[64];
-  const auto  aResult = std::to_chars (aText, aText + sizeof (aText), theValue);
-  theJson.append (aText, aResult.ptr);
-}
-
-void AppendInteger (std::string& theJson, size_t theValue)
-{
-  theJson += std::to_string (theValue);
-}
-
-//! The length of the well-formed UTF-8 sequence at theAt; 0 when there is none.
-size_t Utf8Length (const std::string& theText, size_t theAt)
-{
-  const unsigned char aLead = static_cast<unsigned char> (theText[theAt]);
-  const size_t aLength = aLead < 0x80 ? 1 : (aLead >> 5) == 0x6 ? 2 : (aLead >> 4) == 0xE ? 3 : (aLead >> 3) == 0x1E ? 4 : 0;
-  if (aLength == 0 || theAt + aLength > theText.size())
-  {
-    return 0;
-  }
-  for (size_t aNext = 1; aNext < aLength; ++aNext)
-  {
-    if ((static_cast<unsigned char> (theText[theAt + aNext]) & 0xC0) != 0x80)
-    {
-      return 0;
-    }
-  }
-  return aLength;
-}
-
-//! Appends a JSON string; a byte that is no part of well-formed UTF-8 becomes U+FFFD.
-void AppendString (std::string& theJson, const std::string& theText)
-{
-  static const char THE_HEX[] = "0123456789abcdef";
-  theJson += '"';
-  for (size_t anAt = 0; anAt < theText.size();)
-  {
-    const char aChar = theText[anAt];
-    const size_t aLength = Utf8Length (theText, anAt);
-    if (aLength == 0)
-    {
-      theJson += "\xEF\xBF\xBD";
-      ++anAt;
-      continue;
-    }
-    if (aChar == '"' || aChar == '\\')
-    {
-      theJson += '\\';
-      theJson += aChar;
-    }
-    else if (static_cast<unsigned char> (aChar) < 0x20)
-    {
-      theJson += "\\u00";
-      theJson += THE_HEX[(aChar >> 4) & 0xF];
-      theJson += THE_HEX[aChar & 0xF];
-    }
-    else
-    {
-      theJson.append (theText, anAt, aLength);
-    }
-    anAt += aLength;
-  }
-  theJson += '"';
-}
 
 //! A direction of the document (Z up) in glTF's axes (Y up): (x, y, z) to (x, z, -y).
 gp_XYZ ToYUp (const gp_XYZ& theXYZ)
@@ -141,12 +67,12 @@ struct PrimitiveData
 class Buffers
 {
 public:
-  explicit Buffers (const std::vector<QuorinTool_PartMesh>& theParts)
+  explicit Buffers (const std::vector<Exchange_PartMesh>& theParts)
   {
     myData.resize (theParts.size());
     for (size_t aPart = 0; aPart < theParts.size(); ++aPart)
     {
-      for (const QuorinTool_MeshPrimitive& aPrimitive : theParts[aPart].myPrimitives)
+      for (const Exchange_MeshPrimitive& aPrimitive : theParts[aPart].myPrimitives)
       {
         myData[aPart].push_back (Add (aPrimitive));
       }
@@ -185,13 +111,13 @@ private:
   static void AppendView (std::string& theJson, size_t theOffset, size_t theLength, size_t theStride, int theTarget)
   {
     theJson += "{\"buffer\":0,\"byteOffset\":";
-    AppendInteger (theJson, theOffset);
+    Exchange_JsonText::AppendInteger (theJson, theOffset);
     theJson += ",\"byteLength\":";
-    AppendInteger (theJson, theLength);
+    Exchange_JsonText::AppendInteger (theJson, theLength);
     if (theStride != 0)
     {
       theJson += ",\"byteStride\":";
-      AppendInteger (theJson, theStride);
+      Exchange_JsonText::AppendInteger (theJson, theStride);
     }
     theJson += ",\"target\":";
     theJson += std::to_string (theTarget);
@@ -206,13 +132,13 @@ private:
       myAccessors += ',';
     }
     myAccessors += "{\"bufferView\":";
-    AppendInteger (myAccessors, theView);
+    Exchange_JsonText::AppendInteger (myAccessors, theView);
     myAccessors += ",\"byteOffset\":";
-    AppendInteger (myAccessors, theOffset);
+    Exchange_JsonText::AppendInteger (myAccessors, theOffset);
     myAccessors += ",\"componentType\":";
     myAccessors += std::to_string (theComponent);
     myAccessors += ",\"count\":";
-    AppendInteger (myAccessors, theCount);
+    Exchange_JsonText::AppendInteger (myAccessors, theCount);
     myAccessors += ",\"type\":\"";
     myAccessors += theType;
     myAccessors += '"';
@@ -226,7 +152,7 @@ private:
         for (int anAxis = 0; anAxis < 3; ++anAxis)
         {
           myAccessors += anAxis != 0 ? "," : "";
-          AppendNumber (myAccessors, aBound.second[anAxis]);
+          Exchange_JsonText::AppendNumber (myAccessors, aBound.second[anAxis]);
         }
         myAccessors += ']';
       }
@@ -235,7 +161,7 @@ private:
     return myNbAccessors++;
   }
 
-  PrimitiveData Add (const QuorinTool_MeshPrimitive& thePrimitive)
+  PrimitiveData Add (const Exchange_MeshPrimitive& thePrimitive)
   {
     const size_t aCount = thePrimitive.myPositions.size() / 3;
     float aMin[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -306,13 +232,13 @@ public:
     myIndices.emplace (aKey, anIndex);
     myJson += anIndex != 0 ? "," : "";
     myJson += "{\"name\":\"mat_";
-    AppendInteger (myJson, anIndex);
+    Exchange_JsonText::AppendInteger (myJson, anIndex);
     myJson += "\",\"pbrMetallicRoughness\":{\"baseColorFactor\":[";
     const double aFactors[4] = {aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor.Alpha()};
     for (int aChannel = 0; aChannel < 4; ++aChannel)
     {
       myJson += aChannel != 0 ? "," : "";
-      AppendNumber (myJson, aFactors[aChannel]);
+      Exchange_JsonText::AppendNumber (myJson, aFactors[aChannel]);
     }
     myJson += "]},\"doubleSided\":true";
     if (theColor.Alpha() < 1.0f)
@@ -337,10 +263,10 @@ private:
 class Meshes
 {
 public:
-  Meshes (const QuorinTool_MeshScene& theScene, const Buffers& theBuffers, Materials& theMaterials)
+  Meshes (const Exchange_MeshScene& theScene, const Buffers& theBuffers, Materials& theMaterials)
   : myScene (theScene), myBuffers (theBuffers), myMaterials (theMaterials) {}
 
-  size_t Of (const QuorinTool_MeshNode& theNode)
+  size_t Of (const Exchange_MeshNode& theNode)
   {
     const Quantity_Color& aRgb = theNode.myColor.GetRGB();
     const auto aKey = theNode.myHasColor ? std::make_tuple (theNode.myPart, true, aRgb.Red(), aRgb.Green(), aRgb.Blue(), theNode.myColor.Alpha())
@@ -352,26 +278,26 @@ public:
     }
     const size_t anIndex = myIndices.size();
     myIndices.emplace (aKey, anIndex);
-    const QuorinTool_PartMesh& aPart = myScene.Parts()[theNode.myPart];
+    const Exchange_PartMesh& aPart = myScene.Parts()[theNode.myPart];
     myJson += anIndex != 0 ? "," : "";
     myJson += "{\"name\":";
-    AppendString (myJson, aPart.myName);
+    Exchange_JsonText::AppendString (myJson, aPart.myName);
     myJson += ",\"primitives\":[";
     for (size_t aPrimitive = 0; aPrimitive < aPart.myPrimitives.size(); ++aPrimitive)
     {
-      const QuorinTool_MeshPrimitive& aFaces = aPart.myPrimitives[aPrimitive];
+      const Exchange_MeshPrimitive& aFaces = aPart.myPrimitives[aPrimitive];
       const PrimitiveData&            aData  = myBuffers.Of (theNode.myPart)[aPrimitive];
       myJson += aPrimitive != 0 ? "," : "";
       myJson += "{\"attributes\":{\"NORMAL\":";
-      AppendInteger (myJson, aData.myNormals);
+      Exchange_JsonText::AppendInteger (myJson, aData.myNormals);
       myJson += ",\"POSITION\":";
-      AppendInteger (myJson, aData.myPositions);
+      Exchange_JsonText::AppendInteger (myJson, aData.myPositions);
       myJson += "},\"indices\":";
-      AppendInteger (myJson, aData.myIndices);
+      Exchange_JsonText::AppendInteger (myJson, aData.myIndices);
       if (aFaces.myHasOwnColor || theNode.myHasColor)
       {
         myJson += ",\"material\":";
-        AppendInteger (myJson, myMaterials.Of (aFaces.myHasOwnColor ? aFaces.myColor : theNode.myColor));
+        Exchange_JsonText::AppendInteger (myJson, myMaterials.Of (aFaces.myHasOwnColor ? aFaces.myColor : theNode.myColor));
       }
       myJson += ",\"mode\":4}";
     }
@@ -382,9 +308,9 @@ public:
   const std::string& Json() const { return myJson; }
 
 private:
-  const QuorinTool_MeshScene& myScene;
-  const Buffers&              myBuffers;
-  Materials&                  myMaterials;
+  const Exchange_MeshScene& myScene;
+  const Buffers&            myBuffers;
+  Materials&                myMaterials;
   std::map<std::tuple<size_t, bool, double, double, double, float>, size_t> myIndices;
   std::string                                                                myJson;
 };
@@ -397,11 +323,11 @@ void AppendPlacement (std::string& theJson, const gp_Trsf& theTrsf)
   if (aTranslation.SquareModulus() > 0.0)
   {
     theJson += ",\"translation\":[";
-    AppendNumber (theJson, aTranslation.X());
+    Exchange_JsonText::AppendNumber (theJson, aTranslation.X());
     theJson += ',';
-    AppendNumber (theJson, aTranslation.Y());
+    Exchange_JsonText::AppendNumber (theJson, aTranslation.Y());
     theJson += ',';
-    AppendNumber (theJson, aTranslation.Z());
+    Exchange_JsonText::AppendNumber (theJson, aTranslation.Z());
     theJson += ']';
   }
   gp_Quaternion aRotation (ToYUp (theTrsf.GetRotation().GetMatrix()));
@@ -418,7 +344,7 @@ void AppendPlacement (std::string& theJson, const gp_Trsf& theTrsf)
     for (int anAt = 0; anAt < 4; ++anAt)
     {
       theJson += anAt != 0 ? "," : "";
-      AppendNumber (theJson, std::max (-1.0, std::min (1.0, aComponents[anAt])));
+      Exchange_JsonText::AppendNumber (theJson, std::max (-1.0, std::min (1.0, aComponents[anAt])));
     }
     theJson += ']';
   }
@@ -429,7 +355,7 @@ void AppendPlacement (std::string& theJson, const gp_Trsf& theTrsf)
     for (int anAxis = 0; anAxis < 3; ++anAxis)
     {
       theJson += anAxis != 0 ? "," : "";
-      AppendNumber (theJson, aScale);
+      Exchange_JsonText::AppendNumber (theJson, aScale);
     }
     theJson += ']';
   }
@@ -437,10 +363,10 @@ void AppendPlacement (std::string& theJson, const gp_Trsf& theTrsf)
 
 } // namespace
 
-void QuorinTool_GltfWriter::Write (const QuorinTool_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
-                                   std::string& theBinary)
+void Exchange_GltfWriter::Write (const Exchange_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
+                                 std::string& theBinary)
 {
-  const std::vector<QuorinTool_MeshNode>& aNodes = theScene.Nodes();
+  const std::vector<Exchange_MeshNode>& aNodes = theScene.Nodes();
   const Buffers aBuffers (theScene.Parts());
   Materials     aMaterials;
   Meshes        aMeshes (theScene, aBuffers, aMaterials);
@@ -461,27 +387,27 @@ void QuorinTool_GltfWriter::Write (const QuorinTool_MeshScene& theScene, const s
   std::string aNodesJson;
   for (size_t anAt = 0; anAt < anOrder.size(); ++anAt)
   {
-    const QuorinTool_MeshNode& aNode = aNodes[anOrder[anAt]];
+    const Exchange_MeshNode& aNode = aNodes[anOrder[anAt]];
     aNodesJson += anAt != 0 ? ",{\"name\":" : "{\"name\":";
-    AppendString (aNodesJson, aNode.myName);
+    Exchange_JsonText::AppendString (aNodesJson, aNode.myName);
     if (!aNode.myChildren.empty())
     {
       aNodesJson += ",\"children\":[";
       for (size_t aChild = 0; aChild < aNode.myChildren.size(); ++aChild)
       {
         aNodesJson += aChild != 0 ? "," : "";
-        AppendInteger (aNodesJson, aGltfIndex[aNode.myChildren[aChild]]);
+        Exchange_JsonText::AppendInteger (aNodesJson, aGltfIndex[aNode.myChildren[aChild]]);
       }
       aNodesJson += ']';
     }
     if (aNode.myPart != SIZE_MAX)
     {
       aNodesJson += ",\"mesh\":";
-      AppendInteger (aNodesJson, aMeshes.Of (aNode));
+      Exchange_JsonText::AppendInteger (aNodesJson, aMeshes.Of (aNode));
     }
     AppendPlacement (aNodesJson, aNode.myLocation.Transformation());
     aNodesJson += ",\"extras\":{\"index\":";
-    AppendInteger (aNodesJson, aNode.myIndex);
+    Exchange_JsonText::AppendInteger (aNodesJson, aNode.myIndex);
     aNodesJson += "}}";
   }
 
@@ -491,7 +417,7 @@ void QuorinTool_GltfWriter::Write (const QuorinTool_MeshScene& theScene, const s
   for (size_t aRoot = 0; aRoot < theScene.Roots().size(); ++aRoot)
   {
     theJson += aRoot != 0 ? "," : "";
-    AppendInteger (theJson, aGltfIndex[theScene.Roots()[aRoot]]);
+    Exchange_JsonText::AppendInteger (theJson, aGltfIndex[theScene.Roots()[aRoot]]);
   }
   theJson += "]}],\"nodes\":[";
   theJson += aNodesJson;
@@ -506,14 +432,13 @@ void QuorinTool_GltfWriter::Write (const QuorinTool_MeshScene& theScene, const s
   }
   aBuffers.AppendJson (theJson);
   theJson += ",\"buffers\":[{\"byteLength\":";
-  AppendInteger (theJson, theBinary.size());
+  Exchange_JsonText::AppendInteger (theJson, theBinary.size());
   if (!theBinaryUri.empty())
   {
     theJson += ",\"uri\":";
-    AppendString (theJson, theBinaryUri);
+    Exchange_JsonText::AppendString (theJson, theBinaryUri);
   }
   theJson += "}]}";
 }
 
-} // namespace tool
 } // namespace quorin

@@ -1,20 +1,19 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_PlacedMeshWriter_HeaderFile
-#define QuorinTool_PlacedMeshWriter_HeaderFile
+#ifndef Exchange_PlacedMeshWriter_HeaderFile
+#define Exchange_PlacedMeshWriter_HeaderFile
 
 #include <ostream>
 #include <string>
 
 namespace quorin {
-namespace tool {
 
-class QuorinTool_MeshScene;
+class Exchange_MeshScene;
 
 //! Writes a mesh scene in the formats that cannot share a mesh between placements: each
 //! included part occurrence's triangles where it is placed in its root's frame, in the
 //! document's length unit (millimetres) and axes (Z up), streamed occurrence after occurrence.
-class QuorinTool_PlacedMeshWriter
+class Exchange_PlacedMeshWriter
 {
 public:
   //! Wavefront OBJ: an object per occurrence, named by its component (else its part), with
@@ -25,16 +24,15 @@ public:
   //! @param[in]  theLibrary  the material library's file name, as the OBJ file names it
   //! @param[out] theObj      the OBJ file's text
   //! @param[out] theMtl      the material library's text
-  static void WriteObj (const QuorinTool_MeshScene& theScene, const std::string& theLibrary, std::ostream& theObj,
+  static void WriteObj (const Exchange_MeshScene& theScene, const std::string& theLibrary, std::ostream& theObj,
                         std::string& theMtl);
 
   //! Binary STL: every occurrence's triangles in one mesh, each with the normal of its plane.
-  static void WriteStl (const QuorinTool_MeshScene& theScene, std::ostream& theStl);
+  static void WriteStl (const Exchange_MeshScene& theScene, std::ostream& theStl);
 
-  QuorinTool_PlacedMeshWriter() = delete;
+  Exchange_PlacedMeshWriter() = delete;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

@@ -1,7 +1,7 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_MeshScene_HeaderFile
-#define QuorinTool_MeshScene_HeaderFile
+#ifndef Exchange_MeshScene_HeaderFile
+#define Exchange_MeshScene_HeaderFile
 
 #include <Quantity_ColorRGBA.hxx>
 #include <Standard_Handle.hxx>
@@ -16,11 +16,10 @@
 class TDocStd_Document;
 
 namespace quorin {
-namespace tool {
 
 //! The triangles of a part's faces that show one colour: a colour of their own (a sub-shape's
 //! colour), or the occurrence's.
-struct QuorinTool_MeshPrimitive
+struct Exchange_MeshPrimitive
 {
   bool                  myHasOwnColor = false; //!< false: the faces show their occurrence's colour
   Quantity_ColorRGBA    myColor;               //!< their own colour
@@ -30,15 +29,15 @@ struct QuorinTool_MeshPrimitive
 };
 
 //! A part's triangles, grouped by what colours them; each part's are made once.
-struct QuorinTool_PartMesh
+struct Exchange_PartMesh
 {
-  std::string                           myName;       //!< the part's name
-  std::vector<QuorinTool_MeshPrimitive> myPrimitives; //!< those with own colours first, in order of their faces
+  std::string                         myName;       //!< the part's name
+  std::vector<Exchange_MeshPrimitive> myPrimitives; //!< those with own colours first, in order of their faces
 };
 
-//! An occurrence of the document as the mesh outputs write it: a root, or a component, with
+//! An occurrence of the document as the mesh writers write it: a root, or a component, with
 //! the shape it places.
-struct QuorinTool_MeshNode
+struct Exchange_MeshNode
 {
   TDF_Label           myLabel;         //!< the root or the component
   TDF_Label           myRefLabel;      //!< the shape it places: a component's referred shape
@@ -54,7 +53,7 @@ struct QuorinTool_MeshNode
   size_t              myPart = SIZE_MAX; //!< its part's mesh among Parts(); none for an assembly
 };
 
-//! The occurrences of an XCAF document that the mesh outputs write: every shown occurrence of
+//! The occurrences of an XCAF document that the mesh writers write: every shown occurrence of
 //! a part that has triangles, and the assemblies above them, in the document's order (each
 //! root, then depth first each assembly's components in order), with each part's triangles.
 //!
@@ -69,17 +68,17 @@ struct QuorinTool_MeshNode
 //! of its own (a coloured sub-shape of the part, or of a solid or shell holding the face) shows
 //! that. An occurrence is shown when its component, the shape it places and its parent are,
 //! and no SHUO that leads to it hides it.
-class QuorinTool_MeshScene
+class Exchange_MeshScene
 {
 public:
   //! Walks the document's free shapes. Parts are meshed beforehand: their faces' triangles
   //! are read, not made.
   //! @param[in] theDoc  an XCAF document
-  explicit QuorinTool_MeshScene (const opencascade::handle<TDocStd_Document>& theDoc);
+  explicit Exchange_MeshScene (const opencascade::handle<TDocStd_Document>& theDoc);
 
-  const std::vector<QuorinTool_MeshNode>& Nodes() const { return myNodes; }
+  const std::vector<Exchange_MeshNode>& Nodes() const { return myNodes; }
 
-  const std::vector<QuorinTool_PartMesh>& Parts() const { return myParts; }
+  const std::vector<Exchange_PartMesh>& Parts() const { return myParts; }
 
   //! The included roots, in order.
   const std::vector<size_t>& Roots() const { return myRoots; }
@@ -88,12 +87,11 @@ public:
   bool IsEmpty() const { return myRoots.empty(); }
 
 private:
-  std::vector<QuorinTool_MeshNode> myNodes;
-  std::vector<QuorinTool_PartMesh> myParts;
-  std::vector<size_t>              myRoots;
+  std::vector<Exchange_MeshNode> myNodes;
+  std::vector<Exchange_PartMesh> myParts;
+  std::vector<size_t>            myRoots;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

@@ -1,14 +1,13 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_GltfWriter_HeaderFile
-#define QuorinTool_GltfWriter_HeaderFile
+#ifndef Exchange_GltfWriter_HeaderFile
+#define Exchange_GltfWriter_HeaderFile
 
 #include <string>
 
 namespace quorin {
-namespace tool {
 
-class QuorinTool_MeshScene;
+class Exchange_MeshScene;
 
 //! Writes a mesh scene as glTF 2.0: its JSON and its binary buffer.
 //!
@@ -17,8 +16,8 @@ class QuorinTool_MeshScene;
 //! nodes of that assembly's components), each with the component's name (else the shape's),
 //! its placement in its parent as translation, rotation and scale, and in its extras its
 //! "index": the root's among the roots, or the component's among its assembly's components,
-//! as `tree --json` numbers them, so that a node's place in the model is the indices along
-//! its ancestors. Each part's triangles are written once, a primitive per colour of its faces'
+//! as the model numbers its roots and each assembly its instances, so that a node's place in
+//! the model is the indices along its ancestors. Each part's triangles are written once, a primitive per colour of its faces'
 //! own and one for the faces without; each colour a part is shown in is a mesh over the same
 //! data, referenced by every node of an occurrence in that colour. Lengths in metres and Y up:
 //! the document's millimetres and Z up are converted.
@@ -26,7 +25,7 @@ class QuorinTool_MeshScene;
 //! Nothing holds more than one occurrence's worth at a time beyond the output itself: the
 //! JSON is written as text as the scene is walked, so that the writer takes time and memory
 //! linear in the occurrences and the parts' triangles.
-class QuorinTool_GltfWriter
+class Exchange_GltfWriter
 {
 public:
   //! @param[in]  theScene      the occurrences and the parts' triangles; not empty
@@ -34,13 +33,12 @@ public:
   //!                           whose buffer is its binary chunk
   //! @param[out] theJson       the glTF JSON
   //! @param[out] theBinary     the binary buffer, its length a multiple of 4
-  static void Write (const QuorinTool_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
+  static void Write (const Exchange_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
                      std::string& theBinary);
 
-  QuorinTool_GltfWriter() = delete;
+  Exchange_GltfWriter() = delete;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

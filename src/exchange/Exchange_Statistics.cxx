@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_Statistics.hxx>
+#include <Exchange_Statistics.hxx>
 
 #include <ModelData_Assembly.hxx>
 #include <ModelData_BRepRepresentation.hxx>
@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -36,7 +35,7 @@ struct Expansion
 class Counter
 {
 public:
-  explicit Counter (QuorinTool_Statistics& theStatistics) : myStatistics (theStatistics) {}
+  explicit Counter (Exchange_Statistics& theStatistics) : myStatistics (theStatistics) {}
 
   Expansion Expand (const ModelData_SceneGraphElement& theElement)
   {
@@ -161,16 +160,16 @@ private:
   }
 
 private:
-  QuorinTool_Statistics&                      myStatistics;
-  std::unordered_map<const void*, Expansion>  myExpansions;
-  std::vector<Frame>                          myFrames;
+  Exchange_Statistics&                       myStatistics;
+  std::unordered_map<const void*, Expansion> myExpansions;
+  std::vector<Frame>                         myFrames;
 };
 
 } // namespace
 
-QuorinTool_Statistics QuorinTool_Statistics::Count (const ModelData_Model& theModel)
+Exchange_Statistics Exchange_Statistics::Count (const ModelData_Model& theModel)
 {
-  QuorinTool_Statistics aStatistics;
+  Exchange_Statistics aStatistics;
   aStatistics.myLayers = theModel.NumberOfLayers();
   Counter aCounter (aStatistics);
   for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
@@ -182,5 +181,4 @@ QuorinTool_Statistics QuorinTool_Statistics::Count (const ModelData_Model& theMo
   return aStatistics;
 }
 
-} // namespace tool
 } // namespace quorin

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_MeshScene.hxx>
+#include <Exchange_MeshScene.hxx>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLProp_SLProps.hxx>
@@ -28,7 +28,6 @@
 #include <memory>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -113,7 +112,7 @@ bool NodeNormal (const opencascade::handle<Poly_Triangulation>& theTriangles, in
 }
 
 //! Appends a face's triangles, placed in the part's frame, to the primitive.
-void AppendFace (const TopoDS_Face& theFace, QuorinTool_MeshPrimitive& thePrimitive)
+void AppendFace (const TopoDS_Face& theFace, Exchange_MeshPrimitive& thePrimitive)
 {
   TopLoc_Location aLocation;
   const opencascade::handle<Poly_Triangulation> aTriangles = BRep_Tool::Triangulation (theFace, aLocation);
@@ -195,9 +194,9 @@ void AppendFace (const TopoDS_Face& theFace, QuorinTool_MeshPrimitive& thePrimit
 
 //! The part's triangles, the faces of each own colour in a primitive of their own and those
 //! without one together; empty when no face has triangles.
-QuorinTool_PartMesh MakePart (const TDF_Label& theLabel)
+Exchange_PartMesh MakePart (const TDF_Label& theLabel)
 {
-  QuorinTool_PartMesh aPart;
+  Exchange_PartMesh aPart;
   aPart.myName = NameOf (theLabel);
   // The occurrence places the part: the shape's own placement is its root's business.
   TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (theLabel);
@@ -207,15 +206,15 @@ QuorinTool_PartMesh MakePart (const TDF_Label& theLabel)
   }
   aShape.Location (TopLoc_Location(), Standard_False);
   const NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> aColors = FaceColors (theLabel, aShape);
-  QuorinTool_MeshPrimitive anUncoloured;
+  Exchange_MeshPrimitive anUncoloured;
   for (TopExp_Explorer aFace (aShape, TopAbs_FACE); aFace.More(); aFace.Next())
   {
     const Quantity_ColorRGBA* aColor = aColors.Seek (aFace.Current());
-    QuorinTool_MeshPrimitive* aPrimitive = &anUncoloured;
+    Exchange_MeshPrimitive* aPrimitive = &anUncoloured;
     if (aColor != nullptr)
     {
       auto aFound = std::find_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
-                                  [aColor] (const QuorinTool_MeshPrimitive& theOne) { return IsSameColor (theOne.myColor, *aColor); });
+                                  [aColor] (const Exchange_MeshPrimitive& theOne) { return IsSameColor (theOne.myColor, *aColor); });
       if (aFound == aPart.myPrimitives.end())
       {
         aPart.myPrimitives.emplace_back();
@@ -232,7 +231,7 @@ QuorinTool_PartMesh MakePart (const TDF_Label& theLabel)
     aPart.myPrimitives.push_back (std::move (anUncoloured));
   }
   aPart.myPrimitives.erase (std::remove_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
-                                            [] (const QuorinTool_MeshPrimitive& theOne) { return theOne.myIndices.empty(); }),
+                                            [] (const Exchange_MeshPrimitive& theOne) { return theOne.myIndices.empty(); }),
                             aPart.myPrimitives.end());
   return aPart;
 }
@@ -303,7 +302,7 @@ void FollowStyledPaths (const TDF_Label&               theComponent,
 
 } // namespace
 
-QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Document>& theDoc)
+Exchange_MeshScene::Exchange_MeshScene (const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
   const opencascade::handle<XCAFDoc_ColorTool> aColors = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
@@ -322,7 +321,7 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
     aPending.pop_back();
     const size_t anIndex = myNodes.size();
     myNodes.emplace_back();
-    QuorinTool_MeshNode& aNode = myNodes.back();
+    Exchange_MeshNode& aNode = myNodes.back();
     aNode.myLabel    = aNext.myLabel;
     aNode.myParent   = aNext.myIsRoot ? anIndex : aNext.myParent;
     aNode.myIndex    = aNext.myIndex;
@@ -386,7 +385,7 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
     }
     if (!aPartOf.IsBound (aNode.myRefLabel))
     {
-      QuorinTool_PartMesh aPart = MakePart (aNode.myRefLabel);
+      Exchange_PartMesh aPart = MakePart (aNode.myRefLabel);
       aPartOf.Bind (aNode.myRefLabel, aPart.myPrimitives.empty() ? SIZE_MAX : myParts.size());
       if (!aPart.myPrimitives.empty())
       {
@@ -400,7 +399,7 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
   // included node, and lists each node's children backwards.
   for (size_t anIndex = myNodes.size(); anIndex > 0; --anIndex)
   {
-    const QuorinTool_MeshNode& aNode = myNodes[anIndex - 1];
+    const Exchange_MeshNode& aNode = myNodes[anIndex - 1];
     if (aNode.myParent != anIndex - 1 && aNode.myIsIncluded)
     {
       myNodes[aNode.myParent].myIsIncluded = true;
@@ -409,7 +408,7 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
   }
   for (size_t anIndex = 0; anIndex < myNodes.size(); ++anIndex)
   {
-    QuorinTool_MeshNode& aNode = myNodes[anIndex];
+    Exchange_MeshNode& aNode = myNodes[anIndex];
     std::reverse (aNode.myChildren.begin(), aNode.myChildren.end());
     if (aNode.myParent == anIndex && aNode.myIsIncluded)
     {
@@ -418,5 +417,4 @@ QuorinTool_MeshScene::QuorinTool_MeshScene (const opencascade::handle<TDocStd_Do
   }
 }
 
-} // namespace tool
 } // namespace quorin

@@ -1,8 +1,8 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_PlacedMeshWriter.hxx>
+#include <Exchange_PlacedMeshWriter.hxx>
 
-#include <QuorinTool_MeshScene.hxx>
+#include <Exchange_MeshScene.hxx>
 
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -29,7 +28,7 @@ void AppendNumber (std::string& theText, double theValue)
 }
 
 //! The included part occurrences, in the scene's order.
-std::vector<size_t> PlacedParts (const QuorinTool_MeshScene& theScene)
+std::vector<size_t> PlacedParts (const Exchange_MeshScene& theScene)
 {
   std::vector<size_t> aParts;
   std::vector<size_t> aPending (theScene.Roots().rbegin(), theScene.Roots().rend());
@@ -37,7 +36,7 @@ std::vector<size_t> PlacedParts (const QuorinTool_MeshScene& theScene)
   {
     const size_t aNode = aPending.back();
     aPending.pop_back();
-    const QuorinTool_MeshNode& anOccurrence = theScene.Nodes()[aNode];
+    const Exchange_MeshNode& anOccurrence = theScene.Nodes()[aNode];
     if (anOccurrence.myPart != SIZE_MAX)
     {
       aParts.push_back (aNode);
@@ -120,8 +119,8 @@ void WriteFloat (std::ostream& theOut, double theValue)
 
 } // namespace
 
-void QuorinTool_PlacedMeshWriter::WriteObj (const QuorinTool_MeshScene& theScene, const std::string& theLibrary,
-                                            std::ostream& theObj, std::string& theMtl)
+void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, const std::string& theLibrary,
+                                          std::ostream& theObj, std::string& theMtl)
 {
   ObjMaterials aMaterials;
   theObj << "# written by quorinxde\nmtllib " << theLibrary << "\n";
@@ -129,11 +128,11 @@ void QuorinTool_PlacedMeshWriter::WriteObj (const QuorinTool_MeshScene& theScene
   std::string aLines;
   for (const size_t aNode : PlacedParts (theScene))
   {
-    const QuorinTool_MeshNode& anOccurrence = theScene.Nodes()[aNode];
+    const Exchange_MeshNode& anOccurrence = theScene.Nodes()[aNode];
     const gp_Trsf              aPlacement   = anOccurrence.myWorld.Transformation();
     const bool                 isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
     aLines = "o " + ObjName (anOccurrence.myName) + "\n";
-    for (const QuorinTool_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
+    for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
     {
       const size_t aCount = aPrimitive.myPositions.size() / 3;
       for (size_t aVertex = 0; aVertex < aCount; ++aVertex)
@@ -180,13 +179,13 @@ void QuorinTool_PlacedMeshWriter::WriteObj (const QuorinTool_MeshScene& theScene
   theMtl = aMaterials.Library();
 }
 
-void QuorinTool_PlacedMeshWriter::WriteStl (const QuorinTool_MeshScene& theScene, std::ostream& theStl)
+void Exchange_PlacedMeshWriter::WriteStl (const Exchange_MeshScene& theScene, std::ostream& theStl)
 {
   const std::vector<size_t> aPlaced = PlacedParts (theScene);
   uint64_t aCount = 0;
   for (const size_t aNode : aPlaced)
   {
-    for (const QuorinTool_MeshPrimitive& aPrimitive : theScene.Parts()[theScene.Nodes()[aNode].myPart].myPrimitives)
+    for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[theScene.Nodes()[aNode].myPart].myPrimitives)
     {
       aCount += aPrimitive.myIndices.size() / 3;
     }
@@ -197,10 +196,10 @@ void QuorinTool_PlacedMeshWriter::WriteStl (const QuorinTool_MeshScene& theScene
   WriteLittle (theStl, static_cast<uint32_t> (std::min<uint64_t> (aCount, UINT32_MAX)));
   for (const size_t aNode : aPlaced)
   {
-    const QuorinTool_MeshNode& anOccurrence = theScene.Nodes()[aNode];
+    const Exchange_MeshNode& anOccurrence = theScene.Nodes()[aNode];
     const gp_Trsf              aPlacement   = anOccurrence.myWorld.Transformation();
     const bool                 isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
-    for (const QuorinTool_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
+    for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
     {
       const auto aVertex = [&] (uint32_t theIndex) {
         const float* aPosition = &aPrimitive.myPositions[3 * static_cast<size_t> (theIndex)];
@@ -233,5 +232,4 @@ void QuorinTool_PlacedMeshWriter::WriteStl (const QuorinTool_MeshScene& theScene
   }
 }
 
-} // namespace tool
 } // namespace quorin
