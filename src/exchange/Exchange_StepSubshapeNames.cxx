@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_StepSubshapeNames.hxx>
+#include <Exchange_StepSubshapeNames.hxx>
 
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Writer.hxx>
@@ -19,7 +19,6 @@
 #include <XSControl_WorkSession.hxx>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -56,12 +55,12 @@ bool NameItem (const opencascade::handle<Transfer_FinderProcess>& theProcess, co
 
 } // namespace
 
-void QuorinTool_StepSubshapeNames::EnableReading()
+void Exchange_StepSubshapeNames::EnableReading()
 {
   Interface_Static::SetIVal ("read.stepcaf.subshapes.name", 1);
 }
 
-int QuorinTool_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
+int Exchange_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
                                          const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const opencascade::handle<Transfer_FinderProcess>& aProcess =
@@ -82,5 +81,4 @@ int QuorinTool_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
   return aNamed;
 }
 
-} // namespace tool
 } // namespace quorin
