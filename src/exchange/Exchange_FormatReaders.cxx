@@ -189,7 +189,7 @@ Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&       
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
-  Exchange_StepSubshapeNames::EnableReading();
+  const Exchange_StepSubshapeNames::ReadingScope aSubshapeNames;
   const IFSelect_ReturnStatus aRead = Exchange_Containment::Catching ([&] {
     if (theInput.IsFile())
     {

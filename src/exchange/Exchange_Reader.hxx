@@ -34,17 +34,19 @@ namespace quorin {
 //! NAME: REASON") and its warnings in order (external files of a STEP file that cannot be
 //! read, a code page detected). Nothing is printed.
 //!
-//! Reads may run on several threads at once. Open CASCADE 7.6.3 keeps the settings of its
-//! STEP and IGES readers (the code page, the names of sub-shapes, the resources that switch
-//! healing off) only for the whole process (Interface_Static, environment variables), so the
-//! STEP and IGES reads of a process take turns under one lock; the settings are given back
-//! their values after each.
+//! Open CASCADE 7.6.3 keeps the settings of its STEP and IGES readers (the code page, the
+//! reading of sub-shape names, the resources that switch healing off) only for the whole
+//! process (Interface_Static, environment variables), so the STEP and IGES reads of a process
+//! take turns under one lock of the library, and the settings are given back their values
+//! after each; what else the process does with those settings meanwhile is not guarded. A
+//! read of XBF or XML opens its document in the process-wide XCAF application, whose list of
+//! open documents Open CASCADE does not guard: read stored documents on one thread at a
+//! time, not while other threads make or close documents.
 class Exchange_Reader
 {
 public:
   //! Reads a file.
-  //! @param[in]  thePath        the file; a regular file, named in the bytes of the file
-  //!                            system (not decoded as UTF-8)
+  //! @param[in]  thePath        the file, a regular one
   //! @param[out] theDocument    receives the document read when the read is done; left as
   //!                            it was otherwise
   //! @param[in]  theParameters  format, code page, healing; the defaults of

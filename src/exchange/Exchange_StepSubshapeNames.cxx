@@ -22,6 +22,8 @@ namespace quorin {
 
 namespace {
 
+const char THE_READING[] = "read.stepcaf.subshapes.name";
+
 //! The name of a sub-shape label in UTF-8, as the writer writes product names, or null when
 //! it has none.
 opencascade::handle<TCollection_HAsciiString> NameOf (const TDF_Label& theLabel)
@@ -57,7 +59,18 @@ bool NameItem (const opencascade::handle<Transfer_FinderProcess>& theProcess, co
 
 void Exchange_StepSubshapeNames::EnableReading()
 {
-  Interface_Static::SetIVal ("read.stepcaf.subshapes.name", 1);
+  Interface_Static::SetIVal (THE_READING, 1);
+}
+
+Exchange_StepSubshapeNames::ReadingScope::ReadingScope()
+: myPrevious (Interface_Static::IVal (THE_READING))
+{
+  EnableReading();
+}
+
+Exchange_StepSubshapeNames::ReadingScope::~ReadingScope()
+{
+  Interface_Static::SetIVal (THE_READING, myPrevious);
 }
 
 int Exchange_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,

@@ -27,6 +27,21 @@ public:
   //! reader is made (the first one sets the default).
   QuorinExchange_EXPORT static void EnableReading();
 
+  //! Makes the STEP readers read sub-shape names while it lives, then gives the setting back
+  //! the value it had. Made after the reader is made, under
+  //! Exchange_StepCodePage::SettingsLock().
+  class ReadingScope
+  {
+  public:
+    ReadingScope();
+    ~ReadingScope();
+    ReadingScope (const ReadingScope&) = delete;
+    ReadingScope& operator= (const ReadingScope&) = delete;
+
+  private:
+    int myPrevious;
+  };
+
   //! Names the items of every named sub-shape of the document's parts, as they were given
   //! (outer spaces kept). Call after the writer's Transfer() and before its Write().
   //! @param[in] theWriter  a writer that has transferred theDoc
