@@ -1,8 +1,7 @@
 // Copyright (c) QuorinXDE developers.
 
 // The library's readers, in this process: every readable format from a path and from a
-// stream, bad input with its status and message, faults contained, and warnings in each
-// read's own report.
+// stream, bad input with its status and message, and faults contained.
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Process.hxx>
