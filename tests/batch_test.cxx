@@ -472,7 +472,7 @@ TEST_F (BatchCorpusTest, JsonLinesFileTakesTheRecords)
   EXPECT_EQ (aRecords[0]["path"], THE_SAMPLE_STEP);
 }
 
-//! The recipe of the README: the shards of a batch spread by GNU parallel, their records
+//! The recipe of docs/cli.md ("Scale-out"): the shards of a batch spread by GNU parallel, their records
 //! concatenated.
 TEST_F (BatchCorpusTest, GnuParallelShardsEqualOneRun)
 {
