@@ -9,6 +9,8 @@
 #include <Exchange_DocumentWriter.hxx>
 #include <Exchange_Reader.hxx>
 
+#include <BaseXDE_DocModelImpl.hxx>
+
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -22,6 +24,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace quorin {
 namespace test {
@@ -129,6 +133,50 @@ TEST (ExchangeWarnings, ReadsInARowDoNotSeeEachOthersWarnings)
   EXPECT_EQ (aFirst.Warnings().size(), 1u);
   EXPECT_EQ (aSecond.Warnings(), std::vector<std::string>());
   EXPECT_EQ (aThird.Warnings(), aFirst.Warnings());
+}
+
+TEST (ExchangeWarnings, ReadsOnSeveralThreadsEachGetTheirOwnWarningsAndCodePage)
+{
+  ScratchDirectory  aScratch;
+  const std::string aCyrillic = WriteCyrillicStep (aScratch.Path());
+  const std::vector<std::string> anExpected {aCyrillic + ": names read as CP1251"};
+  // Per thread and read: the warnings, then the root's name.
+  std::vector<std::vector<std::vector<std::string>>> aWarnings (4);
+  std::vector<std::thread> aThreads;
+  for (size_t aThread = 0; aThread < aWarnings.size(); ++aThread)
+  {
+    aThreads.emplace_back ([&, aThread] {
+      for (int aRead = 0; aRead < 4; ++aRead)
+      {
+        Exchange_Document aDocument;
+        const bool isCyrillic = (aRead + aThread) % 2 == 0;
+        std::vector<std::string> aSeen = Exchange_Reader::Read (isCyrillic ? aCyrillic : THE_SAMPLE_STEP, aDocument).Warnings();
+        NCollection_Sequence<TDF_Label> aRoots;
+        internal::BaseXDE_DocModelImpl::Roots (aDocument.Document(), aRoots, false);
+        aSeen.push_back (aRoots.IsEmpty() ? std::string() : LabelName (aRoots.First()));
+        aWarnings[aThread].push_back (aSeen);
+      }
+    });
+  }
+  for (std::thread& aThread : aThreads)
+  {
+    aThread.join();
+  }
+  Exchange_Document aSample;
+  ASSERT_TRUE (Exchange_Reader::Read (THE_SAMPLE_STEP, aSample).IsDone());
+  NCollection_Sequence<TDF_Label> aRoots;
+  internal::BaseXDE_DocModelImpl::Roots (aSample.Document(), aRoots, false);
+  ASSERT_FALSE (aRoots.IsEmpty());
+  const std::string aSampleRoot = LabelName (aRoots.First());
+  for (size_t aThread = 0; aThread < aWarnings.size(); ++aThread)
+  {
+    for (size_t aRead = 0; aRead < aWarnings[aThread].size(); ++aRead)
+    {
+      std::vector<std::string> aWanted = (aRead + aThread) % 2 == 0 ? anExpected : std::vector<std::string>();
+      aWanted.push_back ((aRead + aThread) % 2 == 0 ? "Тележка" : aSampleRoot);
+      EXPECT_EQ (aWarnings[aThread][aRead], aWanted) << "thread " << aThread << ", read " << aRead;
+    }
+  }
 }
 
 TEST (ExchangeSettings, ReadsGiveOpenCascadesSettingsBackTheirValues)

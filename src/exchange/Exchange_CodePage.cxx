@@ -2,6 +2,8 @@
 
 #include <Exchange_CodePage.hxx>
 
+#include <Exchange_StepCodePage.hxx>
+
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
 
@@ -65,6 +67,9 @@ std::string SettingName (const std::string& theCharset)
 
 std::vector<std::string> Exchange_CodePage::Names()
 {
+  // The STEP controller defines the setting on its first initialisation, which is not
+  // thread-safe.
+  const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
   std::vector<std::string> aNames;
   const opencascade::handle<Interface_Static> aSetting = Setting();
   if (aSetting.IsNull())

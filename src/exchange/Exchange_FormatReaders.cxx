@@ -179,11 +179,11 @@ Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&       
                                                     const Message_ProgressRange&   theProgress,
                                                     Exchange_Report&               theReport)
 {
-  const Exchange_StepCodePage::Choice aCodePage =
+  Exchange_Document                           aDocument;
+  const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
+  const Exchange_StepCodePage::Choice         aCodePage =
     Exchange_StepCodePage::Choose (theInput, theParameters.myCodePage, theProgress);
-  Exchange_Document                     aDocument;
-  const std::lock_guard<std::mutex>     aLock (Exchange_StepCodePage::SettingsLock());
-  const Exchange_StepCodePage::Scope    aSetting (aCodePage.myName);
+  const Exchange_StepCodePage::Scope aSetting (aCodePage.myName);
   STEPCAFControl_Reader aReader;
   aReader.SetNameMode (Standard_True);
   aReader.SetColorMode (Standard_True);
@@ -224,7 +224,7 @@ Exchange_Document Exchange_FormatReaders::ReadIges (const Exchange_Input&       
   const std::unique_ptr<TemporaryCopy> aCopy (
     theInput.IsFile() ? nullptr : new TemporaryCopy (theInput, "input.igs"));
   Exchange_Document                 aDocument;
-  const std::lock_guard<std::mutex> aLock (Exchange_StepCodePage::SettingsLock());
+  const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
   IGESCAFControl_Reader aReader;
   aReader.SetNameMode (Standard_True);
   aReader.SetColorMode (Standard_True);

@@ -66,9 +66,9 @@ Exchange_StepCodePage::Choice Exchange_StepCodePage::Choose (const Exchange_Inpu
   return aChoice;
 }
 
-std::mutex& Exchange_StepCodePage::SettingsLock()
+std::recursive_mutex& Exchange_StepCodePage::SettingsLock()
 {
-  static std::mutex THE_LOCK;
+  static std::recursive_mutex THE_LOCK;
   return THE_LOCK;
 }
 

@@ -37,8 +37,9 @@ public:
                         const Message_ProgressRange& theProgress);
 
   //! The lock under which Open CASCADE's process-wide settings of its STEP and IGES readers
-  //! are changed and used: held from the setting to the end of the transfer.
-  static std::mutex& SettingsLock();
+  //! are defined, changed and used: held from the setting to the end of the transfer, and
+  //! taken again by what it calls.
+  static std::recursive_mutex& SettingsLock();
 
   //! Sets read.step.codepage while it lives, so that the STEP model read meanwhile is decoded
   //! from the code page, and gives the setting back the value it had. Made under
