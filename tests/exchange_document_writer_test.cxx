@@ -11,6 +11,7 @@
 
 #include <BaseXDE_DocModelImpl.hxx>
 
+#include <Message_ProgressIndicator.hxx>
 #include <TDocStd_Document.hxx>
 
 #include <gmock/gmock.h>
@@ -170,6 +171,29 @@ TEST (ExchangeDocumentRefused, NullDocumentIsABadParameter)
   const Exchange_Report aReport = Exchange_DocumentWriter::Write (opencascade::handle<TDocStd_Document>(), "/tmp/never.xbf");
   EXPECT_EQ (aReport.Status(), Exchange_Status_BadParameters);
   EXPECT_FALSE (PathExists ("/tmp/never.xbf"));
+}
+
+//! A progress indicator of a caller that breaks the work off from the start.
+class BreakingProgress : public Message_ProgressIndicator
+{
+public:
+  void             Show (const Message_ProgressScope&, const Standard_Boolean) override {}
+  Standard_Boolean UserBreak() override { return Standard_True; }
+};
+
+TEST_P (ExchangeDocumentWrite, BreakingOffWritesNothing)
+{
+  ScratchDirectory  aScratch;
+  Exchange_Document aSample;
+  ASSERT_TRUE (Exchange_Reader::Read (THE_SAMPLE_XBF, aSample).IsDone());
+  const std::string        aPath = aScratch.Path() + "/" + GetParam().myName;
+  Exchange_WriteParameters aParameters;
+  aParameters.myFormat = GetParam().myFormat;
+  const opencascade::handle<BreakingProgress> aProgress = new BreakingProgress();
+  const Exchange_Report aReport = Exchange_DocumentWriter::Write (aSample.Document(), aPath, aParameters, aProgress->Start());
+  EXPECT_EQ (aReport.Status(), Exchange_Status_OutputFailed);
+  EXPECT_EQ (aReport.Message(), "cannot write " + aPath + ": broken off");
+  EXPECT_EQ (aScratch.Entries(), std::vector<std::string>());
 }
 
 TEST (ExchangeDocumentWrite, StepHeaderNamesTheLibrary)

@@ -124,6 +124,25 @@ TEST_P (ExchangeReadFormat, ClosesWhatItReadWhenItGoes)
   EXPECT_EQ (OpenDocuments(), anOpen);
 }
 
+//! A progress indicator of a caller that breaks the work off from the start.
+class BreakingProgress : public Message_ProgressIndicator
+{
+public:
+  void             Show (const Message_ProgressScope&, const Standard_Boolean) override {}
+  Standard_Boolean UserBreak() override { return Standard_True; }
+};
+
+TEST_P (ExchangeReadFormat, BreakingOffFailsTheRead)
+{
+  const opencascade::handle<BreakingProgress> aProgress = new BreakingProgress();
+  const std::string     aPath = GetParam().myPath();
+  Exchange_Document     aDocument;
+  const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument, Exchange_ReadParameters(), aProgress->Start());
+  EXPECT_EQ (aReport.Status(), Exchange_Status_InputFailed);
+  EXPECT_EQ (aReport.Message(), "cannot read " + aPath + ": broken off");
+  EXPECT_EQ (RootCount (aDocument), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, ExchangeReadFormat, ::testing::Values (
   FormatCase {"SampleStep", [] { return THE_SAMPLE_STEP; }, 1},
   FormatCase {"OcctStep", [] { return THE_OCCT_DATA + "/step/screw.step"; }, 1},
