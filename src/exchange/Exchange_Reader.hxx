@@ -32,8 +32,9 @@ namespace quorin {
 //!
 //! Each read has its own report: its status, the one-line message of a failure ("cannot read
 //! NAME: REASON") and its warnings in order (external files of a STEP file that cannot be
-//! read, a code page detected). The library prints nothing itself; Open CASCADE's translators report
-//! through its default messenger (Message::DefaultMessenger()), which a caller may silence.
+//! read, a code page detected). The library prints nothing itself; Open CASCADE's
+//! translators report through its default messenger (Message::DefaultMessenger()), which a
+//! caller may silence.
 //!
 //! Open CASCADE 7.6.3 keeps the settings of its STEP and IGES readers (the code page, the
 //! reading of sub-shape names, the resources that switch healing off) only for the whole
