@@ -8,8 +8,7 @@
 
 #include <QuorinTest_Corpus.hxx>
 
-#include <QuorinTool_Document.hxx>
-#include <QuorinTool_Error.hxx>
+#include <Exchange_Reader.hxx>
 
 #include <BaseXDE_DocModelImpl.hxx>
 
@@ -37,7 +36,7 @@ namespace {
 const int THE_ROUNDS = 9;
 
 //! The faces of every free shape of the document: a read that lost shapes would show here.
-double CountFaces (const tool::QuorinTool_Document& theDocument)
+double CountFaces (const Exchange_Document& theDocument)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDocument.Document()->Main());
   NCollection_Sequence<TDF_Label> aFree;
@@ -55,20 +54,18 @@ double CountFaces (const tool::QuorinTool_Document& theDocument)
 
 //! One side: a read of the file with the given healing, the document dropped untimed.
 bench::QuorinBench_Side ReadSide (const std::string& thePath, bool theHealing,
-                                  std::unique_ptr<tool::QuorinTool_Document>& theDocument, double& theFaces,
+                                  std::unique_ptr<Exchange_Document>& theDocument, double& theFaces,
                                   std::string& theFailure)
 {
   return {nullptr,
           [&thePath, theHealing, &theDocument, &theFailure] {
-            tool::QuorinTool_ReadOptions anOptions;
-            anOptions.myHealing = theHealing;
-            try
+            Exchange_ReadParameters aParameters;
+            aParameters.myHealing = theHealing;
+            theDocument.reset (new Exchange_Document());
+            const Exchange_Report aReport = Exchange_Reader::Read (thePath, *theDocument, aParameters);
+            if (!aReport.IsDone())
             {
-              theDocument.reset (new tool::QuorinTool_Document (tool::QuorinTool_Document::Read (thePath, anOptions)));
-            }
-            catch (const tool::QuorinTool_Error& theError)
-            {
-              theFailure = theError.what();
+              theFailure = aReport.Message();
             }
           },
           [&theDocument, &theFaces] {
@@ -79,7 +76,7 @@ bench::QuorinBench_Side ReadSide (const std::string& thePath, bool theHealing,
 
 void ReadRow (benchmark::State& theState, const std::string& thePath)
 {
-  std::unique_ptr<tool::QuorinTool_Document> aDocument;
+  std::unique_ptr<Exchange_Document> aDocument;
   std::string aFailure;
   double      aFacesWithout = 0.0, aFacesWith = 0.0;
   bench::QuorinBench_Alternation anAlternation ({ReadSide (thePath, false, aDocument, aFacesWithout, aFailure),

@@ -3,20 +3,20 @@
 // Makes the reader resources that switch shape healing off, in a process of its own, and
 // prints "key=value" lines about the environment and the file while they live and after.
 
-#include <QuorinTool_Error.hxx>
-#include <QuorinTool_ReadResources.hxx>
+#include <Exchange_ReadResources.hxx>
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 
-using namespace quorin::tool;
+using namespace quorin;
 
 namespace {
 
@@ -54,7 +54,7 @@ int main (int theArgc, char** theArgv)
   std::string aDirectory;
   try
   {
-    const QuorinTool_ReadResources aResources (aFormat, "probe.file");
+    const Exchange_ReadResources aResources (aFormat, "probe.file");
     aDirectory = aResources.Directory();
     PrintVariables ("during", aFormat);
     struct stat aStat;
@@ -67,7 +67,7 @@ int main (int theArgc, char** theArgv)
               << "mode=" << aMode << "\n"
               << "file=" << Contents (aDirectory + aFormat);
   }
-  catch (const QuorinTool_Error& theError)
+  catch (const std::exception& theError)
   {
     std::cout << "error=" << theError.what() << "\n";
   }

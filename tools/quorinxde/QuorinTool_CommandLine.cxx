@@ -2,7 +2,7 @@
 
 #include <QuorinTool_CommandLine.hxx>
 
-#include <QuorinTool_CodePage.hxx>
+#include <Exchange_CodePage.hxx>
 #include <QuorinTool_Warnings.hxx>
 
 #include <Standard_Version.hxx>
@@ -107,21 +107,21 @@ struct VersionRequest
 {
 };
 
-//! The code page named, as QuorinTool_CodePage::Find() names it; empty for auto.
+//! The code page named, as Exchange_CodePage::Find() names it; empty for auto.
 std::string CodePageArgument (const std::string& theValue)
 {
   std::string aLower (theValue);
   std::transform (aLower.begin(), aLower.end(), aLower.begin(),
                   [] (unsigned char theChar) { return static_cast<char> (std::tolower (theChar)); });
-  if (aLower == QuorinTool_CodePage::Auto())
+  if (aLower == Exchange_CodePage::Auto())
   {
     return std::string();
   }
-  const std::string aName = QuorinTool_CodePage::Find (theValue);
+  const std::string aName = Exchange_CodePage::Find (theValue);
   if (aName.empty())
   {
-    std::string aNames = QuorinTool_CodePage::Auto();
-    for (const std::string& aKnown : QuorinTool_CodePage::Names())
+    std::string aNames = Exchange_CodePage::Auto();
+    for (const std::string& aKnown : Exchange_CodePage::Names())
     {
       aNames.append (", ").append (aKnown);
     }

@@ -27,7 +27,7 @@ struct QuorinTool_Options
   bool             myQuiet       = false;
   double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
   bool             myHasTimeout  = false;        //!< --timeout was given, 0 included
-  std::string      myCodePage;                   //!< as QuorinTool_CodePage::Find() names it; empty
+  std::string      myCodePage;                   //!< as Exchange_CodePage::Find() names it; empty
                                                  //!< for auto, the default
   QuorinTool_Format myFormat     = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
   QuorinTool_Format myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension

@@ -5,17 +5,15 @@
 
 #include <QuorinTool_Error.hxx>
 
+#include <Exchange_Document.hxx>
+
 #include <Standard_Handle.hxx>
 
-#include <memory>
 #include <string>
 
 class TDocStd_Document;
 
 namespace quorin {
-namespace internal {
-class BaseXDE_DocModelImpl;
-}
 namespace tool {
 
 //! The file formats the program reads and writes, told by the file name's extension.
@@ -44,16 +42,17 @@ struct QuorinTool_ReadOptions
   bool        myShowProgress = false; //!< shows the read's progress on standard error
   std::string myCodePage;             //!< STEP only: the code page its text is written in
                                       //!< unless it is UTF-8 already, as
-                                      //!< QuorinTool_CodePage::Find() names it; empty to
-                                      //!< detect it (QuorinTool_CodePage::ForStep())
+                                      //!< Exchange_CodePage::Find() names it; empty to
+                                      //!< detect it
   QuorinTool_Format myFormat = QuorinTool_Format_Unknown; //!< the format to read; unknown
                                                           //!< to go by the extension
   bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
-                                      //!< the shapes read (QuorinTool_ReadResources)
+                                      //!< the shapes read
 };
 
-//! An XCAF document of the program: a new one, or one read from a file. It is closed when
-//! the object goes.
+//! An XCAF document of the program: a new one, or one read from a file by Exchange_Reader,
+//! with the program's supervision (its deadline, its signals), its warnings printed and its
+//! failures thrown. It is closed when the object goes.
 class QuorinTool_Document
 {
 public:
@@ -79,11 +78,10 @@ public:
   //!        faults while reading it
   static QuorinTool_Document Read (const std::string& thePath, const QuorinTool_ReadOptions& theOptions);
 
-  //! Writes the document as STEP, XBF or XML, by the extension of thePath, as
-  //! QuorinTool_OutputFile does: thePath gets the complete file or is left as it was, and a
-  //! failure leaves no partial file. Before STEP is written,
-  //! the hidden components and free references without a colour of their own are shown,
-  //! since Open CASCADE's STEP writer cannot write them hidden (BaseXDE_StepCompat).
+  //! Writes the document as STEP, XBF or XML, by the extension of thePath, through
+  //! Exchange_DocumentWriter: thePath gets the complete file or is left as it was, and a
+  //! failure leaves no partial file. A read-only destination is replaced with --force
+  //! (QuorinTool_OutputFile::SetForced()).
   //! @param[in] thePath    the file; "-" for standard output, which gets the file once it
   //!                       is complete
   //! @param[in] theFormat  the format; unknown (default) to go by the extension
@@ -104,22 +102,17 @@ public:
   static QuorinTool_Format WritableFormat (const std::string& thePath, QuorinTool_Format theFormat);
 
 private:
-  explicit QuorinTool_Document (const opencascade::handle<TDocStd_Document>& theOpened);
+  explicit QuorinTool_Document (Exchange_Document&& theDocument);
 
-  //! Read() of a file, with the containment of faults; messages name it theName.
+  //! Read() of a file; messages name it theName.
   static QuorinTool_Document ReadNamed (const std::string& thePath, const std::string& theName,
                                         QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions);
-
-  //! Read() once the format is known to be readable, without the containment of faults.
-  static QuorinTool_Document ReadChecked (const std::string& thePath, QuorinTool_Format theFormat,
-                                          const QuorinTool_ReadOptions& theOptions);
 
   //! Write() of a file.
   void WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const;
 
 private:
-  std::unique_ptr<internal::BaseXDE_DocModelImpl> myHolder;
-  opencascade::handle<TDocStd_Document>           myOpened; //!< retrieved from a file, closed by us
+  Exchange_Document myDocument;
 };
 
 } // namespace tool

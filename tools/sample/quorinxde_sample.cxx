@@ -30,7 +30,8 @@
 // file differs in the date in its header and, with Open CASCADE 7.6, in the order of its
 // colour entities, which its writer takes from a map keyed by memory addresses.
 
-#include <QuorinTool_Document.hxx>
+#include <Exchange_Document.hxx>
+#include <Exchange_DocumentWriter.hxx>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -266,27 +267,29 @@ int main (int theArgc, char** theArgv)
   if (theArgc != 2 || theArgv[1][0] == '\0' || theArgv[1][0] == '-')
   {
     std::cerr << THE_USAGE << "\n";
-    return quorin::tool::QuorinTool_Status_Usage;
+    return 1;
   }
   const std::string aDirectory = Directory (theArgv[1]);
   // The STEP writer reports its statistics on standard output; success needs no words.
   Message::DefaultMessenger()->RemovePrinters (STANDARD_TYPE (Message_PrinterOStream));
   try
   {
-    quorin::tool::QuorinTool_Document aDocument;
+    const quorin::Exchange_Document aDocument;
     QuorinSample_CartBuilder (aDocument.Document()).Build();
-    aDocument.Write (aDirectory + "/sample-assembly.step");
-    aDocument.Write (aDirectory + "/sample-assembly.xbf");
-  }
-  catch (const quorin::tool::QuorinTool_Error& theError)
-  {
-    std::cerr << "quorinxde_sample: " << theError.what() << "\n";
-    return theError.Status();
+    for (const char* aName : {"/sample-assembly.step", "/sample-assembly.xbf"})
+    {
+      const quorin::Exchange_Report aReport = quorin::Exchange_DocumentWriter::Write (aDocument.Document(), aDirectory + aName);
+      if (!aReport.IsDone())
+      {
+        std::cerr << "quorinxde_sample: " << aReport.Message() << "\n";
+        return 3;
+      }
+    }
   }
   catch (const Standard_Failure& theFailure)
   {
     std::cerr << "quorinxde_sample: " << theFailure.GetMessageString() << "\n";
-    return quorin::tool::QuorinTool_Status_OutputFailed;
+    return 3;
   }
-  return quorin::tool::QuorinTool_Status_Success;
+  return 0;
 }

@@ -1,8 +1,9 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_StepText_HeaderFile
-#define QuorinTool_StepText_HeaderFile
+#ifndef Exchange_StepText_HeaderFile
+#define Exchange_StepText_HeaderFile
 
+#include <Message_ProgressRange.hxx>
 #include <Standard_Handle.hxx>
 
 #include <cstddef>
@@ -12,7 +13,6 @@
 class StepData_StepModel;
 
 namespace quorin {
-namespace tool {
 
 //! What the text of a STEP file tells of the code page its names are written in. Names live
 //! in the file's string literals, so only their bytes count: whether they are all valid
@@ -20,7 +20,7 @@ namespace tool {
 //! header says of the file's writer. The escapes of the format itself (\X\, \X2\ ... \X0\,
 //! \S\) are ASCII and decoded by Open CASCADE whatever the code page, so they count as ASCII.
 //! The text is given in pieces of any size, so that a file is streamed once.
-class QuorinTool_StepText
+class Exchange_StepText
 {
 public:
   //! How many non-ASCII bytes the sample collects at most: plenty for detecting a code page.
@@ -30,8 +30,8 @@ public:
   //! tells: to its end when its strings are valid UTF-8 so far, else until the sample is
   //! complete. A file that cannot be read, or is no regular file, tells nothing (valid
   //! UTF-8, no header); its reader reports why. Reading stops early, with what it read, when
-  //! the command is asked to stop.
-  static QuorinTool_StepText Read (const std::string& thePath);
+  //! the progress is broken off.
+  static Exchange_StepText Read (const std::string& thePath, const Message_ProgressRange& theProgress);
 
   //! Takes the next piece of the text.
   void Add (const char* theData, size_t theSize);
@@ -126,7 +126,6 @@ private:
   std::string        myKeyword;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

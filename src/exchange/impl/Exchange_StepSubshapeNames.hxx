@@ -1,7 +1,9 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_StepSubshapeNames_HeaderFile
-#define QuorinTool_StepSubshapeNames_HeaderFile
+#ifndef Exchange_StepSubshapeNames_HeaderFile
+#define Exchange_StepSubshapeNames_HeaderFile
+
+#include <Exchange_Macro.hxx>
 
 #include <Standard_Handle.hxx>
 
@@ -9,7 +11,6 @@ class STEPCAFControl_Writer;
 class TDocStd_Document;
 
 namespace quorin {
-namespace tool {
 
 //! Names of faces, edges, vertices and solids in STEP files, both ways.
 //!
@@ -18,25 +19,39 @@ namespace tool {
 //! every named label below a written label, components included, so an instance's name
 //! would land on its part's solid and come back as a solid's name. The names are therefore
 //! written here, from sub-shape labels only.
-class QuorinTool_StepSubshapeNames
+class Exchange_StepSubshapeNames
 {
 public:
   //! Makes the STEP readers of the process read sub-shape names: it sets
   //! read.stepcaf.subshapes.name, which a reader reads when it transfers. Call after the
   //! reader is made (the first one sets the default).
-  static void EnableReading();
+  QuorinExchange_EXPORT static void EnableReading();
+
+  //! Makes the STEP readers read sub-shape names while it lives, then gives the setting back
+  //! the value it had. Made after the reader is made, under
+  //! Exchange_StepCodePage::SettingsLock().
+  class ReadingScope
+  {
+  public:
+    ReadingScope();
+    ~ReadingScope();
+    ReadingScope (const ReadingScope&) = delete;
+    ReadingScope& operator= (const ReadingScope&) = delete;
+
+  private:
+    int myPrevious;
+  };
 
   //! Names the items of every named sub-shape of the document's parts, as they were given
   //! (outer spaces kept). Call after the writer's Transfer() and before its Write().
   //! @param[in] theWriter  a writer that has transferred theDoc
   //! @param[in] theDoc     the document it transferred
   //! @return the number of sub-shapes named
-  static int Write (STEPCAFControl_Writer& theWriter, const opencascade::handle<TDocStd_Document>& theDoc);
+  QuorinExchange_EXPORT static int Write (STEPCAFControl_Writer& theWriter, const opencascade::handle<TDocStd_Document>& theDoc);
 
-  QuorinTool_StepSubshapeNames() = delete;
+  Exchange_StepSubshapeNames() = delete;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

@@ -1,8 +1,8 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_CodePage.hxx>
+#include <Exchange_CodePage.hxx>
 
-#include <QuorinTool_StepText.hxx>
+#include <Exchange_StepCodePage.hxx>
 
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
@@ -14,17 +14,14 @@
 #include <memory>
 
 namespace quorin {
-namespace tool {
 
 namespace {
-
-const char THE_SETTING[] = "read.step.codepage";
 
 //! The setting, defined by the STEP controller on its first initialisation.
 opencascade::handle<Interface_Static> Setting()
 {
   STEPControl_Controller::Init();
-  return Interface_Static::Static (THE_SETTING);
+  return Interface_Static::Static ("read.step.codepage");
 }
 
 bool IsSameIgnoringCase (const std::string& theLeft, const std::string& theRight)
@@ -34,8 +31,6 @@ bool IsSameIgnoringCase (const std::string& theLeft, const std::string& theRight
            return std::tolower (theA) == std::tolower (theB);
          });
 }
-
-const char THE_UTF8[] = "UTF8";
 
 //! The code page Open CASCADE names as the setting does, for a charset as uchardet names it
 //! (iconv's names); empty for one the setting has no equivalent of.
@@ -70,8 +65,11 @@ std::string SettingName (const std::string& theCharset)
 
 } // namespace
 
-std::vector<std::string> QuorinTool_CodePage::Names()
+std::vector<std::string> Exchange_CodePage::Names()
 {
+  // The STEP controller defines the setting on its first initialisation, which is not
+  // thread-safe.
+  const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
   std::vector<std::string> aNames;
   const opencascade::handle<Interface_Static> aSetting = Setting();
   if (aSetting.IsNull())
@@ -89,7 +87,7 @@ std::vector<std::string> QuorinTool_CodePage::Names()
   return aNames;
 }
 
-std::string QuorinTool_CodePage::Find (const std::string& theName)
+std::string Exchange_CodePage::Find (const std::string& theName)
 {
   for (const std::string& aName : Names())
   {
@@ -101,7 +99,7 @@ std::string QuorinTool_CodePage::Find (const std::string& theName)
   return std::string();
 }
 
-std::string QuorinTool_CodePage::Detect (const std::string& theText, std::string& theCharset)
+std::string Exchange_CodePage::Detect (const std::string& theText, std::string& theCharset)
 {
   theCharset.clear();
   const std::unique_ptr<uchardet, void (*) (uchardet_t)> aDetector (uchardet_new(), uchardet_delete);
@@ -120,59 +118,4 @@ std::string QuorinTool_CodePage::Detect (const std::string& theText, std::string
   return aName;
 }
 
-QuorinTool_CodePage::Choice QuorinTool_CodePage::ForStep (const std::string& thePath, const std::string& theGiven)
-{
-  const QuorinTool_StepText aText = QuorinTool_StepText::Read (thePath);
-  Choice aChoice;
-  aChoice.myName = THE_UTF8;
-  if (aText.IsUtf8() || aText.IsWrittenHere() || aText.DeclaresUtf8())
-  {
-    return aChoice;
-  }
-  if (!theGiven.empty())
-  {
-    aChoice.myName = theGiven;
-    return aChoice;
-  }
-  std::string aCharset;
-  const std::string aDetected = Detect (aText.Sample(), aCharset);
-  if (!aDetected.empty())
-  {
-    aChoice.myName    = aDetected;
-    aChoice.myWarning = "names read as " + aDetected;
-    return aChoice;
-  }
-  aChoice.myWarning = "names are not valid UTF-8 and their code page could not be detected"
-                      + (aCharset.empty() ? std::string() : " (it looks like " + aCharset + ", which Open CASCADE cannot read)")
-                      + "; read as UTF-8 (--codepage gives the code page)";
-  return aChoice;
-}
-
-QuorinTool_CodePage::Scope::Scope (const std::string& theName)
-{
-  if (theName.empty())
-  {
-    return;
-  }
-  const opencascade::handle<Interface_Static> aSetting = Setting();
-  if (aSetting.IsNull())
-  {
-    return;
-  }
-  const std::string aPrevious = aSetting->CStringValue();
-  if (Interface_Static::SetCVal (THE_SETTING, theName.c_str()))
-  {
-    myPrevious = aPrevious;
-  }
-}
-
-QuorinTool_CodePage::Scope::~Scope()
-{
-  if (!myPrevious.empty())
-  {
-    Interface_Static::SetCVal (THE_SETTING, myPrevious.c_str());
-  }
-}
-
-} // namespace tool
 } // namespace quorin

@@ -1,14 +1,13 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_TreeCheck_HeaderFile
-#define QuorinTool_TreeCheck_HeaderFile
+#ifndef Exchange_TreeCheck_HeaderFile
+#define Exchange_TreeCheck_HeaderFile
 
 #include <Standard_Handle.hxx>
 
 class TDocStd_Document;
 
 namespace quorin {
-namespace tool {
 
 //! Checks the trees of a document that Open CASCADE's storage has read: the tree nodes
 //! (TDataStd_TreeNode) that link a shape to its colours and layers and a component to the
@@ -21,7 +20,7 @@ namespace tool {
 //! such a document apart without following any link it has not found to be a node of the
 //! document: every link must lead to a node of the document, of the same tree, and a father's
 //! list of children must hold exactly the nodes that name it as their father.
-class QuorinTool_TreeCheck
+class Exchange_TreeCheck
 {
 public:
   //! Checks every tree node of the document. When one is broken, every tree link of the
@@ -31,7 +30,6 @@ public:
   static bool CheckTrees (const opencascade::handle<TDocStd_Document>& theDoc);
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

@@ -1,12 +1,13 @@
 // Copyright (c) QuorinXDE developers.
 
-#ifndef QuorinTool_ReadResources_HeaderFile
-#define QuorinTool_ReadResources_HeaderFile
+#ifndef Exchange_ReadResources_HeaderFile
+#define Exchange_ReadResources_HeaderFile
+
+#include <Exchange_Macro.hxx>
 
 #include <string>
 
 namespace quorin {
-namespace tool {
 
 //! The resources of Open CASCADE's STEP or IGES reader that switch its shape healing off
 //! while the object lives. The reader looks its processing up in the resource file named
@@ -14,22 +15,23 @@ namespace tool {
 //! $CSF_IGESDefaults), then in $CSF_STEPUserDefaults; without a file it heals the shapes
 //! read. The object writes a file whose sequence (FromSTEP.exec.op, FromIGES.exec.op) is
 //! empty into a private directory (internal::BaseXDE_PrivateDirectory, as the storage
-//! plug-in resource is made, and registered with QuorinTool_Supervisor as a temporary),
-//! points the first variable at it and unsets the second; when it goes, it removes the file
-//! and the directory and gives both variables back their values.
-class QuorinTool_ReadResources
+//! plug-in resource is made, and registered with Exchange_TemporaryRegistry), points the first
+//! variable at it and unsets the second; when it goes, it removes the file and the directory
+//! and gives both variables back their values. The variables are the process's: the object
+//! is made and used under Exchange_StepCodePage::SettingsLock().
+class Exchange_ReadResources
 {
 public:
   //! @param[in] theFormat  "STEP" or "IGES", the reader's resource name
-  //! @param[in] thePath    the file about to be read, for the message of a failure
-  //! @throw QuorinTool_Error (input failed) naming thePath when no private directory can be
+  //! @param[in] theName         the input about to be read, for the message of a failure
+  //! @throw Exchange_Failure (input failed) naming theName when no private directory can be
   //!        made
-  QuorinTool_ReadResources (const std::string& theFormat, const std::string& thePath);
+  QuorinExchange_EXPORT Exchange_ReadResources (const std::string& theFormat, const std::string& theName);
 
-  ~QuorinTool_ReadResources();
+  QuorinExchange_EXPORT ~Exchange_ReadResources();
 
-  QuorinTool_ReadResources (const QuorinTool_ReadResources&) = delete;
-  QuorinTool_ReadResources& operator= (const QuorinTool_ReadResources&) = delete;
+  Exchange_ReadResources (const Exchange_ReadResources&) = delete;
+  Exchange_ReadResources& operator= (const Exchange_ReadResources&) = delete;
 
   //! The private directory, with its trailing '/'.
   const std::string& Directory() const { return myDirectory; }
@@ -53,7 +55,6 @@ private:
   Kept        myUserDefaults;
 };
 
-} // namespace tool
 } // namespace quorin
 
 #endif

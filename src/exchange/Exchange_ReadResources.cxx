@@ -1,16 +1,15 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_ReadResources.hxx>
+#include <Exchange_ReadResources.hxx>
 
-#include <QuorinTool_Error.hxx>
-#include <QuorinTool_Supervisor.hxx>
+#include <Exchange_Messages.hxx>
+#include <Exchange_TemporaryRegistry.hxx>
 
 #include <BaseXDE_PrivateDirectory.hxx>
 
 #include <cstdlib>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string NoHealingResource (const std::string& theFormat)
 
 } // namespace
 
-QuorinTool_ReadResources::Kept::Kept (const std::string& theName)
+Exchange_ReadResources::Kept::Kept (const std::string& theName)
 : myName (theName)
 {
   const char* aValue = std::getenv (theName.c_str());
@@ -41,7 +40,7 @@ QuorinTool_ReadResources::Kept::Kept (const std::string& theName)
   myValue = myIsSet ? std::string (aValue) : std::string();
 }
 
-void QuorinTool_ReadResources::Kept::Restore() const
+void Exchange_ReadResources::Kept::Restore() const
 {
   if (myIsSet)
   {
@@ -53,40 +52,39 @@ void QuorinTool_ReadResources::Kept::Restore() const
   }
 }
 
-QuorinTool_ReadResources::QuorinTool_ReadResources (const std::string& theFormat, const std::string& thePath)
+Exchange_ReadResources::Exchange_ReadResources (const std::string& theFormat, const std::string& theName)
 : myFormat (theFormat),
   myDefaults (DefaultsVariable (theFormat)),
   myUserDefaults (UserDefaultsVariable (theFormat))
 {
   // Registered as it is made, so that an early end of the program leaves nothing behind.
-  QuorinTool_Supervisor::Exclusive ([this] {
+  Exchange_TemporaryRegistry::Current().Exclusive ([this] {
     myDirectory = internal::BaseXDE_PrivateDirectory::Make (myFormat, NoHealingResource (myFormat));
     if (!myDirectory.empty())
     {
-      QuorinTool_Supervisor::AddTemporary (myDirectory);
-      QuorinTool_Supervisor::AddTemporary (myDirectory + myFormat);
+      Exchange_TemporaryRegistry::Current().Add (myDirectory);
+      Exchange_TemporaryRegistry::Current().Add (myDirectory + myFormat);
     }
   });
   if (myDirectory.empty())
   {
-    throw QuorinTool_Error (QuorinTool_Status_InputFailed,
-                            "cannot read " + thePath + " without shape healing: no private directory for"
+    throw Exchange_Failure (Exchange_Status_InputFailed,
+                            "cannot read " + theName + " without shape healing: no private directory for"
                             " the reader's resource file (set XDG_RUNTIME_DIR to a directory of yours)");
   }
   ::setenv (myDefaults.myName.c_str(), myDirectory.c_str(), 1);
   ::unsetenv (myUserDefaults.myName.c_str());
 }
 
-QuorinTool_ReadResources::~QuorinTool_ReadResources()
+Exchange_ReadResources::~Exchange_ReadResources()
 {
   myDefaults.Restore();
   myUserDefaults.Restore();
-  QuorinTool_Supervisor::Exclusive ([this] {
+  Exchange_TemporaryRegistry::Current().Exclusive ([this] {
     internal::BaseXDE_PrivateDirectory::Remove (myDirectory, myFormat);
-    QuorinTool_Supervisor::RemoveTemporary (myDirectory + myFormat);
-    QuorinTool_Supervisor::RemoveTemporary (myDirectory);
+    Exchange_TemporaryRegistry::Current().Remove (myDirectory + myFormat);
+    Exchange_TemporaryRegistry::Current().Remove (myDirectory);
   });
 }
 
-} // namespace tool
 } // namespace quorin

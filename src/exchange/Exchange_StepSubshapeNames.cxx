@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_StepSubshapeNames.hxx>
+#include <Exchange_StepSubshapeNames.hxx>
 
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Writer.hxx>
@@ -19,9 +19,10 @@
 #include <XSControl_WorkSession.hxx>
 
 namespace quorin {
-namespace tool {
 
 namespace {
+
+const char THE_READING[] = "read.stepcaf.subshapes.name";
 
 //! The name of a sub-shape label in UTF-8, as the writer writes product names, or null when
 //! it has none.
@@ -56,12 +57,23 @@ bool NameItem (const opencascade::handle<Transfer_FinderProcess>& theProcess, co
 
 } // namespace
 
-void QuorinTool_StepSubshapeNames::EnableReading()
+void Exchange_StepSubshapeNames::EnableReading()
 {
-  Interface_Static::SetIVal ("read.stepcaf.subshapes.name", 1);
+  Interface_Static::SetIVal (THE_READING, 1);
 }
 
-int QuorinTool_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
+Exchange_StepSubshapeNames::ReadingScope::ReadingScope()
+: myPrevious (Interface_Static::IVal (THE_READING))
+{
+  EnableReading();
+}
+
+Exchange_StepSubshapeNames::ReadingScope::~ReadingScope()
+{
+  Interface_Static::SetIVal (THE_READING, myPrevious);
+}
+
+int Exchange_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
                                          const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const opencascade::handle<Transfer_FinderProcess>& aProcess =
@@ -82,5 +94,4 @@ int QuorinTool_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
   return aNamed;
 }
 
-} // namespace tool
 } // namespace quorin

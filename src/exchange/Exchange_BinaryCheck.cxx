@@ -1,14 +1,13 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_BinaryCheck.hxx>
+#include <Exchange_BinaryCheck.hxx>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <istream>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -28,7 +27,7 @@ const long THE_WIDE_POSITIONS = 10;
 class Reader
 {
 public:
-  explicit Reader (const std::string& thePath) : myStream (thePath, std::ios::binary) {}
+  explicit Reader (std::istream& theStream) : myStream (theStream) {}
 
   bool IsGood() const { return myStream.good(); }
 
@@ -65,21 +64,21 @@ public:
   void Skip (size_t theCount) { myStream.ignore (static_cast<std::streamsize> (theCount)); }
 
 private:
-  std::ifstream myStream;
+  std::istream& myStream;
 };
 
 } // namespace
 
-std::string QuorinTool_BinaryCheck::CheckSections (const std::string& thePath)
+std::string Exchange_BinaryCheck::CheckSections (std::istream& theStream)
 {
-  Reader aFile (thePath);
+  Reader aFile (theStream);
   char   aMagic[7] = {};
-  std::ifstream (thePath, std::ios::binary).read (aMagic, sizeof (aMagic));
-  if (std::memcmp (aMagic, "BINFILE", sizeof (aMagic)) != 0)
+  theStream.read (aMagic, sizeof (aMagic));
+  if (!theStream.good() || std::memcmp (aMagic, "BINFILE", sizeof (aMagic)) != 0)
   {
     return std::string();
   }
-  aFile.Skip (sizeof (aMagic) + 13 * sizeof (int32_t));
+  aFile.Skip (13 * sizeof (int32_t));
   aFile.Integer(); // the number of objects
   const std::string aVersion = aFile.Text();
   aFile.Text();    // the date
@@ -126,5 +125,4 @@ std::string QuorinTool_BinaryCheck::CheckSections (const std::string& thePath)
   }
 }
 
-} // namespace tool
 } // namespace quorin

@@ -1,8 +1,7 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_StepText.hxx>
+#include <Exchange_StepText.hxx>
 
-#include <QuorinTool_Supervisor.hxx>
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <StepData_StepModel.hxx>
@@ -19,7 +18,6 @@
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -31,7 +29,7 @@ const char THE_TRANSLATOR[] = "Open CASCADE STEP processor";
 
 //! How many bytes the sample holds at most, ASCII included: a bound for files whose string
 //! literals are long and mostly ASCII.
-const size_t THE_SAMPLE_BYTES = 16 * QuorinTool_StepText::THE_SAMPLE_LIMIT;
+const size_t THE_SAMPLE_BYTES = 16 * Exchange_StepText::THE_SAMPLE_LIMIT;
 
 //! How many bytes of keywords and strings the header keeps at most; a header longer than
 //! that tells nothing more.
@@ -103,16 +101,16 @@ bool NamesUtf8 (const std::string& theText)
 
 } // namespace
 
-QuorinTool_StepText QuorinTool_StepText::Read (const std::string& thePath)
+Exchange_StepText Exchange_StepText::Read (const std::string& thePath, const Message_ProgressRange& theProgress)
 {
-  QuorinTool_StepText aText;
+  Exchange_StepText aText;
   const int aFile = OpenRegular (thePath);
   if (aFile < 0)
   {
     return aText;
   }
   std::vector<char> aBuffer (THE_CHUNK);
-  while (!aText.IsComplete() && !QuorinTool_Supervisor::IsStopping())
+  while (!aText.IsComplete() && !theProgress.UserBreak())
   {
     const ssize_t aRead = ::read (aFile, aBuffer.data(), aBuffer.size());
     if (aRead < 0 && errno == EINTR)
@@ -130,12 +128,12 @@ QuorinTool_StepText QuorinTool_StepText::Read (const std::string& thePath)
   return aText;
 }
 
-bool QuorinTool_StepText::IsComplete() const
+bool Exchange_StepText::IsComplete() const
 {
   return isHeaderDone && !myIsUtf8 && isSampleFull;
 }
 
-void QuorinTool_StepText::Add (const char* theData, size_t theSize)
+void Exchange_StepText::Add (const char* theData, size_t theSize)
 {
   const char* aPos = theData;
   const char* anEnd = theData + theSize;
@@ -254,7 +252,7 @@ void QuorinTool_StepText::Add (const char* theData, size_t theSize)
   }
 }
 
-void QuorinTool_StepText::End()
+void Exchange_StepText::End()
 {
   if (myPlace == Place_String || myPlace == Place_Quote)
   {
@@ -264,7 +262,7 @@ void QuorinTool_StepText::End()
   myPlace = Place_Outside;
 }
 
-void QuorinTool_StepText::OpenString()
+void Exchange_StepText::OpenString()
 {
   EndKeyword();
   myPlace = Place_String;
@@ -277,7 +275,7 @@ void QuorinTool_StepText::OpenString()
   }
 }
 
-void QuorinTool_StepText::CloseString()
+void Exchange_StepText::CloseString()
 {
   if (myPending != 0)
   {
@@ -300,7 +298,7 @@ void QuorinTool_StepText::CloseString()
   myStringStart = std::string::npos;
 }
 
-void QuorinTool_StepText::StringByte (unsigned char theByte)
+void Exchange_StepText::StringByte (unsigned char theByte)
 {
   if (!isHeaderDone)
   {
@@ -359,7 +357,7 @@ void QuorinTool_StepText::StringByte (unsigned char theByte)
   }
 }
 
-void QuorinTool_StepText::OutsideByte (char theChar)
+void Exchange_StepText::OutsideByte (char theChar)
 {
   if (isHeaderDone)
   {
@@ -380,7 +378,7 @@ void QuorinTool_StepText::OutsideByte (char theChar)
   }
 }
 
-void QuorinTool_StepText::EndKeyword()
+void Exchange_StepText::EndKeyword()
 {
   if (!myKeyword.empty() && !isHeaderDone)
   {
@@ -390,21 +388,21 @@ void QuorinTool_StepText::EndKeyword()
   myKeyword.clear();
 }
 
-void QuorinTool_StepText::AddToken (char theKind, const std::string& theText)
+void Exchange_StepText::AddToken (char theKind, const std::string& theText)
 {
   myHeader.push_back (Token {theKind, theText});
   myHeaderBytes += theText.size() + 1;
   isHeaderDone = myHeaderBytes > THE_HEADER_BYTES;
 }
 
-void QuorinTool_StepText::HeaderText (const char* theText, size_t theSize)
+void Exchange_StepText::HeaderText (const char* theText, size_t theSize)
 {
   const size_t aTaken = std::min (theSize, THE_HEADER_BYTES - std::min (myHeaderBytes, THE_HEADER_BYTES));
   myHeader.back().myText.append (theText, aTaken);
   myHeaderBytes += aTaken;
 }
 
-std::vector<std::string> QuorinTool_StepText::HeaderStrings (const char* theEntity, size_t theIndex) const
+std::vector<std::string> Exchange_StepText::HeaderStrings (const char* theEntity, size_t theIndex) const
 {
   std::vector<std::string> aStrings;
   for (size_t anIndex = 0; anIndex + 1 < myHeader.size(); ++anIndex)
@@ -435,17 +433,17 @@ std::vector<std::string> QuorinTool_StepText::HeaderStrings (const char* theEnti
   return aStrings;
 }
 
-std::vector<std::string> QuorinTool_StepText::FileName (size_t theIndex) const
+std::vector<std::string> Exchange_StepText::FileName (size_t theIndex) const
 {
   return HeaderStrings ("FILE_NAME", theIndex);
 }
 
-std::vector<std::string> QuorinTool_StepText::Description() const
+std::vector<std::string> Exchange_StepText::Description() const
 {
   return HeaderStrings ("FILE_DESCRIPTION", 0);
 }
 
-bool QuorinTool_StepText::IsWrittenHere() const
+bool Exchange_StepText::IsWrittenHere() const
 {
   const std::vector<std::string> aSystem = FileName (5);
   const std::vector<std::string> aPreprocessor = FileName (4);
@@ -454,7 +452,7 @@ bool QuorinTool_StepText::IsWrittenHere() const
       && StartsWith (aPreprocessor.front(), THE_TRANSLATOR);
 }
 
-bool QuorinTool_StepText::DeclaresUtf8() const
+bool Exchange_StepText::DeclaresUtf8() const
 {
   for (const std::string& aText : Description())
   {
@@ -466,7 +464,7 @@ bool QuorinTool_StepText::DeclaresUtf8() const
   return false;
 }
 
-void QuorinTool_StepText::Mark (const opencascade::handle<StepData_StepModel>& theModel)
+void Exchange_StepText::Mark (const opencascade::handle<StepData_StepModel>& theModel)
 {
   if (theModel.IsNull())
   {
@@ -476,5 +474,4 @@ void QuorinTool_StepText::Mark (const opencascade::handle<StepData_StepModel>& t
   aHeader.SetOriginatingSystem (new TCollection_HAsciiString ((std::string (THE_PROGRAM) + " " + QUORINXDE_VERSION).c_str()));
 }
 
-} // namespace tool
 } // namespace quorin

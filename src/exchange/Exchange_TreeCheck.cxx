@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <QuorinTool_TreeCheck.hxx>
+#include <Exchange_TreeCheck.hxx>
 
 #include <TDF_AttributeIterator.hxx>
 #include <TDF_ChildIterator.hxx>
@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace quorin {
-namespace tool {
 
 namespace {
 
@@ -134,7 +133,7 @@ void CutLinks (TDataStd_TreeNode& theNode)
 
 } // namespace
 
-bool QuorinTool_TreeCheck::CheckTrees (const opencascade::handle<TDocStd_Document>& theDoc)
+bool Exchange_TreeCheck::CheckTrees (const opencascade::handle<TDocStd_Document>& theDoc)
 {
   Nodes aNodes (theDoc->GetData()->Root());
   bool  isConsistent = true;
@@ -163,5 +162,4 @@ bool QuorinTool_TreeCheck::CheckTrees (const opencascade::handle<TDocStd_Documen
   return isConsistent;
 }
 
-} // namespace tool
 } // namespace quorin
