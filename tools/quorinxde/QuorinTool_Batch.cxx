@@ -42,7 +42,7 @@ const char THE_HELP[] =
   "runs the command (default stats) on every input, each in a\n"
   "worker process of its own, at most N at once (default: the\n"
   "number of cores), and writes one JSON line per input as it\n"
-  "finishes (schema \"quorinxde-batch/1\", see the README) to\n"
+  "finishes (schema \"quorinxde-batch/1\", see docs/cli.md) to\n"
   "FILE or standard output (default), FILE refused as convert's\n"
   "OUT is (an input of the batch included, --force as there);\n"
   "a DIR gives every readable\n"

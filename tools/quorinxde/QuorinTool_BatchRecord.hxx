@@ -13,7 +13,7 @@ namespace quorin {
 namespace tool {
 
 //! What a batch tells about one input: one JSON object on one line, of schema
-//! "quorinxde-batch/1" (keys in the README). Its steps are the command run on the input and,
+//! "quorinxde-batch/1" (keys in docs/cli.md). Its steps are the command run on the input and,
 //! when asked, the diff of the input with the command's output; the first step that does not
 //! succeed decides the status, exit code, signal and message.
 class QuorinTool_BatchRecord

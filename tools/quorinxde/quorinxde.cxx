@@ -113,7 +113,7 @@ std::vector<QuorinTool_Command> Commands()
      "not opaque), hidden elements, layers; an element used more\n"
      "than once shows its number [N] and is printed in full at its\n"
      "first use only; --json prints the same as JSON (schema\n"
-     "\"quorinxde-tree/2\", see the README)",
+     "\"quorinxde-tree/2\", see docs/cli.md)",
      1, 1, "takes one file",
      &AddJson, Succeeding (&QuorinTool_Commands::Tree)},
     {"stats", "stats FILE [--json]",
@@ -207,10 +207,10 @@ std::vector<QuorinTool_Command> Commands()
      "length unit, ...; where A and B differ in it, a difference\n"
      "too), then their count; --ignore applies a named change\n"
      "that a trip makes by design to A's model (repeatable; names\n"
-     "in the README); with an .xbf side, placements are also\n"
+     "in docs/cli.md); with an .xbf side, placements are also\n"
      "compared as the binary storage rebuilds them (exactly);\n"
      "--json prints one object (schema \"quorinxde-diff/1\",\n"
-     "see the README)",
+     "see docs/cli.md)",
      2, 2, "takes two files",
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddJson (theApp, theOptions);
