@@ -235,13 +235,6 @@ TEST_P(LabelQueryColor, AgreesWithTheColourToolMembers)
     }
     default: break;
   }
-  for (XCAFDoc_ColorType aType : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
-  {
-    Quantity_Color aMember (Quantity_NOC_WHITE), aCompat (Quantity_NOC_WHITE);
-    EXPECT_EQ (BaseXDE_LabelQuery::GetColor (aLabel, aType, aCompat),
-               aColors->GetColor (aLabel, aType, aMember) == Standard_True);
-    EXPECT_TRUE (aCompat.IsEqual (aMember));
-  }
   EXPECT_EQ (BaseXDE_LabelQuery::IsVisible (aLabel), aColors->IsVisible (aLabel) == Standard_True);
 
   Quantity_Color aKinds[3] = {Quantity_NOC_WHITE, Quantity_NOC_WHITE, Quantity_NOC_WHITE};

@@ -14,7 +14,6 @@
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TopLoc_Location.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
 
 #include <algorithm>
 #include <limits>
@@ -81,10 +80,8 @@ struct LabelLinks
 class AttributeWalk
 {
 public:
-  AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                 const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
-  : myShapeTool (theShapeTool),
-    myLayers (theLayerTool)
+  explicit AttributeWalk (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+  : myLayers (theLayerTool)
   {
   }
 
@@ -451,13 +448,12 @@ private:
   using LinksMap   = std::unordered_map<TDF_Label, LabelLinks, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual>;
   using RecordsMap = std::unordered_map<TDF_Label, LabelRecord, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual>;
 
-  opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
-  BaseXDE_LayerVisibility                myLayers;
-  LinksMap                               myLinks;
-  RecordsMap                             myRecords;
-  BaseXDE_LastStyle                              myLastStyle;
-  BaseXDE_LastName                               myLastName;
-  bool                                   myHasCycle = false; //!< a cycle of references was counted
+  BaseXDE_LayerVisibility myLayers;
+  LinksMap                myLinks;
+  RecordsMap              myRecords;
+  BaseXDE_LastStyle       myLastStyle;
+  BaseXDE_LastName        myLastName;
+  bool                    myHasCycle = false; //!< a cycle of references was counted
 };
 
 } // namespace
@@ -468,9 +464,8 @@ public:
   using AttributeWalk::AttributeWalk;
 };
 
-BaseXDE_AttributeWalk::BaseXDE_AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                                              const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
-: myImpl (new Impl (theShapeTool, theLayerTool))
+BaseXDE_AttributeWalk::BaseXDE_AttributeWalk (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
+: myImpl (new Impl (theLayerTool))
 {
 }
 

@@ -32,11 +32,6 @@
 namespace quorin {
 namespace internal {
 
-bool BaseXDE_LabelQuery::GetColor (const TDF_Label& theLabel, XCAFDoc_ColorType theType, Quantity_Color& theColor)
-{
-  return BaseXDE_XCAFCompat::GetColor (theLabel, theType, theColor);
-}
-
 bool BaseXDE_LabelQuery::GetColorLabel (const TDF_Label& theLabel, XCAFDoc_ColorType theType, TDF_Label& theColorLabel)
 {
   return XCAFDoc_ColorTool::GetColor (theLabel, theType, theColorLabel) == Standard_True;

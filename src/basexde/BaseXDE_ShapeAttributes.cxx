@@ -16,13 +16,13 @@ namespace internal {
 
 void BaseXDE_DocModelImpl::CollectAttributes (const TDF_Label&                              theLabel,
                                               const TopLoc_Location&                        theLocation,
-                                              const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
+                                              const opencascade::handle<XCAFDoc_ShapeTool>&,
                                               const opencascade::handle<XCAFDoc_ColorTool>&,
                                               const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
                                               BaseXDE_ShapeStyleMap&                        theStyles,
                                               BaseXDE_ShapeNameMap&                         theNames) const
 {
-  BaseXDE_AttributeWalk (theShapeTool, theLayerTool).Collect (theLabel, theLocation, theStyles, theNames);
+  BaseXDE_AttributeWalk (theLayerTool).Collect (theLabel, theLocation, theStyles, theNames);
 }
 
 bool BaseXDE_DocModelImpl::ShapeAttributes (BaseXDE_ShapeColorMap& theColors,
@@ -48,10 +48,8 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
   {
     return false;
   }
-  const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (myDocument->Main());
-  const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (myDocument->Main());
   // One walk for all roots: what a label contributes is read once for the whole query.
-  BaseXDE_AttributeWalk aWalk (aShapeTool, aLayerTool);
+  BaseXDE_AttributeWalk aWalk (XCAFDoc_DocumentTool::LayerTool (myDocument->Main()));
   BaseXDE_ColorWalk     aColorWalk (theColors, theSurfaceType, theCurveType, theLimitType);
   bool isCollected = false;
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (theLabels); anIter.More(); anIter.Next())

@@ -15,7 +15,6 @@
 class TDF_Label;
 class TopLoc_Location;
 class XCAFDoc_LayerTool;
-class XCAFDoc_ShapeTool;
 
 namespace quorin {
 namespace internal {
@@ -29,10 +28,8 @@ namespace internal {
 class BaseXDE_AttributeWalk
 {
 public:
-  //! @param[in] theShapeTool  the document's shape tool
   //! @param[in] theLayerTool  the document's layer tool, for the layers that hide labels
-  BaseXDE_AttributeWalk (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool,
-                         const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool);
+  explicit BaseXDE_AttributeWalk (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool);
 
   ~BaseXDE_AttributeWalk();
 

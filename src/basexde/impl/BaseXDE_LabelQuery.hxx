@@ -71,21 +71,13 @@ public:
   //! them.
   static unsigned GetColors (const BaseXDE_LabelAttributes& theAttributes, Quantity_ColorRGBA (&theColors)[3]);
 
-  //! Finds the colour of the given kind that is set on the label, as
-  //! XCAFDoc_ColorTool::GetColor() does.
-  //! @param[in]  theLabel  the label
-  //! @param[in]  theType   the colour kind
-  //! @param[out] theColor  receives the colour; unchanged when there is none
-  //! @return true when the label has a colour of that kind
-  static bool GetColor (const TDF_Label& theLabel, XCAFDoc_ColorType theType, Quantity_Color& theColor);
-
   //! Finds the colour label of the given kind that the label refers to, as
   //! XCAFDoc_ColorTool::GetColor() with a label result does.
   //! @return true when the label has a colour reference of that kind
   static bool GetColorLabel (const TDF_Label& theLabel, XCAFDoc_ColorType theType, TDF_Label& theColorLabel);
 
-  //! Finds the colours of all three kinds that are set on the label, each as GetColor() finds
-  //! it, in one pass over the label's attributes.
+  //! Finds the colours of all three kinds that are set on the label, each as
+  //! XCAFDoc_ColorTool::GetColor() finds it, in one pass over the label's attributes.
   //! @param[in]  theLabel   the label
   //! @param[out] theColors  receives the colour of each kind at the index of its
   //!                        XCAFDoc_ColorType; the entries of kinds without a colour are unchanged
