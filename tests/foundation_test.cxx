@@ -317,6 +317,17 @@ TEST_P(LabelQueryShape, AgreesWithTheShapeTool)
   EXPECT_EQ (BaseXDE_LabelQuery::GetSubShapes (aLabel, aCompatSubshapes),
              XCAFDoc_ShapeTool::GetSubShapes (aLabel, aToolSubshapes) == Standard_True);
   EXPECT_TRUE (std::equal (aCompatSubshapes.cbegin(), aCompatSubshapes.cend(), aToolSubshapes.cbegin(), aToolSubshapes.cend()));
+
+  // The import selects them from the label's attributes read beforehand.
+  BaseXDE_LabelAttributes anAttributes;
+  BaseXDE_LabelQuery::ReadAttributes (aLabel, anAttributes);
+  NCollection_Sequence<TDF_Label> aSelected;
+  aSelected.Append (TDF_Label());
+  BaseXDE_LabelQuery::ForEachSubShape (aLabel, &anAttributes,
+                                       [&aSelected] (const TDF_Label& theSubLabel, const BaseXDE_LabelAttributes&) {
+                                         aSelected.Append (theSubLabel);
+                                       });
+  EXPECT_TRUE (std::equal (aSelected.cbegin(), aSelected.cend(), aToolSubshapes.cbegin(), aToolSubshapes.cend()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelQueryShape, ::testing::Values (

@@ -388,6 +388,11 @@ bool BaseXDE_LabelQuery::IsShape (const BaseXDE_LabelAttributes& theAttributes)
   return IsShapeOf (theAttributes);
 }
 
+bool BaseXDE_LabelQuery::IsShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes* theAttributes)
+{
+  return IsShapeOf (theAttributes != nullptr ? *theAttributes : AttributesOf (theLabel));
+}
+
 namespace {
 
 bool ShapeOf (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape)
@@ -416,25 +421,9 @@ bool ShapeOf (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttri
 
 bool BaseXDE_LabelQuery::GetSubShapes (const TDF_Label& theLabel, NCollection_Sequence<TDF_Label>& theLabels)
 {
-  // A sub-shape is a simple shape whose father is a shape; the father is the same for all.
-  int aFatherIsShape = -1;
-  for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
-  {
-    const TDF_Label aSubLabel = aChild.Value();
-    if (!IsSimpleShapeOf (AttributesOf (aSubLabel)))
-    {
-      continue;
-    }
-    if (aFatherIsShape < 0)
-    {
-      aFatherIsShape = IsShapeOf (AttributesOf (theLabel)) ? 1 : 0;
-    }
-    if (aFatherIsShape == 0)
-    {
-      break;
-    }
-    theLabels.Append (aSubLabel);
-  }
+  ForEachSubShape (theLabel, nullptr, [&theLabels] (const TDF_Label& theSubLabel, const BaseXDE_LabelAttributes&) {
+    theLabels.Append (theSubLabel);
+  });
   return !theLabels.IsEmpty();
 }
 

@@ -233,33 +233,15 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label&             
                                                    const BaseXDE_LabelAttributes& theAttributes,
                                                    ModelData_BRepRepresentation&  theRep)
 {
-  // The sub-shape labels as BaseXDE_LabelQuery::GetSubShapes() finds them, each child's
-  // attributes read once for the test and the conversion both.
-  int aFatherIsShape = -1;
-  for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
-  {
-    const TDF_Label         aSubLabel = aChild.Value();
-    BaseXDE_LabelAttributes anAttributes;
-    BaseXDE_LabelQuery::ReadAttributes (aSubLabel, anAttributes);
-    if (!BaseXDE_LabelQuery::IsSimpleShape (anAttributes))
-    {
-      continue;
-    }
-    if (aFatherIsShape < 0)
-    {
-      aFatherIsShape = BaseXDE_LabelQuery::IsShape (theAttributes) ? 1 : 0;
-    }
-    if (aFatherIsShape == 0)
-    {
-      break;
-    }
-    TopoDS_Shape aShape;
-    if (!BaseXDE_LabelQuery::GetShape (aSubLabel, anAttributes, aShape))
-    {
-      continue;
-    }
-    ConvertSubshape (ModelData_Shape (aShape), anAttributes, theRep);
-  }
+  // Each sub-shape label's attributes are read once, for the selection and the conversion both.
+  BaseXDE_LabelQuery::ForEachSubShape (theLabel, &theAttributes,
+    [this, &theRep] (const TDF_Label& theSubLabel, const BaseXDE_LabelAttributes& theSubAttributes) {
+      TopoDS_Shape aShape;
+      if (BaseXDE_LabelQuery::GetShape (theSubLabel, theSubAttributes, aShape))
+      {
+        ConvertSubshape (ModelData_Shape (aShape), theSubAttributes, theRep);
+      }
+    });
 }
 
 void ModelXDE_DocumentConverter::ConvertSubshape (const ModelData_Shape&         theSubshape,

@@ -7,6 +7,7 @@
 
 #include <NCollection_Sequence.hxx>
 #include <TDF_AttributeSequence.hxx>
+#include <TDF_ChildIterator.hxx>
 #include <XCAFDoc_ColorType.hxx>
 
 #include <TDF_Label.hxx>
@@ -67,6 +68,9 @@ public:
   //! IsSimpleShape() above.
   static bool IsShape (const BaseXDE_LabelAttributes& theAttributes);
 
+  //! IsShape() of the label, with its attributes read here when theAttributes is null.
+  static bool IsShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes* theAttributes);
+
   //! The colours that the references read by ReadAttributes() lead to, as GetColors() gives
   //! them.
   static unsigned GetColors (const BaseXDE_LabelAttributes& theAttributes, Quantity_ColorRGBA (&theColors)[3]);
@@ -101,11 +105,44 @@ public:
   //! @param[out] theIsAssembly  receives IsAssembly()
   static void ReadShapeKind (const TDF_Label& theLabel, TDF_Label& theReferred, bool& theIsAssembly);
 
-  //! Appends the sub-shape labels of the label, as XCAFDoc_ShapeTool::GetSubShapes() does:
-  //! its children that hold a shape of their own and are neither assemblies nor references,
-  //! in order, provided the label itself is a shape; a named shape that gives a null shape
-  //! counts as none, on the children and on the label. Each child's attributes are read once,
-  //! where Open CASCADE reads them three times and the label's own at every child.
+  //! Calls theVisit (sub-shape label, its attributes) for each sub-shape label of the label,
+  //! in order: the library's one selection of sub-shape labels, that of
+  //! XCAFDoc_ShapeTool::GetSubShapes(). They are the label's children that hold a shape of
+  //! their own and are neither assemblies nor references (IsSimpleShape()), provided the
+  //! label itself is a shape (IsShape()); a named shape that gives a null shape counts as
+  //! none, on the children and on the label. Each child's attributes are read once, where
+  //! Open CASCADE reads them three times and the label's own at every child.
+  //! @param[in] theLabel       the label
+  //! @param[in] theAttributes  the label's attributes as ReadAttributes() read them; null to
+  //!                           read them here, once a child is a simple shape
+  //! @param[in] theVisit       called as theVisit (const TDF_Label&, const BaseXDE_LabelAttributes&)
+  template <typename Visit>
+  static void ForEachSubShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes* theAttributes, Visit&& theVisit)
+  {
+    // The father is the same for all children, so whether it is a shape is asked once.
+    int aFatherIsShape = -1;
+    for (TDF_ChildIterator aChild (theLabel); aChild.More(); aChild.Next())
+    {
+      const TDF_Label         aSubLabel = aChild.Value();
+      BaseXDE_LabelAttributes aSubAttributes;
+      ReadAttributes (aSubLabel, aSubAttributes);
+      if (!IsSimpleShape (aSubAttributes))
+      {
+        continue;
+      }
+      if (aFatherIsShape < 0)
+      {
+        aFatherIsShape = IsShape (theLabel, theAttributes) ? 1 : 0;
+      }
+      if (aFatherIsShape == 0)
+      {
+        return;
+      }
+      theVisit (aSubLabel, aSubAttributes);
+    }
+  }
+
+  //! Appends the sub-shape labels of the label, as ForEachSubShape() selects them.
   //! @param[in]  theLabel   the label
   //! @param[out] theLabels  receives the sub-shape labels at its end
   //! @return true when theLabels is not empty afterwards
