@@ -4,6 +4,7 @@
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_Helper.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
+#include <impl/BaseXDE_LayerVisibility.hxx>
 
 #include <QuorinTest_CaseName.hxx>
 #include <QuorinTest_Document.hxx>
@@ -450,6 +451,48 @@ INSTANTIATE_TEST_SUITE_P(LayerCases, DocumentRootVisibility, ::testing::Values (
   RootLayerCase { "referred shape on visible layers", {}, { true, true }, true },
   RootLayerCase { "own visible layer wins over the referred shape's hidden one", { true }, { false }, true },
   RootLayerCase { "own hidden layer wins over the referred shape's visible one", { false }, { true }, false }
+), CaseName());
+
+//! Where a root sits on layers, and what each of the two layer rules makes of it.
+struct LayerRuleCase
+{
+  const char*       myWhat;
+  std::vector<bool> myOwnLayers;      //!< visibility of each layer of the root itself
+  std::vector<bool> myReferredLayers; //!< visibility of each layer of the shape it refers to
+  bool              myHidesRoot;
+  bool              myHidesStyle;
+};
+
+class LayerRules : public ::testing::TestWithParam<LayerRuleCase> {};
+
+TEST_P(LayerRules, RootRuleHidesOnAnyHiddenLayerStyleRuleOnlyWhenAllAre)
+{
+  const LayerRuleCase& aCase = GetParam();
+  DocumentBuilder aDoc;
+  const TDF_Label aReferred = aDoc.Box ("referred");
+  const TDF_Label aRoot     = aDoc.Reference (aReferred, Translation (1, 0, 0), "root");
+  int aLayerNumber = 0;
+  for (const auto& aLabelLayers : {std::make_pair (aRoot, aCase.myOwnLayers), std::make_pair (aReferred, aCase.myReferredLayers)})
+  {
+    for (const bool isVisible : aLabelLayers.second)
+    {
+      const std::string aName = "layer " + std::to_string (++aLayerNumber);
+      aDoc.OnLayer (aLabelLayers.first, aDoc.Layer (aName.c_str(), isVisible));
+    }
+  }
+  BaseXDE_LayerVisibility aLayers (aDoc.Layers());
+  EXPECT_EQ (aLayers.HidesRoot (aRoot), aCase.myHidesRoot);
+  EXPECT_EQ (aLayers.HidesStyle (aRoot), aCase.myHidesStyle);
+  EXPECT_EQ (aLayers.HidesStyle (aRoot), aCase.myHidesStyle) << "asked again, with the layer names looked up";
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerCases, LayerRules, ::testing::Values (
+  LayerRuleCase { "no layers", {}, {}, false, false },
+  LayerRuleCase { "its one layer hidden", { false }, {}, true, true },
+  LayerRuleCase { "one of its two layers hidden", { true, false }, {}, true, false },
+  LayerRuleCase { "both its layers hidden", { false, false }, {}, true, true },
+  LayerRuleCase { "only the referred shape on a hidden layer", {}, { false }, true, false },
+  LayerRuleCase { "a visible layer of its own over the referred shape's hidden one", { true }, { false }, false, false }
 ), CaseName());
 
 //! The colours set on a label, by kind; a kind left out is not set.

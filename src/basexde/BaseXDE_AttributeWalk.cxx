@@ -4,6 +4,7 @@
 
 #include <impl/BaseXDE_AttributeSinks.hxx>
 #include <impl/BaseXDE_LabelStyle.hxx>
+#include <impl/BaseXDE_LayerVisibility.hxx>
 #include <impl/BaseXDE_StyledOccurrences.hxx>
 
 #include <BaseXDE_LabelHash.hxx>

@@ -7,6 +7,7 @@
 #include <BaseXDE_Helper.hxx>
 #include <BaseXDE_PrivateDirectory.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
+#include <impl/BaseXDE_LayerVisibility.hxx>
 
 #include <TDF_ChildIterator.hxx>
 #include <XCAFApp_Application.hxx>
@@ -201,40 +202,6 @@ BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
 
 namespace {
 
-//! True when one of the layers is hidden.
-bool IsOnHiddenLayer (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
-                      const NCollection_Sequence<TDF_Label>&        theLayers)
-{
-  const int aNbLayers = theLayers.Length();
-  for (int anIndex = 1; anIndex <= aNbLayers; ++anIndex)
-  {
-    if (!theLayerTool->IsVisible (theLayers (anIndex)))
-    {
-      return true;
-    }
-  }
-  return false;
-}
-
-//! Finds the layers that decide a root's visibility: its own, or when it has none, those of the
-//! shape it refers to.
-bool FindRootLayers (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
-                     const TDF_Label&                              theRoot,
-                     NCollection_Sequence<TDF_Label>&              theLayers)
-{
-  if (theLayerTool->GetLayers (theRoot, theLayers))
-  {
-    return true;
-  }
-  TDF_Label aReferred;
-  return BaseXDE_LabelQuery::GetReferredShape (theRoot, aReferred)
-      && theLayerTool->GetLayers (aReferred, theLayers);
-}
-
-} // namespace
-
-namespace {
-
 //! The free shapes as XCAFDoc_ShapeTool::GetFreeShapes lists them: the top-level labels
 //! with a shape that no component refers to, in order. A label whose references come back
 //! to themselves has no shape here, where Open CASCADE's own query would not return.
@@ -262,23 +229,18 @@ size_t BaseXDE_DocModelImpl::Roots (const opencascade::handle<TDocStd_Document>&
     return 0;
   }
   const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
-  const opencascade::handle<XCAFDoc_LayerTool> aLayerTool = XCAFDoc_DocumentTool::LayerTool (theDoc->Main());
+  const BaseXDE_LayerVisibility aLayers (XCAFDoc_DocumentTool::LayerTool (theDoc->Main()));
 
   NCollection_Sequence<TDF_Label> aFreeShapes (NCollection_BaseAllocator::CommonBaseAllocator());
   FreeShapes (aShapeTool, aFreeShapes);
-  NCollection_Sequence<TDF_Label> aLayers (NCollection_BaseAllocator::CommonBaseAllocator());
-  size_t    aNbAppended = 0;
-  const int aNbFree     = aFreeShapes.Length();
-  for (int anIndex = 1; anIndex <= aNbFree; ++anIndex)
+  size_t aNbAppended = 0;
+  for (NCollection_Sequence<TDF_Label>::Iterator anIter (aFreeShapes); anIter.More(); anIter.Next())
   {
-    const TDF_Label& aRoot = aFreeShapes (anIndex);
-    if (theVisibleOnly
-     && FindRootLayers (aLayerTool, aRoot, aLayers)
-     && IsOnHiddenLayer (aLayerTool, aLayers))
+    if (theVisibleOnly && aLayers.HidesRoot (anIter.Value()))
     {
       continue;
     }
-    theLabels.Append (aRoot);
+    theLabels.Append (anIter.Value());
     ++aNbAppended;
   }
   return aNbAppended;

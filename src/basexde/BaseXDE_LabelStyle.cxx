@@ -3,14 +3,10 @@
 #include <impl/BaseXDE_LabelStyle.hxx>
 
 #include <impl/BaseXDE_LabelQuery.hxx>
+#include <impl/BaseXDE_LayerVisibility.hxx>
 
 #include <Quantity_Color.hxx>
-#include <TColStd_HSequenceOfExtendedString.hxx>
 #include <TDF_Label.hxx>
-#include <XCAFDoc_LayerTool.hxx>
-
-#include <string>
-#include <unordered_map>
 
 namespace quorin {
 namespace internal {
@@ -38,75 +34,7 @@ void ReadColors (const TDF_Label& theLabel, XCAFPrs_Style& theStyle)
   }
 }
 
-//! A layer name as a map key. Being local to this file, it also keeps the map's code out of
-//! the library's exported symbols.
-struct LayerName
-{
-  std::u16string myText;
-
-  bool operator== (const LayerName& theOther) const { return myText == theOther.myText; }
-};
-
-struct LayerNameHash
-{
-  size_t operator() (const LayerName& theName) const noexcept { return std::hash<std::u16string>() (theName.myText); }
-};
-
 } // namespace
-
-class BaseXDE_LayerVisibility::Impl
-{
-public:
-  explicit Impl (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool) : myLayerTool (theLayerTool) {}
-
-  bool IsOnHiddenLayersOnly (const TDF_Label& theLabel)
-  {
-    opencascade::handle<TColStd_HSequenceOfExtendedString> aLayers = new TColStd_HSequenceOfExtendedString();
-    myLayerTool->GetLayers (theLabel, aLayers);
-    if (aLayers.IsNull() || aLayers->IsEmpty())
-    {
-      return false;
-    }
-    Standard_Integer aHidden = 0;
-    for (Standard_Integer anIndex = 1; anIndex <= aLayers->Length(); ++anIndex)
-    {
-      aHidden += IsHidden (aLayers->Value (anIndex)) ? 1 : 0;
-    }
-    return aHidden == aLayers->Length();
-  }
-
-private:
-  bool IsHidden (const TCollection_ExtendedString& theName)
-  {
-    const LayerName aKey {std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()),
-                                          static_cast<size_t> (theName.Length()))};
-    const auto aKnown = myHidden.find (aKey);
-    if (aKnown != myHidden.end())
-    {
-      return aKnown->second;
-    }
-    const TDF_Label aLayer = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
-    const bool isHidden = !myLayerTool->IsVisible (aLayer);
-    myHidden.emplace (aKey, isHidden);
-    return isHidden;
-  }
-
-private:
-  opencascade::handle<XCAFDoc_LayerTool>             myLayerTool;
-  std::unordered_map<LayerName, bool, LayerNameHash> myHidden;
-};
-
-BaseXDE_LayerVisibility::BaseXDE_LayerVisibility (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
-: myImpl (new Impl (theLayerTool))
-{
-}
-
-BaseXDE_LayerVisibility::~BaseXDE_LayerVisibility() = default;
-
-bool BaseXDE_LayerVisibility::IsOnHiddenLayersOnly (const TDF_Label& theLabel)
-{
-  return myImpl->IsOnHiddenLayersOnly (theLabel);
-}
 
 XCAFPrs_Style BaseXDE_LabelStyle::Own (const TDF_Label& theLabel)
 {
@@ -124,7 +52,7 @@ XCAFPrs_Style BaseXDE_LabelStyle::Own (const TDF_Label& theLabel)
 
 XCAFPrs_Style BaseXDE_LabelStyle::WithLayers (const TDF_Label& theLabel, BaseXDE_LayerVisibility& theLayers)
 {
-  if (theLayers.IsOnHiddenLayersOnly (theLabel))
+  if (theLayers.HidesStyle (theLabel))
   {
     XCAFPrs_Style aStyle;
     aStyle.SetVisibility (Standard_False);
