@@ -27,7 +27,8 @@ namespace internal {
 //! from the caller, which it leaves open. Constructing the first holder of a process also
 //! prepares the storage plug-in resource of Open CASCADE's document framework.
 //! Holders may be made and destroyed on several threads at once: the library makes, uses and
-//! closes documents of the process-wide application under one lock of its own.
+//! closes documents of the process-wide application under one lock of its own, which a
+//! program that uses that application directly takes too (BaseXDE_ApplicationLock).
 class QuorinXDE_EXPORT BaseXDE_DocModelImpl
 {
 public:

@@ -4,6 +4,7 @@
 // "key=value" lines, so that the tests can check environment, files and once-only set-up
 // in a process of their own.
 
+#include <BaseXDE_ApplicationLock.hxx>
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_Helper.hxx>
 
@@ -32,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+using quorin::internal::BaseXDE_ApplicationLock;
 using quorin::internal::BaseXDE_DocModelImpl;
 using quorin::internal::BaseXDE_Helper;
 
@@ -236,6 +238,33 @@ int ScenarioRacingDocuments()
   return 0;
 }
 
+//! From the first document of the process on, half of the threads make and close holders
+//! while the other half use the process-wide application directly, under the library's lock
+//! and from its construction on, as a program that opens documents itself does.
+int ScenarioLockedApplication()
+{
+  BaseXDE_Helper::InitStatic();
+  std::atomic<int> aThread {0};
+  RunTogether (16, [&aThread] {
+    const bool isDirect = aThread++ % 2 == 1;
+    for (int i = 0; i < 100; ++i)
+    {
+      if (!isDirect)
+      {
+        BaseXDE_DocModelImpl aHolder;
+        continue;
+      }
+      const BaseXDE_ApplicationLock aLock;
+      const opencascade::handle<TDocStd_Application> anApp = XCAFApp_Application::GetApplication();
+      opencascade::handle<TDocStd_Document> aDoc;
+      anApp->NewDocument ("XmlXCAF", aDoc);
+      anApp->Close (aDoc);
+    }
+  });
+  Report ("documents-left", std::to_string (XCAFApp_Application::GetApplication()->NbDocuments()));
+  return 0;
+}
+
 //! A cold start: after the warm-up alone, the first holders of the process, on many threads
 //! at once, make the application and create and close documents in it. Reports how many
 //! documents were made, how many applications they went to and how many stayed open.
@@ -336,6 +365,7 @@ int main (int theArgc, char** theArgv)
     {"create-document",    ScenarioCreateDocument},
     {"racing-holders",     ScenarioRacingHolders},
     {"racing-documents",   ScenarioRacingDocuments},
+    {"locked-application", ScenarioLockedApplication},
     {"init-static-threads", ScenarioInitStaticThreads},
     {"cold-start",         ScenarioColdStart},
     {"forked-child",       ScenarioForkedChild},

@@ -757,6 +757,13 @@ TEST_F(PluginResourceSetUp, HoldersOnSixteenThreadsOpenAndCloseTheirOwnDocuments
   EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
 }
 
+TEST_F(PluginResourceSetUp, DirectUsersOfTheApplicationShareTheHoldersLock)
+{
+  const ProcessResult aRun = Probe ("locked-application");
+  EXPECT_EQ (aRun.Value ("documents-left"), "0");
+  EXPECT_EQ (myTmp.Entries(), std::vector<std::string>());
+}
+
 TEST_F(PluginResourceSetUp, ForkedChildLeavesTheParentsFileInPlace)
 {
   const ProcessResult aRun = Probe ("forked-child");
