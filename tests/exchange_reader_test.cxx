@@ -22,11 +22,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace quorin {
 namespace test {
@@ -389,6 +392,41 @@ TEST (ExchangeContainment, WorkRunsOnAThreadOfItsOwnThatTheSupervisionIsToldOf)
   EXPECT_EQ (aSupervision.myStarted, 1);
   EXPECT_EQ (aSupervision.myEnded, 1);
   EXPECT_FALSE (::pthread_equal (aSupervision.myThread, ::pthread_self()));
+}
+
+TEST (ExchangeThreads, StoredReadsBesideHoldersOnOtherThreadsLeaveNoDocumentOpen)
+{
+  // The process-wide application's list of documents is looked at in a child only.
+  EXPECT_EXIT (
+    {
+      std::vector<int>         aDone (8, 0);
+      std::vector<std::thread> aThreads;
+      for (size_t aThread = 0; aThread < aDone.size(); ++aThread)
+      {
+        aThreads.emplace_back ([&aDone, aThread] {
+          for (int aRound = 0; aRound < 10; ++aRound)
+          {
+            if (aThread % 2 == 0)
+            {
+              Exchange_Document aDocument;
+              aDone[aThread] += Exchange_Reader::Read (THE_SAMPLE_XBF, aDocument).IsDone() ? 1 : 0;
+            }
+            else
+            {
+              const internal::BaseXDE_DocModelImpl aHolder;
+              aDone[aThread] += aHolder.Document().IsNull() ? 0 : 1;
+            }
+          }
+        });
+      }
+      for (std::thread& aThread : aThreads)
+      {
+        aThread.join();
+      }
+      const bool isAllDone = std::all_of (aDone.begin(), aDone.end(), [] (int theCount) { return theCount == 10; });
+      std::exit (isAllDone && XCAFApp_Application::GetApplication()->NbDocuments() == 0 ? 0 : 1);
+    },
+    ::testing::ExitedWithCode (0), "");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <Exchange_Document.hxx>
 
+#include <BaseXDE_ApplicationLock.hxx>
 #include <BaseXDE_DocModelImpl.hxx>
 #include <Base_LargeStack.hxx>
 
@@ -68,6 +69,7 @@ void Exchange_Document::Release()
       opencascade::handle<TDocStd_Application>::DownCast (myOpened->Application());
     if (!anApp.IsNull())
     {
+      const internal::BaseXDE_ApplicationLock aLock;
       anApp->Close (myOpened);
     }
   }

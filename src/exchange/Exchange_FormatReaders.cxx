@@ -11,6 +11,7 @@
 #include <Exchange_TemporaryRegistry.hxx>
 #include <Exchange_TreeCheck.hxx>
 
+#include <BaseXDE_ApplicationLock.hxx>
 #include <BaseXDE_DocModelImpl.hxx>
 #include <BaseXDE_PrivateDirectory.hxx>
 
@@ -172,6 +173,13 @@ void CheckHasShapes (const std::string& theName, const Exchange_Document& theDoc
   }
 }
 
+//! Closes a document the storage opened, under the lock of the process-wide application.
+void CloseOpened (const opencascade::handle<TDocStd_Application>& theApp, const opencascade::handle<TDocStd_Document>& theDoc)
+{
+  const internal::BaseXDE_ApplicationLock aLock;
+  theApp->Close (theDoc);
+}
+
 } // namespace
 
 Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&          theInput,
@@ -264,23 +272,27 @@ Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theI
   const opencascade::handle<TDocStd_Application> anApp = Exchange_StorageApplication::Get();
   const std::unique_ptr<std::istream>            aStream = theInput.Open();
   opencascade::handle<TDocStd_Document>          aDoc;
-  const PCDM_ReaderStatus aStatus = anApp->Open (*aStream, aDoc, theProgress);
-  if (aStatus != PCDM_RS_OK || aDoc.IsNull())
+  PCDM_ReaderStatus                              aStatus = PCDM_RS_OK;
   {
-    if (!aDoc.IsNull() && aDoc->IsOpened())
+    const internal::BaseXDE_ApplicationLock aLock;
+    aStatus = anApp->Open (*aStream, aDoc, theProgress);
+    if (aStatus != PCDM_RS_OK && !aDoc.IsNull() && aDoc->IsOpened())
     {
       anApp->Close (aDoc);
     }
+  }
+  if (aStatus != PCDM_RS_OK || aDoc.IsNull())
+  {
     throw Exchange_Messages::Input (theInput.Name(), Exchange_StorageApplication::ReaderStatusText (aStatus));
   }
   if (!XCAFDoc_DocumentTool::IsXCAFDocument (aDoc))
   {
-    anApp->Close (aDoc);
+    CloseOpened (anApp, aDoc);
     throw Exchange_Messages::Input (theInput.Name(), "the document is not an XCAF document");
   }
   if (!Exchange_TreeCheck::CheckTrees (aDoc))
   {
-    anApp->Close (aDoc);
+    CloseOpened (anApp, aDoc);
     throw Exchange_Messages::Input (theInput.Name(), "not a consistent XCAF document: its trees of references, colours or"
                                                     " layers link outside the document");
   }

@@ -41,9 +41,9 @@ namespace quorin {
 //! process (Interface_Static, environment variables), so the STEP and IGES reads of a process
 //! take turns under one lock of the library, and the settings are given back their values
 //! after each; what else the process does with those settings meanwhile is not guarded. A
-//! read of XBF or XML opens its document in the process-wide XCAF application, whose list of
-//! open documents Open CASCADE does not guard: read stored documents on one thread at a
-//! time, not while other threads make or close documents.
+//! read of XBF or XML opens its document in the process-wide XCAF application under
+//! BaseXDE_ApplicationLock, as the document holder makes and closes its documents: stored
+//! documents are read one at a time, each beside the reads of other formats.
 class Exchange_Reader
 {
 public:
