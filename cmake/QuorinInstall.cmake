@@ -1,6 +1,7 @@
 # Installation of the libraries, headers, program and CMake package.
 
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/QuorinPublicHeaders.cmake)
 
 set(QUORINXDE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/QuorinXDE)
 set(QUORINXDE_INSTALL_HEADERDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorinxde)
