@@ -270,7 +270,7 @@ private:
 
   static std::string Sharing (const ModelXDE_ModelOutline& theOutline, const ModelXDE_OutlineNode& theNode)
   {
-    return theNode.IsLaterUse() ? std::string ("the element at ").append (theOutline.Text (theNode.myFirstUsePath))
+    return theNode.IsLaterUse() ? "the element at " + theOutline.Text (theNode.myFirstUsePath)
                                 : std::string ("an element of its own");
   }
 

@@ -141,7 +141,7 @@ struct ModelXDE_ModelOutline
   //! here so that a later use at every level of a chain costs its depth.
   std::string Summary (const ModelXDE_OutlineNode& theNode) const
   {
-    return theNode.IsLaterUse() ? std::string ("the element at ").append (Text (theNode.myFirstUsePath)) : theNode.mySummary;
+    return theNode.IsLaterUse() ? "the element at " + Text (theNode.myFirstUsePath) : theNode.mySummary;
   }
 
   //! A note with its path spelled out.
