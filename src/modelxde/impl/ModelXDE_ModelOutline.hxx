@@ -55,7 +55,6 @@ public:
   //! The whole text.
   std::string Text (Id theId) const
   {
-    // Pieces of the class's own type, so that the container's instance stays in the library.
     std::vector<const Piece*> aPieces;
     size_t aLength = 0;
     for (Id anId = theId; anId != THE_EMPTY; anId = myPieces[anId].myParent)
