@@ -4,17 +4,12 @@
 # nothing else: no instance of a template of the standard library or Open CASCADE, nothing
 # that is private to a source file. The interface the other libraries and the program call is
 # there.
-# usage: check_exports.sh [-s SANITIZERS] LIBRARY...
+# usage: check_exports.sh LIBRARY...
 # A library is known by its file name (libQuorinXDE.so...); the symbols each of ours must
-# export are checked for those given. SANITIZERS is what the build was instrumented with.
+# export are checked for those given.
 set -u
-sanitized=
-if [ "${1:-}" = "-s" ]; then
-  sanitized=${2:-}
-  shift 2
-fi
 if [ $# -eq 0 ]; then
-  echo "usage: $0 [-s SANITIZERS] LIBRARY..." >&2
+  echo "usage: $0 LIBRARY..." >&2
   exit 2
 fi
 status=0
@@ -126,11 +121,6 @@ for library in "$@"; do
   esac
   forbid "$name" "$exported" 'anonymous namespace'
   foreign=$(printf '%s\n' "$exported" | grep -v -E "$own|$linker" | grep -v -E "$instrumentation")
-  # UndefinedBehaviorSanitizer's type checks make the standard library's instances and type
-  # information of function types visible.
-  if [ -n "$sanitized" ] && [ -z "${sanitized##*undefined*}" ]; then
-    foreign=$(printf '%s\n' "$foreign" | grep -v -E '^$|std::|^typeinfo (name )?for ')
-  fi
   if [ -n "$foreign" ]; then
     echo "$name exports symbols that are not its own:"; printf '%s\n' "$foreign" | head -20; status=1
   fi
