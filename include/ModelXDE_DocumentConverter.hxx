@@ -3,9 +3,7 @@
 #ifndef ModelXDE_DocumentConverter_HeaderFile
 #define ModelXDE_DocumentConverter_HeaderFile
 
-#include <BaseXDE_LabelHash.hxx>
 #include <ModelXDE_ConversionParameters.hxx>
-#include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
 
 #include <ModelData_Appearance.hxx>
@@ -13,7 +11,6 @@
 #include <ModelData_ElementTarget.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_Model.hxx>
-#include <ModelG_ModelBuilder.hxx>
 
 #include <Standard_Handle.hxx>
 #include <TDF_Label.hxx>
@@ -21,7 +18,8 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 
-#include <unordered_map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -82,6 +80,8 @@ public:
   QuorinXDE_EXPORT ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
                                                const ModelData_Model&                       theModel,
                                                const ModelXDE_ConversionParameters&         theParameters);
+
+  QuorinXDE_EXPORT ~ModelXDE_DocumentConverter();
 
   ModelXDE_DocumentConverter (const ModelXDE_DocumentConverter&)            = delete;
   ModelXDE_DocumentConverter& operator= (const ModelXDE_DocumentConverter&) = delete;
@@ -194,12 +194,11 @@ private:
   opencascade::handle<TDocStd_Document>  myDocument;
   opencascade::handle<XCAFDoc_ColorTool> myColorTool;
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
-  ModelG_ModelBuilder                    myBuilder;
-  ModelXDE_LabelMap<ModelData_Layer>     myLayers;
   //! The components that carry SHUOs, with the instances they were mapped to.
   std::vector<std::pair<TDF_Label, opencascade::handle<ModelData_ElementTarget>>> myStyledComponents;
-  //! Per colour label met, the repository's appearance of its colour; null without one.
-  mutable std::unordered_map<TDF_Label, ModelData_Appearance, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myAppearances;
+  //! The model builder and the label tables of the conversion, of types private to the library.
+  struct Tables;
+  std::unique_ptr<Tables> myTables;
 };
 
 } // namespace internal

@@ -4,15 +4,16 @@
 #define ModelXDE_DocumentVisitorWithConverter_HeaderFile
 
 #include <BaseXDE_DocumentVisitorApplier.hxx>
-#include <BaseXDE_LabelTable.hxx>
 #include <ModelXDE_DocumentConverter.hxx>
-#include <ModelXDE_LabelMap.hxx>
 #include <QuorinXDE_Macro.hxx>
 
 #include <ModelData_ElementTarget.hxx>
 
 #include <Standard_Handle.hxx>
 #include <TDF_Label.hxx>
+
+#include <cstddef>
+#include <memory>
 
 namespace quorin {
 namespace internal {
@@ -27,6 +28,8 @@ class QuorinXDE_EXPORT ModelXDE_DocumentVisitorWithConverter : public BaseXDE_Do
 public:
   //! @param[in] theConverter  the converter to drive; borrowed, it must outlive the visitor
   explicit ModelXDE_DocumentVisitorWithConverter (ModelXDE_DocumentConverter& theConverter);
+
+  ~ModelXDE_DocumentVisitorWithConverter();
 
   ModelXDE_DocumentVisitorWithConverter (const ModelXDE_DocumentVisitorWithConverter&)            = delete;
   ModelXDE_DocumentVisitorWithConverter& operator= (const ModelXDE_DocumentVisitorWithConverter&) = delete;
@@ -72,8 +75,10 @@ private:
   bool Enter (const TDF_Label& theLabel);
 
 private:
-  BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>> myTargets;
-  ModelXDE_DocumentConverter&                                      myConverter;
+  //! The target of each label met, in a table private to the library.
+  class Targets;
+  std::unique_ptr<Targets>    myTargets;
+  ModelXDE_DocumentConverter& myConverter;
 };
 
 } // namespace internal

@@ -90,8 +90,8 @@ enum class ModelXDE_Normalisation
   //! hidden assemblies, hidden instances without a colour of their own and hidden sub-shapes
   //! come back visible. Open CASCADE 7.6.3's STEP writer writes invisibility only as a style
   //! (colour) of a part or a component, the sub-shape styles of a hidden part included, and
-  //! crashes on a hidden component without a colour, which BaseXDE_StepCompat therefore
-  //! shows before writing.
+  //! crashes on a hidden component without a colour, so such a component is shown before
+  //! the document is written.
   StepVisibilityOfStyledShapesOnly,
   //! Assemblies and instances come back on no layer: STEP puts shapes on layers, and Open
   //! CASCADE 7.6.3's STEP writer skips assembly and component labels.

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <Algo_Transform.hxx>
+#include <impl/Algo_Transform.hxx>
 
 #include <gp_Trsf.hxx>
 

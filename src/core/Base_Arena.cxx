@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <Base_Arena.hxx>
+#include <impl/Base_Arena.hxx>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <Base_Helper.hxx>
+#include <impl/Base_Helper.hxx>
+#include <impl/Base_OCCHelper.hxx>
 
-#include <Base_OCCHelper.hxx>
 #include <ModelData_ElementTarget.hxx>
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <Base_OCCHelper.hxx>
+#include <impl/Base_OCCHelper.hxx>
 
 #include <TCollection_ExtendedString.hxx>
 #include <TopLoc_Location.hxx>

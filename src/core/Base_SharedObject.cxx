@@ -2,7 +2,7 @@
 
 #include <Base_SharedObject.hxx>
 
-#include <Base_Arena.hxx>
+#include <impl/Base_Arena.hxx>
 
 #include <cstdlib>
 #include <new>

@@ -2,7 +2,8 @@
 
 #include <ModelAlgo_BRepMesher.hxx>
 
-#include <Base_Parallel.hxx>
+#include <impl/Base_Parallel.hxx>
+
 #include <ModelData_Assembly.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Instance.hxx>

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelData_AppearanceRepository.hxx>
+#include <impl/ModelData_AppearanceRepository.hxx>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include <ModelData_Model.hxx>
 
-#include <ModelData_ModelImpl.hxx>
+#include <impl/ModelData_ModelImpl.hxx>
 #include <impl/ModelData_ObjectImpl.hxx>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelData_ModelImpl.hxx>
+#include <impl/ModelData_ModelImpl.hxx>
 
 namespace quorin {
 namespace internal {

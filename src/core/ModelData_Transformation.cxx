@@ -2,7 +2,7 @@
 
 #include <ModelData_Transformation.hxx>
 
-#include <Algo_Transform.hxx>
+#include <impl/Algo_Transform.hxx>
 
 namespace quorin {
 

@@ -26,7 +26,8 @@ public:
   //! The translation part.
   ModelData_XYZ Translation() const;
 
-  //! True exactly when it changes nothing (see Algo_Transform::IsIdentity()).
+  //! True exactly when it changes nothing: scale factor 1, the identity rotation and a zero
+  //! translation, all compared exactly, so that a tiny placement is never taken for none.
   bool IsIdentity() const;
 
 private:

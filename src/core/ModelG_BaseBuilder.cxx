@@ -1,10 +1,10 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelG_BaseBuilder.hxx>
+#include <impl/ModelData_ObjectImpl.hxx>
+#include <impl/ModelG_BaseBuilder.hxx>
 
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
-#include <impl/ModelData_ObjectImpl.hxx>
 
 namespace quorin {
 namespace internal {

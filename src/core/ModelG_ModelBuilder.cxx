@@ -1,14 +1,14 @@
 // Copyright (c) QuorinXDE developers.
 
-#include <ModelG_ModelBuilder.hxx>
+#include <impl/ModelG_ModelBuilder.hxx>
 
-#include <Base_Arena.hxx>
+#include <impl/Base_Arena.hxx>
+#include <impl/ModelData_ModelImpl.hxx>
+#include <impl/ModelData_ObjectImpl.hxx>
 
 #include <ModelData_Assembly.hxx>
 #include <ModelData_Instance.hxx>
-#include <ModelData_ModelImpl.hxx>
 #include <ModelData_Part.hxx>
-#include <impl/ModelData_ObjectImpl.hxx>
 
 namespace quorin {
 namespace internal {

@@ -2,17 +2,17 @@
 
 #include <ModelXDE_Converter.hxx>
 
-#include <BaseXDE_LabelHash.hxx>
-#include <BaseXDE_StepCompat.hxx>
-#include <ModelXDE_LabelMap.hxx>
-#include <ModelXDE_OCCAllocatorAdaptor.hxx>
+#include <impl/Base_OCCHelper.hxx>
+#include <impl/BaseXDE_LabelHash.hxx>
+#include <impl/BaseXDE_StepCompat.hxx>
 #include <impl/ModelXDE_DocumentTables.hxx>
+#include <impl/ModelXDE_LabelMap.hxx>
 #include <impl/ModelXDE_LabelWriter.hxx>
+#include <impl/ModelXDE_OCCAllocatorAdaptor.hxx>
 
 #include <Base_Allocator.hxx>
 #include <Base_Handle.hxx>
 #include <Base_LargeStack.hxx>
-#include <Base_OCCHelper.hxx>
 #include <Base_UTF16String.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_Assembly.hxx>

@@ -2,17 +2,20 @@
 
 #include <ModelXDE_DocumentConverter.hxx>
 
+#include <impl/Algo_Transform.hxx>
+#include <impl/Base_OCCHelper.hxx>
+#include <impl/BaseXDE_LabelHash.hxx>
 #include <impl/BaseXDE_LabelQuery.hxx>
+#include <impl/ModelData_AppearanceRepository.hxx>
+#include <impl/ModelData_ModelImpl.hxx>
+#include <impl/ModelG_ModelBuilder.hxx>
+#include <impl/ModelXDE_LabelMap.hxx>
 
-#include <Algo_Transform.hxx>
-#include <Base_OCCHelper.hxx>
 #include <Base_UTF16String.hxx>
 #include <ModelData_Appearance.hxx>
-#include <ModelData_AppearanceRepository.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Color.hxx>
 #include <ModelData_Instance.hxx>
-#include <ModelData_ModelImpl.hxx>
 #include <ModelData_Part.hxx>
 #include <ModelData_StyledOccurrence.hxx>
 #include <ModelData_Transformation.hxx>
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 namespace quorin {
 namespace internal {
@@ -132,6 +136,20 @@ std::vector<std::vector<TDF_Label>> NextUsagePaths (const TDF_Label& theSHUO)
 
 } // namespace
 
+struct ModelXDE_DocumentConverter::Tables
+{
+  explicit Tables (const ModelData_Model& theModel)
+  : myBuilder (theModel),
+    myLayers (ModelXDE_LabelMapFactory::New<ModelData_Layer>())
+  {
+  }
+
+  ModelG_ModelBuilder                myBuilder;
+  ModelXDE_LabelMap<ModelData_Layer> myLayers;
+  //! Per colour label met, the repository's appearance of its colour; null without one.
+  std::unordered_map<TDF_Label, ModelData_Appearance, BaseXDE_LabelNodeHash, BaseXDE_LabelEqual> myAppearances;
+};
+
 ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handle<TDocStd_Document>& theDoc,
                                                         const ModelData_Model&                       theModel)
 : ModelXDE_DocumentConverter (theDoc, theModel, ModelXDE_ConversionParameters::Classic())
@@ -147,11 +165,12 @@ ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handl
                                : XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
   myLayerTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_LayerTool>()
                                : XCAFDoc_DocumentTool::LayerTool (theDoc->Main())),
-  myBuilder (theModel),
-  myLayers (ModelXDE_LabelMapFactory::New<ModelData_Layer>())
+  myTables (std::make_unique<Tables> (theModel))
 {
   ConvertLayers();
 }
+
+ModelXDE_DocumentConverter::~ModelXDE_DocumentConverter() = default;
 
 void ModelXDE_DocumentConverter::ConvertLayers()
 {
@@ -161,7 +180,7 @@ void ModelXDE_DocumentConverter::ConvertLayers()
   }
   NCollection_Sequence<TDF_Label> aLayerLabels (NCollection_BaseAllocator::CommonBaseAllocator());
   myLayerTool->GetLayerLabels (aLayerLabels);
-  ModelData_Model aModel = myBuilder.Model();
+  ModelData_Model aModel = myTables->myBuilder.Model();
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
   {
     const TDF_Label& aLayerLabel = anIter.Value();
@@ -175,7 +194,7 @@ void ModelXDE_DocumentConverter::ConvertLayers()
     {
       aLayer.IsVisible() = false;
     }
-    myLayers.emplace (aLayerLabel, aLayer);
+    myTables->myLayers.emplace (aLayerLabel, aLayer);
     aModel.AddLayer (aLayer);
   }
   aLayerLabels.Clear();
@@ -192,8 +211,8 @@ void ModelXDE_DocumentConverter::ForEachLayer (const BaseXDE_LabelAttributes& th
   const XCAFDoc_GraphNode& aNode = *theAttributes.myLayers;
   for (Standard_Integer anIndex = 1; anIndex <= aNode.NbFathers(); ++anIndex)
   {
-    const auto aLayer = myLayers.find (aNode.GetFather (anIndex)->Label());
-    if (aLayer != myLayers.end())
+    const auto aLayer = myTables->myLayers.find (aNode.GetFather (anIndex)->Label());
+    if (aLayer != myTables->myLayers.end())
     {
       theAdd (aLayer->second);
     }
@@ -299,13 +318,13 @@ const ModelData_Appearance* ModelXDE_DocumentConverter::LabelAppearance (const B
     {
       continue;
     }
-    const auto aSlot = myAppearances.try_emplace (aColorLabel);
+    const auto aSlot = myTables->myAppearances.try_emplace (aColorLabel);
     if (aSlot.second)
     {
       opencascade::handle<XCAFDoc_Color> aColor;
       if (aColorLabel.FindAttribute (XCAFDoc_Color::GetID(), aColor))
       {
-        ModelData_AppearanceRepository& aRepository = myBuilder.Model().Impl()->AppearanceRepository();
+        ModelData_AppearanceRepository& aRepository = myTables->myBuilder.Model().Impl()->AppearanceRepository();
         aSlot.first->second = aRepository.Insert (ModelColor (aColor->GetColorRGBA(), myParameters.TransferAlpha));
       }
     }
@@ -325,7 +344,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   }
   BaseXDE_LabelAttributes anAttributes;
   BaseXDE_LabelQuery::ReadAttributes (theAssembly.myLabel, anAttributes);
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewAssemblyTarget (LabelName (anAttributes.myName));
+  opencascade::handle<ModelData_ElementTarget> aTarget = myTables->myBuilder.NewAssemblyTarget (LabelName (anAttributes.myName));
   if (myParameters.TransferAssemblyColors)
   {
     ConvertColor (anAttributes, aTarget);
@@ -343,7 +362,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   }
   BaseXDE_LabelAttributes anAttributes;
   BaseXDE_LabelQuery::ReadAttributes (theInstance.myLabel, anAttributes);
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewInstanceTarget (LabelName (anAttributes.myName));
+  opencascade::handle<ModelData_ElementTarget> aTarget = myTables->myBuilder.NewInstanceTarget (LabelName (anAttributes.myName));
   ConvertColor (anAttributes, aTarget);
   ConvertLayer (anAttributes, aTarget);
   ConvertVisibility (anAttributes, aTarget);
@@ -413,11 +432,11 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   const TDF_Label& aLabel = thePart.myLabel;
   BaseXDE_LabelAttributes anAttributes;
   BaseXDE_LabelQuery::ReadAttributes (aLabel, anAttributes);
-  opencascade::handle<ModelData_ElementTarget> aTarget = myBuilder.NewPartTarget (LabelName (anAttributes.myName));
+  opencascade::handle<ModelData_ElementTarget> aTarget = myTables->myBuilder.NewPartTarget (LabelName (anAttributes.myName));
   ConvertColor (anAttributes, aTarget);
   ConvertLayer (anAttributes, aTarget);
   ConvertVisibility (anAttributes, aTarget);
-  ModelData_BRepRepresentation aRep = myBuilder.NewBRepRepresentation();
+  ModelData_BRepRepresentation aRep = myTables->myBuilder.NewBRepRepresentation();
   TopoDS_Shape                 aShape;
   if (BaseXDE_LabelQuery::GetShape (aLabel, anAttributes, aShape))
   {
@@ -433,34 +452,34 @@ void ModelXDE_DocumentConverter::VisitEnter (const ModelXDE_DocumentConverterHel
                                              const opencascade::handle<ModelData_ElementTarget>& theTarget,
                                              bool                                                theIsNew)
 {
-  myBuilder.VisitEnterAssembly (theTarget, theIsNew);
+  myTables->myBuilder.VisitEnterAssembly (theTarget, theIsNew);
 }
 
 void ModelXDE_DocumentConverter::VisitLeave (const ModelXDE_DocumentConverterHelper::Assembly&,
                                              const opencascade::handle<ModelData_ElementTarget>&)
 {
-  myBuilder.VisitLeaveAssembly();
+  myTables->myBuilder.VisitLeaveAssembly();
 }
 
 void ModelXDE_DocumentConverter::VisitEnter (const ModelXDE_DocumentConverterHelper::Instance&,
                                              const opencascade::handle<ModelData_ElementTarget>& theTarget,
                                              bool                                                theIsNew)
 {
-  myBuilder.VisitEnterInstance (theTarget, theIsNew);
+  myTables->myBuilder.VisitEnterInstance (theTarget, theIsNew);
 }
 
 void ModelXDE_DocumentConverter::VisitLeave (const ModelXDE_DocumentConverterHelper::Instance&,
                                              const opencascade::handle<ModelData_ElementTarget>&)
 {
-  myBuilder.VisitLeaveInstance();
+  myTables->myBuilder.VisitLeaveInstance();
 }
 
 void ModelXDE_DocumentConverter::operator() (const ModelXDE_DocumentConverterHelper::Part&,
                                              const opencascade::handle<ModelData_ElementTarget>& theTarget,
                                              bool                                                theIsNew)
 {
-  myBuilder.VisitEnterPart (theTarget, theIsNew);
-  myBuilder.VisitLeavePart();
+  myTables->myBuilder.VisitEnterPart (theTarget, theIsNew);
+  myTables->myBuilder.VisitLeavePart();
 }
 
 } // namespace internal

@@ -2,15 +2,24 @@
 
 #include <ModelXDE_DocumentVisitorWithConverter.hxx>
 
+#include <impl/BaseXDE_LabelTable.hxx>
+
 #include <ModelData_Instance.hxx>
 
 namespace quorin {
 namespace internal {
 
+class ModelXDE_DocumentVisitorWithConverter::Targets : public BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>
+{
+};
+
 ModelXDE_DocumentVisitorWithConverter::ModelXDE_DocumentVisitorWithConverter (ModelXDE_DocumentConverter& theConverter)
-: myConverter (theConverter)
+: myTargets (std::make_unique<Targets>()),
+  myConverter (theConverter)
 {
 }
+
+ModelXDE_DocumentVisitorWithConverter::~ModelXDE_DocumentVisitorWithConverter() = default;
 
 template <typename Record>
 opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConverter::Target (const Record& theRecord,
@@ -18,7 +27,7 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConvert
 {
   // One lookup per meeting: the slot of a label met for the first time is filled in place.
   // Mapping does not add to the table, so the slot stays where it is.
-  const auto aSlot = myTargets.TryEmplace (theRecord.myLabel);
+  const auto aSlot = myTargets->TryEmplace (theRecord.myLabel);
   theIsNew         = aSlot.second;
   if (theIsNew)
   {
@@ -94,7 +103,7 @@ size_t ModelXDE_DocumentVisitorWithConverter::ConvertStyledOccurrences()
   private:
     BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>& myTargets;
   };
-  return myConverter.ConvertStyledOccurrences (TargetLookUp (myTargets));
+  return myConverter.ConvertStyledOccurrences (TargetLookUp (*myTargets));
 }
 
 } // namespace internal

@@ -72,12 +72,6 @@ struct PositionPair
   ModelXDE_OutlineTexts::Id myB;
 };
 
-//! The hash of a text id, of this file's own type so that its map stays inside the library.
-struct TextIdHash
-{
-  size_t operator() (ModelXDE_OutlineTexts::Id theId) const noexcept { return std::hash<size_t>() (theId); }
-};
-
 //! Compares two outlines node by node; see ModelXDE_ModelComparison. The pairs of nodes wait
 //! on a list of their own, each pair before those below it, so that the differences come in
 //! the order of a recursive walk without its recursion on the depth of the models.
@@ -270,7 +264,7 @@ private:
 
   static std::string Sharing (const ModelXDE_ModelOutline& theOutline, const ModelXDE_OutlineNode& theNode)
   {
-    return theNode.IsLaterUse() ? std::string ("the element at ").append (theOutline.Text (theNode.myFirstUsePath))
+    return theNode.IsLaterUse() ? "the element at " + theOutline.Text (theNode.myFirstUsePath)
                                 : std::string ("an element of its own");
   }
 
@@ -293,8 +287,8 @@ private:
   const ModelXDE_ModelOutline&           myB;
   std::vector<NodePair>                  myPending;
   //! Positions of A found to read as those of B.
-  std::unordered_map<ModelXDE_OutlineTexts::Id, ModelXDE_OutlineTexts::Id, TextIdHash> myAlike;
-  std::vector<PositionPair>                                                            myWalked;
+  std::unordered_map<ModelXDE_OutlineTexts::Id, ModelXDE_OutlineTexts::Id> myAlike;
+  std::vector<PositionPair>                                                 myWalked;
 };
 
 //! The whole list spelled out, made at the first call from any thread.

@@ -49,14 +49,12 @@ std::string ModelXDE_OutlineFormat::Exact (float theValue)
 
 std::string ModelXDE_OutlineFormat::Number (long long theValue)
 {
-  char aBuffer[32];
-  std::snprintf (aBuffer, sizeof (aBuffer), "%lld", theValue);
-  return aBuffer;
+  return std::to_string (theValue);
 }
 
 std::string ModelXDE_OutlineFormat::Quoted (const std::string& theText)
 {
-  return std::string ("\"").append (theText).append ("\"");
+  return "\"" + theText + "\"";
 }
 
 const char* ModelXDE_OutlineFormat::ShapeTypeName (TopAbs_ShapeEnum theType)

@@ -131,7 +131,7 @@ ModelXDE_OutlineField ModelXDE_OutlineLayerPlan::Field (Indices theIndices, cons
   std::string aValue, aShown;
   for (const Index anIndex : theIndices)
   {
-    const std::string aLayer = std::string ("layer[") + F::Number (static_cast<long long> (anIndex.myValue)) + "]";
+    const std::string aLayer = "layer[" + F::Number (static_cast<long long> (anIndex.myValue)) + "]";
     aValue.append (aValue.empty() ? "" : ", ").append (aLayer);
     aShown.append (aShown.empty() ? "" : ", ").append (aLayer).append (" ").append (F::Quoted (myNames[anIndex.myValue].myName));
   }

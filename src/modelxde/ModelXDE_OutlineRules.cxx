@@ -26,7 +26,7 @@ bool IsPartWithoutBRep (const ModelData_SceneGraphElement& theElement)
 
 std::string LayerPlace (const ModelData_Layer& theLayer)
 {
-  return std::string ("layer ") + F::Quoted (theLayer.Name().ToUTF8());
+  return "layer " + F::Quoted (theLayer.Name().ToUTF8());
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void ModelXDE_OutlineRules::NoteTrimmed (const std::string& theName, bool isElem
   if (Trimmed (theName, isElement) != theName)
   {
     const N aNormalisation = isElement && Applies (N::StepNamesTrimmed) ? N::StepNamesTrimmed : N::XmlNamesTrimmed;
-    Note (aNormalisation, thePath, std::string ("name ") + F::Quoted (theName) + " trimmed");
+    Note (aNormalisation, thePath, "name " + F::Quoted (theName) + " trimmed");
   }
 }
 
@@ -206,7 +206,7 @@ ModelXDE_OutlineColourText ModelXDE_OutlineRules::Colour (const ModelData_Appear
   float aComponents[4] = { aColour.R(), aColour.G(), aColour.B(), aColour.A() };
   if (aComponents[3] != 1.0f && Applies (N::AlphaDropped))
   {
-    Note (N::AlphaDropped, thePath, std::string ("alpha ") + F::Fixed (aComponents[3], 4) + " dropped");
+    Note (N::AlphaDropped, thePath, "alpha " + F::Fixed (aComponents[3], 4) + " dropped");
     aComponents[3] = 1.0f;
   }
   if (Applies (N::XmlColorsQuantised))
@@ -360,7 +360,7 @@ bool ModelXDE_OutlineRules::DropsLayerContents (const ModelData_Layer& theLayer,
   if (!theLayer.IsVisible() || theLayer.NumberOfElements() != 0)
   {
     Note (N::LayerContentsDropped, thePath,
-          std::string ("visibility and ") + F::Number (theLayer.NumberOfElements()) + " elements dropped");
+          "visibility and " + F::Number (theLayer.NumberOfElements()) + " elements dropped");
   }
   return true;
 }
@@ -372,7 +372,7 @@ bool ModelXDE_OutlineRules::LeavesOutDropped (const ModelData_SceneGraphElement&
   {
     return false;
   }
-  Note (aDropped->second, thePath, std::string ("dropped element ") + F::Quoted (NameOf (theMember)) + " left out");
+  Note (aDropped->second, thePath, "dropped element " + F::Quoted (NameOf (theMember)) + " left out");
   return true;
 }
 
@@ -383,7 +383,7 @@ bool ModelXDE_OutlineRules::DropsMemberOutsideGraph (const ModelData_SceneGraphE
     return false;
   }
   Note (N::LayerMembersOutsideGraphDropped, thePath,
-        std::string ("element ") + F::Quoted (NameOf (theMember)) + " outside the graph left out");
+        "element " + F::Quoted (NameOf (theMember)) + " outside the graph left out");
   return true;
 }
 

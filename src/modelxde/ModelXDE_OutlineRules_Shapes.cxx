@@ -1,8 +1,8 @@
 // Copyright (c) QuorinXDE developers.
 
+#include <impl/Algo_Transform.hxx>
 #include <impl/ModelXDE_OutlineRules.hxx>
 
-#include <Algo_Transform.hxx>
 #include <ModelData_Transformation.hxx>
 
 #include <Standard_Failure.hxx>

@@ -154,7 +154,7 @@ void ModelXDE_OutlineWalk::Element (const ModelData_SceneGraphElement& theElemen
   {
     const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
     aNode.myKind         = aFirst.myKind;
-    aNode.myLine         = std::string ("-> #") + F::Number (aKnown->second);
+    aNode.myLine         = "-> #" + F::Number (aKnown->second);
     aNode.myIsLaterUse   = true;
     aNode.myFirstUse     = aFirst.myPosition;
     aNode.myFirstUsePath = aFirst.myPath;
@@ -198,7 +198,7 @@ void ModelXDE_OutlineWalk::Drain()
       aFrame.myNext = 1;
       const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (aFrame.myElement).Reference();
       aNode.myChildren.emplace_back();
-      Element (aReference, Append (aNode.myPath, std::string ("/").append (NameOf (aReference))), Append (aNode.myPosition, "/r"),
+      Element (aReference, Append (aNode.myPath, "/" + NameOf (aReference)), Append (aNode.myPosition, "/r"),
                aNode.myChildren.back());
       continue;
     }
@@ -243,8 +243,8 @@ void ModelXDE_OutlineWalk::StyledOccurrences (const ModelData_Instance& theInsta
       anAbove = aNested.Reference();
     }
     ModelXDE_OutlineNode aNode;
-    aNode.myPath      = Append (theNode.myPath, std::string ("/styled(").append (aNames).append (")"));
-    aNode.myPosition  = Append (theNode.myPosition, std::string ("/s").append (aKey));
+    aNode.myPath      = Append (theNode.myPath, "/styled(" + aNames + ")");
+    aNode.myPosition  = Append (theNode.myPosition, "/s" + aKey);
     aNode.myKind      = "styled";
     aNode.myStyledKey = aKey;
     if (myRules.DropsStyledOccurrence (anOccurrence, aNode.myPath))
@@ -254,7 +254,7 @@ void ModelXDE_OutlineWalk::StyledOccurrences (const ModelData_Instance& theInsta
     const ModelXDE_OutlineColourText aColour = myRules.Colour (anOccurrence.Appearance(), aNode.myPath);
     const bool isShown = myRules.Visible (anOccurrence.IsVisible(), aNode.myPath);
     aNode.mySummary = "styled occurrence";
-    aNode.myLine    = std::string ("styled").append (aColour.myDump).append (isShown ? "" : " hidden");
+    aNode.myLine    = "styled" + aColour.myDump + (isShown ? "" : " hidden");
     aNode.myFields  = { { "color", aColour.myExact, {} }, { "visibility", isShown ? "visible" : "hidden", {} } };
     aStyled.push_back (std::move (aNode));
   }
@@ -271,14 +271,14 @@ void ModelXDE_OutlineWalk::AssemblyChild (const ModelData_Instance& theChild, si
   const size_t anIndex = theIndex;
   if (myRules.DropsInstance (theChild))
   {
-    myRules.NoteDroppedInstance (theChild, Append (theNode.myPath, std::string ("/").append (Segment (theChild, anIndex))));
+    myRules.NoteDroppedInstance (theChild, Append (theNode.myPath, "/" + Segment (theChild, anIndex)));
     return;
   }
   // Counted before the child is outlined: that may open frames and move theIndex's.
   ++theIndex;
   const std::string aSegment = Segment (theChild, anIndex);
-  const TextId      aPath     = Append (theNode.myPath, std::string ("/").append (aSegment));
-  const TextId      aPosition = Append (theNode.myPosition, std::string ("/").append (F::Number (anIndex)));
+  const TextId      aPath     = Append (theNode.myPath, "/" + aSegment);
+  const TextId      aPosition = Append (theNode.myPosition, "/" + F::Number (anIndex));
   theNode.myChildren.emplace_back();
   Element (theChild, aPath, aPosition, theNode.myChildren.back());
 }
@@ -350,8 +350,8 @@ void ModelXDE_OutlineWalk::Subshapes (const ModelData_BRepRepresentation& theRep
     const int aKey    = anIndex != 0 ? anIndex : -(++anOutside[static_cast<size_t> (aType)]);
     const std::string aText = std::string (F::ShapeTypeName (aType)) + " " + (anIndex != 0 ? F::Number (anIndex) : "?" + F::Number (-aKey));
     ModelXDE_OutlineNode aNode;
-    aNode.myPath        = Append (theNode.myPath, std::string ("/").append (aText));
-    aNode.myPosition    = Append (theNode.myPosition, std::string ("/").append (aText));
+    aNode.myPath        = Append (theNode.myPath, "/" + aText);
+    aNode.myPosition    = Append (theNode.myPosition, "/" + aText);
     aNode.myKind        = "sub-shape";
     aNode.mySubshapeKey = { static_cast<int> (aType), aKey };
     aNode.mySummary     = "sub-shape " + aText;
@@ -392,11 +392,11 @@ bool ModelXDE_OutlineWalk::Subshape (const ModelData_BRepRepresentation& theRep,
   }
   const ModelXDE_OutlineColourText aColour = myRules.Colour (theRep.Appearance (theShape), theNode.myPath);
   const ModelXDE_OutlineField aLayersField = myLayers.Field (aLayers, anOutside);
-  const std::string aNamed = aName.empty() ? std::string() : std::string (" ") + F::Quoted (aName);
+  const std::string aNamed = aName.empty() ? std::string() : " " + F::Quoted (aName);
   // Subshapes() set the summary to the sub-shape's type and index, which the name follows.
   theNode.mySummary += aNamed;
-  theNode.myLine    = std::string ("sub-shape").append (aNamed).append (aColour.myDump)
-                    + (aLayers.empty() && anOutside.empty() ? std::string() : std::string (" layers: ") + aLayersField.myShown)
+  theNode.myLine    = "sub-shape" + aNamed + aColour.myDump
+                    + (aLayers.empty() && anOutside.empty() ? std::string() : " layers: " + aLayersField.myShown)
                     + (isShown ? "" : " hidden");
   theNode.myFields  = { { "name", F::Quoted (aName), {} },
                         { "color", aColour.myExact, {} },
@@ -428,10 +428,10 @@ void ModelXDE_OutlineWalk::Layers (const ModelData_Model& theModel)
 ModelXDE_OutlineNode ModelXDE_OutlineWalk::Layer (const ModelData_Layer& theLayer, size_t theIndex)
 {
   ModelXDE_OutlineNode aNode;
-  aNode.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, std::string ("layer[") + F::Number (theIndex) + "]");
+  aNode.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, "layer[" + F::Number (theIndex) + "]");
   aNode.myPosition = aNode.myPath;
   aNode.myKind     = "layer";
-  aNode.mySummary  = std::string ("layer ") + F::Quoted (theLayer.Name().ToUTF8());
+  aNode.mySummary  = "layer " + F::Quoted (theLayer.Name().ToUTF8());
   aNode.myLine     = F::Quoted (theLayer.Name().ToUTF8());
   const bool isEmptied = myRules.DropsLayerContents (theLayer, aNode.myPath);
   const bool isVisible = isEmptied || theLayer.IsVisible();
@@ -439,7 +439,7 @@ ModelXDE_OutlineNode ModelXDE_OutlineWalk::Layer (const ModelData_Layer& theLaye
   const std::string anOutside = isEmptied ? std::string() : Members (theLayer, aNode);
   aNode.myFields = { { "name", F::Quoted (theLayer.Name().ToUTF8()), {} },
                      { "visibility", isVisible ? "visible" : "hidden", {} },
-                     { "members", anOutside.empty() ? std::string ("none") : std::string ("outside the graph: ") + anOutside, {} } };
+                     { "members", anOutside.empty() ? std::string ("none") : "outside the graph: " + anOutside, {} } };
   return aNode;
 }
 

@@ -16,9 +16,8 @@ namespace internal {
 //! The entry a map was written at last. A component stands for the same located shape as the
 //! label it refers to, whose records are written just before the component's own, so about
 //! half of the records replace the last one written: comparing with it finds the entry without
-//! hashing the shape's placements again. Any other record is looked up before it is added,
-//! which spares making and dropping a map entry with a copied value when the shape has one.
-//! (try_emplace() would hash once, but with clang it exports std::piecewise_construct.)
+//! hashing the shape's placements again. Any other record is looked up and added with one
+//! hash, and no value is copied when the shape has an entry already.
 template <typename Map>
 class BaseXDE_LastEntry
 {
@@ -28,13 +27,12 @@ public:
   {
     if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
     {
-      const auto aKnown = theMap.find (theShape);
-      if (aKnown == theMap.end())
+      const auto aSlot = theMap.try_emplace (theShape, theValue);
+      myEntry          = &*aSlot.first;
+      if (aSlot.second)
       {
-        myEntry = &*theMap.emplace (theShape, theValue).first;
         return;
       }
-      myEntry = &*aKnown;
     }
     Assign (myEntry->second, theValue);
   }

@@ -65,15 +65,8 @@ private:
   BaseXDE_TShapeSet      myColored; //!< TShapes of the shapes in the colour map
 };
 
-//! The hash of a located shape. Being the library's own type, it keeps the code of the lists
-//! and sorts of hashes out of the library's exported symbols.
-struct BaseXDE_ShapeHash
-{
-  size_t myValue;
-
-  bool operator< (const BaseXDE_ShapeHash& theOther) const { return myValue < theOther.myValue; }
-  bool operator== (const BaseXDE_ShapeHash& theOther) const { return myValue == theOther.myValue; }
-};
+//! The hash of a located shape.
+using BaseXDE_ShapeHash = size_t;
 
 //! The colours of part of a walk, kept in the order they were recorded, with the colour map
 //! as it was before the walk, which the part reads, and the hash of every shape the part
@@ -101,7 +94,7 @@ public:
     myColored.insert (theShape.TShape().get());
   }
 
-  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (BaseXDE_ShapeHash{QuorinHash<TopoDS_Shape, void>() (theShape)}); }
+  void Visited (const TopoDS_Shape& theShape) { myVisits.push_back (QuorinHash<TopoDS_Shape, void>() (theShape)); }
 
   //! The hashes of the shapes asked about, each once, in ascending order; the list of them
   //! is given up.

@@ -5,7 +5,7 @@
 
 // Private to the library's sources.
 
-#include <Base_AddressProbe.hxx>
+#include <impl/Base_AddressProbe.hxx>
 
 #include <cstddef>
 #include <vector>

@@ -5,10 +5,11 @@
 
 // The shared data behind the model objects; private to the library's sources.
 
-#include <Base_Arena.hxx>
+#include <impl/Base_Arena.hxx>
+#include <impl/Base_PointerSet.hxx>
+
 #include <Base_SharedObject.hxx>
 #include <Base_UTF16String.hxx>
-#include <impl/Base_PointerSet.hxx>
 #include <ModelData_Appearance.hxx>
 #include <ModelData_BRepRepresentation.hxx>
 #include <ModelData_Color.hxx>

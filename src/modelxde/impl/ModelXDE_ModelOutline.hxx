@@ -55,7 +55,6 @@ public:
   //! The whole text.
   std::string Text (Id theId) const
   {
-    // Pieces of the class's own type, so that the container's instance stays in the library.
     std::vector<const Piece*> aPieces;
     size_t aLength = 0;
     for (Id anId = theId; anId != THE_EMPTY; anId = myPieces[anId].myParent)
@@ -141,7 +140,7 @@ struct ModelXDE_ModelOutline
   //! here so that a later use at every level of a chain costs its depth.
   std::string Summary (const ModelXDE_OutlineNode& theNode) const
   {
-    return theNode.IsLaterUse() ? std::string ("the element at ").append (Text (theNode.myFirstUsePath)) : theNode.mySummary;
+    return theNode.IsLaterUse() ? "the element at " + Text (theNode.myFirstUsePath) : theNode.mySummary;
   }
 
   //! A note with its path spelled out.

@@ -24,8 +24,6 @@ struct ModelXDE_OutlineColourText
 };
 
 //! The texts that an outline is written in: numbers, names, shapes, placements and colours.
-//! std::to_string() and the standard library's free string operators taking a character
-//! pointer are avoided by the outline: their instances would be exported by the library.
 class ModelXDE_OutlineFormat
 {
 public:

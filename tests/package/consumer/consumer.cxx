@@ -1,19 +1,18 @@
 // Copyright (c) QuorinXDE developers.
 
-// Writes a model of one assembly holding an instance of a part into a new XCAF document,
-// reads the document back into a second model and prints what that model holds. The part's
-// body is a vertex, so that nothing beyond the toolkits the package carries is needed.
+// Reads a STEP file into an XCAF document, converts the document into a model and prints
+// what the model holds. Linked with QuorinXDE::QuorinExchange alone, which brings the other
+// libraries and the toolkits of Open CASCADE that reading STEP needs.
+// usage: consumer FILE.step
 
-#include <BaseXDE_DocModelImpl.hxx>
+#include <Exchange_FormatRegistry.hxx>
+#include <Exchange_Reader.hxx>
 #include <ModelData_Model.hxx>
 #include <ModelXDE_Converter.hxx>
 
-#include <BRep_Builder.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <gp_Pnt.hxx>
-
 #include <cstddef>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -39,44 +38,41 @@ private:
   size_t myNbBodies = 0;
 };
 
-quorin::ModelData_Model MakeModel()
-{
-  const BRep_Builder aBuilder;
-  TopoDS_Vertex      aVertex;
-  aBuilder.MakeVertex (aVertex, gp_Pnt (1.0, 2.0, 3.0), 1.0e-7);
-
-  const quorin::ModelData_Part aPart (quorin::ModelData_BRepRepresentation (aVertex), "point");
-  quorin::ModelData_Assembly   anAssembly ("assembly");
-  anAssembly.AddInstance (quorin::ModelData_Instance (aPart, "point-1"));
-
-  quorin::ModelData_Model aModel ("consumer");
-  aModel.AddRoot (anAssembly);
-  return aModel;
-}
-
 } // namespace
 
-int main()
+int main (int theArgc, char** theArgv)
 {
-  const quorin::ModelData_Model aSource = MakeModel();
-
-  quorin::internal::BaseXDE_DocModelImpl aHolder;
-  if (!quorin::ModelXDE_Converter::Convert (aSource, aHolder.Document()))
+  if (theArgc != 2)
   {
-    std::cerr << "consumer: writing the model into the document failed\n";
-    return 1;
+    std::cerr << "usage: consumer FILE.step\n";
+    return 2;
+  }
+  const std::string aPath = theArgv[1];
+  const quorin::Exchange_Format aFormat = quorin::Exchange_FormatRegistry::FromPath (aPath);
+  if (aFormat != quorin::Exchange_Format_STEP || !quorin::Exchange_FormatRegistry::IsReadable (aFormat))
+  {
+    std::cerr << "consumer: " << aPath << " is not a STEP file\n";
+    return 2;
   }
 
-  quorin::ModelData_Model aRead;
-  if (!quorin::ModelXDE_Converter::Convert (aHolder.Document(), aRead))
+  quorin::Exchange_Document     aDocument;
+  const quorin::Exchange_Report aRead = quorin::Exchange_Reader::Read (aPath, aDocument);
+  if (!aRead.IsDone())
   {
-    std::cerr << "consumer: reading the document into a model failed\n";
+    std::cerr << "consumer: " << aRead.Message() << "\n";
+    return 1;
+  }
+  quorin::ModelData_Model aModel;
+  if (!quorin::ModelXDE_Converter::Convert (aDocument.Document(), aModel))
+  {
+    std::cerr << "consumer: converting the document into a model failed\n";
     return 1;
   }
 
   PartCounter aCounter;
-  aRead.Accept (aCounter);
-  std::cout << "roots=" << aRead.NumberOfRoots() << " parts=" << aCounter.NbParts()
-            << " bodies=" << aCounter.NbBodies() << "\n";
+  aModel.Accept (aCounter);
+  std::cout << quorin::Exchange_FormatRegistry::Name (aFormat) << ": roots=" << aModel.NumberOfRoots()
+            << " parts=" << aCounter.NbParts() << " bodies=" << aCounter.NbBodies()
+            << " layers=" << aModel.NumberOfLayers() << "\n";
   return 0;
 }

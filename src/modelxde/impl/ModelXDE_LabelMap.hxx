@@ -3,8 +3,8 @@
 #ifndef ModelXDE_LabelMap_HeaderFile
 #define ModelXDE_LabelMap_HeaderFile
 
-#include <BaseXDE_LabelHash.hxx>
-#include <ModelXDE_OCCAllocatorAdaptor.hxx>
+#include <impl/BaseXDE_LabelHash.hxx>
+#include <impl/ModelXDE_OCCAllocatorAdaptor.hxx>
 
 #include <NCollection_IncAllocator.hxx>
 #include <TDF_Label.hxx>

@@ -3,9 +3,10 @@
 #ifndef ModelG_ModelBuilder_HeaderFile
 #define ModelG_ModelBuilder_HeaderFile
 
+#include <impl/ModelG_BaseBuilder.hxx>
+
 #include <ModelData_BRepRepresentation.hxx>
 #include <Base_Handle.hxx>
-#include <ModelG_BaseBuilder.hxx>
 
 #include <TCollection_ExtendedString.hxx>
 

@@ -3,11 +3,12 @@
 #ifndef ModelData_ModelImpl_HeaderFile
 #define ModelData_ModelImpl_HeaderFile
 
-#include <Base_Arena.hxx>
+#include <impl/Base_Arena.hxx>
+#include <impl/ModelData_AppearanceRepository.hxx>
+
 #include <Base_Handle.hxx>
 #include <Base_SharedObject.hxx>
 #include <Base_UTF16String.hxx>
-#include <ModelData_AppearanceRepository.hxx>
 #include <ModelData_Layer.hxx>
 #include <ModelData_SceneGraphElement.hxx>
 
