@@ -1,10 +1,22 @@
 # Set-up and build entry points. `make demo` and `make test` work on a fresh Debian 12
 # machine: they install the Debian packages that are missing, then configure and build.
+#
+# The build variants are the presets of CMakePresets.json (default, clang, asan, tsan, fuzz,
+# bench), each in a build directory of its own; PRESET picks one. BUILD is the preset's own
+# directory unless given: another is configured from the same preset and then built and tested
+# by its path, as cmake --build and ctest take a preset's directory only from the preset.
+# What a preset cannot say is given here: the static toolkits' cache (its path depends on the
+# user's environment, and make deps fills it), ccache when it is installed, warnings as errors
+# under CI, and the sanitizers' run-time options that tests/sanitizers/run-asan.sh and the
+# fuzz target set.
 
-BUILD    ?= build
-TYPE     ?= RelWithDebInfo
+PRESET   ?= default
+preset_dir = $(if $(filter default,$(1)),build,build-$(1))
+BUILD    ?= $(call preset_dir,$(PRESET))
+# Empty for the preset's build type, as for its WERROR.
+TYPE     ?=
 JOBS     ?= $(shell nproc)
-WERROR   ?= $(if $(CI),ON,OFF)
+WERROR   ?= $(if $(CI),ON)
 CMAKE_ARGS ?=
 SUDO     := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -65,12 +77,22 @@ deps-web:
 deps-clang:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(CLANG_PACKAGES)"
 
+ifeq ($(BUILD),$(call preset_dir,$(PRESET)))
+CONFIGURE := cmake --preset $(PRESET)
+BUILD_TREE := cmake --build --preset $(PRESET)
+TEST_TREE := ctest --preset $(PRESET)
+else
+CONFIGURE := cmake --preset $(PRESET) -B $(BUILD)
+BUILD_TREE := cmake --build $(BUILD)
+TEST_TREE := ctest --test-dir $(BUILD) --output-on-failure
+endif
+
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DQUORINXDE_WERROR=$(WERROR) \
+	$(CONFIGURE) $(if $(TYPE),-DCMAKE_BUILD_TYPE=$(TYPE)) $(if $(WERROR),-DQUORINXDE_WERROR=$(WERROR)) \
 	  -DQUORINXDE_STATIC_OCCT="$(STATIC_OCCT)" -DCMAKE_CXX_COMPILER_LAUNCHER="$(LAUNCHER)" $(CMAKE_ARGS)
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD_TREE) -j $(JOBS)
 
 SAMPLE := data/sample-assembly.step
 
@@ -83,31 +105,27 @@ sample: build
 	$(BUILD)/bin/quorinxde_sample data
 
 test: build
-	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(TEST_ENV) $(TEST_TREE) -j $(JOBS)
 
 # The same build and tests with clang, warnings as errors.
 check-clang: deps-clang
-	$(MAKE) --no-print-directory test BUILD=build-clang WERROR=ON \
-	  CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)"
+	$(MAKE) --no-print-directory test PRESET=clang BUILD=build-clang WERROR=ON
 
 # Sanitizer runs, with clang and without the benchmarks, each in a build directory of its
-# own. Open CASCADE is not instrumented; the suppressions name the reports that come from
-# inside it.
+# own (the presets asan and tsan). Open CASCADE is not instrumented; the suppressions name
+# the reports that come from inside it. ThreadSanitizer's options are in the test preset tsan.
 SUPPRESSIONS := $(CURDIR)/tests/sanitizers
-TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$(SUPPRESSIONS)/tsan.supp
-SANITIZED_ARGS := -DCMAKE_CXX_COMPILER=clang++ -DQUORINXDE_BUILD_BENCH=OFF
 
 # The suite runs with the fast unwinder, and only the tests that fail again with the exact
-# one (tests/sanitizers/run-asan.sh says why).
+# one: the script sets the sanitizers' options of each run (tests/sanitizers/run-asan.sh says
+# why), which is more than a test preset can.
 test-asan: deps-clang
-	$(MAKE) --no-print-directory build BUILD=build-asan \
-	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined $(CMAKE_ARGS)"
+	$(MAKE) --no-print-directory build PRESET=asan BUILD=build-asan
 	$(TEST_ENV) $(SUPPRESSIONS)/run-asan.sh build-asan $(JOBS)
 
 test-tsan: deps-clang
-	$(MAKE) --no-print-directory build BUILD=build-tsan \
-	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=thread $(CMAKE_ARGS)"
-	$(TSAN_ENV) $(TEST_ENV) ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory build PRESET=tsan BUILD=build-tsan
+	$(TEST_ENV) ctest --preset tsan -j $(JOBS)
 
 # Builds the fuzzers under AddressSanitizer and runs each for FUZZ_TIME seconds, starting from
 # the committed seeds: quorinxde_fuzz, of documents built from its input, and
@@ -131,9 +149,8 @@ FUZZ_INPUT_TIME := 60
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:allocator_may_return_null=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SUPPRESSIONS)/ubsan.supp
 fuzz: deps-clang
-	$(MAKE) --no-print-directory configure BUILD=build-fuzz \
-	  CMAKE_ARGS="$(SANITIZED_ARGS) -DQUORINXDE_SANITIZE=address,undefined -DQUORINXDE_FUZZ=ON $(CMAKE_ARGS)"
-	cmake --build build-fuzz -j $(JOBS) --target quorinxde_fuzz quorinxde_fuzz_stored quorinxde
+	$(MAKE) --no-print-directory configure PRESET=fuzz BUILD=build-fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
 	$(FUZZ_ENV) build-fuzz/bin/quorinxde_fuzz -max_total_time=$(FUZZ_TIME) -timeout=$(FUZZ_INPUT_TIME) -rss_limit_mb=$(FUZZ_RSS) -print_final_stats=1 $(FUZZ_FORK) \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
@@ -147,7 +164,7 @@ BENCH_PACKAGES := python3-matplotlib
 
 bench: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
-	$(MAKE) --no-print-directory build BUILD=build-bench TYPE=Release
+	$(MAKE) --no-print-directory build PRESET=bench BUILD=build-bench
 	build-bench/bin/quorinxde_bench --benchmark_out=build-bench/bench.json --benchmark_out_format=json
 	/usr/bin/python3 bench/plot_scaling.py build-bench/bench.json build-bench/scaling.png build-bench/tables.png
 	build-bench/bin/quorinxde_read_bench --benchmark_out=build-bench/read.json --benchmark_out_format=json

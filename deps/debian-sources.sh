@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints the source-package lines (deb-src, one-line format) of the Debian archive that this
-# machine installs its packages from, for one release: its configured `deb` entries of that
-# release's suites (SUITE, SUITE-updates, SUITE-security) and main component, each with the
-# keyring it names, or Debian's archive keyring when it names none. Other repositories, and
-# other releases, are left out. Fails when no entry of the release is configured.
+# machine installs its packages from, for one release: its configured `deb` and `deb-src`
+# entries of that release's suites (SUITE, SUITE-updates, SUITE-security) and main component,
+# each with the keyring it names, or Debian's archive keyring when it names none. Other
+# repositories, and other releases, are left out. Fails when no entry of the release is
+# configured.
 #
 # usage: deps/debian-sources.sh SUITE        (APT_SOURCES: the directory to read, /etc/apt)
 set -euo pipefail
@@ -56,7 +57,7 @@ entries() {
 
 found=
 while IFS='|' read -r types uri dist comps key; do
-  case " $types " in *" deb "*) ;; *) continue ;; esac
+  case " $types " in *" deb "* | *" deb-src "*) ;; *) continue ;; esac
   case "$dist" in "$suite" | "$suite-updates" | "$suite-security") ;; *) continue ;; esac
   case "$comps" in *" main "*) ;; *) continue ;; esac
   # A keyring given inline (an armoured key in the entry itself) is not a path apt can take

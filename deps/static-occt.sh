@@ -87,9 +87,13 @@ exec 9< "$base"
 flock 9
 built && exit 0
 
-# The toolkits the program links (tools/CMakeLists.txt) and all they depend on.
-roots="TKXDESTEP TKXDEIGES TKBinXCAF TKXmlXCAF TKRWMesh TKSTL TKMesh TKXCAF TKVCAF TKService
-       TKCAF TKCDF TKLCAF TKBRep TKMath TKernel"
+# The toolkits the program links, as cmake/QuorinToolkits.cmake names them for this version
+# (its upstream part: no epoch, no Debian revision), and all they depend on.
+upstream=${version#*:}
+upstream=${upstream%%[+~-]*}
+roots=$(cmake -DOpenCASCADE_VERSION="$upstream" -DQUORIN_PRINT_PROGRAM_TOOLKITS=ON \
+              -P "$(dirname "$0")/../cmake/QuorinToolkits.cmake")
+[ -n "$roots" ] || { echo "static-occt: cmake/QuorinToolkits.cmake named no toolkits" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorinxde-occt.XXXXXX")
 echo "building static Open CASCADE $version into $dir (once; about 10 minutes)"
@@ -123,10 +127,6 @@ closure() {
   done
   echo $seen
 }
-# Open CASCADE 7.8 merged the data-exchange toolkits under new names.
-if [ -d "$tree/src/TKDESTEP" ]; then
-  roots=$(echo $roots | sed 's/TKXDESTEP/TKDESTEP/; s/TKXDEIGES/TKDEIGES/')
-fi
 toolkits=$(closure $roots)
 
 build=$work/build
