@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -376,7 +377,9 @@ TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
       std::fprintf (stderr, "status=%d message=%s\n", static_cast<int> (aFault.Status()), aFault.Message().c_str());
       const Exchange_Report aNext = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument);
       std::fprintf (stderr, "next=%d\n", aNext.IsDone() ? 1 : 0);
-      std::exit (aFault.Status() == Exchange_Status_InputFailed ? 0 : 1);
+      // The fault jumps past the destructors of what Open CASCADE's reader was filling: the
+      // leak check at exit of a sanitized build would name those, which no read can free.
+      std::_Exit (aFault.Status() == Exchange_Status_InputFailed ? 0 : 1);
     },
     ::testing::ExitedWithCode (0),
     "status=2 message=cannot read .*Ball.brep: Open CASCADE failed: OSD_SIGSEGV.*\nnext=1");
