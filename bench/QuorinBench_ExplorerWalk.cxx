@@ -14,8 +14,7 @@ size_t QuorinBench_ExplorerWalk::Walk()
 {
   size_t aNodes = 0;
   myChecksum    = 0;
-  for (XCAFPrs_DocumentExplorer anExplorer (myDocument, XCAFPrs_DocumentExplorerFlags_None); anExplorer.More();
-       anExplorer.Next())
+  for (XCAFPrs_DocumentExplorer anExplorer (myDocument, XCAFPrs_DocumentExplorerFlags_None); anExplorer.More(); anExplorer.Next())
   {
     const XCAFPrs_DocumentNode& aNode = anExplorer.Current();
     ++aNodes;

@@ -85,7 +85,7 @@ void QuorinBench_FloorWalk::ReadAttributes (const TDF_Label& theLabel)
 void QuorinBench_FloorWalk::ReadColors (const TDF_Label& theLabel)
 {
   static const XCAFDoc_ColorType THE_TYPES[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-  Quantity_Color aColor;
+  Quantity_Color                 aColor;
   for (XCAFDoc_ColorType aType : THE_TYPES)
   {
     if (myColorTool->GetColor (theLabel, aType, aColor))

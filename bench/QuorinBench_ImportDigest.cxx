@@ -38,11 +38,11 @@ public:
     for (ModelData_BRepRepresentation::SubshapeIterator anIter (aRep); anIter.HasNext();)
     {
       const ModelData_Shape aSubshape = anIter.Next();
-      const bool isNamed   = !aRep.Name (aSubshape).IsEmpty();
-      const bool isColored = !aRep.Appearance (aSubshape).IsNull();
-      myDigest.mySubshapeNames  += isNamed ? 1 : 0;
+      const bool            isNamed   = !aRep.Name (aSubshape).IsEmpty();
+      const bool            isColored = !aRep.Appearance (aSubshape).IsNull();
+      myDigest.mySubshapeNames += isNamed ? 1 : 0;
       myDigest.mySubshapeColors += isColored ? 1 : 0;
-      myDigest.mySubshapes      += isNamed || isColored ? 1 : 0;
+      myDigest.mySubshapes += isNamed || isColored ? 1 : 0;
     }
   }
 

@@ -17,14 +17,14 @@ namespace bench {
 //! differs in some count.
 struct QuorinBench_ImportDigest
 {
-  size_t myElements        = 0; //!< distinct parts, assemblies and instances (shape and component labels)
-  size_t myNames           = 0; //!< elements with a name (labels with a name the import keeps)
-  size_t myColors          = 0; //!< parts and instances with a colour
-  size_t myPlacements      = 0; //!< instances placed other than at the origin
-  size_t myLayerUses       = 0; //!< element memberships of layers (layer references of shape and component labels)
-  size_t mySubshapes       = 0; //!< named or coloured sub-shapes
-  size_t mySubshapeNames   = 0;
-  size_t mySubshapeColors  = 0;
+  size_t myElements       = 0; //!< distinct parts, assemblies and instances (shape and component labels)
+  size_t myNames          = 0; //!< elements with a name (labels with a name the import keeps)
+  size_t myColors         = 0; //!< parts and instances with a colour
+  size_t myPlacements     = 0; //!< instances placed other than at the origin
+  size_t myLayerUses      = 0; //!< element memberships of layers (layer references of shape and component labels)
+  size_t mySubshapes      = 0; //!< named or coloured sub-shapes
+  size_t mySubshapeNames  = 0;
+  size_t mySubshapeColors = 0;
 
   //! The digest of an imported model, walked from its roots, each element counted once.
   static QuorinBench_ImportDigest Of (const ModelData_Model& theModel);

@@ -45,7 +45,8 @@ ModelData_Part NewPart (size_t theIndex)
 {
   TopoDS_Vertex aVertex;
   BRep_Builder().MakeVertex (aVertex, gp_Pnt (static_cast<double> (theIndex), 0.0, 0.0), 1.0e-7);
-  return ModelData_Part (ModelData_BRepRepresentation (aVertex), Base_UTF16String (("part " + std::to_string (theIndex)).c_str()));
+  return ModelData_Part (ModelData_BRepRepresentation (aVertex),
+                         Base_UTF16String (("part " + std::to_string (theIndex)).c_str()));
 }
 
 } // namespace
@@ -78,7 +79,7 @@ ModelData_Model QuorinBench_ManyTables::ColorModel (size_t theColors)
 
 size_t QuorinBench_ManyTables::AddLayersByName (const opencascade::handle<TDocStd_Document>& theDoc, size_t theLayers)
 {
-  const opencascade::handle<XCAFDoc_LayerTool> aTool  = XCAFDoc_DocumentTool::LayerTool (theDoc->Main());
+  const opencascade::handle<XCAFDoc_LayerTool> aTool   = XCAFDoc_DocumentTool::LayerTool (theDoc->Main());
   const TDF_Label                              aShapes = XCAFDoc_DocumentTool::ShapesLabel (theDoc->Main());
   for (size_t anIndex = 0; anIndex < theLayers; ++anIndex)
   {

@@ -16,7 +16,7 @@ size_t ResidentBytes()
 {
   // statm holds sizes in pages: total program size first, then the resident set.
   std::ifstream aStatm ("/proc/self/statm");
-  size_t aTotalPages = 0, aResidentPages = 0;
+  size_t        aTotalPages = 0, aResidentPages = 0;
   if (!(aStatm >> aTotalPages >> aResidentPages))
   {
     return 0;
@@ -35,7 +35,7 @@ QuorinBench_Memory QuorinBench_Memory::Now()
 {
   malloc_trim (0);
   const struct mallinfo2 anInfo = mallinfo2();
-  QuorinBench_Memory aResult;
+  QuorinBench_Memory     aResult;
   aResult.myHeapBytes     = anInfo.uordblks + anInfo.hblkhd;
   aResult.myResidentBytes = ResidentBytes();
   return aResult;

@@ -76,7 +76,7 @@ double MeshMilliseconds (const MeshDocument& theDoc, int theThreads)
 {
   theDoc.Unmesh();
   const tbb::global_control aLimit (tbb::global_control::max_allowed_parallelism, static_cast<size_t> (theThreads));
-  const auto aStart = std::chrono::steady_clock::now();
+  const auto                aStart = std::chrono::steady_clock::now();
   ModelAlgo_BRepMesher().Compute (theDoc.myModel);
   return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - aStart).count();
 }
@@ -131,8 +131,9 @@ size_t JsonSize (const std::string& thePath)
 
 //! A document holding a copy of each occurrence's shape, triangles included, placed where
 //! the occurrence is: what a writer that copies each occurrence's triangles writes.
-void CopyOccurrences (const opencascade::handle<TDocStd_Document>& theFrom, const opencascade::handle<TDocStd_Document>& theTo,
-                      size_t& theOccurrences)
+void CopyOccurrences (const opencascade::handle<TDocStd_Document>& theFrom,
+                      const opencascade::handle<TDocStd_Document>& theTo,
+                      size_t&                                      theOccurrences)
 {
   TDF_LabelSequence aRoots;
   XCAFDoc_DocumentTool::ShapeTool (theFrom->Main())->GetFreeShapes (aRoots);
@@ -154,11 +155,11 @@ void GlbVersusCopies (benchmark::State& theState)
 {
   const MeshDocument&          aDoc = MeshDocument::Get();
   const test::ScratchDirectory aDir;
-  size_t anOurs = 0, aPlain = 0, aCopies = 0, anOccurrences = 0, anOurJson = 0, aCopiesJson = 0;
+  size_t                       anOurs = 0, aPlain = 0, aCopies = 0, anOccurrences = 0, anOurJson = 0, aCopiesJson = 0;
   for (auto _ : theState)
   {
-    const std::string anOurPath = aDir.Path() + "/ours.glb";
-    const Exchange_Report aReport = Exchange_MeshWriter::Write (aDoc.myModel, anOurPath);
+    const std::string     anOurPath = aDir.Path() + "/ours.glb";
+    const Exchange_Report aReport   = Exchange_MeshWriter::Write (aDoc.myModel, anOurPath);
     if (!aReport.IsDone())
     {
       theState.SkipWithError (aReport.Message().c_str());
@@ -170,8 +171,8 @@ void GlbVersusCopies (benchmark::State& theState)
     internal::BaseXDE_DocModelImpl anExported;
     ModelXDE_Converter::Convert (aDoc.myModel, anExported.Document(), ModelXDE_ConversionParameters());
     const TColStd_IndexedDataMapOfStringString anInfo;
-    const std::string aPlainPath = aDir.Path() + "/plain.glb";
-    RWGltf_CafWriter  aPlainWriter (aPlainPath.c_str(), true);
+    const std::string                          aPlainPath = aDir.Path() + "/plain.glb";
+    RWGltf_CafWriter                           aPlainWriter (aPlainPath.c_str(), true);
     aPlainWriter.Perform (anExported.Document(), anInfo, Message_ProgressRange());
     aPlain = FileSize (aPlainPath);
 
@@ -184,20 +185,20 @@ void GlbVersusCopies (benchmark::State& theState)
     aCopies     = FileSize (aCopyPath);
     aCopiesJson = JsonSize (aCopyPath);
   }
-  const double aParts = static_cast<double> (aDoc.mySummary.myParts);
-  theState.counters["ours_bytes"]               = static_cast<double> (anOurs);
-  theState.counters["plain_writer_bytes"]       = static_cast<double> (aPlain);
-  theState.counters["baseline_bytes"]           = static_cast<double> (aCopies);
-  theState.counters["ours_json_bytes"]          = static_cast<double> (anOurJson);
-  theState.counters["copies_json_bytes"]        = static_cast<double> (aCopiesJson);
-  theState.counters["binary_ratio"]             = aCopies > aCopiesJson ? static_cast<double> (anOurs - anOurJson)
-                                                                          / static_cast<double> (aCopies - aCopiesJson) : 0.0;
-  theState.counters["ratio"]                    = aCopies > 0 ? static_cast<double> (anOurs) / static_cast<double> (aCopies) : 0.0;
-  theState.counters["part_occurrences"]         = static_cast<double> (anOccurrences);
-  theState.counters["occurrences_per_part"]     = aParts > 0.0 ? static_cast<double> (anOccurrences) / aParts : 0.0;
-  theState.counters["labels"]                   = static_cast<double> (aDoc.mySummary.myLabels);
-  theState.counters["occurrences"]              = static_cast<double> (aDoc.mySummary.myOccurrences);
-  theState.counters["goal_ratio"]               = anOccurrences > 0 ? aParts / static_cast<double> (anOccurrences) : 0.0;
+  const double aParts                     = static_cast<double> (aDoc.mySummary.myParts);
+  theState.counters["ours_bytes"]         = static_cast<double> (anOurs);
+  theState.counters["plain_writer_bytes"] = static_cast<double> (aPlain);
+  theState.counters["baseline_bytes"]     = static_cast<double> (aCopies);
+  theState.counters["ours_json_bytes"]    = static_cast<double> (anOurJson);
+  theState.counters["copies_json_bytes"]  = static_cast<double> (aCopiesJson);
+  theState.counters["binary_ratio"] =
+    aCopies > aCopiesJson ? static_cast<double> (anOurs - anOurJson) / static_cast<double> (aCopies - aCopiesJson) : 0.0;
+  theState.counters["ratio"]                = aCopies > 0 ? static_cast<double> (anOurs) / static_cast<double> (aCopies) : 0.0;
+  theState.counters["part_occurrences"]     = static_cast<double> (anOccurrences);
+  theState.counters["occurrences_per_part"] = aParts > 0.0 ? static_cast<double> (anOccurrences) / aParts : 0.0;
+  theState.counters["labels"]               = static_cast<double> (aDoc.mySummary.myLabels);
+  theState.counters["occurrences"]          = static_cast<double> (aDoc.mySummary.myOccurrences);
+  theState.counters["goal_ratio"]           = anOccurrences > 0 ? aParts / static_cast<double> (anOccurrences) : 0.0;
 }
 
 } // namespace

@@ -37,11 +37,11 @@ void WriteDocument (const std::function<void (test::DocumentBuilder&)>& theBuild
     const std::function<void (test::DocumentBuilder&)>* myBuild;
     const std::string*                                  myPath;
     bool                                                myIsWritten;
-  } aWork{&theBuild, &thePath, false};
+  } aWork {&theBuild, &thePath, false};
   internal::Base_LargeStack::Run (
     [] (void* theWork) {
       Work& aCall = *static_cast<Work*> (theWork);
-      auto* aDoc = new test::DocumentBuilder();
+      auto* aDoc  = new test::DocumentBuilder();
       (*aCall.myBuild) (*aDoc);
       aDoc->Update();
       const auto anApp = opencascade::handle<TDocStd_Application>::DownCast (aDoc->Document()->Application());
@@ -91,18 +91,18 @@ void Peaks (benchmark::State& theState, const std::function<void (test::Document
   WriteDocument (theBuild, aSource);
   for (auto _ : theState)
   {
-    const double anXbf = ProgramPeak ({"convert", "-q", aSource, aDir.Path() + "/out.xbf"});
+    const double anXbf               = ProgramPeak ({"convert", "-q", aSource, aDir.Path() + "/out.xbf"});
     theState.counters["xbf_peak_mb"] = anXbf;
-    double aLargest = 0.0;
+    double aLargest                  = 0.0;
     for (const char* aFormat : {"glb", "gltf", "obj", "stl", "html"})
     {
-      const std::string anOut = aDir.Path() + "/out." + aFormat;
-      const double aPeak = std::string (aFormat) == "html" ? ProgramPeak ({"view", "-q", aSource, "-o", anOut})
-                                                           : ProgramPeak ({"convert", "-q", aSource, anOut});
-      const double aRatio = anXbf > 0.0 && aPeak > 0.0 ? aPeak / anXbf : 0.0;
-      theState.counters[std::string (aFormat) + "_peak_mb"]  = aPeak;
-      theState.counters[std::string (aFormat) + "_vs_xbf"]   = aRatio;
-      aLargest = aPeak > 0.0 ? std::max (aLargest, aRatio) : 1.0e9;
+      const std::string anOut  = aDir.Path() + "/out." + aFormat;
+      const double      aPeak  = std::string (aFormat) == "html" ? ProgramPeak ({"view", "-q", aSource, "-o", anOut})
+                                                                 : ProgramPeak ({"convert", "-q", aSource, anOut});
+      const double      aRatio = anXbf > 0.0 && aPeak > 0.0 ? aPeak / anXbf : 0.0;
+      theState.counters[std::string (aFormat) + "_peak_mb"] = aPeak;
+      theState.counters[std::string (aFormat) + "_vs_xbf"]  = aRatio;
+      aLargest                                              = aPeak > 0.0 ? std::max (aLargest, aRatio) : 1.0e9;
     }
     theState.counters["ratio"]      = aLargest;
     theState.counters["goal_ratio"] = 2.0;
@@ -125,12 +125,13 @@ void DeepChain (benchmark::State& theState)
 void WideAssembly (benchmark::State& theState)
 {
   Peaks (theState, [] (test::DocumentBuilder& theDoc) {
-    const TDF_Label aPart     = theDoc.Color (theDoc.Box ("part"), test::Srgb (0.0, 0.5, 1.0));
+    const TDF_Label aPart      = theDoc.Color (theDoc.Box ("part"), test::Srgb (0.0, 0.5, 1.0));
     const TDF_Label anAssembly = theDoc.Assembly ("wide");
     for (size_t aComponent = 0; aComponent < 1000000; ++aComponent)
     {
-      theDoc.Component (anAssembly, aPart,
-                        test::Translation (static_cast<double> (aComponent % 1000) * 20.0, static_cast<double> (aComponent / 1000) * 20.0, 0.0));
+      theDoc.Component (
+        anAssembly, aPart,
+        test::Translation (static_cast<double> (aComponent % 1000) * 20.0, static_cast<double> (aComponent / 1000) * 20.0, 0.0));
     }
   });
 }

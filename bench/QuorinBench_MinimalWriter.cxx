@@ -51,7 +51,7 @@ void QuorinBench_MinimalWriter::Write (const ModelData_Model& theModel)
   }
   for (ModelData_Model::ElementIterator anIter (theModel); anIter.HasNext();)
   {
-    const ModelData_SceneGraphElement aRoot     = anIter.Next();
+    const ModelData_SceneGraphElement aRoot      = anIter.Next();
     const ModelData_Instance          anInstance = ModelData_Instance::DownCast (aRoot);
     ElementLabel (anInstance.IsNull() ? aRoot : anInstance.Reference());
   }
@@ -76,7 +76,7 @@ TDF_Label QuorinBench_MinimalWriter::ElementLabel (const ModelData_SceneGraphEle
 
 TDF_Label QuorinBench_MinimalWriter::NewPartLabel (const ModelData_Part& thePart)
 {
-  const ModelData_BRepRepresentation aRep = thePart.BRepRepresentation();
+  const ModelData_BRepRepresentation aRep    = thePart.BRepRepresentation();
   const ModelData_BodyList           aBodies = aRep.IsNull() ? ModelData_BodyList() : aRep.Get();
   if (aBodies.IsNull())
   {
@@ -143,8 +143,8 @@ void QuorinBench_MinimalWriter::SetNameAndColor (const TDF_Label&            the
                                                  const Base_UTF16String&     theName,
                                                  const ModelData_Appearance& theAppearance)
 {
-  TDataStd_Name::Set (theLabel, theName.IsEmpty() ? TCollection_ExtendedString ("unnamed", Standard_False)
-                                                  : theName.ToExtendedString());
+  TDataStd_Name::Set (theLabel,
+                      theName.IsEmpty() ? TCollection_ExtendedString ("unnamed", Standard_False) : theName.ToExtendedString());
   ModelData_Color aColor;
   if (!theAppearance.IsNull() && theAppearance.ToColor (aColor))
   {

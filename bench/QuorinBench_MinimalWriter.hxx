@@ -52,18 +52,17 @@ private:
   TDF_Label NewPartLabel (const ModelData_Part& thePart);
   TDF_Label NewAssemblyLabel (const ModelData_Assembly& theAssembly);
   void      NewComponentLabel (const TDF_Label& theAssembly, const ModelData_Instance& theInstance);
-  void      SetNameAndColor (const TDF_Label& theLabel, const Base_UTF16String& theName,
-                             const ModelData_Appearance& theAppearance);
+  void SetNameAndColor (const TDF_Label& theLabel, const Base_UTF16String& theName, const ModelData_Appearance& theAppearance);
   TDF_Label ColorLabel (const std::array<float, 3>& theRGB);
 
 private:
   using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash>;
 
-  opencascade::handle<XCAFDoc_ShapeTool>  myShapeTool;
-  opencascade::handle<XCAFDoc_ColorTool>  myColorTool;
-  LabelMap                                myElements;
+  opencascade::handle<XCAFDoc_ShapeTool>    myShapeTool;
+  opencascade::handle<XCAFDoc_ColorTool>    myColorTool;
+  LabelMap                                  myElements;
   std::map<std::array<float, 3>, TDF_Label> myColors;
-  size_t                                  myLabels = 0;
+  size_t                                    myLabels = 0;
 };
 
 } // namespace bench

@@ -40,15 +40,15 @@ const void* NodeOf (const TDF_Label& theLabel)
 //! in place of a name.
 bool IsKeptName (const TCollection_ExtendedString& theName)
 {
-  const Standard_Integer aLength = theName.Length();
-  const Standard_ExtString aData  = theName.ToExtString();
-  bool isBlank = true;
+  const Standard_Integer   aLength = theName.Length();
+  const Standard_ExtString aData   = theName.ToExtString();
+  bool                     isBlank = true;
   for (Standard_Integer anI = 0; anI < aLength && isBlank; ++anI)
   {
     isBlank = aData[anI] == u' ' || aData[anI] == u'\t';
   }
   static const char16_t THE_PREFIX[] = u"=>[0:1:1:";
-  bool hasPrefix = aLength >= 9;
+  bool                  hasPrefix    = aLength >= 9;
   for (Standard_Integer anI = 0; anI < 9 && hasPrefix; ++anI)
   {
     hasPrefix = aData[anI] == THE_PREFIX[anI];
@@ -60,8 +60,8 @@ bool IsKeptName (const TCollection_ExtendedString& theName)
 
 struct QuorinBench_PhysicalFloor::LabelRead
 {
-  TDF_Label    myReferred;      //!< what a component refers to
-  TopoDS_Shape myShape;         //!< the named shape's
+  TDF_Label    myReferred; //!< what a component refers to
+  TopoDS_Shape myShape;    //!< the named shape's
   size_t       myNameLength = 0;
   size_t       myColors     = 0; //!< colour references to colours of the table
   size_t       myLayerUses  = 0;
@@ -88,7 +88,7 @@ size_t QuorinBench_PhysicalFloor::Walk()
   for (TDF_ChildIterator anIter (myShapes); anIter.More(); anIter.Next())
   {
     const TDF_Label& aLabel = anIter.Value();
-    bool isUsed = false, isShape = false;
+    bool             isUsed = false, isShape = false;
     for (TDF_AttributeIterator anAttr (aLabel); anAttr.More() && !isUsed; anAttr.Next())
     {
       const TDF_Attribute* anAttribute = anAttr.PtrValue();
@@ -123,9 +123,9 @@ void QuorinBench_PhysicalFloor::Visit (const TDF_Label& theLabel)
   LabelRead aRead;
   Read (theLabel, aRead);
   myChecksum += aRead.myNameLength + aRead.myColors + aRead.myLayerUses + (aRead.isPlaced ? 1 : 0);
-  myDigest.myNames      += aRead.isNamed ? 1 : 0;
+  myDigest.myNames += aRead.isNamed ? 1 : 0;
   myDigest.myPlacements += aRead.isPlaced ? 1 : 0;
-  myDigest.myLayerUses  += aRead.myLayerUses;
+  myDigest.myLayerUses += aRead.myLayerUses;
   // The import colours parts and instances, not assemblies.
   myDigest.myColors += aRead.myColors != 0 && !aRead.isAssembly ? 1 : 0;
   if (!aRead.myReferred.IsNull())
@@ -176,8 +176,8 @@ void QuorinBench_PhysicalFloor::Read (const TDF_Label& theLabel, LabelRead& theR
     else if (anAttribute->IsInstance (STANDARD_TYPE (TDataStd_Name)))
     {
       const TCollection_ExtendedString& aName = static_cast<const TDataStd_Name*> (anAttribute)->Get();
-      theRead.myNameLength = static_cast<size_t> (aName.Length());
-      theRead.isNamed      = IsKeptName (aName);
+      theRead.myNameLength                    = static_cast<size_t> (aName.Length());
+      theRead.isNamed                         = IsKeptName (aName);
     }
     else if (anAttribute->IsInstance (STANDARD_TYPE (TNaming_NamedShape)))
     {
@@ -238,9 +238,9 @@ void QuorinBench_PhysicalFloor::ReadPart (const TDF_Label& theLabel, const Label
       myChecksum += static_cast<size_t> (aRead.myShape.ShapeType());
     }
     myChecksum += aRead.myNameLength + aRead.myColors;
-    myDigest.mySubshapeNames  += aRead.isNamed ? 1 : 0;
+    myDigest.mySubshapeNames += aRead.isNamed ? 1 : 0;
     myDigest.mySubshapeColors += aRead.myColors != 0 ? 1 : 0;
-    myDigest.mySubshapes      += aRead.isNamed || aRead.myColors != 0 ? 1 : 0;
+    myDigest.mySubshapes += aRead.isNamed || aRead.myColors != 0 ? 1 : 0;
   }
 }
 

@@ -61,7 +61,7 @@ void SetCounters (benchmark::State&             theState,
                   double                        theOurs,
                   double                        theBaseline)
 {
-  const std::string anOurs = thePrefix + "ours_" + theUnit;
+  const std::string anOurs                             = thePrefix + "ours_" + theUnit;
   theState.counters[anOurs]                            = theOurs;
   theState.counters[thePrefix + "baseline_" + theUnit] = theBaseline;
   theState.counters[thePrefix + "ratio"]               = theBaseline > 0.0 ? theOurs / theBaseline : 0.0;
@@ -132,7 +132,7 @@ const FloorReference& ReferenceOf (const QuorinBench_SizedDocument& theDoc)
   // Only one sized document is held at a time, and the next may be made at the address of
   // the last: the reference keeps its document alive so that it is not taken for another's.
   static opencascade::handle<TDocStd_Document> THE_DOCUMENT;
-  static FloorReference                         THE_REFERENCE;
+  static FloorReference                        THE_REFERENCE;
   if (THE_DOCUMENT == theDoc.Document())
   {
     return THE_REFERENCE;
@@ -152,8 +152,7 @@ QuorinBench_Side FloorSide (const QuorinBench_SizedDocument& theDoc, Failure& th
 {
   auto aWalk   = std::make_shared<QuorinBench_FloorWalk> (theDoc.Document());
   auto aLabels = std::make_shared<size_t> (0);
-  return {nullptr,
-          [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
+  return {nullptr, [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
           [&theDoc, &theFailure, aWalk, aLabels] {
             Expect (theFailure, "floor walk labels", *aLabels, theDoc.Summary().myLabels);
             Expect (theFailure, "floor walk checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
@@ -167,8 +166,7 @@ QuorinBench_Side PhysicalFloorSide (const QuorinBench_SizedDocument& theDoc, Fai
 {
   auto aWalk   = std::make_shared<QuorinBench_PhysicalFloor> (theDoc.Document());
   auto aLabels = std::make_shared<size_t> (0);
-  return {nullptr,
-          [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
+  return {nullptr, [aWalk, aLabels] { *aLabels = aWalk->Walk(); },
           [&theDoc, &theFailure, aWalk, aLabels] {
             Expect (theFailure, "physical floor labels", *aLabels, theDoc.Summary().myLabels);
             Expect (theFailure, "physical floor checksum", aWalk->Checksum(), ReferenceOf (theDoc).myChecksum);
@@ -194,8 +192,7 @@ QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
             }
           },
           [&theDoc, &theFailure, aModel] {
-            Expect (theFailure, "imported roots", aModel->NumberOfRoots(),
-                    static_cast<size_t> (theDoc.FreeShapes().Length()));
+            Expect (theFailure, "imported roots", aModel->NumberOfRoots(), static_cast<size_t> (theDoc.FreeShapes().Length()));
             if (theFailure.empty())
             {
               const std::string aDifference = QuorinBench_ImportDigest::Of (*aModel).Difference (ReferenceOf (theDoc).myDigest);
@@ -211,20 +208,16 @@ QuorinBench_Side ImportSide (const QuorinBench_SizedDocument&     theDoc,
 void ImportVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  QuorinBench_Alternation anAlternation ({
-    ImportSide (aDoc, aFailure),
-    FloorSide (aDoc, aFailure)});
+  Failure                          aFailure;
+  QuorinBench_Alternation          anAlternation ({ImportSide (aDoc, aFailure), FloorSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
 void ImportVsPhysicalFloor (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  QuorinBench_Alternation anAlternation ({
-    ImportSide (aDoc, aFailure),
-    PhysicalFloorSide (aDoc, aFailure)});
+  Failure                          aFailure;
+  QuorinBench_Alternation          anAlternation ({ImportSide (aDoc, aFailure), PhysicalFloorSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -233,30 +226,26 @@ void ImportVsPhysicalFloor (benchmark::State& theState, QuorinBench_Size theSize
 void LosslessImportVsClassic (benchmark::State& theState, QuorinBench_Size theSize)
 {
   static const ModelXDE_ConversionParameters THE_LOSSLESS;
-  const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  QuorinBench_Alternation anAlternation ({
-    ImportSide (aDoc, aFailure, &THE_LOSSLESS),
-    ImportSide (aDoc, aFailure)});
+  const QuorinBench_SizedDocument&           aDoc = QuorinBench_SizedDocument::Get (theSize);
+  Failure                                    aFailure;
+  QuorinBench_Alternation anAlternation ({ImportSide (aDoc, aFailure, &THE_LOSSLESS), ImportSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
 void ImportVsExplorer (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  auto anExplorer = std::make_shared<QuorinBench_ExplorerWalk> (aDoc.Document());
-  auto aNodes     = std::make_shared<size_t> (0);
+  Failure                          aFailure;
+  auto                             anExplorer = std::make_shared<QuorinBench_ExplorerWalk> (aDoc.Document());
+  auto                             aNodes     = std::make_shared<size_t> (0);
   // The explorer gives a node per root and one per component occurrence below it.
-  const size_t anExpected = static_cast<size_t> (aDoc.FreeShapes().Length()) + aDoc.Summary().myOccurrences;
-  QuorinBench_Alternation anAlternation ({
-    ImportSide (aDoc, aFailure),
-    {nullptr,
-     [anExplorer, aNodes] { *aNodes = anExplorer->Walk(); },
-     [&aFailure, anExplorer, aNodes, anExpected] {
-       benchmark::DoNotOptimize (anExplorer->Checksum());
-       Expect (aFailure, "explorer nodes", *aNodes, anExpected);
-     }}});
+  const size_t            anExpected = static_cast<size_t> (aDoc.FreeShapes().Length()) + aDoc.Summary().myOccurrences;
+  QuorinBench_Alternation anAlternation ({ImportSide (aDoc, aFailure),
+                                          {nullptr, [anExplorer, aNodes] { *aNodes = anExplorer->Walk(); },
+                                           [&aFailure, anExplorer, aNodes, anExpected] {
+                                             benchmark::DoNotOptimize (anExplorer->Checksum());
+                                             Expect (aFailure, "explorer nodes", *aNodes, anExpected);
+                                           }}});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -266,8 +255,7 @@ template <typename Write, typename Check>
 QuorinBench_Side ExportSide (Write theWrite, Check theCheck)
 {
   auto aTarget = std::make_shared<std::unique_ptr<BaseXDE_DocModelImpl>>();
-  return {[aTarget] { aTarget->reset (new BaseXDE_DocModelImpl()); },
-          [aTarget, theWrite] { theWrite ((*aTarget)->Document()); },
+  return {[aTarget] { aTarget->reset (new BaseXDE_DocModelImpl()); }, [aTarget, theWrite] { theWrite ((*aTarget)->Document()); },
           [aTarget, theCheck] {
             theCheck ((*aTarget)->Document());
             aTarget->reset();
@@ -276,27 +264,27 @@ QuorinBench_Side ExportSide (Write theWrite, Check theCheck)
 
 void ExportVsMinimalWriter (benchmark::State& theState, QuorinBench_Size theSize)
 {
-  const QuorinBench_SizedDocument& aDoc   = QuorinBench_SizedDocument::Get (theSize);
-  const ModelData_Model&           aModel = aDoc.Model();
+  const QuorinBench_SizedDocument& aDoc    = QuorinBench_SizedDocument::Get (theSize);
+  const ModelData_Model&           aModel  = aDoc.Model();
   const size_t                     aLabels = aDoc.Summary().myLabels;
-  Failure aFailure;
-  auto    aWritten = std::make_shared<size_t> (0);
-  QuorinBench_Alternation anAlternation ({
-    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  ModelXDE_Converter::Convert (aModel, theTarget);
-                },
-                [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  Expect (aFailure, "exported labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
-                }),
-    ExportSide ([&aModel, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  QuorinBench_MinimalWriter aWriter (theTarget);
-                  aWriter.Write (aModel);
-                  *aWritten = aWriter.Labels();
-                },
-                [&aFailure, aLabels, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  Expect (aFailure, "minimal writer labels", *aWritten, aLabels);
-                  Expect (aFailure, "minimal writer document labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
-                })});
+  Failure                          aFailure;
+  auto                             aWritten = std::make_shared<size_t> (0);
+  QuorinBench_Alternation          anAlternation (
+             {ExportSide (
+       [&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) { ModelXDE_Converter::Convert (aModel, theTarget); },
+       [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
+         Expect (aFailure, "exported labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
+       }),
+              ExportSide (
+       [&aModel, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
+         QuorinBench_MinimalWriter aWriter (theTarget);
+         aWriter.Write (aModel);
+         *aWritten = aWriter.Labels();
+       },
+       [&aFailure, aLabels, aWritten] (const opencascade::handle<TDocStd_Document>& theTarget) {
+         Expect (aFailure, "minimal writer labels", *aWritten, aLabels);
+         Expect (aFailure, "minimal writer document labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
+       })});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -306,17 +294,19 @@ void LosslessExportVsClassic (benchmark::State& theState, QuorinBench_Size theSi
   const QuorinBench_SizedDocument& aDoc    = QuorinBench_SizedDocument::Get (theSize);
   const ModelData_Model&           aModel  = aDoc.Model();
   const size_t                     aLabels = aDoc.Summary().myLabels;
-  Failure aFailure;
-  const auto aCheck = [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
+  Failure                          aFailure;
+  const auto                       aCheck = [&aFailure, aLabels] (const opencascade::handle<TDocStd_Document>& theTarget) {
     Expect (aFailure, "exported labels", QuorinBench_FloorWalk (theTarget).Walk(), aLabels);
   };
-  QuorinBench_Alternation anAlternation ({
-    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  ModelXDE_Converter::Convert (aModel, theTarget, ModelXDE_ConversionParameters());
-                }, aCheck),
-    ExportSide ([&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
-                  ModelXDE_Converter::Convert (aModel, theTarget);
-                }, aCheck)});
+  QuorinBench_Alternation anAlternation (
+    {ExportSide (
+       [&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) {
+         ModelXDE_Converter::Convert (aModel, theTarget, ModelXDE_ConversionParameters());
+       },
+       aCheck),
+     ExportSide (
+       [&aModel] (const opencascade::handle<TDocStd_Document>& theTarget) { ModelXDE_Converter::Convert (aModel, theTarget); },
+       aCheck)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -353,7 +343,8 @@ void Unexplained (StyleAgreement& theAgreement, const char* theWhat, const TopoD
 {
   if (theAgreement.myUnexplained++ == 0)
   {
-    theAgreement.myFirstUnexplained = std::string (theWhat) + " (a shape of type " + std::to_string (static_cast<int> (theShape.ShapeType())) + ")";
+    theAgreement.myFirstUnexplained =
+      std::string (theWhat) + " (a shape of type " + std::to_string (static_cast<int> (theShape.ShapeType())) + ")";
   }
 }
 
@@ -420,8 +411,8 @@ struct AttributeMemory
 //! Runs our query once, untimed, and measures the heap its maps hold once it is done.
 AttributeMemory MeasureAttributeMaps (const QuorinBench_SizedDocument& theDoc)
 {
-  AttributeMemory aMemory;
-  AttributeMaps   aMaps;
+  AttributeMemory          aMemory;
+  AttributeMaps            aMaps;
   const QuorinBench_Memory aBefore = QuorinBench_Memory::Now();
   theDoc.Holder().ShapeAttributes (aMaps.myColors, aMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   aMemory.myBytes   = QuorinBench_Memory::Now().Since (aBefore).myHeapBytes;
@@ -436,8 +427,7 @@ QuorinBench_Side StyleSide (const QuorinBench_SizedDocument& theDoc,
 {
   auto aColors   = std::make_shared<internal::BaseXDE_ShapeColorMap>();
   auto aBaseline = std::make_shared<QuorinBench_StyleBaseline>();
-  return {nullptr,
-          [&theDoc, aColors, aBaseline] { aBaseline->Collect (theDoc.FreeShapes(), *aColors); },
+  return {nullptr, [&theDoc, aColors, aBaseline] { aBaseline->Collect (theDoc.FreeShapes(), *aColors); },
           [&theFailure, aColors, theOurColors] {
             if (theFailure.empty() && aColors->empty() != (*theOurColors == 0))
             {
@@ -454,8 +444,7 @@ template <typename Query>
 QuorinBench_Side AttributeSide (const QuorinBench_SizedDocument& theDoc, Query theQuery, std::shared_ptr<size_t> theColors)
 {
   auto aMaps = std::make_shared<AttributeMaps>();
-  return {nullptr,
-          [&theDoc, aMaps, theQuery] { theQuery (theDoc, *aMaps); },
+  return {nullptr, [&theDoc, aMaps, theQuery] { theQuery (theDoc, *aMaps); },
           [aMaps, theColors] {
             *theColors = aMaps->myColors.size();
             *aMaps     = AttributeMaps();
@@ -468,40 +457,42 @@ QuorinBench_Side AttributeSide (const QuorinBench_SizedDocument& theDoc, Query t
 void AttributesVsStyles (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  auto aRootColors  = std::make_shared<size_t> (0);
-  auto aLabelColors = std::make_shared<size_t> (0);
-  const auto ofRoots = [] (const QuorinBench_SizedDocument& theDoc, AttributeMaps& theMaps) {
+  Failure                          aFailure;
+  auto                             aRootColors  = std::make_shared<size_t> (0);
+  auto                             aLabelColors = std::make_shared<size_t> (0);
+  const auto                       ofRoots      = [] (const QuorinBench_SizedDocument& theDoc, AttributeMaps& theMaps) {
     theDoc.Holder().ShapeAttributes (theMaps.myColors, theMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   };
   const auto ofLabels = [] (const QuorinBench_SizedDocument& theDoc, AttributeMaps& theMaps) {
-    theDoc.Holder().ShapeAttributes (theDoc.FreeShapes(), theMaps.myColors, theMaps.myNames, TopAbs_SHAPE,
-                                     TopAbs_SHAPE, TopAbs_SHAPE);
+    theDoc.Holder().ShapeAttributes (theDoc.FreeShapes(), theMaps.myColors, theMaps.myNames, TopAbs_SHAPE, TopAbs_SHAPE,
+                                     TopAbs_SHAPE);
   };
   QuorinBench_Side aLabelSide = AttributeSide (aDoc, ofLabels, aLabelColors);
-  aLabelSide.myFinish = [aFinish = aLabelSide.myFinish, aRootColors, aLabelColors, &aFailure] {
+  aLabelSide.myFinish         = [aFinish = aLabelSide.myFinish, aRootColors, aLabelColors, &aFailure] {
     aFinish();
     Expect (aFailure, "colours of the roots given as labels", *aLabelColors, *aRootColors);
   };
   const StyleAgreement anAgreement = CompareStyles (aDoc);
   if (anAgreement.myUnexplained != 0)
   {
-    aFailure = std::to_string (anAgreement.myUnexplained) + " colours differ from the baseline's under no documented rule (first: "
-             + anAgreement.myFirstUnexplained + "); " + std::to_string (anAgreement.mySame) + " agree, "
-             + std::to_string (anAgreement.myHidden) + " hidden, " + std::to_string (anAgreement.myParentColor) + " inherited, "
-             + std::to_string (anAgreement.myEmptyCompound) + " empty compounds";
+    aFailure = std::to_string (anAgreement.myUnexplained)
+             + " colours differ from the baseline's under no documented rule (first: " + anAgreement.myFirstUnexplained + "); "
+             + std::to_string (anAgreement.mySame) + " agree, " + std::to_string (anAgreement.myHidden) + " hidden, "
+             + std::to_string (anAgreement.myParentColor) + " inherited, " + std::to_string (anAgreement.myEmptyCompound)
+             + " empty compounds";
   }
   theState.counters["agree_same"]           = static_cast<double> (anAgreement.mySame);
   theState.counters["agree_hidden"]         = static_cast<double> (anAgreement.myHidden);
   theState.counters["agree_parent_colour"]  = static_cast<double> (anAgreement.myParentColor);
   theState.counters["agree_empty_compound"] = static_cast<double> (anAgreement.myEmptyCompound);
   theState.counters["agree_unexplained"]    = static_cast<double> (anAgreement.myUnexplained);
-  const AttributeMemory aMemory = MeasureAttributeMaps (aDoc);
+  const AttributeMemory aMemory             = MeasureAttributeMaps (aDoc);
   theState.counters["maps_bytes"]           = static_cast<double> (aMemory.myBytes);
-  theState.counters["maps_bytes_per_entry"] = aMemory.myEntries == 0 ? 0.0 : static_cast<double> (aMemory.myBytes) / static_cast<double> (aMemory.myEntries);
-  theState.counters["doc_bytes"]            = static_cast<double> (aDoc.BuildMemory().myHeapBytes);
-  QuorinBench_Alternation anAlternation ({AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide),
-                                          StyleSide (aDoc, aRootColors, aFailure)});
+  theState.counters["maps_bytes_per_entry"] =
+    aMemory.myEntries == 0 ? 0.0 : static_cast<double> (aMemory.myBytes) / static_cast<double> (aMemory.myEntries);
+  theState.counters["doc_bytes"] = static_cast<double> (aDoc.BuildMemory().myHeapBytes);
+  QuorinBench_Alternation anAlternation (
+    {AttributeSide (aDoc, ofRoots, aRootColors), std::move (aLabelSide), StyleSide (aDoc, aRootColors, aFailure)});
   RunRounds (theState, theSize, anAlternation, aFailure, true);
   const test::SyntheticSummary& aSummary = aDoc.Summary();
   SetCounters (theState, aSummary, "", "ns", anAlternation.Median (0), anAlternation.Median (2));
@@ -527,19 +518,19 @@ public:
 void VisitorVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  Failure aFailure;
-  auto aVisitor = std::make_shared<CountingVisitor>();
-  QuorinBench_Alternation anAlternation ({
-    {[aVisitor] { *aVisitor = CountingVisitor(); },
-     [&aDoc, aVisitor] {
-       NCollection_Sequence<TDF_Label> aRoots;
-       BaseXDE_DocModelImpl::Roots (aDoc.Document(), aRoots, false);
-       BaseXDE_DocumentVisitorApplier::Accept (*aVisitor, aRoots);
-     },
-     [&aDoc, &aFailure, aVisitor] {
-       Expect (aFailure, "visited components", aVisitor->myComponents, aDoc.Summary().myOccurrences);
-     }},
-    FloorSide (aDoc, aFailure)});
+  Failure                          aFailure;
+  auto                             aVisitor = std::make_shared<CountingVisitor>();
+  QuorinBench_Alternation          anAlternation ({{[aVisitor] { *aVisitor = CountingVisitor(); },
+                                                    [&aDoc, aVisitor] {
+                                             NCollection_Sequence<TDF_Label> aRoots;
+                                             BaseXDE_DocModelImpl::Roots (aDoc.Document(), aRoots, false);
+                                             BaseXDE_DocumentVisitorApplier::Accept (*aVisitor, aRoots);
+                                           },
+                                                    [&aDoc, &aFailure, aVisitor] {
+                                             Expect (aFailure, "visited components", aVisitor->myComponents,
+                                                              aDoc.Summary().myOccurrences);
+                                           }},
+                                                   FloorSide (aDoc, aFailure)});
   RunPair (theState, theSize, anAlternation, aFailure);
 }
 
@@ -548,7 +539,7 @@ void VisitorVsFloor (benchmark::State& theState, QuorinBench_Size theSize)
 void ModelVsDocumentMemory (benchmark::State& theState, QuorinBench_Size theSize)
 {
   const QuorinBench_SizedDocument& aDoc = QuorinBench_SizedDocument::Get (theSize);
-  QuorinBench_Memory aModelMemory;
+  QuorinBench_Memory               aModelMemory;
   for (auto _ : theState)
   {
     const QuorinBench_Memory aBefore = QuorinBench_Memory::Now();
@@ -600,12 +591,12 @@ void DeepChainPerLevel (benchmark::State& theState, QuorinBench_Size theSize)
   const size_t aDepth = theSize == QuorinBench_Small ? 1000 : theSize == QuorinBench_Medium ? 10000 : 100000;
   const std::unique_ptr<test::DocumentBuilder, OnLargeStack> aDoc (new test::DocumentBuilder());
   DeepChain (*aDoc, aDepth);
-  double aWalk = 0.0, anImport = 0.0, anExport = 0.0, anAttributes = 0.0;
+  double  aWalk = 0.0, anImport = 0.0, anExport = 0.0, anAttributes = 0.0;
   Failure aFailure;
   for (auto _ : theState)
   {
     CountingVisitor aVisitor;
-    auto aStart = std::chrono::steady_clock::now();
+    auto            aStart = std::chrono::steady_clock::now();
     BaseXDE_DocumentVisitorApplier::Accept (aVisitor, aDoc->Document(), false);
     aWalk = NanosecondsSince (aStart);
     Expect (aFailure, "parts", aVisitor.myParts, 1);
@@ -661,20 +652,20 @@ void TableRow (benchmark::State& theState,
 {
   const size_t          anEntries = TableEntries (theSize);
   const ModelData_Model aModel    = theMakeModel (anEntries);
-  double anExport = 0.0, aTool = 0.0;
-  Failure aFailure;
+  double                anExport = 0.0, aTool = 0.0;
+  Failure               aFailure;
   for (auto _ : theState)
   {
     BaseXDE_DocModelImpl anExported;
-    auto aStart = std::chrono::steady_clock::now();
+    auto                 aStart = std::chrono::steady_clock::now();
     ModelXDE_Converter::Convert (aModel, anExported.Document());
     anExport = NanosecondsSince (aStart);
     Expect (aFailure, (std::string ("exported ") + theWhat).c_str(), theCount (anExported.Document()), anEntries);
 
     BaseXDE_DocModelImpl aFilled;
-    aStart = std::chrono::steady_clock::now();
+    aStart              = std::chrono::steady_clock::now();
     const size_t aFound = theFillByTool (aFilled.Document(), anEntries);
-    aTool = NanosecondsSince (aStart);
+    aTool               = NanosecondsSince (aStart);
     Expect (aFailure, (std::string (theWhat) + " set through the tool").c_str(), aFound, anEntries);
   }
   if (!aFailure.empty())
@@ -685,9 +676,9 @@ void TableRow (benchmark::State& theState,
   anItems.myLabels      = anEntries;
   anItems.myOccurrences = anEntries;
   SetCounters (theState, anItems, "", "ns", anExport, aTool);
-  theState.counters["entries"]                  = static_cast<double> (anEntries);
-  theState.counters["export_ns_per_entry"]      = PerItem (anExport, anEntries);
-  theState.counters["tool_ns_per_entry"]        = PerItem (aTool, anEntries);
+  theState.counters["entries"]             = static_cast<double> (anEntries);
+  theState.counters["export_ns_per_entry"] = PerItem (anExport, anEntries);
+  theState.counters["tool_ns_per_entry"]   = PerItem (aTool, anEntries);
 }
 
 void ExportLayersPerLayer (benchmark::State& theState, QuorinBench_Size theSize)
@@ -713,16 +704,16 @@ struct Row
 };
 
 const Row THE_ROWS[] = {
-  {"import_vs_floor",      &ImportVsFloor,         true,  false},
+  {"import_vs_floor", &ImportVsFloor, true, false},
   {"import_vs_physical_floor", &ImportVsPhysicalFloor, true, false},
-  {"import_vs_explorer",   &ImportVsExplorer,      true,  false},
-  {"export_vs_minimal",    &ExportVsMinimalWriter, true,  false},
+  {"import_vs_explorer", &ImportVsExplorer, true, false},
+  {"export_vs_minimal", &ExportVsMinimalWriter, true, false},
   {"lossless_import_vs_classic", &LosslessImportVsClassic, true, false},
   {"lossless_export_vs_classic", &LosslessExportVsClassic, true, false},
-  {"attributes_vs_styles", &AttributesVsStyles,    true,  true},
-  {"visitor_vs_floor",     &VisitorVsFloor,        true,  false},
-  {"memory_model_vs_doc",  &ModelVsDocumentMemory, false, false},
-  {"deep_chain_per_level", &DeepChainPerLevel,     false, false},
+  {"attributes_vs_styles", &AttributesVsStyles, true, true},
+  {"visitor_vs_floor", &VisitorVsFloor, true, false},
+  {"memory_model_vs_doc", &ModelVsDocumentMemory, false, false},
+  {"deep_chain_per_level", &DeepChainPerLevel, false, false},
   {"export_layers_per_layer", &ExportLayersPerLayer, false, false},
   {"export_colors_per_color", &ExportColorsPerColor, false, false},
 };
@@ -735,7 +726,7 @@ void QuorinBench_Rows::Register()
   {
     for (const Row& aRow : THE_ROWS)
     {
-      const std::string aName = std::string (QuorinBench_SizedDocument::Name (aSize)) + "/" + aRow.myName;
+      const std::string               aName      = std::string (QuorinBench_SizedDocument::Name (aSize)) + "/" + aRow.myName;
       benchmark::internal::Benchmark* aBenchmark = benchmark::RegisterBenchmark (aName.c_str(), aRow.myFunction, aSize);
       aBenchmark->Unit (benchmark::kMillisecond);
       if (aRow.myIsTimed)

@@ -18,9 +18,9 @@ test::SyntheticParameters Parameters (QuorinBench_Size theSize)
 {
   switch (theSize)
   {
-    case QuorinBench_Small:  return test::SyntheticParameters::Small();
+    case QuorinBench_Small: return test::SyntheticParameters::Small();
     case QuorinBench_Medium: return test::SyntheticParameters::Medium();
-    case QuorinBench_Large:  return test::SyntheticParameters::Large();
+    case QuorinBench_Large: return test::SyntheticParameters::Large();
   }
   return test::SyntheticParameters::Small();
 }
@@ -66,9 +66,9 @@ const char* QuorinBench_SizedDocument::Name (QuorinBench_Size theSize)
 {
   switch (theSize)
   {
-    case QuorinBench_Small:  return "small";
+    case QuorinBench_Small: return "small";
     case QuorinBench_Medium: return "medium";
-    case QuorinBench_Large:  return "large";
+    case QuorinBench_Large: return "large";
   }
   return "";
 }
@@ -80,9 +80,9 @@ int QuorinBench_SizedDocument::Rounds (QuorinBench_Size theSize, bool theIsSlow)
   // document's times vary more from round to round.
   switch (theSize)
   {
-    case QuorinBench_Small:  return 15;
+    case QuorinBench_Small: return 15;
     case QuorinBench_Medium: return 7;
-    case QuorinBench_Large:  return theIsSlow ? 3 : 7;
+    case QuorinBench_Large: return theIsSlow ? 3 : 7;
   }
   return 1;
 }

@@ -46,7 +46,7 @@ public:
   //! @param[in] theIsSlow  as for Rounds(); false by default
   static int WarmUps (QuorinBench_Size theSize, bool theIsSlow = false);
 
-  QuorinBench_SizedDocument (const QuorinBench_SizedDocument&) = delete;
+  QuorinBench_SizedDocument (const QuorinBench_SizedDocument&)            = delete;
   QuorinBench_SizedDocument& operator= (const QuorinBench_SizedDocument&) = delete;
 
   const internal::BaseXDE_DocModelImpl&        Holder() const { return *myHolder; }

@@ -45,8 +45,8 @@ size_t QuorinBench_StyleBaseline::Collect (const TDF_LabelSequence&         theR
                                            internal::BaseXDE_ShapeColorMap& theColors,
                                            NoteMap*                         theNotes)
 {
-  myColors        = &theColors;
-  myNotes         = theNotes;
+  myColors         = &theColors;
+  myNotes          = theNotes;
   size_t aSettings = 0;
   for (TDF_LabelSequence::Iterator anIter (theRoots); anIter.More(); anIter.Next())
   {
@@ -91,8 +91,8 @@ void QuorinBench_StyleBaseline::Propagate (const TopoDS_Shape&  theShape,
     isChanged = !aStyle.IsEqual (theParentStyle);
     isHidden  = isHidden || !anOwn->IsVisible();
   }
-  const TopAbs_ShapeEnum aType = theShape.ShapeType();
-  bool isRecorded = false;
+  const TopAbs_ShapeEnum aType      = theShape.ShapeType();
+  bool                   isRecorded = false;
   if (isChanged || theIsForced)
   {
     if (IsSurfaceType (aType) && aStyle.IsSetColorSurf())

@@ -47,8 +47,8 @@ private:
 
 private:
   XCAFPrs_IndexedDataMapOfShapeStyle mySettings;
-  internal::BaseXDE_ShapeColorMap*    myColors = nullptr;
-  NoteMap*                            myNotes  = nullptr;
+  internal::BaseXDE_ShapeColorMap*   myColors = nullptr;
+  NoteMap*                           myNotes  = nullptr;
 };
 
 } // namespace bench

@@ -20,8 +20,8 @@ double CounterValue (const benchmark::UserCounters& theCounters, const std::stri
 std::string FormatTime (double theNanoseconds)
 {
   static const char* THE_UNITS[] = {"ns", "us", "ms", "s"};
-  int    aUnit  = 0;
-  double aValue = theNanoseconds;
+  int                aUnit       = 0;
+  double             aValue      = theNanoseconds;
   while (aValue >= 1000.0 && aUnit < 3)
   {
     aValue /= 1000.0;
@@ -36,8 +36,8 @@ std::string FormatTime (double theNanoseconds)
 std::string FormatBytes (double theBytes)
 {
   static const char* THE_UNITS[] = {"B", "KiB", "MiB", "GiB"};
-  int    aUnit  = 0;
-  double aValue = theBytes;
+  int                aUnit       = 0;
+  double             aValue      = theBytes;
   while (aValue >= 1024.0 && aUnit < 3)
   {
     aValue /= 1024.0;
@@ -74,14 +74,14 @@ QuorinBench_TableReporter::Line QuorinBench_TableReporter::ToLine (const Run& th
   // Names are "<size>/<row>" followed by what Google Benchmark appends.
   const std::string aName  = theRun.run_name.function_name;
   const size_t      aSlash = aName.find ('/');
-  Line aLine;
-  aLine.mySize  = aName.substr (0, aSlash);
-  aLine.myRow   = aSlash == std::string::npos ? aName : aName.substr (aSlash + 1);
-  aLine.myError = theRun.error_occurred ? theRun.error_message : std::string();
+  Line              aLine;
+  aLine.mySize                             = aName.substr (0, aSlash);
+  aLine.myRow                              = aSlash == std::string::npos ? aName : aName.substr (aSlash + 1);
+  aLine.myError                            = theRun.error_occurred ? theRun.error_message : std::string();
   const benchmark::UserCounters& aCounters = theRun.counters;
-  aLine.myIsBytes = aCounters.count (thePrefix + "ours_bytes") != 0;
-  const std::string anOurs = thePrefix + "ours_" + (aLine.myIsBytes ? "bytes" : "ns");
-  aLine.myOurs          = CounterValue (aCounters, anOurs);
+  aLine.myIsBytes                          = aCounters.count (thePrefix + "ours_bytes") != 0;
+  const std::string anOurs                 = thePrefix + "ours_" + (aLine.myIsBytes ? "bytes" : "ns");
+  aLine.myOurs                             = CounterValue (aCounters, anOurs);
   aLine.myBaseline      = CounterValue (aCounters, thePrefix + "baseline_" + (aLine.myIsBytes ? "bytes" : "ns"));
   aLine.myRatio         = CounterValue (aCounters, thePrefix + "ratio");
   aLine.myPerLabel      = CounterValue (aCounters, anOurs + "_per_label");
@@ -111,8 +111,8 @@ void QuorinBench_TableReporter::Finalize()
 void QuorinBench_TableReporter::PrintSize (const std::string& theSize) const
 {
   std::ostream& anOut = GetOutputStream();
-  char aBuffer[256];
-  bool isHeaderPrinted = false;
+  char          aBuffer[256];
+  bool          isHeaderPrinted = false;
   for (const Line& aLine : myLines)
   {
     if (aLine.mySize != theSize)
@@ -121,11 +121,11 @@ void QuorinBench_TableReporter::PrintSize (const std::string& theSize) const
     }
     if (!isHeaderPrinted)
     {
-      std::snprintf (aBuffer, sizeof (aBuffer), "\n%s: %.0f distinct labels, %.0f expanded occurrences\n",
-                     theSize.c_str(), aLine.myLabels, aLine.myOccurrences);
+      std::snprintf (aBuffer, sizeof (aBuffer), "\n%s: %.0f distinct labels, %.0f expanded occurrences\n", theSize.c_str(),
+                     aLine.myLabels, aLine.myOccurrences);
       anOut << aBuffer;
-      std::snprintf (aBuffer, sizeof (aBuffer), "%-30s %12s %12s %8s %12s %14s\n", "row", "ours", "baseline",
-                     "ratio", "per label", "per occurrence");
+      std::snprintf (aBuffer, sizeof (aBuffer), "%-30s %12s %12s %8s %12s %14s\n", "row", "ours", "baseline", "ratio",
+                     "per label", "per occurrence");
       anOut << aBuffer;
       isHeaderPrinted = true;
     }

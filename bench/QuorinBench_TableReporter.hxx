@@ -43,7 +43,7 @@ private:
 
   //! The line of a run, read from the counters whose names begin with thePrefix.
   static Line ToLine (const Run& theRun, const std::string& thePrefix);
-  void PrintSize (const std::string& theSize) const;
+  void        PrintSize (const std::string& theSize) const;
 
 private:
   std::vector<Line> myLines;

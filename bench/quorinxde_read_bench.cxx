@@ -39,7 +39,7 @@ const int THE_ROUNDS = 9;
 double CountFaces (const Exchange_Document& theDocument)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDocument.Document()->Main());
-  NCollection_Sequence<TDF_Label> aFree;
+  NCollection_Sequence<TDF_Label>              aFree;
   aTool->GetFreeShapes (aFree);
   double aFaces = 0.0;
   for (const TDF_Label& aLabel : aFree)
@@ -53,9 +53,11 @@ double CountFaces (const Exchange_Document& theDocument)
 }
 
 //! One side: a read of the file with the given healing, the document dropped untimed.
-bench::QuorinBench_Side ReadSide (const std::string& thePath, bool theHealing,
-                                  std::unique_ptr<Exchange_Document>& theDocument, double& theFaces,
-                                  std::string& theFailure)
+bench::QuorinBench_Side ReadSide (const std::string&                  thePath,
+                                  bool                                theHealing,
+                                  std::unique_ptr<Exchange_Document>& theDocument,
+                                  double&                             theFaces,
+                                  std::string&                        theFailure)
 {
   return {nullptr,
           [&thePath, theHealing, &theDocument, &theFailure] {
@@ -77,10 +79,10 @@ bench::QuorinBench_Side ReadSide (const std::string& thePath, bool theHealing,
 void ReadRow (benchmark::State& theState, const std::string& thePath)
 {
   std::unique_ptr<Exchange_Document> aDocument;
-  std::string aFailure;
-  double      aFacesWithout = 0.0, aFacesWith = 0.0;
-  bench::QuorinBench_Alternation anAlternation ({ReadSide (thePath, false, aDocument, aFacesWithout, aFailure),
-                                                 ReadSide (thePath, true, aDocument, aFacesWith, aFailure)});
+  std::string                        aFailure;
+  double                             aFacesWithout = 0.0, aFacesWith = 0.0;
+  bench::QuorinBench_Alternation     anAlternation (
+        {ReadSide (thePath, false, aDocument, aFacesWithout, aFailure), ReadSide (thePath, true, aDocument, aFacesWith, aFailure)});
   anAlternation.WarmUp();
   for (auto _ : theState)
   {
@@ -92,9 +94,9 @@ void ReadRow (benchmark::State& theState, const std::string& thePath)
     }
   }
   const double aWithout = anAlternation.Median (0), aWith = anAlternation.Median (1);
-  theState.counters["no_healing_ms"] = aWithout * 1.0e-6;
-  theState.counters["healing_ms"]    = aWith * 1.0e-6;
-  theState.counters["ratio"]         = aWith > 0.0 ? aWithout / aWith : 0.0;
+  theState.counters["no_healing_ms"]    = aWithout * 1.0e-6;
+  theState.counters["healing_ms"]       = aWith * 1.0e-6;
+  theState.counters["ratio"]            = aWith > 0.0 ? aWithout / aWith : 0.0;
   theState.counters["faces_no_healing"] = aFacesWithout;
   theState.counters["faces_healing"]    = aFacesWith;
 }
@@ -112,7 +114,9 @@ int main (int theArgc, char** theArgv)
   {
     const std::string aPath = aDirectory + "/" + aFile;
     benchmark::RegisterBenchmark (("read/" + aFile).c_str(), [aPath] (benchmark::State& theState) { ReadRow (theState, aPath); })
-      ->Unit (benchmark::kMillisecond)->Iterations (THE_ROUNDS)->UseManualTime();
+      ->Unit (benchmark::kMillisecond)
+      ->Iterations (THE_ROUNDS)
+      ->UseManualTime();
   }
   if (test::CorpusFiles().empty())
   {

@@ -31,7 +31,7 @@ void PrintLabel (const TDF_Label& theLabel)
 
 int main()
 {
-  quorin::internal::BaseXDE_DocModelImpl aHolder;
+  quorin::internal::BaseXDE_DocModelImpl       aHolder;
   const opencascade::handle<TDocStd_Document>& aDoc = aHolder.Document();
   std::cout << "document format: " << TCollection_AsciiString (aDoc->StorageFormat()).ToCString() << "\n"
             << "XCAF document: " << (XCAFDoc_DocumentTool::IsXCAFDocument (aDoc) ? "yes" : "no") << "\n"

@@ -63,9 +63,8 @@ public:
   {
     if (!myOpen.empty())
     {
-      myFailures.push_back (std::string (theWhat) + ": " + std::to_string (myOpen.size())
-                            + " enter calls never left, innermost " + myOpen.back().first + " "
-                            + Entry (myOpen.back().second));
+      myFailures.push_back (std::string (theWhat) + ": " + std::to_string (myOpen.size()) + " enter calls never left, innermost "
+                            + myOpen.back().first + " " + Entry (myOpen.back().second));
     }
     myOpen.clear();
   }
@@ -92,13 +91,13 @@ private:
     myOpen.pop_back();
   }
 
-  Failures&                                 myFailures;
-  std::vector<std::pair<char, TDF_Label>>   myOpen;
+  Failures&                               myFailures;
+  std::vector<std::pair<char, TDF_Label>> myOpen;
 };
 
 void CheckWalk (const opencascade::handle<TDocStd_Document>& theDoc, Failures& theFailures)
 {
-  for (const bool isVisibleOnly : { false, true })
+  for (const bool isVisibleOnly : {false, true})
   {
     PairingVisitor aVisitor (theFailures);
     internal::BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc, isVisibleOnly);
@@ -111,15 +110,15 @@ void CheckWalk (const opencascade::handle<TDocStd_Document>& theDoc, Failures& t
 NCollection_Sequence<TDF_Label> CheckRoots (const opencascade::handle<TDocStd_Document>& theDoc, Failures& theFailures)
 {
   NCollection_Sequence<TDF_Label> aRoots[2];
-  for (const bool isVisibleOnly : { false, true })
+  for (const bool isVisibleOnly : {false, true})
   {
     NCollection_Sequence<TDF_Label>& aSequence = aRoots[isVisibleOnly ? 1 : 0];
     aSequence.Append (TDF_Label());
     const size_t aCount = internal::BaseXDE_DocModelImpl::Roots (theDoc, aSequence, isVisibleOnly);
     if (!aSequence.First().IsNull() || aCount + 1 != static_cast<size_t> (aSequence.Length()))
     {
-      theFailures.push_back ("roots: " + std::to_string (aCount) + " appended, sequence of "
-                             + std::to_string (aSequence.Length()) + " does not start with what it held");
+      theFailures.push_back ("roots: " + std::to_string (aCount) + " appended, sequence of " + std::to_string (aSequence.Length())
+                             + " does not start with what it held");
     }
     aSequence.Remove (1);
   }
@@ -165,8 +164,9 @@ void CheckAttributes (const internal::BaseXDE_DocModelImpl&  theHolder,
 {
   internal::BaseXDE_ShapeColorMap aDocColors, aRootColors;
   internal::BaseXDE_ShapeNameMap  aDocNames, aRootNames;
-  const bool isFromDoc   = theHolder.ShapeAttributes (aDocColors, aDocNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
-  const bool isFromRoots = theHolder.ShapeAttributes (theRoots, aRootColors, aRootNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  const bool isFromDoc = theHolder.ShapeAttributes (aDocColors, aDocNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  const bool isFromRoots =
+    theHolder.ShapeAttributes (theRoots, aRootColors, aRootNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   if (isFromDoc != isFromRoots || !HaveSameEntries (aDocColors, aRootColors) || !HaveSameEntries (aDocNames, aRootNames))
   {
     theFailures.push_back ("attributes: the document overload gives " + std::to_string (aDocColors.size()) + " colours, "
@@ -191,8 +191,8 @@ void CheckAttributes (const internal::BaseXDE_DocModelImpl&  theHolder,
 }
 
 //! A document of its own holding the exported model.
-bool Export (const ModelData_Model&                theModel,
-             internal::BaseXDE_DocModelImpl&       theHolder,
+bool Export (const ModelData_Model&               theModel,
+             internal::BaseXDE_DocModelImpl&      theHolder,
              const ModelXDE_ConversionParameters* theParameters,
              Failures&                            theFailures)
 {
@@ -230,27 +230,26 @@ void CheckRoundTrip (const opencascade::handle<TDocStd_Document>& theDoc,
                      const std::string&                           theWhat,
                      Failures&                                    theFailures)
 {
-  ModelData_Model aFirst, aSecond, aThird;
+  ModelData_Model                aFirst, aSecond, aThird;
   internal::BaseXDE_DocModelImpl aSecondDoc, aThirdDoc;
-  if (!Import (theDoc, aFirst, theParameters, theFailures)
-   || !Export (aFirst, aSecondDoc, theParameters, theFailures) || !Import (aSecondDoc.Document(), aSecond, theParameters, theFailures)
-   || !Export (aSecond, aThirdDoc, theParameters, theFailures) || !Import (aThirdDoc.Document(), aThird, theParameters, theFailures))
+  if (!Import (theDoc, aFirst, theParameters, theFailures) || !Export (aFirst, aSecondDoc, theParameters, theFailures)
+      || !Import (aSecondDoc.Document(), aSecond, theParameters, theFailures)
+      || !Export (aSecond, aThirdDoc, theParameters, theFailures)
+      || !Import (aThirdDoc.Document(), aThird, theParameters, theFailures))
   {
     return;
   }
   const std::string aFirstTrip = test::FirstDifference (aFirst, aSecond, theByExport);
   if (!aFirstTrip.empty())
   {
-    theFailures.push_back (theWhat + ": the first trip changed more than the export does by design:\n"
-                           + aFirstTrip + "\nfirst import:\n" + test::DumpModel (aFirst)
-                           + "second import:\n" + test::DumpModel (aSecond));
+    theFailures.push_back (theWhat + ": the first trip changed more than the export does by design:\n" + aFirstTrip
+                           + "\nfirst import:\n" + test::DumpModel (aFirst) + "second import:\n" + test::DumpModel (aSecond));
   }
   const std::string aSecondTrip = test::FirstDifference (aSecond, aThird);
   if (!aSecondTrip.empty())
   {
-    theFailures.push_back (theWhat + ": the second trip changed the model:\n" + aSecondTrip
-                           + "\nsecond import:\n" + test::DumpModel (aSecond) + "third import:\n"
-                           + test::DumpModel (aThird));
+    theFailures.push_back (theWhat + ": the second trip changed the model:\n" + aSecondTrip + "\nsecond import:\n"
+                           + test::DumpModel (aSecond) + "third import:\n" + test::DumpModel (aThird));
   }
 }
 
@@ -260,24 +259,21 @@ void CheckRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc, Failu
 {
   using test::ModelNormalisation;
   const test::ModelNormalisations aByClassicExport = {
-    ModelNormalisation::EmptyNameUnnamed,             // the export writes empty names as "unnamed"
-    ModelNormalisation::EmptySubshapeNameUnnamed,     // also those of coloured sub-shapes
-    ModelNormalisation::LayerContentsDropped,         // layers are written by name only
-    ModelNormalisation::RootInstanceDropped,          // a top-level reference becomes what it refers to
-    ModelNormalisation::AlphaDropped,                 // colours are written opaque
+    ModelNormalisation::EmptyNameUnnamed,              // the export writes empty names as "unnamed"
+    ModelNormalisation::EmptySubshapeNameUnnamed,      // also those of coloured sub-shapes
+    ModelNormalisation::LayerContentsDropped,          // layers are written by name only
+    ModelNormalisation::RootInstanceDropped,           // a top-level reference becomes what it refers to
+    ModelNormalisation::AlphaDropped,                  // colours are written opaque
     ModelNormalisation::IdentityTransformationDropped, // an identity placement is written as none
-    ModelNormalisation::InstanceOfNothingDropped,     // a part without a B-rep gets no label
-    ModelNormalisation::UsedRootDropped,              // each element gets one label, free only if unused
-    ModelNormalisation::LayersOfOneNameMerged         // a layer is found or added by its name
+    ModelNormalisation::InstanceOfNothingDropped,      // a part without a B-rep gets no label
+    ModelNormalisation::UsedRootDropped,               // each element gets one label, free only if unused
+    ModelNormalisation::LayersOfOneNameMerged          // a layer is found or added by its name
   };
   CheckRoundTrip (theDoc, nullptr, aByClassicExport, "round trip", theFailures);
 
   const test::ModelNormalisations aByLosslessExport = {
-    ModelNormalisation::IdentityTransformationDropped,
-    ModelNormalisation::InstanceOfNothingDropped,
-    ModelNormalisation::UsedRootDropped,
-    ModelNormalisation::LayerMembersOutsideGraphDropped
-  };
+    ModelNormalisation::IdentityTransformationDropped, ModelNormalisation::InstanceOfNothingDropped,
+    ModelNormalisation::UsedRootDropped, ModelNormalisation::LayerMembersOutsideGraphDropped};
   const ModelXDE_ConversionParameters aLossless;
   CheckRoundTrip (theDoc, &aLossless, aByLosslessExport, "lossless round trip", theFailures);
 }
@@ -286,7 +282,8 @@ void CheckRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc, Failu
 void RunRoundTrips (const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const ModelXDE_ConversionParameters aLossless;
-  for (const ModelXDE_ConversionParameters* aParameters : {static_cast<const ModelXDE_ConversionParameters*> (nullptr), &aLossless})
+  for (const ModelXDE_ConversionParameters* aParameters :
+       {static_cast<const ModelXDE_ConversionParameters*> (nullptr), &aLossless})
   {
     Failures                       anIgnored;
     ModelData_Model                aModel;
@@ -322,7 +319,7 @@ public:
       return 1;
     }
     myPath.push_back (theLabel);
-    size_t aCount = 1;
+    size_t          aCount    = 1;
     const TDF_Label aReferred = test::Referred (theLabel);
     if (!aReferred.IsNull())
     {
@@ -390,7 +387,7 @@ std::vector<std::string> QuorinFuzz_Checks::CheckStoredBytes (const uint8_t* the
   OSD::SetSignal (Standard_False);
   const char* aTemp = std::getenv ("TMPDIR");
   std::string aPath = std::string (aTemp != nullptr && *aTemp == '/' ? aTemp : "/tmp") + "/quorinxde-fuzz-XXXXXX.xbf";
-  const int aFile = ::mkstemps (&aPath[0], 4);
+  const int   aFile = ::mkstemps (&aPath[0], 4);
   if (aFile < 0)
   {
     return {"stored: cannot make a temporary file"};
@@ -403,7 +400,7 @@ std::vector<std::string> QuorinFuzz_Checks::CheckStoredBytes (const uint8_t* the
     try
     {
       const tool::QuorinTool_Document aDocument = tool::QuorinTool_Document::Read (aPath, tool::QuorinTool_ReadOptions());
-      aFailures = CheckAnyDocument (internal::BaseXDE_DocModelImpl (aDocument.Document()));
+      aFailures                                 = CheckAnyDocument (internal::BaseXDE_DocModelImpl (aDocument.Document()));
     }
     catch (const tool::QuorinTool_Error&)
     {

@@ -81,7 +81,7 @@ enum Flag : uint8_t
   Flag_RemoveLayerToolBefore = 8,
   //! Lets the operation codes reach the operations that make big or odd documents. Inputs
   //! without it read exactly as they did before those operations existed.
-  Flag_Extended              = 16
+  Flag_Extended = 16
 };
 
 enum Operation
@@ -124,12 +124,12 @@ void AppendAscii (TCollection_ExtendedString& theName, const char* theText)
 //! A name made of one or two pieces of the kinds that files and users give.
 TCollection_ExtendedString ReadName (ByteReader& theReader)
 {
-  static const char* const THE_WORDS[] = { "Bolt", "Rack", "unnamed", "Nut 1", "a/b", "[0]" };
-  static const Standard_ExtCharacter THE_WIDE[] = { 0x00F6, 0x00DF, 0x90E8, 0xD83D, 0xDE00, 0x200B };
-  static const Standard_ExtCharacter THE_CONTROLS[] = { 0x0009, 0x000A, 0x000D, 0x0001, 0x001F, 0x007F };
+  static const char* const           THE_WORDS[]    = {"Bolt", "Rack", "unnamed", "Nut 1", "a/b", "[0]"};
+  static const Standard_ExtCharacter THE_WIDE[]     = {0x00F6, 0x00DF, 0x90E8, 0xD83D, 0xDE00, 0x200B};
+  static const Standard_ExtCharacter THE_CONTROLS[] = {0x0009, 0x000A, 0x000D, 0x0001, 0x001F, 0x007F};
 
   TCollection_ExtendedString aName;
-  const int aNbPieces = 1 + theReader.Index (2);
+  const int                  aNbPieces = 1 + theReader.Index (2);
   for (int aPiece = 0; aPiece < aNbPieces; ++aPiece)
   {
     switch (theReader.Index (8))
@@ -184,9 +184,9 @@ gp_Dir ReadAxis (ByteReader& theReader)
 {
   switch (theReader.Index (4))
   {
-    case 0:  return gp_Dir (1, 0, 0);
-    case 1:  return gp_Dir (0, 1, 0);
-    case 2:  return gp_Dir (0, 0, 1);
+    case 0: return gp_Dir (1, 0, 0);
+    case 1: return gp_Dir (0, 1, 0);
+    case 2: return gp_Dir (0, 0, 1);
     default: return gp_Dir (1, 1, 1);
   }
 }
@@ -209,7 +209,7 @@ TopLoc_Location ReadLocation (ByteReader& theReader)
     }
     case 4:
     {
-      static const double THE_SCALES[] = { 2.0, 0.5, -1.0, 1.0e-3 };
+      static const double THE_SCALES[] = {2.0, 0.5, -1.0, 1.0e-3};
       aTrsf.SetScale (gp_Pnt (0, 0, 0), THE_SCALES[theReader.Index (std::size (THE_SCALES))]);
       aTrsf.SetTranslationPart (ReadTranslation (theReader));
       break;
@@ -230,11 +230,11 @@ TopLoc_Location ReadLocation (ByteReader& theReader)
 //! An opaque sRGB colour, or one with an alpha below one.
 Quantity_ColorRGBA ReadColor (ByteReader& theReader)
 {
-  const double aRed   = theReader.Byte() / 255.0;
-  const double aGreen = theReader.Byte() / 255.0;
-  const double aBlue  = theReader.Byte() / 255.0;
+  const double         aRed   = theReader.Byte() / 255.0;
+  const double         aGreen = theReader.Byte() / 255.0;
+  const double         aBlue  = theReader.Byte() / 255.0;
   const Quantity_Color aColor (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
-  const bool isTranslucent = theReader.Index (4) == 0;
+  const bool           isTranslucent = theReader.Index (4) == 0;
   return Quantity_ColorRGBA (aColor, isTranslucent ? theReader.Byte() / 255.0f : 1.0f);
 }
 
@@ -255,8 +255,8 @@ bool IsUpdatable (const TDF_Label& theLabel, std::vector<TDF_Label>& thePath, TD
     return false;
   }
   thePath.push_back (theLabel);
-  bool isUpdatable = true;
-  const TDF_Label aReferred = test::Referred (theLabel);
+  bool            isUpdatable = true;
+  const TDF_Label aReferred   = test::Referred (theLabel);
   if (!aReferred.IsNull())
   {
     isUpdatable = IsUpdatable (aReferred, thePath, theSound) && !XCAFDoc_ShapeTool::GetShape (aReferred).IsNull();
@@ -286,7 +286,8 @@ public:
     myShapeTool (XCAFDoc_DocumentTool::ShapeTool (theDoc->Main())),
     myColorTool (XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
     myLayerTool (XCAFDoc_DocumentTool::LayerTool (theDoc->Main()))
-  {}
+  {
+  }
 
   void Run()
   {
@@ -301,7 +302,8 @@ public:
     }
     for (int anOperation = 0; anOperation < THE_MAX_OPERATIONS && !myReader.IsExhausted(); ++anOperation)
     {
-      const size_t aCode = myReader.Index ((aFlags & Flag_Extended) != 0 ? Operation_NbExtendedOperations : Operation_NbOperations);
+      const size_t aCode =
+        myReader.Index ((aFlags & Flag_Extended) != 0 ? Operation_NbExtendedOperations : Operation_NbOperations);
       try
       {
         Perform (static_cast<Operation> (aCode));
@@ -325,23 +327,23 @@ private:
   {
     switch (theOperation)
     {
-      case Operation_Part:             AddPart();          break;
-      case Operation_Assembly:         AddAssembly();      break;
-      case Operation_Component:        AddComponent();     break;
-      case Operation_RootReference:    AddRootReference(); break;
-      case Operation_Refer:            Refer();            break;
-      case Operation_Color:            SetColor();         break;
-      case Operation_Name:             SetName();          break;
-      case Operation_Layer:            AddLayer();         break;
-      case Operation_OnLayer:          SetLayer();         break;
-      case Operation_SubShape:         AddSubShape();      break;
-      case Operation_SHUO:             AddSHUO();          break;
-      case Operation_BareLabel:        AddBareLabel();     break;
+      case Operation_Part: AddPart(); break;
+      case Operation_Assembly: AddAssembly(); break;
+      case Operation_Component: AddComponent(); break;
+      case Operation_RootReference: AddRootReference(); break;
+      case Operation_Refer: Refer(); break;
+      case Operation_Color: SetColor(); break;
+      case Operation_Name: SetName(); break;
+      case Operation_Layer: AddLayer(); break;
+      case Operation_OnLayer: SetLayer(); break;
+      case Operation_SubShape: AddSubShape(); break;
+      case Operation_SHUO: AddSHUO(); break;
+      case Operation_BareLabel: AddBareLabel(); break;
       case Operation_UpdateAssemblies: UpdateAssemblies(); break;
-      case Operation_Visibility:       SetVisibility();    break;
-      case Operation_EmptyShape:       AddEmptyShape();    break;
-      case Operation_DeepChain:        AddDeepChain();     break;
-      case Operation_ManyComponents:   AddManyComponents(); break;
+      case Operation_Visibility: SetVisibility(); break;
+      case Operation_EmptyShape: AddEmptyShape(); break;
+      case Operation_DeepChain: AddDeepChain(); break;
+      case Operation_ManyComponents: AddManyComponents(); break;
       case Operation_NbExtendedOperations: break;
     }
   }
@@ -381,9 +383,9 @@ private:
 
   TopoDS_Shape NewSolid()
   {
-    static const double THE_SIZES[] = { 1.0, 2.0, 0.5, 10.0 };
-    const uint8_t aByte = myReader.Byte();
-    const double  aSize = THE_SIZES[(aByte >> 1) % std::size (THE_SIZES)];
+    static const double THE_SIZES[] = {1.0, 2.0, 0.5, 10.0};
+    const uint8_t       aByte       = myReader.Byte();
+    const double        aSize       = THE_SIZES[(aByte >> 1) % std::size (THE_SIZES)];
     if ((aByte & 1) != 0)
     {
       return BRepPrimAPI_MakeCylinder (aSize, 2.0 * aSize).Shape();
@@ -519,7 +521,7 @@ private:
   //! A layer of any name and visibility; a name already used gives the same layer again.
   void AddLayer()
   {
-    const TCollection_ExtendedString aName      = ReadName (myReader);
+    const TCollection_ExtendedString aName     = ReadName (myReader);
     const bool                       isVisible = myReader.Bool();
     if (IsFull() || myLayerTool.IsNull())
     {
@@ -540,8 +542,8 @@ private:
 
   void SetLayer()
   {
-    const TDF_Label aLabel       = Pick (myLabels);
-    const TDF_Label aLayer       = Pick (myLayers);
+    const TDF_Label aLabel      = Pick (myLabels);
+    const TDF_Label aLayer      = Pick (myLayers);
     const bool      isOnlyLayer = myReader.Bool();
     if (!aLabel.IsNull() && !aLayer.IsNull() && !myLayerTool.IsNull())
     {
@@ -552,16 +554,16 @@ private:
   //! A face, edge, vertex or solid of a part or assembly, sometimes named and coloured at once.
   void AddSubShape()
   {
-    static const TopAbs_ShapeEnum THE_TYPES[] = { TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX, TopAbs_SOLID };
-    const TDF_Label        aLabel  = Pick (myShapes);
-    const TopAbs_ShapeEnum aType   = THE_TYPES[myReader.Index (std::size (THE_TYPES))];
-    const int              anIndex = myReader.Byte();
-    const uint8_t          anExtra = myReader.Byte();
+    static const TopAbs_ShapeEnum THE_TYPES[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX, TopAbs_SOLID};
+    const TDF_Label               aLabel      = Pick (myShapes);
+    const TopAbs_ShapeEnum        aType       = THE_TYPES[myReader.Index (std::size (THE_TYPES))];
+    const int                     anIndex     = myReader.Byte();
+    const uint8_t                 anExtra     = myReader.Byte();
     if (IsFull() || aLabel.IsNull())
     {
       return;
     }
-    const TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
+    const TopoDS_Shape        aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
     std::vector<TopoDS_Shape> aSubshapes;
     for (TopExp_Explorer anExplorer (aShape, aType); anExplorer.More(); anExplorer.Next())
     {
@@ -592,8 +594,8 @@ private:
   //! components at all.
   void AddSHUO()
   {
-    const bool isAnyPath = myReader.Index (4) == 0;
-    const int  aLength   = 2 + myReader.Index (3);
+    const bool        isAnyPath = myReader.Index (4) == 0;
+    const int         aLength   = 2 + myReader.Index (3);
     TDF_LabelSequence aPath;
     TDF_Label         aComponent = Pick (myReferences);
     while (!aComponent.IsNull() && aPath.Length() < aLength)
@@ -761,9 +763,7 @@ private:
 
 } // namespace
 
-void QuorinFuzz_DocumentFromBytes::Build (const uint8_t*                  theData,
-                                          size_t                          theSize,
-                                          internal::BaseXDE_DocModelImpl& theHolder)
+void QuorinFuzz_DocumentFromBytes::Build (const uint8_t* theData, size_t theSize, internal::BaseXDE_DocModelImpl& theHolder)
 {
   ByteReader  aReader (theData, theSize);
   Interpreter anInterpreter (aReader, theHolder.Document());

@@ -30,9 +30,7 @@ public:
   //! @param[in] theData    the bytes; may be null when theSize is 0
   //! @param[in] theSize    their number
   //! @param[in] theHolder  a holder of a fresh XCAF document
-  static void Build (const uint8_t*                  theData,
-                     size_t                          theSize,
-                     internal::BaseXDE_DocModelImpl& theHolder);
+  static void Build (const uint8_t* theData, size_t theSize, internal::BaseXDE_DocModelImpl& theHolder);
 
   QuorinFuzz_DocumentFromBytes() = delete;
 };

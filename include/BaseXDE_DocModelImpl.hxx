@@ -45,7 +45,7 @@ public:
   virtual ~BaseXDE_DocModelImpl();
 
   //! A copy of an owning holder would close its document twice.
-  BaseXDE_DocModelImpl (const BaseXDE_DocModelImpl&) = delete;
+  BaseXDE_DocModelImpl (const BaseXDE_DocModelImpl&)            = delete;
   BaseXDE_DocModelImpl& operator= (const BaseXDE_DocModelImpl&) = delete;
 
   //! The held document; null only when a null handle was adopted.
@@ -66,8 +66,8 @@ public:
   //! @param[in]  theFormat  the storage format name
   //! @param[out] theDoc     receives the new document, replacing what it held
   static void CreateDocument (const opencascade::handle<TDocStd_Application>& theApp,
-                              const TCollection_ExtendedString&                theFormat,
-                              opencascade::handle<TDocStd_Document>&           theDoc);
+                              const TCollection_ExtendedString&               theFormat,
+                              opencascade::handle<TDocStd_Document>&          theDoc);
 
   //! The storage plug-in resource file this process made for Open CASCADE's document
   //! framework, in a private directory of its own, made now when no holder made it yet. The

@@ -35,21 +35,33 @@ public:
 
     //! An assembly, before its components.
     //! @return true (default) to walk its components
-    virtual bool VisitEnterAssembly (const TDF_Label& theLabel) { (void) theLabel; return true; }
+    virtual bool VisitEnterAssembly (const TDF_Label& theLabel)
+    {
+      (void) theLabel;
+      return true;
+    }
 
     //! The same assembly, after its components.
     virtual void VisitLeaveAssembly (const TDF_Label& theLabel) { (void) theLabel; }
 
     //! A component of the open assembly, before it is walked.
     //! @return true (default) to walk the component
-    virtual bool VisitEnterComponent (const TDF_Label& theLabel) { (void) theLabel; return true; }
+    virtual bool VisitEnterComponent (const TDF_Label& theLabel)
+    {
+      (void) theLabel;
+      return true;
+    }
 
     //! The same component, after it.
     virtual void VisitLeaveComponent (const TDF_Label& theLabel) { (void) theLabel; }
 
     //! A reference label, before the shape it refers to.
     //! @return true (default) to walk the referred shape
-    virtual bool VisitEnterInstance (const TDF_Label& theLabel) { (void) theLabel; return true; }
+    virtual bool VisitEnterInstance (const TDF_Label& theLabel)
+    {
+      (void) theLabel;
+      return true;
+    }
 
     //! The same reference label, after the shape it refers to.
     virtual void VisitLeaveInstance (const TDF_Label& theLabel) { (void) theLabel; }

@@ -25,8 +25,7 @@ public:
   //! @param[in] theDoc    the target XCAF document
   //! @return false, writing nothing, when theDoc is null or not an XCAF document;
   //!         true once the whole model is written
-  QuorinXDE_EXPORT static bool Convert (const ModelData_Model&                       theModel,
-                                        const opencascade::handle<TDocStd_Document>& theDoc);
+  QuorinXDE_EXPORT static bool Convert (const ModelData_Model& theModel, const opencascade::handle<TDocStd_Document>& theDoc);
 
   //! Reads the document into the model: the document's layers, then one element per
   //! distinct assembly, component and part label of the assembly graph under its free
@@ -35,8 +34,7 @@ public:
   //! @param[in] theDoc    the source XCAF document
   //! @param[in] theModel  the model to build into; what it held before stays
   //! @return false, leaving the model unchanged, when theDoc is null; true otherwise
-  QuorinXDE_EXPORT static bool Convert (const opencascade::handle<TDocStd_Document>& theDoc,
-                                        ModelData_Model&                             theModel);
+  QuorinXDE_EXPORT static bool Convert (const opencascade::handle<TDocStd_Document>& theDoc, ModelData_Model& theModel);
 
   //! Writes the model into the document, carrying what the parameters ask for: with default
   //! parameters, everything the model holds that XCAF can hold (RGBA colours, visibility,

@@ -98,13 +98,15 @@ public:
 
   //! A new assembly element, with the label's name and layers, and its colour when the
   //! parameters carry assembly colours (the classic ones do not).
-  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly);
+  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (
+    const ModelXDE_DocumentConverterHelper::Assembly& theAssembly);
 
   //! A new instance element, with the label's name, colour, layers and, unless it is the
   //! identity, its location as the transformation. The referred shape is not read. When the
   //! parameters carry styled usage occurrences, a component that has any is remembered for
   //! ConvertStyledOccurrences().
-  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (const ModelXDE_DocumentConverterHelper::Instance& theInstance);
+  QuorinXDE_EXPORT opencascade::handle<ModelData_ElementTarget> Map (
+    const ModelXDE_DocumentConverterHelper::Instance& theInstance);
 
   //! A new part element, with the label's name, colour and layers, its shape as the B-rep
   //! representation, and the names and colours of its sub-shape labels on that representation.
@@ -156,8 +158,7 @@ protected:
 
   //! Puts the target's element on the model layers of the layers the label itself is on, in
   //! the layer tool's order.
-  QuorinXDE_EXPORT void ConvertLayer (const TDF_Label&                                    theLabel,
-                                      const opencascade::handle<ModelData_ElementTarget>& theTarget);
+  QuorinXDE_EXPORT void ConvertLayer (const TDF_Label& theLabel, const opencascade::handle<ModelData_ElementTarget>& theTarget);
 
   //! Gives the target's element the label's colour, if it has one, as its appearance: the
   //! generic colour first, then the surface colour, then the curve colour.
@@ -167,7 +168,8 @@ protected:
 private:
   //! ConvertLayer() and ConvertColor() of what the label's one scan found.
   void ConvertLayer (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget);
-  void ConvertColor (const BaseXDE_LabelAttributes& theAttributes, const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
+  void ConvertColor (const BaseXDE_LabelAttributes&                      theAttributes,
+                     const opencascade::handle<ModelData_ElementTarget>& theTarget) const;
 
   //! Hides the target's element when the parameters carry visibility and the label is marked
   //! invisible.
@@ -176,10 +178,14 @@ private:
 
   //! Names, colours and, as the parameters ask, hides and layers the sub-shapes of the part's
   //! label on its representation.
-  void ConvertSubshapes (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, ModelData_BRepRepresentation& theRep);
+  void ConvertSubshapes (const TDF_Label&               theLabel,
+                         const BaseXDE_LabelAttributes& theAttributes,
+                         ModelData_BRepRepresentation&  theRep);
 
   //! Names, colours, hides and layers one sub-shape as its label's attributes say.
-  void ConvertSubshape (const ModelData_Shape& theSubshape, const BaseXDE_LabelAttributes& theAttributes, ModelData_BRepRepresentation& theRep);
+  void ConvertSubshape (const ModelData_Shape&         theSubshape,
+                        const BaseXDE_LabelAttributes& theAttributes,
+                        ModelData_BRepRepresentation&  theRep);
 
   //! The repository's appearance of the label's colour, generic before surface before curve;
   //! null when it has none. Each colour label's colour is converted once per import.

@@ -129,8 +129,8 @@ public:
   //! @param[in]  theNormalisations changes applied while writing; none by default
   //! @param[out] theNormalised     receives each place where one applied; may be null
   //!                               (default)
-  QuorinXDE_EXPORT static std::string Dump (const ModelData_Model&                   theModel,
-                                            const ModelXDE_Normalisations&           theNormalisations = {},
+  QuorinXDE_EXPORT static std::string Dump (const ModelData_Model&                  theModel,
+                                            const ModelXDE_Normalisations&          theNormalisations = {},
                                             std::vector<ModelXDE_NormalisationUse>* theNormalised     = nullptr);
 
 private:

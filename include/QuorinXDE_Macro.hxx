@@ -11,7 +11,7 @@
     #define QuorinXDE_EXPORT __declspec(dllimport)
   #endif
 #else
-  #define QuorinXDE_EXPORT __attribute__((visibility("default")))
+  #define QuorinXDE_EXPORT __attribute__ ((visibility ("default")))
 #endif
 
 #endif

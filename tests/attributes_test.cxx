@@ -39,9 +39,18 @@ using namespace quorin::test;
 
 namespace {
 
-Quantity_Color Red() { return Srgb (1, 0, 0); }
-Quantity_Color Green() { return Srgb (0, 1, 0); }
-Quantity_Color Blue() { return Srgb (0, 0, 1); }
+Quantity_Color Red()
+{
+  return Srgb (1, 0, 0);
+}
+Quantity_Color Green()
+{
+  return Srgb (0, 1, 0);
+}
+Quantity_Color Blue()
+{
+  return Srgb (0, 0, 1);
+}
 
 TopoDS_Shape NewBox()
 {
@@ -92,7 +101,7 @@ TopoDS_Shape SolidsSharingAFace()
   BRep_Builder       aBuilder;
   TopoDS_Compound    aCompound;
   aBuilder.MakeCompound (aCompound);
-  for (const TopAbs_Orientation anOrientation : { TopAbs_FORWARD, TopAbs_REVERSED })
+  for (const TopAbs_Orientation anOrientation : {TopAbs_FORWARD, TopAbs_REVERSED})
   {
     TopoDS_Shell aShell;
     aBuilder.MakeShell (aShell);
@@ -149,8 +158,7 @@ std::string Describe (const XCAFPrs_Style& theStyle)
   }
   if (!aFound->second.IsEqual (theExpected))
   {
-    return ::testing::AssertionFailure() << "style " << Describe (aFound->second) << ", expected "
-                                         << Describe (theExpected);
+    return ::testing::AssertionFailure() << "style " << Describe (aFound->second) << ", expected " << Describe (theExpected);
   }
   return ::testing::AssertionSuccess();
 }
@@ -167,7 +175,7 @@ std::vector<ColorEntry> Each (const std::vector<TopoDS_Shape>& theShapes, const 
   std::vector<ColorEntry> anEntries;
   for (const TopoDS_Shape& aShape : theShapes)
   {
-    anEntries.push_back (ColorEntry { aShape, theColor });
+    anEntries.push_back (ColorEntry {aShape, theColor});
   }
   return anEntries;
 }
@@ -222,17 +230,14 @@ public:
   }
 
   //! The names set under the label, in its own frame.
-  BaseXDE_ShapeNameMap Names (const TDF_Label& theLabel) const
-  {
-    return Collect (theLabel, TopLoc_Location()).second;
-  }
+  BaseXDE_ShapeNameMap Names (const TDF_Label& theLabel) const { return Collect (theLabel, TopLoc_Location()).second; }
 
   //! The colours collected for the root with no restriction on types or depth.
   BaseXDE_ShapeColorMap Colors (const TDF_Label& theRoot) const
   {
     BaseXDE_ShapeColorMap aColors;
     BaseXDE_ShapeNameMap  aNames;
-    ShapeAttributes (Labels ({ theRoot }), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+    ShapeAttributes (Labels ({theRoot}), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
     return aColors;
   }
 
@@ -259,17 +264,19 @@ std::string NameOf (const BaseXDE_ShapeNameMap& theNames, const TopoDS_Shape& th
 
 struct KeyCase
 {
-  const char*                                             myWhat;
+  const char*                                            myWhat;
   std::function<std::pair<TopoDS_Shape, TopoDS_Shape>()> myShapes;
-  bool                                                    isOneKey;
+  bool                                                   isOneKey;
 };
 
-class ShapeMapKey : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(ShapeMapKey, IsOneKeyExactlyForTheSameTShapeAndLocation)
+class ShapeMapKey : public ::testing::TestWithParam<KeyCase>
 {
-  const KeyCase& aCase   = GetParam();
-  const auto     aShapes = aCase.myShapes();
+};
+
+TEST_P (ShapeMapKey, IsOneKeyExactlyForTheSameTShapeAndLocation)
+{
+  const KeyCase&        aCase   = GetParam();
+  const auto            aShapes = aCase.myShapes();
   BaseXDE_ShapeColorMap aMap;
   aMap.emplace (aShapes.first, Red());
   aMap.emplace (aShapes.second, Blue());
@@ -295,40 +302,64 @@ TEST_P(ShapeMapKey, IsOneKeyExactlyForTheSameTShapeAndLocation)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMapKey, ::testing::Values (
-  KeyCase { "OppositeOrientations", [] {
-    const TopoDS_Shape aBox = NewBox().Located (Translation (1, 0, 0));
-    return std::make_pair (aBox, aBox.Reversed()); }, true },
-  KeyCase { "TwoLocations", [] {
-    const TopoDS_Shape aBox = NewBox();
-    return std::make_pair (aBox.Located (Translation (1, 0, 0)), aBox.Located (Translation (2, 0, 0))); }, false },
-  KeyCase { "LocatedAndNot", [] {
-    const TopoDS_Shape aBox = NewBox();
-    return std::make_pair (aBox, aBox.Located (Translation (1, 0, 0))); }, false },
-  KeyCase { "TwoEqualBoxes", [] { return std::make_pair (NewBox(), NewBox()); }, false },
-  KeyCase { "EqualTransformationsOfTwoDatums", [] {
-    const TopoDS_Shape aBox = NewBox();
-    return std::make_pair (aBox.Located (Translation (1, 0, 0)), aBox.Located (Translation (1, 0, 0))); }, false },
-  KeyCase { "OneChainMadeTwoWays", [] {
-    const TopoDS_Shape    aBox = NewBox();
-    const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
-    return std::make_pair (aBox.Moved (anInner).Moved (anOuter), aBox.Located (anOuter * anInner)); }, true },
-  KeyCase { "OneChainInTwoOrders", [] {
-    const TopoDS_Shape    aBox = NewBox();
-    const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
-    return std::make_pair (aBox.Located (anInner * anOuter), aBox.Located (anOuter * anInner)); }, false },
-  KeyCase { "NullShapes", [] { return std::make_pair (TopoDS_Shape(), TopoDS_Shape()); }, true },
-  KeyCase { "NullShapesOneLocation", [] {
-    const TopLoc_Location aLocation = Translation (1, 0, 0);
-    return std::make_pair (TopoDS_Shape().Located (aLocation), TopoDS_Shape().Located (aLocation)); }, true },
-  KeyCase { "NullShapesTwoLocations", [] {
-    return std::make_pair (TopoDS_Shape(), TopoDS_Shape().Located (Translation (1, 0, 0))); }, false },
-  KeyCase { "NullShapeAndBox", [] { return std::make_pair (TopoDS_Shape(), NewBox()); }, false }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Shapes,
+  ShapeMapKey,
+  ::testing::Values (
+    KeyCase {"OppositeOrientations",
+             [] {
+               const TopoDS_Shape aBox = NewBox().Located (Translation (1, 0, 0));
+               return std::make_pair (aBox, aBox.Reversed());
+             },
+             true},
+    KeyCase {"TwoLocations",
+             [] {
+               const TopoDS_Shape aBox = NewBox();
+               return std::make_pair (aBox.Located (Translation (1, 0, 0)), aBox.Located (Translation (2, 0, 0)));
+             },
+             false},
+    KeyCase {"LocatedAndNot",
+             [] {
+               const TopoDS_Shape aBox = NewBox();
+               return std::make_pair (aBox, aBox.Located (Translation (1, 0, 0)));
+             },
+             false},
+    KeyCase {"TwoEqualBoxes", [] { return std::make_pair (NewBox(), NewBox()); }, false},
+    KeyCase {"EqualTransformationsOfTwoDatums",
+             [] {
+               const TopoDS_Shape aBox = NewBox();
+               return std::make_pair (aBox.Located (Translation (1, 0, 0)), aBox.Located (Translation (1, 0, 0)));
+             },
+             false},
+    KeyCase {"OneChainMadeTwoWays",
+             [] {
+               const TopoDS_Shape    aBox    = NewBox();
+               const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
+               return std::make_pair (aBox.Moved (anInner).Moved (anOuter), aBox.Located (anOuter * anInner));
+             },
+             true},
+    KeyCase {"OneChainInTwoOrders",
+             [] {
+               const TopoDS_Shape    aBox    = NewBox();
+               const TopLoc_Location anInner = Translation (1, 0, 0), anOuter = Translation (0, 2, 0);
+               return std::make_pair (aBox.Located (anInner * anOuter), aBox.Located (anOuter * anInner));
+             },
+             false},
+    KeyCase {"NullShapes", [] { return std::make_pair (TopoDS_Shape(), TopoDS_Shape()); }, true},
+    KeyCase {"NullShapesOneLocation",
+             [] {
+               const TopLoc_Location aLocation = Translation (1, 0, 0);
+               return std::make_pair (TopoDS_Shape().Located (aLocation), TopoDS_Shape().Located (aLocation));
+             },
+             true},
+    KeyCase {"NullShapesTwoLocations",
+             [] { return std::make_pair (TopoDS_Shape(), TopoDS_Shape().Located (Translation (1, 0, 0))); }, false},
+    KeyCase {"NullShapeAndBox", [] { return std::make_pair (TopoDS_Shape(), NewBox()); }, false}),
+  CaseName());
 
 // Styles and names set explicitly on labels.
 
-TEST(CollectAttributes, ComponentColourReplacesItsPartColourForTheSameLocatedShape)
+TEST (CollectAttributes, ComponentColourReplacesItsPartColourForTheSameLocatedShape)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart    = aDoc.Color (aDoc.Box ("P"), Red());
@@ -342,11 +373,11 @@ TEST(CollectAttributes, ComponentColourReplacesItsPartColourForTheSameLocatedSha
   EXPECT_EQ (aStyles.size(), 2u);
   EXPECT_TRUE (HasStyle (aStyles, XCAFDoc_ShapeTool::GetShape (aColored), Colored (Blue())));
   EXPECT_TRUE (HasStyle (aStyles, XCAFDoc_ShapeTool::GetShape (aPlain), Colored (Red())));
-  EXPECT_TRUE (HasColors (aHolder.Colors (aRoot), { { XCAFDoc_ShapeTool::GetShape (aColored), Blue() },
-                                                    { XCAFDoc_ShapeTool::GetShape (aPlain), Red() } }));
+  EXPECT_TRUE (HasColors (aHolder.Colors (aRoot),
+                          {{XCAFDoc_ShapeTool::GetShape (aColored), Blue()}, {XCAFDoc_ShapeTool::GetShape (aPlain), Red()}}));
 }
 
-TEST(CollectAttributes, LocatesSubShapeColoursInTheRootFrame)
+TEST (CollectAttributes, LocatesSubShapeColoursInTheRootFrame)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart      = aDoc.Box ("P");
@@ -360,20 +391,22 @@ TEST(CollectAttributes, LocatesSubShapeColoursInTheRootFrame)
   const BaseXDE_ShapeStyleMap aStyles = aHolder.Styles (aRoot);
   EXPECT_EQ (aStyles.size(), 1u);
   EXPECT_TRUE (HasStyle (aStyles, aLocatedFace, Colored (Green())));
-  EXPECT_TRUE (HasColors (aHolder.Colors (aRoot), { { aLocatedFace, Green() } }));
+  EXPECT_TRUE (HasColors (aHolder.Colors (aRoot), {{aLocatedFace, Green()}}));
 }
 
 struct LayerCase
 {
   const char*       myWhat;
-  std::vector<bool> myLayers;      //!< visibility of each layer the part is on
+  std::vector<bool> myLayers;       //!< visibility of each layer the part is on
   bool              isMarkedHidden; //!< whether the colour tool marks the part hidden
   bool              isVisible;
 };
 
-class CollectAttributesVisibility : public ::testing::TestWithParam<LayerCase> {};
+class CollectAttributesVisibility : public ::testing::TestWithParam<LayerCase>
+{
+};
 
-TEST_P(CollectAttributesVisibility, HidesOnlyWhenAllLayersOrTheMarkHide)
+TEST_P (CollectAttributesVisibility, HidesOnlyWhenAllLayersOrTheMarkHide)
 {
   const LayerCase& aCase = GetParam();
   DocumentBuilder  aDoc;
@@ -394,7 +427,7 @@ TEST_P(CollectAttributesVisibility, HidesOnlyWhenAllLayersOrTheMarkHide)
   if (aCase.isVisible)
   {
     EXPECT_TRUE (HasStyle (aStyles, aSolid, Colored (Red())));
-    EXPECT_TRUE (HasColors (aHolder.Colors (aPart), { { aSolid, Red() } }));
+    EXPECT_TRUE (HasColors (aHolder.Colors (aPart), {{aSolid, Red()}}));
   }
   else
   {
@@ -406,16 +439,17 @@ TEST_P(CollectAttributesVisibility, HidesOnlyWhenAllLayersOrTheMarkHide)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, CollectAttributesVisibility, ::testing::Values (
-  LayerCase { "NoLayers", {}, false, true },
-  LayerCase { "NoLayersMarkedHidden", {}, true, false },
-  LayerCase { "OneVisibleLayer", { true }, false, true },
-  LayerCase { "OneHiddenLayer", { false }, false, false },
-  LayerCase { "AllLayersHidden", { false, false }, false, false },
-  LayerCase { "SomeLayersHidden", { false, true }, false, true },
-  LayerCase { "VisibleLayerMarkedHidden", { true }, true, false },
-  LayerCase { "SomeLayersHiddenMarkedHidden", { true, false }, true, false }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Layers,
+                          CollectAttributesVisibility,
+                          ::testing::Values (LayerCase {"NoLayers", {}, false, true},
+                                             LayerCase {"NoLayersMarkedHidden", {}, true, false},
+                                             LayerCase {"OneVisibleLayer", {true}, false, true},
+                                             LayerCase {"OneHiddenLayer", {false}, false, false},
+                                             LayerCase {"AllLayersHidden", {false, false}, false, false},
+                                             LayerCase {"SomeLayersHidden", {false, true}, false, true},
+                                             LayerCase {"VisibleLayerMarkedHidden", {true}, true, false},
+                                             LayerCase {"SomeLayersHiddenMarkedHidden", {true, false}, true, false}),
+                          CaseName());
 
 //! What a SHUO on the upper component puts on the occurrence it designates.
 enum class SHUOEffect
@@ -427,14 +461,16 @@ enum class SHUOEffect
 
 struct SHUOCase
 {
-  const char*                                                            myWhat;
+  const char*                                                                myWhat;
   std::function<void (DocumentBuilder&, const TDF_Label&, const TDF_Label&)> mySHUO;
-  SHUOEffect                                                             myEffect;
+  SHUOEffect                                                                 myEffect;
 };
 
-class CollectAttributesSHUO : public ::testing::TestWithParam<SHUOCase> {};
+class CollectAttributesSHUO : public ::testing::TestWithParam<SHUOCase>
+{
+};
 
-TEST_P(CollectAttributesSHUO, StylesTheDesignatedNestedOccurrenceOnly)
+TEST_P (CollectAttributesSHUO, StylesTheDesignatedNestedOccurrenceOnly)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart  = aDoc.Color (aDoc.Box ("P"), Red());
@@ -448,8 +484,8 @@ TEST_P(CollectAttributesSHUO, StylesTheDesignatedNestedOccurrenceOnly)
   const AttributeHolder aHolder (aDoc);
   const TopoDS_Shape    aSolid         = XCAFDoc_ShapeTool::GetShape (aPart);
   const TopLoc_Location aLowerLocation = XCAFDoc_ShapeTool::GetLocation (aLower);
-  const TopoDS_Shape    aStyled = aSolid.Located (XCAFDoc_ShapeTool::GetLocation (aUpper).Multiplied (aLowerLocation));
-  const TopoDS_Shape    aPlain  = aSolid.Located (XCAFDoc_ShapeTool::GetLocation (aOther).Multiplied (aLowerLocation));
+  const TopoDS_Shape    aStyled        = aSolid.Located (XCAFDoc_ShapeTool::GetLocation (aUpper).Multiplied (aLowerLocation));
+  const TopoDS_Shape    aPlain         = aSolid.Located (XCAFDoc_ShapeTool::GetLocation (aOther).Multiplied (aLowerLocation));
 
   const BaseXDE_ShapeStyleMap aStyles = aHolder.Styles (aRoot);
   const BaseXDE_ShapeColorMap aColors = aHolder.Colors (aRoot);
@@ -459,11 +495,11 @@ TEST_P(CollectAttributesSHUO, StylesTheDesignatedNestedOccurrenceOnly)
   {
     case SHUOEffect::Blue:
       EXPECT_TRUE (HasStyle (aStyles, aStyled, Colored (Blue())));
-      EXPECT_TRUE (HasColors (aColors, { { aStyled, Blue() }, { aPlain, Green() } }));
+      EXPECT_TRUE (HasColors (aColors, {{aStyled, Blue()}, {aPlain, Green()}}));
       break;
     case SHUOEffect::Nested:
       EXPECT_TRUE (HasStyle (aStyles, aStyled, Colored (Green())));
-      EXPECT_TRUE (HasColors (aColors, { { aStyled, Green() }, { aPlain, Green() } }));
+      EXPECT_TRUE (HasColors (aColors, {{aStyled, Green()}, {aPlain, Green()}}));
       break;
     case SHUOEffect::Hidden:
     {
@@ -471,26 +507,40 @@ TEST_P(CollectAttributesSHUO, StylesTheDesignatedNestedOccurrenceOnly)
       ASSERT_NE (aFound, aStyles.end());
       EXPECT_FALSE (aFound->second.IsVisible());
       EXPECT_FALSE (aFound->second.IsSetColorSurf()) << "a hidden style carries no colours";
-      EXPECT_TRUE (HasColors (aColors, { { aPlain, Green() } }));
+      EXPECT_TRUE (HasColors (aColors, {{aPlain, Green()}}));
       break;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CollectAttributesSHUO, ::testing::Values (
-  SHUOCase { "ColouredSHUO", [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
-    theDoc.SHUO ({ theUpper, theLower }, Blue()); }, SHUOEffect::Blue },
-  SHUOCase { "UncolouredSHUO", [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
-    TDF_LabelSequence aPath;
-    aPath.Append (theUpper);
-    aPath.Append (theLower);
-    opencascade::handle<XCAFDoc_GraphNode> aSHUO;
-    ASSERT_TRUE (theDoc.Shapes()->SetSHUO (aPath, aSHUO)); }, SHUOEffect::Nested },
-  SHUOCase { "SHUOOnHiddenLayer", [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
-    theDoc.OnLayer (theDoc.SHUO ({ theUpper, theLower }, Blue()), theDoc.Layer ("off", false)); }, SHUOEffect::Blue },
-  SHUOCase { "HiddenColouredSHUO", [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
-    theDoc.Invisible (theDoc.SHUO ({ theUpper, theLower }, Blue())); }, SHUOEffect::Hidden }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Styles,
+  CollectAttributesSHUO,
+  ::testing::Values (SHUOCase {"ColouredSHUO",
+                               [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
+                                 theDoc.SHUO ({theUpper, theLower}, Blue());
+                               },
+                               SHUOEffect::Blue},
+                     SHUOCase {"UncolouredSHUO",
+                               [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
+                                 TDF_LabelSequence aPath;
+                                 aPath.Append (theUpper);
+                                 aPath.Append (theLower);
+                                 opencascade::handle<XCAFDoc_GraphNode> aSHUO;
+                                 ASSERT_TRUE (theDoc.Shapes()->SetSHUO (aPath, aSHUO));
+                               },
+                               SHUOEffect::Nested},
+                     SHUOCase {"SHUOOnHiddenLayer",
+                               [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
+                                 theDoc.OnLayer (theDoc.SHUO ({theUpper, theLower}, Blue()), theDoc.Layer ("off", false));
+                               },
+                               SHUOEffect::Blue},
+                     SHUOCase {"HiddenColouredSHUO",
+                               [] (DocumentBuilder& theDoc, const TDF_Label& theUpper, const TDF_Label& theLower) {
+                                 theDoc.Invisible (theDoc.SHUO ({theUpper, theLower}, Blue()));
+                               },
+                               SHUOEffect::Hidden}),
+  CaseName());
 
 //! The placements of a two-level SHUO: the frame the root is walked in, the upper and lower
 //! components, and the placement the SHUO's shape must get.
@@ -508,9 +558,11 @@ struct ChainCase
   std::function<Placements()> myPlacements;
 };
 
-class CollectAttributesSHUOChain : public ::testing::TestWithParam<ChainCase> {};
+class CollectAttributesSHUOChain : public ::testing::TestWithParam<ChainCase>
+{
+};
 
-TEST_P(CollectAttributesSHUOChain, ComposesEachDistinctPlacementOnce)
+TEST_P (CollectAttributesSHUOChain, ComposesEachDistinctPlacementOnce)
 {
   const Placements aPlacements = GetParam().myPlacements();
   DocumentBuilder  aDoc;
@@ -519,7 +571,7 @@ TEST_P(CollectAttributesSHUOChain, ComposesEachDistinctPlacementOnce)
   const TDF_Label  aLower = aDoc.Component (aSub, aPart, aPlacements.myLower);
   const TDF_Label  aRoot  = aDoc.Assembly ("R");
   const TDF_Label  aUpper = aDoc.Component (aRoot, aSub, aPlacements.myUpper);
-  aDoc.SHUO ({ aUpper, aLower }, Blue());
+  aDoc.SHUO ({aUpper, aLower}, Blue());
   aDoc.Update();
   const AttributeHolder aHolder (aDoc);
 
@@ -533,25 +585,38 @@ TEST_P(CollectAttributesSHUOChain, ComposesEachDistinctPlacementOnce)
   EXPECT_EQ (aStyled, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Placements, CollectAttributesSHUOChain, ::testing::Values (
-  ChainCase { "DistinctPlacements", [] {
-    const TopLoc_Location anUpper = Translation (10, 0, 0), aLower = Translation (0, 0, 5);
-    return Placements { TopLoc_Location(), anUpper, aLower, anUpper.Multiplied (aLower) }; } },
-  ChainCase { "RootPlacementOutermost", [] {
-    const TopLoc_Location aRoot = Translation (0, 7, 0), anUpper = Translation (10, 0, 0), aLower = Translation (0, 0, 5);
-    return Placements { aRoot, anUpper, aLower, aRoot.Multiplied (anUpper).Multiplied (aLower) }; } },
-  ChainCase { "RepeatedComponentPlacementOnce", [] {
-    const TopLoc_Location aShared = Translation (10, 0, 0);
-    return Placements { TopLoc_Location(), aShared, aShared, aShared }; } },
-  ChainCase { "RootPlacementRepeatedByComponentOnce", [] {
-    const TopLoc_Location aShared = Translation (10, 0, 0), aLower = Translation (0, 0, 5);
-    return Placements { aShared, aShared, aLower, aShared.Multiplied (aLower) }; } },
-  ChainCase { "EqualTransformationsOfTwoDatumsBoth", [] {
-    const TopLoc_Location anUpper = Translation (10, 0, 0), aLower = Translation (10, 0, 0);
-    return Placements { TopLoc_Location(), anUpper, aLower, anUpper.Multiplied (aLower) }; } }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Placements,
+  CollectAttributesSHUOChain,
+  ::testing::Values (ChainCase {"DistinctPlacements",
+                                [] {
+                                  const TopLoc_Location anUpper = Translation (10, 0, 0), aLower = Translation (0, 0, 5);
+                                  return Placements {TopLoc_Location(), anUpper, aLower, anUpper.Multiplied (aLower)};
+                                }},
+                     ChainCase {"RootPlacementOutermost",
+                                [] {
+                                  const TopLoc_Location aRoot = Translation (0, 7, 0), anUpper = Translation (10, 0, 0),
+                                                        aLower = Translation (0, 0, 5);
+                                  return Placements {aRoot, anUpper, aLower, aRoot.Multiplied (anUpper).Multiplied (aLower)};
+                                }},
+                     ChainCase {"RepeatedComponentPlacementOnce",
+                                [] {
+                                  const TopLoc_Location aShared = Translation (10, 0, 0);
+                                  return Placements {TopLoc_Location(), aShared, aShared, aShared};
+                                }},
+                     ChainCase {"RootPlacementRepeatedByComponentOnce",
+                                [] {
+                                  const TopLoc_Location aShared = Translation (10, 0, 0), aLower = Translation (0, 0, 5);
+                                  return Placements {aShared, aShared, aLower, aShared.Multiplied (aLower)};
+                                }},
+                     ChainCase {"EqualTransformationsOfTwoDatumsBoth",
+                                [] {
+                                  const TopLoc_Location anUpper = Translation (10, 0, 0), aLower = Translation (10, 0, 0);
+                                  return Placements {TopLoc_Location(), anUpper, aLower, anUpper.Multiplied (aLower)};
+                                }}),
+  CaseName());
 
-TEST(CollectAttributes, RecordsNamesOfLocatedShapesTheLaterReplacingTheEarlier)
+TEST (CollectAttributes, RecordsNamesOfLocatedShapesTheLaterReplacingTheEarlier)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart   = aDoc.Box ("P");
@@ -577,7 +642,7 @@ TEST(CollectAttributes, RecordsNamesOfLocatedShapesTheLaterReplacingTheEarlier)
   const TopoDS_Shape    aStranger = NewBox();
   aKnown.emplace (XCAFDoc_ShapeTool::GetShape (aNamed), TCollection_ExtendedString ("old"));
   aKnown.emplace (aStranger, TCollection_ExtendedString ("kept"));
-  EXPECT_TRUE (aHolder.ShapeAttributes (Labels ({ aRoot }), aColors, aKnown, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (aHolder.ShapeAttributes (Labels ({aRoot}), aColors, aKnown, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
   EXPECT_EQ (aKnown.size(), 6u);
   EXPECT_EQ (NameOf (aKnown, XCAFDoc_ShapeTool::GetShape (aNamed)), "C");
   EXPECT_EQ (NameOf (aKnown, aStranger), "kept");
@@ -586,9 +651,11 @@ TEST(CollectAttributes, RecordsNamesOfLocatedShapesTheLaterReplacingTheEarlier)
 // The walk of a big assembly is made in parts, which must record in the order of the walk in
 // one piece: a component's name replaces the name of the sub-assembly it places, recorded for
 // the same located shape just before, however many parts the sub-assembly's walk makes.
-class CollectAttributesOrder : public ::testing::TestWithParam<int> {};
+class CollectAttributesOrder : public ::testing::TestWithParam<int>
+{
+};
 
-TEST_P(CollectAttributesOrder, ComponentNameReplacesTheNameOfWhatItPlaces)
+TEST_P (CollectAttributesOrder, ComponentNameReplacesTheNameOfWhatItPlaces)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart = aDoc.Box ("P");
@@ -611,23 +678,25 @@ TEST_P(CollectAttributesOrder, ComponentNameReplacesTheNameOfWhatItPlaces)
   EXPECT_EQ (NameOf (aNames, XCAFDoc_ShapeTool::GetShape (anOther)), "S");
 }
 
-INSTANTIATE_TEST_SUITE_P(Components, CollectAttributesOrder, ::testing::Values (3, 6000));
+INSTANTIATE_TEST_SUITE_P (Components, CollectAttributesOrder, ::testing::Values (3, 6000));
 
 // Colours along the topology.
 
 struct PropagationCase
 {
-  const char*                                                     myWhat;
-  std::function<TDF_Label (DocumentBuilder&)>                     myRoot;
-  TopAbs_ShapeEnum                                                mySurfaceType;
-  TopAbs_ShapeEnum                                                myCurveType;
-  TopAbs_ShapeEnum                                                myLimitType;
+  const char*                                                          myWhat;
+  std::function<TDF_Label (DocumentBuilder&)>                          myRoot;
+  TopAbs_ShapeEnum                                                     mySurfaceType;
+  TopAbs_ShapeEnum                                                     myCurveType;
+  TopAbs_ShapeEnum                                                     myLimitType;
   std::function<std::vector<ColorEntry> (const TopoDS_Shape& theRoot)> myExpected;
 };
 
-class ShapeAttributesPropagation : public ::testing::TestWithParam<PropagationCase> {};
+class ShapeAttributesPropagation : public ::testing::TestWithParam<PropagationCase>
+{
+};
 
-TEST_P(ShapeAttributesPropagation, RecordsWhereTheEffectiveStyleChanges)
+TEST_P (ShapeAttributesPropagation, RecordsWhereTheEffectiveStyleChanges)
 {
   const PropagationCase& aCase = GetParam();
   DocumentBuilder        aDoc;
@@ -637,7 +706,8 @@ TEST_P(ShapeAttributesPropagation, RecordsWhereTheEffectiveStyleChanges)
 
   BaseXDE_ShapeColorMap aColors;
   BaseXDE_ShapeNameMap  aNames;
-  EXPECT_TRUE (aHolder.ShapeAttributes (Labels ({ aRoot }), aColors, aNames, aCase.mySurfaceType, aCase.myCurveType, aCase.myLimitType));
+  EXPECT_TRUE (
+    aHolder.ShapeAttributes (Labels ({aRoot}), aColors, aNames, aCase.mySurfaceType, aCase.myCurveType, aCase.myLimitType));
   EXPECT_TRUE (HasColors (aColors, aCase.myExpected (XCAFDoc_ShapeTool::GetShape (aRoot))));
 }
 
@@ -737,7 +807,7 @@ std::vector<ColorEntry> Nothing (const TopoDS_Shape&)
 
 std::vector<ColorEntry> RedRoot (const TopoDS_Shape& theRoot)
 {
-  return { { theRoot, Red() } };
+  return {{theRoot, Red()}};
 }
 
 std::vector<ColorEntry> RedSolids (const TopoDS_Shape& theRoot)
@@ -757,67 +827,79 @@ std::vector<ColorEntry> RedSolidsEveryThirdGreen (const TopoDS_Shape& theRoot)
 
 std::function<std::vector<ColorEntry> (const TopoDS_Shape&)> FirstFace (TopAbs_ShapeEnum theType, Quantity_Color (*theColor)())
 {
-  return [theType, theColor] (const TopoDS_Shape& theRoot)
-  {
+  return [theType, theColor] (const TopoDS_Shape& theRoot) {
     return Each (SubShapes (SubShapes (theRoot, TopAbs_FACE).front(), theType), theColor());
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Topology, ShapeAttributesPropagation, ::testing::Values (
-  PropagationCase { "ColouredRootSolid", RedBox, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedRoot },
-  PropagationCase { "ColouredRootCompound", RedCompound, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedSolids },
-  PropagationCase { "ColouredRootCompoundFacesOnly", RedCompound, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); } },
-  PropagationCase { "ColouredRootCompoundLimitCompound", RedCompound, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_COMPOUND, RedSolids },
-  PropagationCase { "OwnFaceColourInColouredSolid", RedBoxWithGreenFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) {
-                      return std::vector<ColorEntry> { { theRoot, Red() }, { SubShapes (theRoot, TopAbs_FACE).front(), Green() } }; } },
-  PropagationCase { "FaceRepeatingTheSolidColour", RedBoxWithRedFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedRoot },
-  PropagationCase { "FaceSurfaceColourKeepsTheSolidCurveColour", RedBoxWithGreenFaceSurface, TopAbs_SOLID, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) {
-                      std::vector<ColorEntry> anEntries = FirstFace (TopAbs_WIRE, Red) (theRoot);
-                      anEntries.push_back (ColorEntry { theRoot, Red() });
-                      return anEntries; } },
-  PropagationCase { "FaceCurveColourInColouredSolidTakesTheSolidSurfaceColour", RedBoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) {
-                      return std::vector<ColorEntry> { { theRoot, Red() }, { SubShapes (theRoot, TopAbs_FACE).front(), Red() } }; } },
-  PropagationCase { "LimitCompoundEvaluatesOnlyTheRootSolid", RedBoxWithGreenFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_COMPOUND, RedRoot },
-  PropagationCase { "GenericColourReachesWiresWhenSurfacesTakeNone", RedBox, TopAbs_COMPOUND, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_WIRE), Red()); } },
-  PropagationCase { "CurveColourOnWires", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, FirstFace (TopAbs_WIRE, Blue) },
-  PropagationCase { "CurveColourOnWiresLimitFace", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_WIRE, TopAbs_FACE, FirstFace (TopAbs_WIRE, Blue) },
-  PropagationCase { "CurveColourOnEdgesOnly", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_EDGE, TopAbs_SHAPE, FirstFace (TopAbs_EDGE, Blue) },
-  PropagationCase { "CurveColourOnVerticesLimitEdge", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_VERTEX, TopAbs_EDGE, FirstFace (TopAbs_VERTEX, Blue) },
-  PropagationCase { "CurveColourFaceNotExplored", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHELL, Nothing },
-  PropagationCase { "CurveColourVerticesNotReached", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_VERTEX, TopAbs_WIRE, Nothing },
-  PropagationCase { "CurveColourTypeNotACurve", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_FACE, TopAbs_SHAPE, Nothing },
-  PropagationCase { "SharedFaceKeepsTheFirstEntry", SolidsSharingAFaceInTwoColours, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); } },
-  PropagationCase { "CompoundOfManySolids", RedManyBoxesEveryThirdGreen, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
-                    RedSolidsEveryThirdGreen },
-  PropagationCase { "ShapeMetAgainUnderAnotherColourIsNotWalkedAgain", SamePlacedBoxUnderTwoColouredAssemblies, TopAbs_SHAPE,
-                    TopAbs_SHAPE, TopAbs_SHAPE, RedSolids }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Topology,
+  ShapeAttributesPropagation,
+  ::testing::Values (
+    PropagationCase {"ColouredRootSolid", RedBox, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedRoot},
+    PropagationCase {"ColouredRootCompound", RedCompound, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedSolids},
+    PropagationCase {"ColouredRootCompoundFacesOnly", RedCompound, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); }},
+    PropagationCase {"ColouredRootCompoundLimitCompound", RedCompound, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_COMPOUND, RedSolids},
+    PropagationCase {"OwnFaceColourInColouredSolid", RedBoxWithGreenFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) {
+                       return std::vector<ColorEntry> {{theRoot, Red()}, {SubShapes (theRoot, TopAbs_FACE).front(), Green()}};
+                     }},
+    PropagationCase {"FaceRepeatingTheSolidColour", RedBoxWithRedFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE, RedRoot},
+    PropagationCase {"FaceSurfaceColourKeepsTheSolidCurveColour", RedBoxWithGreenFaceSurface, TopAbs_SOLID, TopAbs_SHAPE,
+                     TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) {
+                       std::vector<ColorEntry> anEntries = FirstFace (TopAbs_WIRE, Red) (theRoot);
+                       anEntries.push_back (ColorEntry {theRoot, Red()});
+                       return anEntries;
+                     }},
+    PropagationCase {"FaceCurveColourInColouredSolidTakesTheSolidSurfaceColour", RedBoxWithBlueFaceCurves, TopAbs_SHAPE,
+                     TopAbs_SHAPE, TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) {
+                       return std::vector<ColorEntry> {{theRoot, Red()}, {SubShapes (theRoot, TopAbs_FACE).front(), Red()}};
+                     }},
+    PropagationCase {"LimitCompoundEvaluatesOnlyTheRootSolid", RedBoxWithGreenFace, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_COMPOUND,
+                     RedRoot},
+    PropagationCase {"GenericColourReachesWiresWhenSurfacesTakeNone", RedBox, TopAbs_COMPOUND, TopAbs_SHAPE, TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_WIRE), Red()); }},
+    PropagationCase {"CurveColourOnWires", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
+                     FirstFace (TopAbs_WIRE, Blue)},
+    PropagationCase {"CurveColourOnWiresLimitFace", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_WIRE, TopAbs_FACE,
+                     FirstFace (TopAbs_WIRE, Blue)},
+    PropagationCase {"CurveColourOnEdgesOnly", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_EDGE, TopAbs_SHAPE,
+                     FirstFace (TopAbs_EDGE, Blue)},
+    PropagationCase {"CurveColourOnVerticesLimitEdge", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_VERTEX, TopAbs_EDGE,
+                     FirstFace (TopAbs_VERTEX, Blue)},
+    PropagationCase {"CurveColourFaceNotExplored", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHELL, Nothing},
+    PropagationCase {"CurveColourVerticesNotReached", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_VERTEX, TopAbs_WIRE, Nothing},
+    PropagationCase {"CurveColourTypeNotACurve", BoxWithBlueFaceCurves, TopAbs_SHAPE, TopAbs_FACE, TopAbs_SHAPE, Nothing},
+    PropagationCase {"SharedFaceKeepsTheFirstEntry", SolidsSharingAFaceInTwoColours, TopAbs_FACE, TopAbs_SHAPE, TopAbs_SHAPE,
+                     [] (const TopoDS_Shape& theRoot) { return Each (SubShapes (theRoot, TopAbs_FACE), Red()); }},
+    PropagationCase {"CompoundOfManySolids", RedManyBoxesEveryThirdGreen, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE,
+                     RedSolidsEveryThirdGreen},
+    PropagationCase {"ShapeMetAgainUnderAnotherColourIsNotWalkedAgain", SamePlacedBoxUnderTwoColouredAssemblies, TopAbs_SHAPE,
+                     TopAbs_SHAPE, TopAbs_SHAPE, RedSolids}),
+  CaseName());
 
-TEST(ShapeAttributes, LeavesARootAlreadyInTheColourMapAndCollectsItsNames)
+TEST (ShapeAttributes, LeavesARootAlreadyInTheColourMapAndCollectsItsNames)
 {
-  DocumentBuilder aDoc;
-  const TDF_Label aPart = aDoc.Name (RedBoxWithGreenFace (aDoc), "P");
+  DocumentBuilder       aDoc;
+  const TDF_Label       aPart = aDoc.Name (RedBoxWithGreenFace (aDoc), "P");
   const AttributeHolder aHolder (aDoc);
   const TopoDS_Shape    aSolid = XCAFDoc_ShapeTool::GetShape (aPart);
 
   BaseXDE_ShapeColorMap aColors;
   BaseXDE_ShapeNameMap  aNames;
   aColors.emplace (aSolid, Blue());
-  EXPECT_TRUE (aHolder.ShapeAttributes (Labels ({ aPart }), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
-  EXPECT_TRUE (HasColors (aColors, { { aSolid, Blue() } }));
+  EXPECT_TRUE (aHolder.ShapeAttributes (Labels ({aPart}), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (HasColors (aColors, {{aSolid, Blue()}}));
   EXPECT_EQ (aNames.size(), 1u);
   EXPECT_EQ (NameOf (aNames, aSolid), "P");
 }
 
 // Malformed documents: the queries end, and record what they can.
 
-TEST(ShapeAttributes, ReferenceCycleEndsWithTheLabelsOfTheCycleRecordedOnce)
+TEST (ShapeAttributes, ReferenceCycleEndsWithTheLabelsOfTheCycleRecordedOnce)
 {
   DocumentBuilder aDoc;
   const TDF_Label aSub  = aDoc.Assembly ("S");
@@ -836,7 +918,7 @@ TEST(ShapeAttributes, ReferenceCycleEndsWithTheLabelsOfTheCycleRecordedOnce)
   EXPECT_EQ (aHolder.Names (aSub).size(), 2u) << "S and the loop component, the loop walked once";
 }
 
-TEST(ShapeAttributes, SelfReferringFreeReferenceIsNoRoot)
+TEST (ShapeAttributes, SelfReferringFreeReferenceIsNoRoot)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart = aDoc.Name (aDoc.Box(), "P");
@@ -849,16 +931,16 @@ TEST(ShapeAttributes, SelfReferringFreeReferenceIsNoRoot)
   BaseXDE_ShapeColorMap aColors;
   BaseXDE_ShapeNameMap  aNames;
   aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
-  aHolder.ShapeAttributes (Labels ({ aSelf }), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  aHolder.ShapeAttributes (Labels ({aSelf}), aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   EXPECT_EQ (aNames.size(), 1u);
 }
 
-TEST(ShapeAttributes, ScalingComponentPlacesItsPartScaled)
+TEST (ShapeAttributes, ScalingComponentPlacesItsPartScaled)
 {
   DocumentBuilder aDoc;
   const TDF_Label aPart = aDoc.Name (aDoc.Box(), "P");
   const TDF_Label aRoot = aDoc.Assembly ("R");
-  gp_Trsf aScale;
+  gp_Trsf         aScale;
   aScale.SetScale (gp::Origin(), 2.0);
   const TDF_Label aComponent = aDoc.Component (aRoot, aPart, TopLoc_Location (aScale), "C");
   aDoc.Update();
@@ -874,15 +956,17 @@ TEST(ShapeAttributes, ScalingComponentPlacesItsPartScaled)
 struct FlagCase
 {
   const char* myWhat;
-  const char* myName;   //!< the root's name; none when null
+  const char* myName; //!< the root's name; none when null
   bool        isColored;
   bool        isFirstCollected;
   bool        isSecondCollected;
 };
 
-class ShapeAttributesResult : public ::testing::TestWithParam<FlagCase> {};
+class ShapeAttributesResult : public ::testing::TestWithParam<FlagCase>
+{
+};
 
-TEST_P(ShapeAttributesResult, TellsWhetherStylesOrNewNamesWereFound)
+TEST_P (ShapeAttributesResult, TellsWhetherStylesOrNewNamesWereFound)
 {
   const FlagCase& aCase = GetParam();
   DocumentBuilder aDoc;
@@ -891,20 +975,22 @@ TEST_P(ShapeAttributesResult, TellsWhetherStylesOrNewNamesWereFound)
   {
     aDoc.Color (aPart, Red());
   }
-  const AttributeHolder aHolder (aDoc);
-  const NCollection_Sequence<TDF_Label> aRoots = Labels ({ aPart });
+  const AttributeHolder                 aHolder (aDoc);
+  const NCollection_Sequence<TDF_Label> aRoots = Labels ({aPart});
 
   BaseXDE_ShapeColorMap aColors;
   BaseXDE_ShapeNameMap  aNames;
   EXPECT_EQ (aHolder.ShapeAttributes (aRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE), aCase.isFirstCollected);
-  EXPECT_EQ (aHolder.ShapeAttributes (aRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE), aCase.isSecondCollected);
+  EXPECT_EQ (aHolder.ShapeAttributes (aRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE),
+             aCase.isSecondCollected);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoCalls, ShapeAttributesResult, ::testing::Values (
-  FlagCase { "NamedWithoutStyle", "P", false, true, false },
-  FlagCase { "StyledWithoutName", nullptr, true, true, true },
-  FlagCase { "NeitherNamedNorStyled", nullptr, false, false, false }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (TwoCalls,
+                          ShapeAttributesResult,
+                          ::testing::Values (FlagCase {"NamedWithoutStyle", "P", false, true, false},
+                                             FlagCase {"StyledWithoutName", nullptr, true, true, true},
+                                             FlagCase {"NeitherNamedNorStyled", nullptr, false, false, false}),
+                          CaseName());
 
 //! Maps holding one entry each, to show that a call leaves them as they were.
 struct FilledMaps
@@ -933,26 +1019,26 @@ struct FilledMaps
   BaseXDE_ShapeNameMap  myNames;
 };
 
-TEST(ShapeAttributes, CollectsNothingFromAnEmptyLabelSequence)
+TEST (ShapeAttributes, CollectsNothingFromAnEmptyLabelSequence)
 {
   DocumentBuilder aDoc;
   aDoc.Color (aDoc.Box ("P"), Red());
   const AttributeHolder aHolder (aDoc);
   FilledMaps            aMaps;
-  EXPECT_FALSE (aHolder.ShapeAttributes (NCollection_Sequence<TDF_Label>(), aMaps.myColors, aMaps.myNames,
-                                         TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_FALSE (aHolder.ShapeAttributes (NCollection_Sequence<TDF_Label>(), aMaps.myColors, aMaps.myNames, TopAbs_SHAPE,
+                                         TopAbs_SHAPE, TopAbs_SHAPE));
   EXPECT_TRUE (aMaps.AreUnchanged());
 }
 
-TEST(ShapeAttributes, CollectsNothingWithoutADocument)
+TEST (ShapeAttributes, CollectsNothingWithoutADocument)
 {
-  DocumentBuilder aDoc;
-  const TDF_Label aPart = aDoc.Color (aDoc.Box ("P"), Red());
-  const BaseXDE_DocModelImpl aHolder (opencascade::handle<TDocStd_Document>{});
+  DocumentBuilder            aDoc;
+  const TDF_Label            aPart = aDoc.Color (aDoc.Box ("P"), Red());
+  const BaseXDE_DocModelImpl aHolder (opencascade::handle<TDocStd_Document> {});
   FilledMaps                 aMaps;
   EXPECT_FALSE (aHolder.ShapeAttributes (aMaps.myColors, aMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
-  EXPECT_FALSE (aHolder.ShapeAttributes (Labels ({ aPart }), aMaps.myColors, aMaps.myNames,
-                                         TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_FALSE (
+    aHolder.ShapeAttributes (Labels ({aPart}), aMaps.myColors, aMaps.myNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
   EXPECT_TRUE (aMaps.AreUnchanged());
 }
 
@@ -963,22 +1049,24 @@ struct RootsCase
   std::vector<std::string> myNames;
 };
 
-class ShapeAttributesOfRoots : public ::testing::TestWithParam<RootsCase> {};
-
-TEST_P(ShapeAttributesOfRoots, TakesTheDocumentRoots)
+class ShapeAttributesOfRoots : public ::testing::TestWithParam<RootsCase>
 {
-  const RootsCase& aCase = GetParam();
-  DocumentBuilder  aDoc;
-  const TDF_Label  aShown  = aDoc.Color (aDoc.Box ("shown"), Red());
-  const TDF_Label  aHidden = aDoc.OnLayer (aDoc.Box ("hidden"), aDoc.Layer ("off", false));
+};
+
+TEST_P (ShapeAttributesOfRoots, TakesTheDocumentRoots)
+{
+  const RootsCase&      aCase = GetParam();
+  DocumentBuilder       aDoc;
+  const TDF_Label       aShown  = aDoc.Color (aDoc.Box ("shown"), Red());
+  const TDF_Label       aHidden = aDoc.OnLayer (aDoc.Box ("hidden"), aDoc.Layer ("off", false));
   const AttributeHolder aHolder (aDoc);
 
   BaseXDE_ShapeColorMap aColors;
   BaseXDE_ShapeNameMap  aNames;
   EXPECT_TRUE (aHolder.ShapeAttributes (aColors, aNames, aCase.isVisibleOnly, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
-  EXPECT_TRUE (HasColors (aColors, { { XCAFDoc_ShapeTool::GetShape (aShown), Red() } }));
+  EXPECT_TRUE (HasColors (aColors, {{XCAFDoc_ShapeTool::GetShape (aShown), Red()}}));
   std::vector<std::string> aFound;
-  for (const TDF_Label& aLabel : { aShown, aHidden })
+  for (const TDF_Label& aLabel : {aShown, aHidden})
   {
     if (aNames.count (XCAFDoc_ShapeTool::GetShape (aLabel)) != 0)
     {
@@ -989,10 +1077,11 @@ TEST_P(ShapeAttributesOfRoots, TakesTheDocumentRoots)
   EXPECT_EQ (aNames.size(), aCase.myNames.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Visibility, ShapeAttributesOfRoots, ::testing::Values (
-  RootsCase { "AllRoots", false, { "shown", "hidden" } },
-  RootsCase { "VisibleRootsOnly", true, { "shown" } }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Visibility,
+                          ShapeAttributesOfRoots,
+                          ::testing::Values (RootsCase {"AllRoots", false, {"shown", "hidden"}},
+                                             RootsCase {"VisibleRootsOnly", true, {"shown"}}),
+                          CaseName());
 
 // Agreement with Open CASCADE's own collection of styles. The documents hold no SHUOs, layers,
 // transparency or empty compounds: Open CASCADE leaves out the style of an empty compound, can
@@ -1005,11 +1094,13 @@ struct AgreementCase
   std::function<std::vector<TDF_Label> (DocumentBuilder&)> myRoots;
 };
 
-class CollectAttributesAgreement : public ::testing::TestWithParam<AgreementCase> {};
-
-TEST_P(CollectAttributesAgreement, FindsTheStylesOpenCascadeFinds)
+class CollectAttributesAgreement : public ::testing::TestWithParam<AgreementCase>
 {
-  DocumentBuilder aDoc;
+};
+
+TEST_P (CollectAttributesAgreement, FindsTheStylesOpenCascadeFinds)
+{
+  DocumentBuilder              aDoc;
   const std::vector<TDF_Label> aRoots = GetParam().myRoots (aDoc);
   aDoc.Update();
   const AttributeHolder aHolder (aDoc);
@@ -1037,7 +1128,7 @@ std::vector<TDF_Label> SharedPartsWithComponentColours (DocumentBuilder& theDoc)
   theDoc.Color (theDoc.Component (aRoot, aPart), Blue());
   theDoc.Color (theDoc.Component (aRoot, aSub, Translation (10, 0, 0)), Blue(), XCAFDoc_ColorSurf);
   theDoc.Component (aRoot, aSub, Translation (20, 0, 0));
-  return { aRoot };
+  return {aRoot};
 }
 
 std::vector<TDF_Label> FaceColoursUnderPlacements (DocumentBuilder& theDoc)
@@ -1049,7 +1140,7 @@ std::vector<TDF_Label> FaceColoursUnderPlacements (DocumentBuilder& theDoc)
   const TDF_Label aRoot = theDoc.Assembly ("R");
   theDoc.Component (aRoot, aPart, Translation (10, 0, 0));
   theDoc.Color (theDoc.Component (aRoot, aPart, Translation (20, 0, 0)), Red());
-  return { aRoot, aPart };
+  return {aRoot, aPart};
 }
 
 std::vector<TDF_Label> ColourKindsAndHiddenLabels (DocumentBuilder& theDoc)
@@ -1061,7 +1152,7 @@ std::vector<TDF_Label> ColourKindsAndHiddenLabels (DocumentBuilder& theDoc)
   const TDF_Label aRoot = theDoc.Color (theDoc.Assembly ("R"), Green(), XCAFDoc_ColorCurv);
   theDoc.Color (theDoc.Component (aRoot, aPart, Translation (5, 0, 0)), Red(), XCAFDoc_ColorCurv);
   theDoc.Invisible (theDoc.Component (aRoot, aPart, Translation (0, 5, 0)));
-  return { aRoot };
+  return {aRoot};
 }
 
 std::vector<TDF_Label> ColouredNestedAssemblies (DocumentBuilder& theDoc)
@@ -1075,14 +1166,14 @@ std::vector<TDF_Label> ColouredNestedAssemblies (DocumentBuilder& theDoc)
   const TDF_Label aRoot = theDoc.Color (theDoc.Assembly ("R"), Blue());
   theDoc.Component (aRoot, aMiddle, Translation (0, 0, 3));
   theDoc.Component (aRoot, aInner, Translation (4, 0, 0));
-  return { aRoot };
+  return {aRoot};
 }
 
 std::vector<TDF_Label> ColouredReferenceRoot (DocumentBuilder& theDoc)
 {
   const TDF_Label aPart = theDoc.Color (theDoc.Box ("P"), Red());
   theDoc.Color (theDoc.Face (aPart, 2), Green());
-  return { theDoc.Color (theDoc.Reference (aPart, Translation (3, 0, 0), "ref"), Blue(), XCAFDoc_ColorSurf) };
+  return {theDoc.Color (theDoc.Reference (aPart, Translation (3, 0, 0), "ref"), Blue(), XCAFDoc_ColorSurf)};
 }
 
 std::vector<TDF_Label> CompoundPartWithSubShapeColours (DocumentBuilder& theDoc)
@@ -1095,7 +1186,7 @@ std::vector<TDF_Label> CompoundPartWithSubShapeColours (DocumentBuilder& theDoc)
   const TDF_Label aRoot = theDoc.Assembly ("R");
   theDoc.Component (aRoot, aPart, Translation (7, 0, 0));
   theDoc.Color (theDoc.Component (aRoot, aPart, Translation (0, 7, 0)), Blue(), XCAFDoc_ColorCurv);
-  return { aRoot, aPart };
+  return {aRoot, aPart};
 }
 
 //! A synthetic assembly big enough that its walk is made in parts on the cores, without the
@@ -1103,23 +1194,24 @@ std::vector<TDF_Label> CompoundPartWithSubShapeColours (DocumentBuilder& theDoc)
 std::vector<TDF_Label> SyntheticAssembly (DocumentBuilder& theDoc)
 {
   SyntheticParameters aParameters = SyntheticParameters::Small();
-  aParameters.mySHUOs        = 0;
-  aParameters.myLayers       = 0;
-  aParameters.myHiddenLayers = 0;
+  aParameters.mySHUOs             = 0;
+  aParameters.myLayers            = 0;
+  aParameters.myHiddenLayers      = 0;
   BuildSyntheticDocument (theDoc.Document(), aParameters);
   TDF_LabelSequence aFree;
   theDoc.Shapes()->GetFreeShapes (aFree);
-  return { aFree.First() };
+  return {aFree.First()};
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, CollectAttributesAgreement, ::testing::Values (
-  AgreementCase { "SharedPartsWithComponentColours", SharedPartsWithComponentColours },
-  AgreementCase { "FaceColoursUnderPlacements", FaceColoursUnderPlacements },
-  AgreementCase { "ColourKindsAndHiddenLabels", ColourKindsAndHiddenLabels },
-  AgreementCase { "ColouredNestedAssemblies", ColouredNestedAssemblies },
-  AgreementCase { "ColouredReferenceRoot", ColouredReferenceRoot },
-  AgreementCase { "CompoundPartWithSubShapeColours", CompoundPartWithSubShapeColours },
-  AgreementCase { "SyntheticAssembly", SyntheticAssembly }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Documents,
+                          CollectAttributesAgreement,
+                          ::testing::Values (AgreementCase {"SharedPartsWithComponentColours", SharedPartsWithComponentColours},
+                                             AgreementCase {"FaceColoursUnderPlacements", FaceColoursUnderPlacements},
+                                             AgreementCase {"ColourKindsAndHiddenLabels", ColourKindsAndHiddenLabels},
+                                             AgreementCase {"ColouredNestedAssemblies", ColouredNestedAssemblies},
+                                             AgreementCase {"ColouredReferenceRoot", ColouredReferenceRoot},
+                                             AgreementCase {"CompoundPartWithSubShapeColours", CompoundPartWithSubShapeColours},
+                                             AgreementCase {"SyntheticAssembly", SyntheticAssembly}),
+                          CaseName());
 
 } // namespace

@@ -36,7 +36,7 @@ struct QueryMaps
 //! Queries all roots with at most theThreads threads.
 QueryMaps Query (const BaseXDE_DocModelImpl& theHolder, int theThreads)
 {
-  QueryMaps aMaps;
+  QueryMaps       aMaps;
   tbb::task_arena anArena (theThreads);
   anArena.execute ([&theHolder, &aMaps] {
     theHolder.ShapeAttributes (aMaps.myColors, aMaps.myNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
@@ -62,8 +62,8 @@ template <typename Map>
 ::testing::AssertionResult HaveSameEntries (const Map& theExpected, const Map& theActual)
 {
   std::ostringstream aFaults;
-  int aTold = 0;
-  const auto aTell = [&aFaults, &aTold] (const TopoDS_Shape& theShape, const std::string& theWhat) {
+  int                aTold = 0;
+  const auto         aTell = [&aFaults, &aTold] (const TopoDS_Shape& theShape, const std::string& theWhat) {
     if (aTold++ < 5)
     {
       aFaults << "a " << TopAbs::ShapeTypeToString (theShape.ShapeType()) << " " << theWhat << "; ";
@@ -123,7 +123,7 @@ private:
 
 std::unique_ptr<BaseXDE_DocModelImpl> AttributeThreads::myHolder;
 
-TEST_P(AttributeThreads, FindWhatOneThreadFinds)
+TEST_P (AttributeThreads, FindWhatOneThreadFinds)
 {
   const QueryMaps anAlone = Query (SmallDocument(), 1);
   ASSERT_FALSE (anAlone.myColors.empty());
@@ -138,10 +138,11 @@ TEST_P(AttributeThreads, FindWhatOneThreadFinds)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, AttributeThreads, ::testing::Values (
-  ThreadsCase { "Two", 2 },
-  ThreadsCase { "Three", 3 },
-  ThreadsCase { "AsManyAsTheCores", tbb::task_arena::automatic }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Threads,
+                          AttributeThreads,
+                          ::testing::Values (ThreadsCase {"Two", 2},
+                                             ThreadsCase {"Three", 3},
+                                             ThreadsCase {"AsManyAsTheCores", tbb::task_arena::automatic}),
+                          CaseName());
 
 } // namespace

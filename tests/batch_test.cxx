@@ -57,8 +57,9 @@ Environment ToolEnvironment()
   return anEnv;
 }
 
-ProcessResult RunBatch (const std::vector<std::string>& theArgs, const Environment& theExtra = Environment(),
-                        ErrorStream theStream = ErrorStream::Pipe)
+ProcessResult RunBatch (const std::vector<std::string>& theArgs,
+                        const Environment&              theExtra  = Environment(),
+                        ErrorStream                     theStream = ErrorStream::Pipe)
 {
   Environment anEnv = ToolEnvironment();
   anEnv.insert (theExtra.begin(), theExtra.end());
@@ -130,9 +131,9 @@ bool IsStringOrNull (const Json& theValue)
 void ExpectSchema (const Json& theRecord)
 {
   ASSERT_TRUE (theRecord.is_object()) << theRecord;
-  const std::set<std::string> aRequired {"schema", "path", "command", "output", "status", "exit_code",
-                                         "signal", "message", "timings", "result"};
-  std::set<std::string> aKeys;
+  const std::set<std::string> aRequired {"schema",    "path",   "command", "output",  "status",
+                                         "exit_code", "signal", "message", "timings", "result"};
+  std::set<std::string>       aKeys;
   for (auto anItem = theRecord.begin(); anItem != theRecord.end(); ++anItem)
   {
     aKeys.insert (anItem.key());
@@ -189,7 +190,8 @@ std::string WriteRecordingWorker (const std::string& theDirectory)
 {
   const std::string aPath = theDirectory + "/recording-worker";
   WriteFile (aPath, "#!/bin/sh\n"
-                    "echo \"$*\" >> '" + theDirectory + "/arguments'\n");
+                    "echo \"$*\" >> '"
+                      + theDirectory + "/arguments'\n");
   ::chmod (aPath.c_str(), 0755);
   return aPath;
 }
@@ -217,12 +219,12 @@ std::string Prefix (const std::string& theText, size_t theSize)
 //! One input of the mixed directory: how it is made and what its record must say.
 struct MixedCase
 {
-  std::string myWhat;
-  std::string myName;     //!< below the directory
-  std::string myStatus;   //!< empty: any status, as long as there is a record
-  int         myExitCode; //!< -1: null
-  std::string mySignal;   //!< empty: null
-  std::string myMessage;  //!< a part of the message
+  std::string                                      myWhat;
+  std::string                                      myName;     //!< below the directory
+  std::string                                      myStatus;   //!< empty: any status, as long as there is a record
+  int                                              myExitCode; //!< -1: null
+  std::string                                      mySignal;   //!< empty: null
+  std::string                                      myMessage;  //!< a part of the message
   std::function<void (const std::string& thePath)> myMake;
 };
 
@@ -257,7 +259,7 @@ class BatchMixedTest : public ::testing::TestWithParam<MixedCase>
 protected:
   static void SetUpTestSuite()
   {
-    theScratch = new ScratchDirectory();
+    theScratch                   = new ScratchDirectory();
     const std::string aDirectory = theScratch->Path() + "/vault";
     ::mkdir (aDirectory.c_str(), 0700);
     ::mkdir ((aDirectory + "/sub").c_str(), 0700);
@@ -290,9 +292,9 @@ ProcessResult*    BatchMixedTest::theRun     = nullptr;
 
 TEST_P (BatchMixedTest, EveryInputHasItsRecord)
 {
-  const MixedCase& aCase = GetParam();
+  const MixedCase&                  aCase    = GetParam();
   const std::map<std::string, Json> aRecords = ByPath (ParseRecords (theRun->myOutput));
-  const auto aRecord = aRecords.find (Directory() + "/" + aCase.myName);
+  const auto                        aRecord  = aRecords.find (Directory() + "/" + aCase.myName);
   ASSERT_NE (aRecord, aRecords.end()) << theRun->myOutput;
   const Json& aJson = aRecord->second;
   ExpectSchema (aJson);
@@ -313,7 +315,9 @@ TEST_P (BatchMixedTest, EveryInputHasItsRecord)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Inputs, BatchMixedTest, ::testing::ValuesIn (MixedCases()),
+INSTANTIATE_TEST_SUITE_P (Inputs,
+                          BatchMixedTest,
+                          ::testing::ValuesIn (MixedCases()),
                           [] (const ::testing::TestParamInfo<MixedCase>& theInfo) { return theInfo.param.myWhat; });
 
 TEST_F (BatchMixedTest, RunsOnAfterFailuresAndSaysSomeFailed)
@@ -354,8 +358,8 @@ protected:
   //! reports as "differs".
   std::vector<Json> Run (const std::vector<std::string>& theArgs)
   {
-    const ProcessResult     aRun = RunBatch (theArgs);
-    const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
+    const ProcessResult     aRun        = RunBatch (theArgs);
+    const std::vector<Json> aRecords    = ParseRecords (aRun.myOutput);
     bool                    isDiffering = false;
     for (const Json& aRecord : aRecords)
     {
@@ -382,14 +386,14 @@ class BatchShardTest : public BatchCorpusTest, public ::testing::WithParamInterf
 TEST_P (BatchShardTest, ShardsPartitionTheInputs)
 {
   const int               aCount = GetParam();
-  const std::vector<Json> aWhole = Run ({"-q", "--command", "convert", "--out-dir", myScratch.Path() + "/out",
-                                         "--to", "xbf", myDirectory});
+  const std::vector<Json> aWhole =
+    Run ({"-q", "--command", "convert", "--out-dir", myScratch.Path() + "/out", "--to", "xbf", myDirectory});
   ASSERT_EQ (aWhole.size(), myCount);
   std::vector<Json> aShards;
   for (int aShard = 1; aShard <= aCount; ++aShard)
   {
-    for (const Json& aRecord : Run ({"--shard", std::to_string (aShard) + "/" + std::to_string (aCount), "--command",
-                                     "convert", "--out-dir", myScratch.Path() + "/out", "--to", "xbf", myDirectory}))
+    for (const Json& aRecord : Run ({"--shard", std::to_string (aShard) + "/" + std::to_string (aCount), "--command", "convert",
+                                     "--out-dir", myScratch.Path() + "/out", "--to", "xbf", myDirectory}))
     {
       ExpectSchema (aRecord);
       // The share is the documented one, so that other tools can tell where a path goes.
@@ -401,7 +405,9 @@ TEST_P (BatchShardTest, ShardsPartitionTheInputs)
   EXPECT_EQ (Comparable (aShards), Comparable (aWhole));
 }
 
-INSTANTIATE_TEST_SUITE_P (Counts, BatchShardTest, ::testing::Values (1, 2, 3, 7),
+INSTANTIATE_TEST_SUITE_P (Counts,
+                          BatchShardTest,
+                          ::testing::Values (1, 2, 3, 7),
                           [] (const ::testing::TestParamInfo<int>& theInfo) { return "Of" + std::to_string (theInfo.param); });
 
 //! An output format of a converting batch, and whether its outputs read back as the input.
@@ -423,9 +429,9 @@ class BatchOutputTest : public BatchCorpusTest, public ::testing::WithParamInter
 
 TEST_P (BatchOutputTest, ConvertsIntoTheOutputDirectory)
 {
-  const OutputCase&        aCase = GetParam();
+  const OutputCase&        aCase       = GetParam();
   const std::string        anExtension = aCase.myExtension.substr (aCase.myExtension[0] == '.' ? 1 : 0);
-  const std::string        anOut = myScratch.Path() + "/converted/" + anExtension;
+  const std::string        anOut       = myScratch.Path() + "/converted/" + anExtension;
   std::vector<std::string> anArgs {"--command", "convert", "--out-dir", anOut, "--to", aCase.myExtension, myDirectory};
   if (aCase.isReadable)
   {
@@ -455,7 +461,8 @@ TEST_P (BatchOutputTest, ConvertsIntoTheOutputDirectory)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, BatchOutputTest,
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          BatchOutputTest,
                           ::testing::Values (OutputCase {".xbf", true, ""}, OutputCase {"glb", false, "glTF"}),
                           [] (const ::testing::TestParamInfo<OutputCase>& theInfo) {
                             return theInfo.param.myExtension.substr (theInfo.param.myExtension[0] == '.' ? 1 : 0);
@@ -480,13 +487,14 @@ TEST_F (BatchCorpusTest, GnuParallelShardsEqualOneRun)
   {
     GTEST_SKIP() << "GNU parallel is not installed (make deps installs it)";
   }
-  const std::vector<std::string> aCommand {"--command", "convert", "--out-dir", myScratch.Path() + "/out", "--to", "xbf", "--diff", myDirectory};
+  const std::vector<std::string> aCommand {"--command", "convert", "--out-dir", myScratch.Path() + "/out",
+                                           "--to",      "xbf",     "--diff",    myDirectory};
   const std::vector<Json>        aWhole = Run (aCommand);
-  std::vector<std::string> aParallel {"--will-cite", "--halt", "never", QUORINXDE_TOOL, "batch", "--shard", "{}/4"};
+  std::vector<std::string>       aParallel {"--will-cite", "--halt", "never", QUORINXDE_TOOL, "batch", "--shard", "{}/4"};
   aParallel.insert (aParallel.end(), aCommand.begin(), aCommand.end());
   aParallel.insert (aParallel.end(), {":::", "1", "2", "3", "4"});
-  Environment anEnv = ToolEnvironment();
-  anEnv["HOME"] = myScratch.Path();
+  Environment anEnv        = ToolEnvironment();
+  anEnv["HOME"]            = myScratch.Path();
   const ProcessResult aRun = RunProcess ("/usr/bin/parallel", aParallel, anEnv);
   // Its status is the number of shards that did not succeed: those with an input that differs.
   std::set<uint64_t> aDiffering;
@@ -511,7 +519,7 @@ TEST (BatchTest, DiffOfALossyTripDiffers)
   }
   // Open CASCADE's STEP writer cannot write a hidden component without a colour hidden.
   const ScratchDirectory aScratch;
-  const ProcessResult    aRun = RunBatch ({"--command", "convert", "--out-dir", aScratch.Path(), "--to", "step", "--diff", aHidden});
+  const ProcessResult aRun = RunBatch ({"--command", "convert", "--out-dir", aScratch.Path(), "--to", "step", "--diff", aHidden});
   EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
   const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
   ASSERT_EQ (aRecords.size(), 1u);
@@ -538,7 +546,8 @@ TEST (BatchTest, RecordsPastTheFileSizeLimitEndWithAWholeRecord)
   const ScratchDirectory aScratch;
   const std::string      aRecords = aScratch.Path() + "/records.jsonl";
   // Room for a few records of about 600 bytes: the shell counts the limit in blocks of 512.
-  std::string aCommand = "ulimit -f 4; exec '" + std::string (QUORINXDE_TOOL) + "' batch -q --jobs 1 --json-lines '" + aRecords + "'";
+  std::string aCommand =
+    "ulimit -f 4; exec '" + std::string (QUORINXDE_TOOL) + "' batch -q --jobs 1 --json-lines '" + aRecords + "'";
   for (int anInput = 0; anInput < 4; ++anInput)
   {
     aCommand += " '" + THE_SAMPLE_STEP + "' '" + THE_SAMPLE_XBF + "'";
@@ -576,7 +585,8 @@ TEST (BatchTest, StrictFailsAnInputWithWarnings)
 TEST (BatchTest, ListNamesTheInputs)
 {
   const ScratchDirectory aScratch;
-  WriteFile (aScratch.Path() + "/inputs.txt", THE_SAMPLE_STEP + "\r\n\n" + THE_SAMPLE_XBF + "\n" + aScratch.Path() + "/missing.step\n");
+  WriteFile (aScratch.Path() + "/inputs.txt",
+             THE_SAMPLE_STEP + "\r\n\n" + THE_SAMPLE_XBF + "\n" + aScratch.Path() + "/missing.step\n");
   const ProcessResult aRun = RunBatch ({"@" + aScratch.Path() + "/inputs.txt"});
   EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
   const std::map<std::string, Json> aRecords = ByPath (ParseRecords (aRun.myOutput));
@@ -589,7 +599,7 @@ TEST (BatchTest, ListNamesTheInputs)
 TEST (BatchTest, HangingWorkerIsKilledAtItsDeadline)
 {
   const ScratchDirectory aScratch;
-  const std::string      aHanging = aScratch.Path() + "/input.hang.step";
+  const std::string      aHanging  = aScratch.Path() + "/input.hang.step";
   const std::string      aCrashing = aScratch.Path() + "/input.crash.step";
   WriteFile (aHanging, ReadFile (THE_SAMPLE_STEP));
   WriteFile (aCrashing, ReadFile (THE_SAMPLE_STEP));
@@ -609,8 +619,8 @@ TEST (BatchTest, HangingWorkerIsKilledAtItsDeadline)
 TEST (BatchTest, TimeoutZeroGivesTheWorkersNoDeadline)
 {
   const ScratchDirectory aScratch;
-  const ProcessResult    aRun = RunBatch ({"--timeout", "0", THE_SAMPLE_STEP},
-                                          {{"QUORINXDE_BATCH_WORKER", WriteRecordingWorker (aScratch.Path())}});
+  const ProcessResult    aRun =
+    RunBatch ({"--timeout", "0", THE_SAMPLE_STEP}, {{"QUORINXDE_BATCH_WORKER", WriteRecordingWorker (aScratch.Path())}});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError << aRun.myOutput;
   const std::string anArguments = ReadFile (aScratch.Path() + "/arguments");
   EXPECT_THAT (anArguments, HasSubstr ("-- "));
@@ -620,8 +630,8 @@ TEST (BatchTest, TimeoutZeroGivesTheWorkersNoDeadline)
 //! An input that makes Open CASCADE's reader run for ever, and how it is made.
 struct LoopingInput
 {
-  std::string                                             myWhat;
-  std::string                                             myName;
+  std::string                                                                       myWhat;
+  std::string                                                                       myName;
   std::function<void (const std::string& theDirectory, const std::string& thePath)> myMake;
 };
 
@@ -651,21 +661,23 @@ TEST_P (BatchLoopingInputTest, IsEndedByTheWorkersDeadline)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-  Inputs, BatchLoopingInputTest,
+  Inputs,
+  BatchLoopingInputTest,
   ::testing::Values (
-    LoopingInput {"XmlCharacterDataInTheShapes", "loop.xml",
-                  [] (const std::string& theDirectory, const std::string& thePath) {
-                    // Open CASCADE's XML reader never returns from a CDATA section opened there.
-                    const std::string aSample = theDirectory + "/sample.xml";
-                    ASSERT_EQ (RunProcess (QUORINXDE_TOOL, {"convert", "-q", THE_SAMPLE_XBF, aSample}, ToolEnvironment()).myExitCode, 0);
-                    std::string aContent = ReadFile (aSample);
-                    const size_t aShapes = aContent.find ("<shapes>");
-                    ASSERT_NE (aShapes, std::string::npos);
-                    WriteFile (thePath, aContent.insert (aShapes + 8, "<![CDATA["));
-                  }},
+    LoopingInput {
+      "XmlCharacterDataInTheShapes", "loop.xml",
+      [] (const std::string& theDirectory, const std::string& thePath) {
+        // Open CASCADE's XML reader never returns from a CDATA section opened there.
+        const std::string aSample = theDirectory + "/sample.xml";
+        ASSERT_EQ (RunProcess (QUORINXDE_TOOL, {"convert", "-q", THE_SAMPLE_XBF, aSample}, ToolEnvironment()).myExitCode, 0);
+        std::string  aContent = ReadFile (aSample);
+        const size_t aShapes  = aContent.find ("<shapes>");
+        ASSERT_NE (aShapes, std::string::npos);
+        WriteFile (thePath, aContent.insert (aShapes + 8, "<![CDATA["));
+      }},
     LoopingInput {"BrepCutInItsGeometry", "loop.brep",
                   [] (const std::string&, const std::string& thePath) {
-                    const std::string aSample = "/usr/share/opencascade/data/occ/face1.brep";
+                    const std::string aSample  = "/usr/share/opencascade/data/occ/face1.brep";
                     const std::string aContent = ReadFile (aSample);
                     ASSERT_GT (aContent.size(), 1400u) << aSample << " (Debian's occt-misc) is missing";
                     WriteFile (thePath, aContent.substr (0, 1400));
@@ -673,14 +685,15 @@ INSTANTIATE_TEST_SUITE_P (
     LoopingInput {"StepWithHugeNumbers", "loop.step",
                   [] (const std::string&, const std::string& thePath) {
                     // Five coordinates of the sample's geometry made 1.E400, beyond a double.
-                    std::string aContent = ReadFile (THE_SAMPLE_STEP);
+                    std::string      aContent = ReadFile (THE_SAMPLE_STEP);
                     const std::regex aNumber ("([(,])(-?[0-9]+\\.[0-9]*(E[-+]?[0-9]+)?)(?=[,)])");
-                    size_t aFrom = aContent.find ("DATA;");
+                    size_t           aFrom = aContent.find ("DATA;");
                     ASSERT_NE (aFrom, std::string::npos);
                     for (int aCount = 0; aCount < 105; ++aCount)
                     {
                       std::smatch aMatch;
-                      ASSERT_TRUE (std::regex_search (aContent.cbegin() + static_cast<std::ptrdiff_t> (aFrom), aContent.cend(), aMatch, aNumber));
+                      ASSERT_TRUE (std::regex_search (aContent.cbegin() + static_cast<std::ptrdiff_t> (aFrom), aContent.cend(),
+                                                      aMatch, aNumber));
                       const size_t aStart = aFrom + static_cast<size_t> (aMatch.position (2));
                       if (aCount >= 100)
                       {
@@ -700,7 +713,7 @@ TEST (BatchTest, SignalToTheBatchAloneStopsItsWorkers)
   const ScratchDirectory aScratch;
   const std::string      aHanging = aScratch.Path() + "/input.hang.step";
   WriteFile (aHanging, ReadFile (THE_SAMPLE_STEP));
-  Environment anEnv = ToolEnvironment();
+  Environment anEnv               = ToolEnvironment();
   anEnv["QUORINXDE_BATCH_WORKER"] = WriteFaultyWorker (aScratch.Path());
   anEnv["PID_FILE"]               = aHanging + ".pid";
   const std::string aScript =
@@ -710,7 +723,8 @@ TEST (BatchTest, SignalToTheBatchAloneStopsItsWorkers)
     "kill -TERM $aBatch\n"
     "wait $aBatch; echo \"status=$?\"\n"
     "if kill -0 \"$(cat \"$PID_FILE\")\" 2>/dev/null; then echo worker=running; else echo worker=gone; fi\n";
-  const ProcessResult aRun = RunProcess ("/bin/sh", {"-c", aScript, "sh", QUORINXDE_TOOL, "batch", "--jobs", "1", aHanging}, anEnv);
+  const ProcessResult aRun =
+    RunProcess ("/bin/sh", {"-c", aScript, "sh", QUORINXDE_TOOL, "batch", "--jobs", "1", aHanging}, anEnv);
   EXPECT_EQ (aRun.Value ("status"), "143") << aRun.myOutput << aRun.myError;
   EXPECT_EQ (aRun.Value ("worker"), "gone") << aRun.myOutput << aRun.myError;
   EXPECT_THAT (aRun.myError, HasSubstr ("stopped by SIGTERM")) << aRun.myError;
@@ -725,8 +739,8 @@ TEST (BatchTest, SignalDuringTheWritesLeavesNothingInTheOutputDirectory)
   const std::string      anInput = aScratch.Path() + "/big.xbf";
   WriteSyntheticDocument (SyntheticParameters::Medium(), anInput);
   const std::string anOut = aScratch.Path() + "/out";
-  Environment anEnv = ToolEnvironment();
-  anEnv["OUT"] = anOut;
+  Environment       anEnv = ToolEnvironment();
+  anEnv["OUT"]            = anOut;
   // The batch is signalled once a worker's private directory beside its output exists.
   const std::string aScript =
     "\"$@\" > /dev/null & aBatch=$!\n"
@@ -735,8 +749,8 @@ TEST (BatchTest, SignalDuringTheWritesLeavesNothingInTheOutputDirectory)
     "kill -TERM $aBatch\n"
     "wait $aBatch; echo \"status=$?\"\n"
     "echo \"left=$(ls -a \"$OUT\" | grep -c '^\\.quorinxde-')\"\n";
-  std::vector<std::string> anArgs {"-c", aScript, "sh", QUORINXDE_TOOL, "batch", "-q", "--command", "convert", "--out-dir", anOut,
-                                   "--to", "glb", "--jobs", "2"};
+  std::vector<std::string> anArgs {"-c",      aScript,     "sh",  QUORINXDE_TOOL, "batch", "-q",     "--command",
+                                   "convert", "--out-dir", anOut, "--to",         "glb",   "--jobs", "2"};
   for (int aCopy = 0; aCopy < 4; ++aCopy)
   {
     anArgs.push_back (anInput);
@@ -791,9 +805,9 @@ TEST (BatchTest, JobsAreBoundedByTheLimitOfOpenFiles)
   {
     aCommand += " '" + THE_SAMPLE_STEP + "'";
   }
-  Environment anEnv = ToolEnvironment();
+  Environment anEnv               = ToolEnvironment();
   anEnv["QUORINXDE_BATCH_WORKER"] = aWorker;
-  const ProcessResult aRun = RunProcess ("/bin/sh", {"-c", aCommand}, anEnv);
+  const ProcessResult aRun        = RunProcess ("/bin/sh", {"-c", aCommand}, anEnv);
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
   EXPECT_THAT (aRun.myError, HasSubstr ("not 40: the limit of open files (64) leaves room for no more"));
   const std::vector<Json> aRecords = ParseRecords (aRun.myOutput);
@@ -840,8 +854,8 @@ TEST (BatchTest, TwoInputsOfOneOutputConvertOnce)
   ::mkdir ((aScratch.Path() + "/in").c_str(), 0700);
   WriteFile (aScratch.Path() + "/in/part.step", ReadFile (THE_SAMPLE_STEP));
   WriteFile (aScratch.Path() + "/in/part.xbf", ReadFile (THE_SAMPLE_XBF));
-  const ProcessResult aRun = RunBatch ({"--command", "convert", "--out-dir", aScratch.Path() + "/out", "--to", "xml",
-                                        aScratch.Path() + "/in"});
+  const ProcessResult aRun =
+    RunBatch ({"--command", "convert", "--out-dir", aScratch.Path() + "/out", "--to", "xml", aScratch.Path() + "/in"});
   EXPECT_EQ (aRun.myExitCode, 6) << aRun.myError;
   const std::map<std::string, Json> aRecords = ByPath (ParseRecords (aRun.myOutput));
   ASSERT_EQ (aRecords.size(), 2u);
@@ -869,7 +883,7 @@ class BatchPassedOptionTest : public ::testing::TestWithParam<PassedCase>
 
 TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
 {
-  const ScratchDirectory aScratch;
+  const ScratchDirectory   aScratch;
   std::vector<std::string> anArgs = GetParam().myOption;
   anArgs.insert (anArgs.end(), {THE_SAMPLE_STEP, THE_SAMPLE_XBF});
   const ProcessResult aRun = RunBatch (anArgs, {{"QUORINXDE_BATCH_WORKER", WriteRecordingWorker (aScratch.Path())}});
@@ -884,17 +898,17 @@ TEST_P (BatchPassedOptionTest, ReachesEveryWorker)
   EXPECT_EQ (aCount, 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-  Options, BatchPassedOptionTest,
-  ::testing::Values (PassedCase {"QuietJson", {}, "stats -q --json"},
-                     PassedCase {"Strict", {"--strict"}, "--strict"},
-                     PassedCase {"Format", {"--format", "STEP"}, "--format step"},
-                     PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
-                     PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
-                     PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5 "},
-                     PassedCase {"ShortTimeout", {"--timeout", "0.2"}, "--timeout 0.2 "},
-                     PassedCase {"DefaultTimeout", {}, "--timeout 600 "}),
-  [] (const ::testing::TestParamInfo<PassedCase>& theInfo) { return theInfo.param.myWhat; });
+INSTANTIATE_TEST_SUITE_P (Options,
+                          BatchPassedOptionTest,
+                          ::testing::Values (PassedCase {"QuietJson", {}, "stats -q --json"},
+                                             PassedCase {"Strict", {"--strict"}, "--strict"},
+                                             PassedCase {"Format", {"--format", "STEP"}, "--format step"},
+                                             PassedCase {"NoHealing", {"--no-healing"}, "--no-healing"},
+                                             PassedCase {"CodePage", {"--codepage", "cp1252"}, "--codepage CP1252"},
+                                             PassedCase {"Timeout", {"--timeout", "30.5"}, "--timeout 30.5 "},
+                                             PassedCase {"ShortTimeout", {"--timeout", "0.2"}, "--timeout 0.2 "},
+                                             PassedCase {"DefaultTimeout", {}, "--timeout 600 "}),
+                          [] (const ::testing::TestParamInfo<PassedCase>& theInfo) { return theInfo.param.myWhat; });
 
 TEST (BatchTest, EmptyDirectoryIsNoFailure)
 {
@@ -932,7 +946,8 @@ TEST_P (BatchUsageTest, IsOneLineWithStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-  Arguments, BatchUsageTest,
+  Arguments,
+  BatchUsageTest,
   ::testing::Values (UsageCase {"NoInputs", {}, "at least one FILE"},
                      UsageCase {"ShardZero", {"--shard", "0/2", THE_SAMPLE_STEP}, "invalid shard '0/2'"},
                      UsageCase {"ShardPastCount", {"--shard", "3/2", THE_SAMPLE_STEP}, "invalid shard '3/2'"},
@@ -942,10 +957,12 @@ INSTANTIATE_TEST_SUITE_P (
                      UsageCase {"JobsNegative", {"--jobs", "-2", THE_SAMPLE_STEP}, "invalid number of jobs"},
                      UsageCase {"UnknownCommand", {"--command", "tree", THE_SAMPLE_STEP}, "unknown command 'tree'"},
                      UsageCase {"ConvertWithoutOutDir", {"--command", "convert", THE_SAMPLE_STEP}, "needs --out-dir"},
-                     UsageCase {"UnwritableFormat", {"--command", "convert", "--out-dir", "o", "--to", "igs", THE_SAMPLE_STEP},
+                     UsageCase {"UnwritableFormat",
+                                {"--command", "convert", "--out-dir", "o", "--to", "igs", THE_SAMPLE_STEP},
                                 "cannot write format 'igs'"},
                      UsageCase {"DiffWithStats", {"--diff", THE_SAMPLE_STEP}, "--command convert only"},
-                     UsageCase {"DiffOfMeshes", {"--command", "convert", "--out-dir", "o", "--to", "stl", "--diff", THE_SAMPLE_STEP},
+                     UsageCase {"DiffOfMeshes",
+                                {"--command", "convert", "--out-dir", "o", "--to", "stl", "--diff", THE_SAMPLE_STEP},
                                 "--diff cannot read the .stl outputs back"},
                      UsageCase {"UnknownOption", {"--frobnicate", THE_SAMPLE_STEP}, "unknown option '--frobnicate'"},
                      UsageCase {"BadTimeout", {"--timeout", "soon", THE_SAMPLE_STEP}, "--timeout"}),
@@ -996,7 +1013,8 @@ TEST_P (BatchProgressTest, ShowsOnATerminalUnlessQuiet)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Streams, BatchProgressTest,
+INSTANTIATE_TEST_SUITE_P (Streams,
+                          BatchProgressTest,
                           ::testing::Values (ProgressCase {"Terminal", ErrorStream::Terminal, false, true},
                                              ProgressCase {"TerminalQuiet", ErrorStream::Terminal, true, false},
                                              ProgressCase {"Pipe", ErrorStream::Pipe, false, false}),

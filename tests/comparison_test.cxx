@@ -61,11 +61,16 @@ struct DifferenceCase
   std::vector<std::string>          myPlaces; //!< "path | field" of every difference
 };
 
-void PrintTo (const DifferenceCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const DifferenceCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
-class ModelComparisonCase : public ::testing::TestWithParam<DifferenceCase> {};
+class ModelComparisonCase : public ::testing::TestWithParam<DifferenceCase>
+{
+};
 
-TEST_P(ModelComparisonCase, ReportsEveryDifferenceAtItsPath)
+TEST_P (ModelComparisonCase, ReportsEveryDifferenceAtItsPath)
 {
   SmallModel anA, aB;
   GetParam().myChange (aB);
@@ -80,70 +85,90 @@ ModelData_Appearance Colour (float theR, float theG, float theB, float theA = 1.
   return ModelData_Appearance (ModelData_Color (theR, theG, theB, theA));
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ModelComparisonCase, ::testing::Values (
-  DifferenceCase { "Equal", [] (SmallModel&) {}, {} },
-  DifferenceCase { "Name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); },
-                   { "R[0]/first[0]/P | name" } },
-  DifferenceCase { "Colour", [] (SmallModel& theModel) { theModel.myPart.SetAppearance (Colour (1, 0.5f, 0)); },
-                   { "R[0]/first[0]/P | color" } },
-  DifferenceCase { "Alpha", [] (SmallModel& theModel) { theModel.myPart.SetAppearance (Colour (1, 0, 0, 0.5f)); },
-                   { "R[0]/first[0]/P | color" } },
-  DifferenceCase { "ColourOneUnitInTheLastPlace", [] (SmallModel& theModel) {
-                     theModel.myPart.SetAppearance (Colour (1, std::nextafter (0.0f, 1.0f), 0)); },
-                   { "R[0]/first[0]/P | color" } },
-  DifferenceCase { "Placement", [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
-                   { "R[0]/second[1] | placement" } },
-  DifferenceCase { "Visibility", [] (SmallModel& theModel) { theModel.myAssembly.Instance (0).SetVisible (false); },
-                   { "R[0]/first[0] | visibility" } },
-  DifferenceCase { "LayerMembership", [] (SmallModel& theModel) { theModel.myEmpty.Add (theModel.myAssembly); },
-                   { "R[0] | layers" } },
-  DifferenceCase { "LayerVisibility", [] (SmallModel& theModel) { theModel.myLayer.IsVisible() = false; },
-                   { "layer[0] | visibility" } },
-  DifferenceCase { "LayerName", [] (SmallModel& theModel) { theModel.myEmpty.SetName ("N"); },
-                   { "layer[1] | name" } },
-  DifferenceCase { "ExtraLayer", [] (SmallModel& theModel) { theModel.myModel.AddLayer (ModelData_Layer ("X")); },
-                   { "layer[2] | layer" } },
-  DifferenceCase { "SubshapeName", [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
-                   { "R[0]/first[0]/P/FACE 3 | name" } },
-  DifferenceCase { "SubshapeColour", [] (SmallModel& theModel) {
-                     theModel.myBRep.SetAppearance (theModel.myFace, Colour (0, 0, 1)); },
-                   { "R[0]/first[0]/P/FACE 3 | color" } },
-  DifferenceCase { "SubshapeLayer", [] (SmallModel& theModel) { theModel.myBRep.AddLayer (theModel.myFace, theModel.myEmpty); },
-                   { "R[0]/first[0]/P/FACE 3 | layers" } },
-  DifferenceCase { "SubshapeVisibility", [] (SmallModel& theModel) { theModel.myBRep.SetVisible (theModel.myFace, false); },
-                   { "R[0]/first[0]/P/FACE 3 | visibility" } },
-  DifferenceCase { "ExtraSubshape", [] (SmallModel& theModel) {
-                     TopTools_IndexedMapOfShape anEdges;
-                     TopExp::MapShapes (theModel.myPart.BRepRepresentation().Get().ToOCC(), TopAbs_EDGE, anEdges);
-                     theModel.myBRep.SetName (anEdges (2), "rim"); },
-                   { "R[0]/first[0]/P/EDGE 2 | subshape" } },
-  DifferenceCase { "ExtraInstance", [] (SmallModel& theModel) {
-                     theModel.myAssembly.AddInstance (ModelData_Instance (theModel.myPart, "third")); },
-                   { "R[0]/third[2] | structure" } },
-  DifferenceCase { "MissingInstance", [] (SmallModel& theModel) {
-                     ModelData_Assembly anOther ("R");
-                     anOther.AddInstance (theModel.myAssembly.Instance (0));
-                     theModel.myModel = ModelData_Model();
-                     theModel.myModel.AddRoot (anOther);
-                     theModel.myModel.AddLayer (theModel.myLayer);
-                     theModel.myModel.AddLayer (theModel.myEmpty); },
-                   { "R[0]/second[1] | structure" } },
-  DifferenceCase { "TwoEqualCopiesInsteadOfOneSharedPart", [] (SmallModel& theModel) {
-                     ModelData_Part aCopy (theModel.myBRep, "P");
-                     aCopy.SetAppearance (Colour (1, 0, 0));
-                     theModel.myAssembly.Instance (1).SetReference (aCopy); },
-                   { "R[0]/second[1]/P | sharing" } },
-  DifferenceCase { "OtherKind", [] (SmallModel& theModel) {
-                     theModel.myAssembly.Instance (0).SetReference (ModelData_Assembly ("P")); },
-                   { "R[0]/first[0]/P | structure", "R[0]/second[1]/P | sharing" } },
-  DifferenceCase { "SeveralAtOnce", [] (SmallModel& theModel) {
-                     theModel.myPart.SetName ("Q");
-                     theModel.myBRep.SetName (theModel.myFace, "bottom");
-                     theModel.myLayer.IsVisible() = false; },
-                   { "R[0]/first[0]/P | name", "R[0]/first[0]/P/FACE 3 | name", "layer[0] | visibility" } }
-), quorin::test::CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Changes,
+  ModelComparisonCase,
+  ::testing::Values (
+    DifferenceCase {"Equal", [] (SmallModel&) {}, {}},
+    DifferenceCase {"Name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); }, {"R[0]/first[0]/P | name"}},
+    DifferenceCase {"Colour",
+                    [] (SmallModel& theModel) { theModel.myPart.SetAppearance (Colour (1, 0.5f, 0)); },
+                    {"R[0]/first[0]/P | color"}},
+    DifferenceCase {"Alpha",
+                    [] (SmallModel& theModel) { theModel.myPart.SetAppearance (Colour (1, 0, 0, 0.5f)); },
+                    {"R[0]/first[0]/P | color"}},
+    DifferenceCase {"ColourOneUnitInTheLastPlace",
+                    [] (SmallModel& theModel) { theModel.myPart.SetAppearance (Colour (1, std::nextafter (0.0f, 1.0f), 0)); },
+                    {"R[0]/first[0]/P | color"}},
+    DifferenceCase {"Placement",
+                    [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
+                    {"R[0]/second[1] | placement"}},
+    DifferenceCase {"Visibility",
+                    [] (SmallModel& theModel) { theModel.myAssembly.Instance (0).SetVisible (false); },
+                    {"R[0]/first[0] | visibility"}},
+    DifferenceCase {"LayerMembership",
+                    [] (SmallModel& theModel) { theModel.myEmpty.Add (theModel.myAssembly); },
+                    {"R[0] | layers"}},
+    DifferenceCase {"LayerVisibility",
+                    [] (SmallModel& theModel) { theModel.myLayer.IsVisible() = false; },
+                    {"layer[0] | visibility"}},
+    DifferenceCase {"LayerName", [] (SmallModel& theModel) { theModel.myEmpty.SetName ("N"); }, {"layer[1] | name"}},
+    DifferenceCase {"ExtraLayer",
+                    [] (SmallModel& theModel) { theModel.myModel.AddLayer (ModelData_Layer ("X")); },
+                    {"layer[2] | layer"}},
+    DifferenceCase {"SubshapeName",
+                    [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
+                    {"R[0]/first[0]/P/FACE 3 | name"}},
+    DifferenceCase {"SubshapeColour",
+                    [] (SmallModel& theModel) { theModel.myBRep.SetAppearance (theModel.myFace, Colour (0, 0, 1)); },
+                    {"R[0]/first[0]/P/FACE 3 | color"}},
+    DifferenceCase {"SubshapeLayer",
+                    [] (SmallModel& theModel) { theModel.myBRep.AddLayer (theModel.myFace, theModel.myEmpty); },
+                    {"R[0]/first[0]/P/FACE 3 | layers"}},
+    DifferenceCase {"SubshapeVisibility",
+                    [] (SmallModel& theModel) { theModel.myBRep.SetVisible (theModel.myFace, false); },
+                    {"R[0]/first[0]/P/FACE 3 | visibility"}},
+    DifferenceCase {"ExtraSubshape",
+                    [] (SmallModel& theModel) {
+                      TopTools_IndexedMapOfShape anEdges;
+                      TopExp::MapShapes (theModel.myPart.BRepRepresentation().Get().ToOCC(), TopAbs_EDGE, anEdges);
+                      theModel.myBRep.SetName (anEdges (2), "rim");
+                    },
+                    {"R[0]/first[0]/P/EDGE 2 | subshape"}},
+    DifferenceCase {
+      "ExtraInstance",
+      [] (SmallModel& theModel) { theModel.myAssembly.AddInstance (ModelData_Instance (theModel.myPart, "third")); },
+      {"R[0]/third[2] | structure"}},
+    DifferenceCase {"MissingInstance",
+                    [] (SmallModel& theModel) {
+                      ModelData_Assembly anOther ("R");
+                      anOther.AddInstance (theModel.myAssembly.Instance (0));
+                      theModel.myModel = ModelData_Model();
+                      theModel.myModel.AddRoot (anOther);
+                      theModel.myModel.AddLayer (theModel.myLayer);
+                      theModel.myModel.AddLayer (theModel.myEmpty);
+                    },
+                    {"R[0]/second[1] | structure"}},
+    DifferenceCase {"TwoEqualCopiesInsteadOfOneSharedPart",
+                    [] (SmallModel& theModel) {
+                      ModelData_Part aCopy (theModel.myBRep, "P");
+                      aCopy.SetAppearance (Colour (1, 0, 0));
+                      theModel.myAssembly.Instance (1).SetReference (aCopy);
+                    },
+                    {"R[0]/second[1]/P | sharing"}},
+    DifferenceCase {"OtherKind",
+                    [] (SmallModel& theModel) { theModel.myAssembly.Instance (0).SetReference (ModelData_Assembly ("P")); },
+                    {"R[0]/first[0]/P | structure", "R[0]/second[1]/P | sharing"}},
+    DifferenceCase {"SeveralAtOnce",
+                    [] (SmallModel& theModel) {
+                      theModel.myPart.SetName ("Q");
+                      theModel.myBRep.SetName (theModel.myFace, "bottom");
+                      theModel.myLayer.IsVisible() = false;
+                    },
+                    {"R[0]/first[0]/P | name", "R[0]/first[0]/P/FACE 3 | name", "layer[0] | visibility"}}),
+  quorin::test::CaseName());
 
-TEST(ModelComparison, GivesBothValuesExactlyAndAbsentForOneSidedThings)
+TEST (ModelComparison, GivesBothValuesExactlyAndAbsentForOneSidedThings)
 {
   SmallModel anA, aB;
   aB.myPart.SetAppearance (Colour (1, std::nextafter (0.0f, 1.0f), 0));
@@ -156,13 +181,13 @@ TEST(ModelComparison, GivesBothValuesExactlyAndAbsentForOneSidedThings)
 
 // The paths are spelled out when asked for: one at a time they read as in the whole list, a
 // path only model B has included, and a copy reads what the original found.
-TEST(ModelComparison, GivesEachDifferenceAndNoteOneAtATimeAsInTheLists)
+TEST (ModelComparison, GivesEachDifferenceAndNoteOneAtATimeAsInTheLists)
 {
   SmallModel anA, aB;
   anA.myPart.SetName ("");
   aB.myPart.SetName ("unnamed");
   aB.myAssembly.AddInstance (ModelData_Instance (aB.myPart, "third"));
-  const ModelXDE_ModelComparison anOriginal (anA.myModel, aB.myModel, { ModelXDE_Normalisation::EmptyNameUnnamed });
+  const ModelXDE_ModelComparison anOriginal (anA.myModel, aB.myModel, {ModelXDE_Normalisation::EmptyNameUnnamed});
   const ModelXDE_ModelComparison aComparison = anOriginal;
   EXPECT_EQ (aComparison.NbDifferences(), 1u);
   EXPECT_EQ (aComparison.Difference (0).ToString(), "R[0]/third[2]: structure: A=absent B=instance \"third\"");
@@ -180,7 +205,7 @@ TEST(ModelComparison, GivesEachDifferenceAndNoteOneAtATimeAsInTheLists)
 
 //! Model A with hidden, layered and named things that a classic trip through STEP loses, and
 //! the model B that such a trip gives back.
-TEST(ModelComparison, NormalisationsOfClassicAndStepTripsMakeTheModelsAgree)
+TEST (ModelComparison, NormalisationsOfClassicAndStepTripsMakeTheModelsAgree)
 {
   SmallModel anA, aB;
   anA.myAssembly.Instance (0).SetVisible (false);
@@ -192,9 +217,10 @@ TEST(ModelComparison, NormalisationsOfClassicAndStepTripsMakeTheModelsAgree)
   aB.myModel.AddLayer (aB.myLayer);
 
   EXPECT_FALSE (ModelXDE_ModelComparison (anA.myModel, aB.myModel).IsEqual());
-  const ModelXDE_ModelComparison aComparison (anA.myModel, aB.myModel,
-    { ModelXDE_Normalisation::VisibilityDropped, ModelXDE_Normalisation::SubshapeLayersDropped,
-      ModelXDE_Normalisation::StepSubshapeNamesDropped, ModelXDE_Normalisation::StepEmptyLayersDropped });
+  const ModelXDE_ModelComparison aComparison (
+    anA.myModel, aB.myModel,
+    {ModelXDE_Normalisation::VisibilityDropped, ModelXDE_Normalisation::SubshapeLayersDropped,
+     ModelXDE_Normalisation::StepSubshapeNamesDropped, ModelXDE_Normalisation::StepEmptyLayersDropped});
   EXPECT_THAT (Places (aComparison), IsEmpty());
   std::vector<std::string> anApplied;
   for (const ModelXDE_NormalisationUse& aUse : aComparison.Normalised())
@@ -208,36 +234,36 @@ TEST(ModelComparison, NormalisationsOfClassicAndStepTripsMakeTheModelsAgree)
                                        "step-empty-layers layer \"M\": layer holding nothing dropped"));
 }
 
-TEST(ModelComparison, ALayerHoldingOnlyASubshapeIsNoEmptyLayer)
+TEST (ModelComparison, ALayerHoldingOnlyASubshapeIsNoEmptyLayer)
 {
   SmallModel anA, aB;
   anA.myBRep.AddLayer (anA.myFace, anA.myEmpty);
   aB.myBRep.AddLayer (aB.myFace, aB.myEmpty);
-  EXPECT_THAT (Places (ModelXDE_ModelComparison (anA.myModel, aB.myModel, { ModelXDE_Normalisation::StepEmptyLayersDropped })),
+  EXPECT_THAT (Places (ModelXDE_ModelComparison (anA.myModel, aB.myModel, {ModelXDE_Normalisation::StepEmptyLayersDropped})),
                IsEmpty());
 }
 
-TEST(ModelComparison, XmlColoursAreComparedAsTheNearestNamedColourOpaque)
+TEST (ModelComparison, XmlColoursAreComparedAsTheNearestNamedColourOpaque)
 {
   SmallModel anA, aB;
   anA.myPart.SetAppearance (Colour (0.99f, 0.01f, 0.0f, 0.5f));
   aB.myPart.SetAppearance (Colour (1.0f, 0.0f, 0.0f));
-  const ModelXDE_ModelComparison aComparison (anA.myModel, aB.myModel, { ModelXDE_Normalisation::XmlColorsQuantised });
+  const ModelXDE_ModelComparison aComparison (anA.myModel, aB.myModel, {ModelXDE_Normalisation::XmlColorsQuantised});
   EXPECT_THAT (Places (aComparison), IsEmpty());
   ASSERT_EQ (aComparison.Normalised().size(), 1u);
   EXPECT_EQ (aComparison.Normalised()[0].ToString(), "R[0]/first[0]/P: colour quantised to RED");
 }
 
-TEST(ModelComparison, StepPlacementsAreComparedAtTenDigitsOnBothSides)
+TEST (ModelComparison, StepPlacementsAreComparedAtTenDigitsOnBothSides)
 {
   SmallModel anA, aB;
-  gp_Trsf aTurn, aWritten;
+  gp_Trsf    aTurn, aWritten;
   aTurn.SetRotation (gp::OZ(), M_PI / 2.0);
   aWritten.SetValues (1.110223024625e-16, -1, 0, 0, 1, 1.110223024625e-16, 0, 0, 0, 0, 1, 0);
   anA.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (aTurn));
   aB.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (aWritten));
   EXPECT_THAT (Places (ModelXDE_ModelComparison (anA.myModel, aB.myModel)), ElementsAre ("R[0]/second[1] | placement"));
-  const ModelXDE_ModelComparison aRounded (anA.myModel, aB.myModel, { ModelXDE_Normalisation::StepPlacementsRounded });
+  const ModelXDE_ModelComparison aRounded (anA.myModel, aB.myModel, {ModelXDE_Normalisation::StepPlacementsRounded});
   EXPECT_THAT (Places (aRounded), IsEmpty());
 }
 
@@ -254,13 +280,16 @@ struct PlacementCase
   bool                   isMatching;
 };
 
-void PrintTo (const PlacementCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const PlacementCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 //! The transformation with these 12 values, as stored, without SetValues() rebuilding it.
 gp_Trsf Stored (const std::array<double, 12>& theValues)
 {
   gp_Trsf aTrsf;
-  gp_Mat& aMatrix = const_cast<gp_Mat&> (aTrsf.HVectorialPart());
+  gp_Mat& aMatrix      = const_cast<gp_Mat&> (aTrsf.HVectorialPart());
   gp_XYZ& aTranslation = const_cast<gp_XYZ&> (aTrsf.TranslationPart());
   for (int aRow = 0; aRow < 3; ++aRow)
   {
@@ -278,8 +307,8 @@ gp_Trsf Stored (const std::array<double, 12>& theValues)
 std::array<double, 12> Rebuilt (const std::array<double, 12>& theValues)
 {
   gp_Trsf aTrsf;
-  aTrsf.SetValues (theValues[0], theValues[1], theValues[2], theValues[3], theValues[4], theValues[5],
-                   theValues[6], theValues[7], theValues[8], theValues[9], theValues[10], theValues[11]);
+  aTrsf.SetValues (theValues[0], theValues[1], theValues[2], theValues[3], theValues[4], theValues[5], theValues[6], theValues[7],
+                   theValues[8], theValues[9], theValues[10], theValues[11]);
   std::array<double, 12> aValues;
   for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
   {
@@ -312,15 +341,17 @@ std::array<double, 12> XmlWritten (std::array<double, 12> theValues)
 
 } // namespace
 
-class PlacementNormalisation : public ::testing::TestWithParam<PlacementCase> {};
+class PlacementNormalisation : public ::testing::TestWithParam<PlacementCase>
+{
+};
 
-TEST_P(PlacementNormalisation, MatchesExactlyWhatTheFormatGivesBack)
+TEST_P (PlacementNormalisation, MatchesExactlyWhatTheFormatGivesBack)
 {
   SmallModel anA, aB;
   anA.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (Stored (GetParam().myA)));
   aB.myAssembly.Instance (1).SetTransformation (ModelData_Transformation (Stored (GetParam().myB)));
   EXPECT_THAT (Places (ModelXDE_ModelComparison (anA.myModel, aB.myModel)), ElementsAre ("R[0]/second[1] | placement"));
-  const ModelXDE_ModelComparison aNormalised (anA.myModel, aB.myModel, { GetParam().myNormalisation });
+  const ModelXDE_ModelComparison aNormalised (anA.myModel, aB.myModel, {GetParam().myNormalisation});
   if (GetParam().isMatching)
   {
     EXPECT_THAT (Places (aNormalised), IsEmpty());
@@ -336,24 +367,32 @@ TEST_P(PlacementNormalisation, MatchesExactlyWhatTheFormatGivesBack)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PlacementNormalisation, ::testing::Values (
-  PlacementCase { "BinaryRebuild", THE_SAMPLE_PLACEMENT, Rebuilt (THE_SAMPLE_PLACEMENT),
-                  ModelXDE_Normalisation::XbfPlacementsRebuilt, true },
-  PlacementCase { "BinaryRebuildTheOtherWayRound", Rebuilt (THE_SAMPLE_PLACEMENT), THE_SAMPLE_PLACEMENT,
-                  ModelXDE_Normalisation::XbfPlacementsRebuilt, true },
-  PlacementCase { "BinaryOtherLastBits", THE_SAMPLE_PLACEMENT, WithNudge (Rebuilt (THE_SAMPLE_PLACEMENT), 11),
-                  ModelXDE_Normalisation::XbfPlacementsRebuilt, false },
-  PlacementCase { "XmlRoundedAndRebuilt", THE_SAMPLE_PLACEMENT, XmlWritten (THE_SAMPLE_PLACEMENT),
-                  ModelXDE_Normalisation::XmlPlacementsRounded, true },
-  PlacementCase { "XmlRoundedOnly", THE_SAMPLE_PLACEMENT, WithNudge (XmlWritten (THE_SAMPLE_PLACEMENT), 0),
-                  ModelXDE_Normalisation::XmlPlacementsRounded, false },
-  PlacementCase { "StepNoiseNearZero", {1, 2.7e-31, 0, 5, -2.7e-31, 1, 0, 0, 0, 0, 1, 0},
-                  {1, -1.7e-30, 0, 5, 1.7e-30, 1, 0, 0, 0, 0, 1, 0}, ModelXDE_Normalisation::StepPlacementsRounded, true },
-  PlacementCase { "StepSmallButNoNoise", {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0},
-                  {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 1.0e-9}, ModelXDE_Normalisation::StepPlacementsRounded, false }),
+INSTANTIATE_TEST_SUITE_P (
+  Formats,
+  PlacementNormalisation,
+  ::testing::Values (PlacementCase {"BinaryRebuild", THE_SAMPLE_PLACEMENT, Rebuilt (THE_SAMPLE_PLACEMENT),
+                                    ModelXDE_Normalisation::XbfPlacementsRebuilt, true},
+                     PlacementCase {"BinaryRebuildTheOtherWayRound", Rebuilt (THE_SAMPLE_PLACEMENT), THE_SAMPLE_PLACEMENT,
+                                    ModelXDE_Normalisation::XbfPlacementsRebuilt, true},
+                     PlacementCase {"BinaryOtherLastBits", THE_SAMPLE_PLACEMENT, WithNudge (Rebuilt (THE_SAMPLE_PLACEMENT), 11),
+                                    ModelXDE_Normalisation::XbfPlacementsRebuilt, false},
+                     PlacementCase {"XmlRoundedAndRebuilt", THE_SAMPLE_PLACEMENT, XmlWritten (THE_SAMPLE_PLACEMENT),
+                                    ModelXDE_Normalisation::XmlPlacementsRounded, true},
+                     PlacementCase {"XmlRoundedOnly", THE_SAMPLE_PLACEMENT, WithNudge (XmlWritten (THE_SAMPLE_PLACEMENT), 0),
+                                    ModelXDE_Normalisation::XmlPlacementsRounded, false},
+                     PlacementCase {"StepNoiseNearZero",
+                                    {1, 2.7e-31, 0, 5, -2.7e-31, 1, 0, 0, 0, 0, 1, 0},
+                                    {1, -1.7e-30, 0, 5, 1.7e-30, 1, 0, 0, 0, 0, 1, 0},
+                                    ModelXDE_Normalisation::StepPlacementsRounded,
+                                    true},
+                     PlacementCase {"StepSmallButNoNoise",
+                                    {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0},
+                                    {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 1.0e-9},
+                                    ModelXDE_Normalisation::StepPlacementsRounded,
+                                    false}),
   quorin::test::CaseName());
 
-TEST(ModelNormalisationName, EveryNormalisationHasAUniqueNameThatParsesBack)
+TEST (ModelNormalisationName, EveryNormalisationHasAUniqueNameThatParsesBack)
 {
   std::set<std::string> aNames;
   for (const ModelXDE_Normalisation aNormalisation : ModelXDE_NormalisationName::All())
@@ -369,7 +408,7 @@ TEST(ModelNormalisationName, EveryNormalisationHasAUniqueNameThatParsesBack)
   EXPECT_EQ (std::string (ModelXDE_NormalisationName::Name (ModelXDE_Normalisation::EmptyNameUnnamed)), "unnamed");
 }
 
-TEST(ModelNormalisationName, UnknownNamesAreRefused)
+TEST (ModelNormalisationName, UnknownNamesAreRefused)
 {
   ModelXDE_Normalisation aNormalisation = ModelXDE_Normalisation::AlphaDropped;
   EXPECT_FALSE (ModelXDE_NormalisationName::Parse ("Unnamed", aNormalisation));

@@ -100,7 +100,7 @@ std::string AttributeSummary (const BaseXDE_DocModelImpl& theHolder)
 //! Imports, exports into a document of its own, imports that again, and queries attributes.
 Outcome Convert (const opencascade::handle<TDocStd_Document>& theDoc)
 {
-  Outcome anOutcome;
+  Outcome         anOutcome;
   ModelData_Model aModel;
   ModelXDE_Converter::Convert (theDoc, aModel);
   anOutcome.myImported = DumpModel (aModel);
@@ -129,9 +129,9 @@ TEST (Concurrency, EightThreadsConvertTheirOwnDocumentsAsOneThreadDoes)
   ASSERT_NE (anAlone.myAttributes, "");
 
   std::array<Outcome, THE_THREADS> anOutcomes;
-  std::atomic<int>  aReady {0};
-  std::atomic<bool> aGo {false};
-  std::vector<std::thread> aThreads;
+  std::atomic<int>                 aReady {0};
+  std::atomic<bool>                aGo {false};
+  std::vector<std::thread>         aThreads;
   for (int anIndex = 0; anIndex < THE_THREADS; ++anIndex)
   {
     aThreads.emplace_back ([&, anIndex] {

@@ -58,7 +58,12 @@ namespace {
 const double THE_COLOR_TOLERANCE = 1.0e-5;
 const double THE_TRSF_TOLERANCE  = 1.0e-9;
 
-enum class ElementKind { Assembly, Instance, Part };
+enum class ElementKind
+{
+  Assembly,
+  Instance,
+  Part
+};
 
 const char* KindName (ElementKind theKind)
 {
@@ -66,7 +71,7 @@ const char* KindName (ElementKind theKind)
   {
     case ElementKind::Assembly: return "assembly";
     case ElementKind::Instance: return "instance";
-    case ElementKind::Part:     return "part";
+    case ElementKind::Part: return "part";
   }
   return "?";
 }
@@ -99,7 +104,7 @@ std::string Entry (const TDF_Label& theLabel)
 //! The label's name attribute as UTF-16 code units; empty without one.
 std::u16string RawName (const TDF_Label& theLabel)
 {
-  std::u16string aText;
+  std::u16string                     aText;
   opencascade::handle<TDataStd_Name> aName;
   if (theLabel.FindAttribute (TDataStd_Name::GetID(), aName))
   {
@@ -165,7 +170,7 @@ struct ExpectedElement
   TopoDS_Shape                  myShape;
   std::vector<ExpectedSubshape> mySubshapes;
   //! The components of an assembly, or the one element an instance refers to.
-  std::vector<size_t>           myChildren;
+  std::vector<size_t> myChildren;
 };
 
 struct ExpectedLayer
@@ -184,12 +189,13 @@ struct ExpectedModel
   std::vector<size_t>          myRoots;
   std::vector<ExpectedLayer>   myLayers;
   //! Labels of elements and sub-shapes whose name in the document is entry-like.
-  size_t                       myNbEntryLikeNames = 0;
+  size_t myNbEntryLikeNames = 0;
 
   size_t Count (ElementKind theKind) const
   {
-    return static_cast<size_t> (std::count_if (myElements.cbegin(), myElements.cend(),
-      [theKind] (const ExpectedElement& theElement) { return theElement.myKind == theKind; }));
+    return static_cast<size_t> (
+      std::count_if (myElements.cbegin(), myElements.cend(),
+                     [theKind] (const ExpectedElement& theElement) { return theElement.myKind == theKind; }));
   }
 };
 
@@ -236,7 +242,7 @@ private:
   size_t Element (const TDF_Label& theLabel)
   {
     const std::string anEntry = Entry (theLabel);
-    const auto aKnown = myIndices.find (anEntry);
+    const auto        aKnown  = myIndices.find (anEntry);
     if (aKnown != myIndices.end())
     {
       return aKnown->second;
@@ -324,23 +330,23 @@ private:
   std::vector<ExpectedSubshape> Subshapes (const TDF_Label& thePart)
   {
     std::vector<ExpectedSubshape> aResult;
-    TDF_LabelSequence aLabels;
+    TDF_LabelSequence             aLabels;
     XCAFDoc_ShapeTool::GetSubShapes (thePart, aLabels);
     for (const TDF_Label& aLabel : aLabels)
     {
       CountEntryLikeName (aLabel);
-      const TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
-      const std::u16string aName = ElementName (aLabel);
+      const TopoDS_Shape       aShape = XCAFDoc_ShapeTool::GetShape (aLabel);
+      const std::u16string     aName  = ElementName (aLabel);
       const std::optional<Rgb> aColor = Color (aLabel);
       if (aShape.IsNull() || (aName.empty() && !aColor))
       {
         continue;
       }
       auto aSame = std::find_if (aResult.begin(), aResult.end(),
-        [&aShape] (const ExpectedSubshape& theSubshape) { return theSubshape.myShape.IsSame (aShape); });
+                                 [&aShape] (const ExpectedSubshape& theSubshape) { return theSubshape.myShape.IsSame (aShape); });
       if (aSame == aResult.end())
       {
-        aResult.push_back (ExpectedSubshape{Entry (aLabel), aShape, aName, aColor});
+        aResult.push_back (ExpectedSubshape {Entry (aLabel), aShape, aName, aColor});
         continue;
       }
       aSame->myEntry += "+" + Entry (aLabel);
@@ -356,10 +362,7 @@ private:
     return aResult;
   }
 
-  void CountEntryLikeName (const TDF_Label& theLabel)
-  {
-    myModel.myNbEntryLikeNames += IsEntryLike (RawName (theLabel)) ? 1 : 0;
-  }
+  void CountEntryLikeName (const TDF_Label& theLabel) { myModel.myNbEntryLikeNames += IsEntryLike (RawName (theLabel)) ? 1 : 0; }
 
   void PutOnLayers (const TDF_Label& theLabel, size_t theIndex)
   {
@@ -389,16 +392,14 @@ private:
   std::map<std::string, size_t>          myLayerIndices;
 };
 
-void ExpectColor (const std::string&          theWhere,
-                  const ModelData_Appearance& theAppearance,
-                  const std::optional<Rgb>&   theExpected)
+void ExpectColor (const std::string& theWhere, const ModelData_Appearance& theAppearance, const std::optional<Rgb>& theExpected)
 {
   ModelData_Color aColor;
   const bool      hasColor = theAppearance.ToColor (aColor);
   if (!theExpected)
   {
-    EXPECT_FALSE (hasColor) << theWhere << ": colour (" << aColor.R() << ", " << aColor.G() << ", "
-                            << aColor.B() << "), expected none";
+    EXPECT_FALSE (hasColor) << theWhere << ": colour (" << aColor.R() << ", " << aColor.G() << ", " << aColor.B()
+                            << "), expected none";
     return;
   }
   if (!hasColor)
@@ -445,9 +446,7 @@ void ExpectTransformation (const std::string&            theWhere,
 class ModelMatcher
 {
 public:
-  explicit ModelMatcher (const ExpectedModel& theExpected)
-  : myExpected (theExpected),
-    myElements (theExpected.myElements.size())
+  explicit ModelMatcher (const ExpectedModel& theExpected) : myExpected (theExpected), myElements (theExpected.myElements.size())
   {
   }
 
@@ -465,8 +464,8 @@ private:
   void MatchElement (size_t theIndex, const ModelData_SceneGraphElement& theElement, const std::string& theParentPath)
   {
     const ExpectedElement& anExpected = myExpected.myElements[theIndex];
-    const std::string aPath  = theParentPath + "/" + anExpected.myEntry;
-    const std::string aWhere = aPath + " " + KindName (anExpected.myKind) + " '" + anExpected.myDocumentName + "'";
+    const std::string      aPath      = theParentPath + "/" + anExpected.myEntry;
+    const std::string      aWhere     = aPath + " " + KindName (anExpected.myKind) + " '" + anExpected.myDocumentName + "'";
     if (theElement.IsNull())
     {
       ADD_FAILURE() << aWhere << ": no element in the model";
@@ -494,7 +493,7 @@ private:
     {
       case ElementKind::Assembly: MatchAssembly (anExpected, ModelData_Assembly::DownCast (theElement), aPath, aWhere); break;
       case ElementKind::Instance: MatchInstance (anExpected, ModelData_Instance::DownCast (theElement), aPath, aWhere); break;
-      case ElementKind::Part:     MatchPart (anExpected, ModelData_Part::DownCast (theElement), aWhere); break;
+      case ElementKind::Part: MatchPart (anExpected, ModelData_Part::DownCast (theElement), aWhere); break;
     }
   }
 
@@ -539,8 +538,9 @@ private:
     for (ModelData_BRepRepresentation::SubshapeIterator anIter (aRep); anIter.HasNext(); ++aNbSubshapes)
     {
       const TopoDS_Shape aShape = anIter.Next().ToOCC();
-      const bool isExpected = std::any_of (theExpected.mySubshapes.cbegin(), theExpected.mySubshapes.cend(),
-        [&aShape] (const ExpectedSubshape& theSubshape) { return theSubshape.myShape.IsSame (aShape); });
+      const bool         isExpected =
+        std::any_of (theExpected.mySubshapes.cbegin(), theExpected.mySubshapes.cend(),
+                     [&aShape] (const ExpectedSubshape& theSubshape) { return theSubshape.myShape.IsSame (aShape); });
       EXPECT_TRUE (isExpected) << theWhere << ": a sub-shape that no sub-shape label names or colours";
     }
     EXPECT_EQ (aNbSubshapes, theExpected.mySubshapes.size()) << theWhere << ": named or coloured sub-shapes";
@@ -553,7 +553,7 @@ private:
     for (const ExpectedLayer& anExpected : myExpected.myLayers)
     {
       const ModelData_Layer aLayer = anIter.Next();
-      const std::string aWhere = "layer " + anExpected.myEntry + " '" + Utf8 (anExpected.myName) + "'";
+      const std::string     aWhere = "layer " + anExpected.myEntry + " '" + Utf8 (anExpected.myName) + "'";
       ASSERT_FALSE (aLayer.IsNull()) << aWhere;
       EXPECT_EQ (aLayer.Name().ToU16String(), anExpected.myName) << aWhere << ": name '" << aLayer.Name().ToUTF8() << "'";
       EXPECT_EQ (aLayer.IsVisible(), anExpected.myIsVisible) << aWhere << ": visibility";
@@ -666,13 +666,13 @@ struct CorpusFacts
 // which ReadStep() turns off, so those twenty elements are unnamed for want of a name.
 const CorpusFacts THE_FACTS[] = {
   // file                                      entry-like asm inst part unnamed col.inst col.part col.sub
-  {"LED_XINGLIGHT_1204_3210Metric_SideView.step",      0,   0,   0,   1,      0,       0,       0,     56},
-  {"PQFN-8-EP_6x5mm_P1.27mm_Generic.step",             0,   0,   0,   1,      0,       0,       1,     70},
-  {"SW_SPST_EVQPE1.step",                              4,   1,   4,   4,      4,       0,       2,     18},
-  {"as1_pe_203.stp",                                   0,   9,  23,  10,     20,       0,       5,     15},
-  {"bug25381_test_assembly_invisible.step",           12,   3,  14,   7,     12,       6,       0,      0},
-  {"cq_nested.step",                                   0,   4,   6,   3,      0,       0,       1,      2},
-  {"trj12_is1-oc-214.stp",                             5,   1,   5,   1,      5,       2,       1,      0},
+  {"LED_XINGLIGHT_1204_3210Metric_SideView.step", 0, 0, 0, 1, 0, 0, 0, 56},
+  {"PQFN-8-EP_6x5mm_P1.27mm_Generic.step", 0, 0, 0, 1, 0, 0, 1, 70},
+  {"SW_SPST_EVQPE1.step", 4, 1, 4, 4, 4, 0, 2, 18},
+  {"as1_pe_203.stp", 0, 9, 23, 10, 20, 0, 5, 15},
+  {"bug25381_test_assembly_invisible.step", 12, 3, 14, 7, 12, 6, 0, 0},
+  {"cq_nested.step", 0, 4, 6, 3, 0, 0, 1, 2},
+  {"trj12_is1-oc-214.stp", 5, 1, 5, 1, 5, 2, 1, 0},
 };
 
 const CorpusFacts* FactsOf (const std::string& theFile)
@@ -701,7 +701,7 @@ class CorpusImport : public ::testing::TestWithParam<CorpusCase>
 //! Reads the corpus file and checks its model against what its document holds.
 void ExpectModelHoldsWhatTheDocumentHolds (const std::string& thePath)
 {
-  const OpenDocument aDocument{ReadStep (thePath)};
+  const OpenDocument aDocument {ReadStep (thePath)};
   ASSERT_FALSE (aDocument.myDoc.IsNull()) << "cannot read " << thePath;
   ModelData_Model aModel;
   ASSERT_TRUE (ModelXDE_Converter::Convert (aDocument.myDoc, aModel));
@@ -728,11 +728,11 @@ void ExpectModelHoldsWhatTheDocumentHolds (const std::string& thePath)
   }
 }
 
-TEST_P(CorpusImport, ModelHoldsWhatTheDocumentHolds)
+TEST_P (CorpusImport, ModelHoldsWhatTheDocumentHolds)
 {
   ForEachFile (GetParam(), ExpectModelHoldsWhatTheDocumentHolds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusImport, ::testing::ValuesIn (CorpusCases()), CaseName());
+INSTANTIATE_TEST_SUITE_P (Corpus, CorpusImport, ::testing::ValuesIn (CorpusCases()), CaseName());
 
 } // namespace

@@ -100,14 +100,14 @@ struct Counts
 
 std::ostream& operator<< (std::ostream& theOut, const Counts& theCounts)
 {
-  return theOut << theCounts.myAssemblies << " assemblies, " << theCounts.myInstances << " instances, "
-                << theCounts.myParts << " parts";
+  return theOut << theCounts.myAssemblies << " assemblies, " << theCounts.myInstances << " instances, " << theCounts.myParts
+                << " parts";
 }
 
 //! What a chain of the depth holds: every level an assembly and an instance, one part.
 Counts ChainCounts (size_t theDepth)
 {
-  return Counts{theDepth, theDepth, 1};
+  return Counts {theDepth, theDepth, 1};
 }
 
 //! Counts the document walk's calls; every enter must be left.
@@ -115,9 +115,19 @@ class CountingVisitor : public BaseXDE_DocumentVisitorApplier::ShapeVisitor
 {
 public:
   void VisitPart (const TDF_Label&) override { ++myCounts.myParts; }
-  bool VisitEnterAssembly (const TDF_Label&) override { ++myCounts.myAssemblies; ++myOpen; return true; }
+  bool VisitEnterAssembly (const TDF_Label&) override
+  {
+    ++myCounts.myAssemblies;
+    ++myOpen;
+    return true;
+  }
   void VisitLeaveAssembly (const TDF_Label&) override { --myOpen; }
-  bool VisitEnterInstance (const TDF_Label&) override { ++myCounts.myInstances; ++myOpen; return true; }
+  bool VisitEnterInstance (const TDF_Label&) override
+  {
+    ++myCounts.myInstances;
+    ++myOpen;
+    return true;
+  }
   void VisitLeaveInstance (const TDF_Label&) override { --myOpen; }
 
   Counts myCounts;
@@ -137,8 +147,16 @@ class ModelCounter : public ModelData_Model::VoidElementVisitor
 {
 public:
   void operator() (const ModelData_Part&) override { ++myCounts.myParts; }
-  bool VisitEnter (const ModelData_Instance&) override { ++myCounts.myInstances; return true; }
-  bool VisitEnter (const ModelData_Assembly&) override { ++myCounts.myAssemblies; return true; }
+  bool VisitEnter (const ModelData_Instance&) override
+  {
+    ++myCounts.myInstances;
+    return true;
+  }
+  bool VisitEnter (const ModelData_Assembly&) override
+  {
+    ++myCounts.myAssemblies;
+    return true;
+  }
 
   Counts myCounts;
 };
@@ -165,7 +183,7 @@ ModelData_Model ModelChain (size_t theDepth, const char* theName = "level", cons
   ModelData_SceneGraphElement aBelow = ModelData_Part (Base_UTF16String ("part"));
   for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
   {
-    ModelData_Assembly anAssembly { Base_UTF16String (theName) };
+    ModelData_Assembly anAssembly {Base_UTF16String (theName)};
     ModelData_Instance anInstance (aBelow);
     anInstance.SetName (Base_UTF16String (theInstanceName));
     anAssembly.AddInstance (anInstance);
@@ -181,13 +199,14 @@ ModelData_Model ModelChain (size_t theDepth, const char* theName = "level", cons
 //!                                 copy of the part rather than to the part itself
 ModelData_Model SharedChain (size_t theDepth, bool isCopiedAtTheBottom)
 {
-  const ModelData_Part aPart (Base_UTF16String ("part"));
+  const ModelData_Part        aPart (Base_UTF16String ("part"));
   ModelData_SceneGraphElement aBelow = aPart;
   for (size_t aLevel = 0; aLevel < theDepth; ++aLevel)
   {
-    ModelData_Assembly anAssembly { Base_UTF16String ("level") };
+    ModelData_Assembly anAssembly {Base_UTF16String ("level")};
     anAssembly.AddInstance (ModelData_Instance (aBelow));
-    anAssembly.AddInstance (ModelData_Instance (aLevel == 0 && isCopiedAtTheBottom ? ModelData_Part (Base_UTF16String ("part")) : aBelow));
+    anAssembly.AddInstance (
+      ModelData_Instance (aLevel == 0 && isCopiedAtTheBottom ? ModelData_Part (Base_UTF16String ("part")) : aBelow));
     aBelow = anAssembly;
   }
   ModelData_Model aModel (Base_UTF16String ("shared"));
@@ -199,8 +218,8 @@ ModelData_Model SharedChain (size_t theDepth, bool isCopiedAtTheBottom)
 //! @param[in] isDeepestLeftOut  whether the deepest assembly is left off the layer
 ModelData_Model LayeredChain (size_t theDepth, bool isDeepestLeftOut)
 {
-  ModelData_Model aModel = ModelChain (theDepth);
-  ModelData_Layer aLayer (Base_UTF16String ("every level"));
+  ModelData_Model             aModel = ModelChain (theDepth);
+  ModelData_Layer             aLayer (Base_UTF16String ("every level"));
   ModelData_SceneGraphElement anElement = aModel.Root (0);
   for (size_t aLevel = 1; aLevel <= theDepth; ++aLevel)
   {
@@ -218,12 +237,13 @@ ModelData_Model LayeredChain (size_t theDepth, bool isDeepestLeftOut)
 //! One entry point, run on a chain: what it must find there.
 struct DepthCase
 {
-  const char* myWhat;
+  const char*                                                                              myWhat;
   std::function<void (DocumentBuilder& theDoc, const TDF_Label& theRoot, size_t theDepth)> myCheck;
 };
 
-void ExportAndCount (const opencascade::handle<TDocStd_Document>& theDoc, const ModelXDE_ConversionParameters& theParameters,
-                     size_t theDepth)
+void ExportAndCount (const opencascade::handle<TDocStd_Document>& theDoc,
+                     const ModelXDE_ConversionParameters&         theParameters,
+                     size_t                                       theDepth)
 {
   const ModelData_Model aModel = Imported (theDoc, theParameters);
   BaseXDE_DocModelImpl  aTarget;
@@ -239,9 +259,9 @@ void CollectAndCheck (const BaseXDE_DocModelImpl& theHolder, const NCollection_S
 {
   internal::BaseXDE_ShapeColorMap aColors;
   internal::BaseXDE_ShapeNameMap  aNames;
-  const bool isCollected = theRoots == nullptr
-    ? theHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE)
-    : theHolder.ShapeAttributes (*theRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  const bool                      isCollected = theRoots == nullptr
+                                                ? theHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE)
+                                                : theHolder.ShapeAttributes (*theRoots, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   EXPECT_TRUE (isCollected);
   // Every level's compound and the part have their names; the part's solid is red.
   EXPECT_EQ (aNames.size(), theDepth + 1);
@@ -268,7 +288,8 @@ void CollectStyledOccurrenceAndCheck (DocumentBuilder& theDoc, const TDF_Label& 
 
   internal::BaseXDE_ShapeColorMap aColors;
   internal::BaseXDE_ShapeNameMap  aNames;
-  EXPECT_TRUE (BaseXDE_DocModelImpl (theDoc.Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (
+    BaseXDE_DocModelImpl (theDoc.Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
   ASSERT_EQ (aColors.size(), 1u);
   EXPECT_TRUE (aColors.begin()->first.IsSame (XCAFDoc_ShapeTool::GetShape (anAssembly)));
   EXPECT_TRUE (aColors.begin()->second.IsEqual (aBlue)) << "the usage occurrence's colour is on the part's occurrence";
@@ -331,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepChainEntry, ::testing::Combine (::testing:
 //! One entry point of the model, run on a chain made in the model alone.
 struct ModelDepthCase
 {
-  const char*                         myWhat;
+  const char*                           myWhat;
   std::function<void (size_t theDepth)> myCheck;
 };
 
@@ -344,42 +365,58 @@ TEST_P (DeepModelChain, GivesTheWholeChain)
   std::get<0> (GetParam()).myCheck (std::get<1> (GetParam()).Levels());
 }
 
-INSTANTIATE_TEST_SUITE_P (Depths, DeepModelChain, ::testing::Combine (::testing::Values (
-  ModelDepthCase{"comparison_noting_every_level", [] (size_t theDepth) {
-    // An empty name at every level: one note per level, each as deep as its level. Held as
-    // whole texts, the notes of 100k levels would take tens of gigabytes.
-    const ModelXDE_ModelComparison aComparison (ModelChain (theDepth, ""), ModelChain (theDepth, "unnamed", "unnamed"),
-                                                {ModelXDE_Normalisation::EmptyNameUnnamed});
-    EXPECT_TRUE (aComparison.IsEqual());
-    ASSERT_GE (aComparison.NbNormalised(), theDepth);
-    EXPECT_EQ (aComparison.NormalisationUse (0).ToString(), "unnamed[0]: empty name written as \"unnamed\"");
-    const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
-    EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1)) << aDeepest.substr (0, 200);
-    EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range); }},
-  ModelDepthCase{"comparison_of_a_chain_shared_at_every_level", [] (size_t theDepth) {
-    // Each level's second use is compared by where the element was first used, as deep as
-    // that level.
-    EXPECT_TRUE (ModelXDE_ModelComparison (SharedChain (theDepth, false), SharedChain (theDepth, false)).IsEqual());
-    const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
-    ASSERT_EQ (aComparison.NbDifferences(), 1u);
-    EXPECT_EQ (aComparison.Difference (0).Field, "sharing"); }},
-  ModelDepthCase{"comparison_of_a_chain_on_one_layer", [] (size_t theDepth) {
-    // The layer's dump line would hold every level's whole path.
-    EXPECT_TRUE (ModelXDE_ModelComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, false)).IsEqual());
-    const ModelXDE_ModelComparison aComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, true));
-    ASSERT_EQ (aComparison.NbDifferences(), 1u);
-    EXPECT_EQ (aComparison.Difference (0).Field, "layers"); }},
-  ModelDepthCase{"model_walk_and_destruction", [] (size_t theDepth) {
-    EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
-  ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest())),
+INSTANTIATE_TEST_SUITE_P (
+  Depths,
+  DeepModelChain,
+  ::testing::Combine (
+    ::testing::Values (
+      ModelDepthCase {
+        "comparison_noting_every_level",
+        [] (size_t theDepth) {
+          // An empty name at every level: one note per level, each as deep as its level. Held as
+          // whole texts, the notes of 100k levels would take tens of gigabytes.
+          const ModelXDE_ModelComparison aComparison (ModelChain (theDepth, ""), ModelChain (theDepth, "unnamed", "unnamed"),
+                                                      {ModelXDE_Normalisation::EmptyNameUnnamed});
+          EXPECT_TRUE (aComparison.IsEqual());
+          ASSERT_GE (aComparison.NbNormalised(), theDepth);
+          EXPECT_EQ (aComparison.NormalisationUse (0).ToString(), "unnamed[0]: empty name written as \"unnamed\"");
+          const std::string aDeepest = aComparison.NormalisationUse (aComparison.NbNormalised() - 1).Path;
+          EXPECT_EQ (std::count (aDeepest.begin(), aDeepest.end(), '/'), static_cast<std::ptrdiff_t> (2 * theDepth - 1))
+            << aDeepest.substr (0, 200);
+          EXPECT_THROW (aComparison.NormalisationUse (aComparison.NbNormalised()), std::out_of_range);
+        }},
+      ModelDepthCase {"comparison_of_a_chain_shared_at_every_level",
+                      [] (size_t theDepth) {
+                        // Each level's second use is compared by where the element was first used, as deep as
+                        // that level.
+                        EXPECT_TRUE (
+                          ModelXDE_ModelComparison (SharedChain (theDepth, false), SharedChain (theDepth, false)).IsEqual());
+                        const ModelXDE_ModelComparison aComparison (SharedChain (theDepth, false), SharedChain (theDepth, true));
+                        ASSERT_EQ (aComparison.NbDifferences(), 1u);
+                        EXPECT_EQ (aComparison.Difference (0).Field, "sharing");
+                      }},
+      ModelDepthCase {"comparison_of_a_chain_on_one_layer",
+                      [] (size_t theDepth) {
+                        // The layer's dump line would hold every level's whole path.
+                        EXPECT_TRUE (
+                          ModelXDE_ModelComparison (LayeredChain (theDepth, false), LayeredChain (theDepth, false)).IsEqual());
+                        const ModelXDE_ModelComparison aComparison (LayeredChain (theDepth, false),
+                                                                    LayeredChain (theDepth, true));
+                        ASSERT_EQ (aComparison.NbDifferences(), 1u);
+                        EXPECT_EQ (aComparison.Difference (0).Field, "layers");
+                      }},
+      ModelDepthCase {"model_walk_and_destruction",
+                      [] (size_t theDepth) { EXPECT_EQ (ModelCounts (ModelChain (theDepth)), ChainCounts (theDepth)); }}),
+    ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest())),
   [] (const ::testing::TestParamInfo<std::tuple<ModelDepthCase, ChainDepth>>& theInfo) {
-    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::get<1> (theInfo.param).Name(); });
+    return std::string (std::get<0> (theInfo.param).myWhat) + "_" + std::get<1> (theInfo.param).Name();
+  });
 
 //! Runs the call on a large stack: a located shape's placements are a chain of one link per
 //! level, which Open CASCADE frees recursively when the last shape on it goes.
 void OnLargeStackRun (const std::function<void()>& theCall)
 {
-  internal::Base_LargeStack::Run ([] (void* theContext) { (*static_cast<const std::function<void()>*> (theContext)) (); },
+  internal::Base_LargeStack::Run ([] (void* theContext) { (*static_cast<const std::function<void()>*> (theContext))(); },
                                   const_cast<std::function<void()>*> (&theCall));
 }
 
@@ -397,7 +434,8 @@ TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
   // The query runs on the test's own stack; only the caller's maps are freed on a large one.
   auto aColors = std::make_unique<internal::BaseXDE_ShapeColorMap>();
   auto aNames  = std::make_unique<internal::BaseXDE_ShapeNameMap>();
-  EXPECT_TRUE (BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (*aColors, *aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (
+    BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (*aColors, *aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
   EXPECT_EQ (aNames->size(), aDepth + 1);
   EXPECT_EQ (aColors->size(), 1u);
   if (!aColors->empty())
@@ -417,7 +455,9 @@ TEST_P (DeepPlacedChain, GivesEveryLevelAtItsPlace)
   });
 }
 
-INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest()),
+INSTANTIATE_TEST_SUITE_P (Depths,
+                          DeepPlacedChain,
+                          ::testing::Values (ChainDepth::Fixed (10000), ChainDepth::Deepest()),
                           [] (const ::testing::TestParamInfo<ChainDepth>& theInfo) { return theInfo.param.Name(); });
 
 //! Nothing named along a placed chain, and a hidden part at its end: the part's style alone
@@ -425,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P (Depths, DeepPlacedChain, ::testing::Values (ChainDepth
 TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
 {
   const DeepDocument aDoc (new DocumentBuilder());
-  TDF_Label aBelow = aDoc->Box();
+  TDF_Label          aBelow = aDoc->Box();
   aDoc->Colors()->SetVisibility (aBelow, Standard_False);
   for (size_t aLevel = GetParam().Levels(); aLevel > 0; --aLevel)
   {
@@ -436,7 +476,8 @@ TEST_P (DeepPlacedChain, DropsAStyleThatHoldsTheWholeChain)
   UpdateAssemblies (*aDoc);
   internal::BaseXDE_ShapeColorMap aColors;
   internal::BaseXDE_ShapeNameMap  aNames;
-  EXPECT_TRUE (BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
+  EXPECT_TRUE (
+    BaseXDE_DocModelImpl (aDoc->Document()).ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE));
   EXPECT_TRUE (aColors.empty());
   EXPECT_TRUE (aNames.empty());
 }
@@ -452,7 +493,7 @@ ProcessResult RunTool (const std::vector<std::string>& theArgs)
 //! Writes the chain in binary storage; Open CASCADE's writer recurses per level too.
 void SaveChain (DocumentBuilder& theDoc, const std::string& thePath)
 {
-  static std::once_flag aFormatDefined;
+  static std::once_flag                    aFormatDefined;
   opencascade::handle<TDocStd_Application> anApp =
     opencascade::handle<TDocStd_Application>::DownCast (theDoc.Document()->Application());
   std::call_once (aFormatDefined, [&anApp] { BinXCAFDrivers::DefineFormat (anApp); });
@@ -460,13 +501,16 @@ void SaveChain (DocumentBuilder& theDoc, const std::string& thePath)
   struct Save
   {
     opencascade::handle<TDocStd_Application> myApp;
-    opencascade::handle<TDocStd_Document>     myDoc;
-    TCollection_ExtendedString                myPath;
-    PCDM_StoreStatus                          myStatus;
-  } aSave{anApp, theDoc.Document(), TCollection_ExtendedString (thePath.c_str()), PCDM_SS_Failure};
-  internal::Base_LargeStack::Run ([] (void* theSave) {
-    Save& aCall = *static_cast<Save*> (theSave);
-    aCall.myStatus = aCall.myApp->SaveAs (aCall.myDoc, aCall.myPath); }, &aSave);
+    opencascade::handle<TDocStd_Document>    myDoc;
+    TCollection_ExtendedString               myPath;
+    PCDM_StoreStatus                         myStatus;
+  } aSave {anApp, theDoc.Document(), TCollection_ExtendedString (thePath.c_str()), PCDM_SS_Failure};
+  internal::Base_LargeStack::Run (
+    [] (void* theSave) {
+      Save& aCall    = *static_cast<Save*> (theSave);
+      aCall.myStatus = aCall.myApp->SaveAs (aCall.myDoc, aCall.myPath);
+    },
+    &aSave);
   ASSERT_EQ (aSave.myStatus, PCDM_SS_OK);
 }
 
@@ -474,8 +518,8 @@ void SaveChain (DocumentBuilder& theDoc, const std::string& thePath)
 size_t CountLines (const std::string& theText, const std::string& thePart, size_t& theWidestIndent)
 {
   std::istringstream aLines (theText);
-  size_t aCount = 0;
-  theWidestIndent = 0;
+  size_t             aCount = 0;
+  theWidestIndent           = 0;
   for (std::string aLine; std::getline (aLines, aLine);)
   {
     aCount += aLine.find (thePart) != std::string::npos ? 1 : 0;
@@ -487,7 +531,7 @@ size_t CountLines (const std::string& theText, const std::string& thePart, size_
 //! Counts the elements of a printed JSON tree, without recursion.
 Counts JsonCounts (const nlohmann::json& theTree)
 {
-  Counts aCounts;
+  Counts                             aCounts;
   std::vector<const nlohmann::json*> aPending;
   for (const nlohmann::json& aRoot : theTree.at ("roots"))
   {
@@ -518,8 +562,8 @@ Counts JsonCounts (const nlohmann::json& theTree)
 
 struct ToolCase
 {
-  const char*                                    myWhat;
-  std::vector<std::string>                       myArgs; //!< "@file" stands for the file; without one it is appended
+  const char*                                     myWhat;
+  std::vector<std::string>                        myArgs; //!< "@file" stands for the file; without one it is appended
   std::function<void (const std::string& theOut)> myCheck;
 };
 
@@ -529,7 +573,7 @@ class DeepChainTool : public ::testing::TestWithParam<ToolCase>
 
 TEST_P (DeepChainTool, PrintsTheWholeChain)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aFile = aScratch.Path() + "/deep.xbf";
   {
     const DeepDocument aDoc (new DocumentBuilder());
@@ -547,29 +591,50 @@ TEST_P (DeepChainTool, PrintsTheWholeChain)
   GetParam().myCheck (aRun.myOutput);
 }
 
-INSTANTIATE_TEST_SUITE_P (Commands, DeepChainTool, ::testing::Values (
-  ToolCase{"tree", {"tree"}, [] (const std::string& theOut) {
-    // Indentation stops at 100 levels; the lines below say their level.
-    size_t aWidest = 0;
-    EXPECT_EQ (CountLines (theOut, "assembly \"level ", aWidest), DeepestChainLevels());
-    EXPECT_EQ (CountLines (theOut, "instance \"\"", aWidest), DeepestChainLevels());
-    EXPECT_EQ (aWidest, 200u);
-    EXPECT_NE (theOut.find ("level " + std::to_string (2 * DeepestChainLevels()) + ": part \"part\""), std::string::npos); }},
-  ToolCase{"tree_json", {"tree", "--json"}, [] (const std::string& theOut) {
-    EXPECT_EQ (JsonCounts (nlohmann::json::parse (theOut)), ChainCounts (DeepestChainLevels())); }},
-  ToolCase{"stats", {"stats"}, [] (const std::string& theOut) {
-    EXPECT_NE (theOut.find ("assemblies:           " + std::to_string (DeepestChainLevels()) + "\n"), std::string::npos) << theOut;
-    EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
-    EXPECT_NE (theOut.find ("named shapes:         " + std::to_string (DeepestChainLevels() + 1) + "\n"), std::string::npos) << theOut; }},
-  ToolCase{"colors", {"colors"}, [] (const std::string& theOut) {
-    EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200); }},
-  ToolCase{"diff", {"diff", "@file", "@file"}, [] (const std::string& theOut) {
-    EXPECT_EQ (theOut, "no differences\n"); }},
-  ToolCase{"diff_json", {"diff", "--json", "@file", "@file"}, [] (const std::string& theOut) {
-    const nlohmann::json aDiff = nlohmann::json::parse (theOut);
-    EXPECT_TRUE (aDiff.at ("equal").get<bool>());
-    EXPECT_TRUE (aDiff.at ("normalised").empty()); }}
-), [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+INSTANTIATE_TEST_SUITE_P (
+  Commands,
+  DeepChainTool,
+  ::testing::Values (
+    ToolCase {"tree",
+              {"tree"},
+              [] (const std::string& theOut) {
+                // Indentation stops at 100 levels; the lines below say their level.
+                size_t aWidest = 0;
+                EXPECT_EQ (CountLines (theOut, "assembly \"level ", aWidest), DeepestChainLevels());
+                EXPECT_EQ (CountLines (theOut, "instance \"\"", aWidest), DeepestChainLevels());
+                EXPECT_EQ (aWidest, 200u);
+                EXPECT_NE (theOut.find ("level " + std::to_string (2 * DeepestChainLevels()) + ": part \"part\""),
+                           std::string::npos);
+              }},
+    ToolCase {"tree_json",
+              {"tree", "--json"},
+              [] (const std::string& theOut) {
+                EXPECT_EQ (JsonCounts (nlohmann::json::parse (theOut)), ChainCounts (DeepestChainLevels()));
+              }},
+    ToolCase {
+      "stats",
+      {"stats"},
+      [] (const std::string& theOut) {
+        EXPECT_NE (theOut.find ("assemblies:           " + std::to_string (DeepestChainLevels()) + "\n"), std::string::npos)
+          << theOut;
+        EXPECT_NE (theOut.find ("part occurrences:     1\n"), std::string::npos) << theOut;
+        EXPECT_NE (theOut.find ("named shapes:         " + std::to_string (DeepestChainLevels() + 1) + "\n"), std::string::npos)
+          << theOut;
+      }},
+    ToolCase {"colors",
+              {"colors"},
+              [] (const std::string& theOut) {
+                EXPECT_NE (theOut.find ("#ff0000: 1 solid"), std::string::npos) << theOut.substr (0, 200);
+              }},
+    ToolCase {"diff", {"diff", "@file", "@file"}, [] (const std::string& theOut) { EXPECT_EQ (theOut, "no differences\n"); }},
+    ToolCase {"diff_json",
+              {"diff", "--json", "@file", "@file"},
+              [] (const std::string& theOut) {
+                const nlohmann::json aDiff = nlohmann::json::parse (theOut);
+                EXPECT_TRUE (aDiff.at ("equal").get<bool>());
+                EXPECT_TRUE (aDiff.at ("normalised").empty());
+              }}),
+  [] (const ::testing::TestParamInfo<ToolCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
 // ---- the tool, through each file format --------------------------------------------------
 
@@ -615,11 +680,14 @@ void WriteStepChain (size_t theDepth, const std::string& thePath)
     {
       aFile << anId (aLevel, 6) << "=NEXT_ASSEMBLY_USAGE_OCCURRENCE('" << aLevel << "','',''," << anId (aLevel - 1, 2) << ","
             << anId (aLevel, 2) << ",$);\n"
-            << anId (aLevel, 7) << "=PRODUCT_DEFINITION_SHAPE(''," << "''," << anId (aLevel, 6) << ");\n"
+            << anId (aLevel, 7) << "=PRODUCT_DEFINITION_SHAPE('',"
+            << "''," << anId (aLevel, 6) << ");\n"
             << anId (aLevel, 8) << "=ITEM_DEFINED_TRANSFORMATION('','',#12,#12);\n"
             << anId (aLevel, 9) << "=(REPRESENTATION_RELATIONSHIP('',''," << anId (aLevel, 4) << "," << anId (aLevel - 1, 4)
-            << ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" << anId (aLevel, 8) << ")SHAPE_REPRESENTATION_RELATIONSHIP());\n"
-            << anId (aLevel, 12) << "=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" << anId (aLevel, 9) << "," << anId (aLevel, 7) << ");\n";
+            << ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(" << anId (aLevel, 8)
+            << ")SHAPE_REPRESENTATION_RELATIONSHIP());\n"
+            << anId (aLevel, 12) << "=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(" << anId (aLevel, 9) << "," << anId (aLevel, 7)
+            << ");\n";
     }
   }
   aFile << "ENDSEC;\nEND-ISO-10303-21;\n";
@@ -647,7 +715,7 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
 {
   const FormatCase& aCase = GetParam();
   ScratchDirectory  aScratch;
-  const std::string aFile = aScratch.Path() + "/deep" + aCase.myExtension;
+  const std::string aFile  = aScratch.Path() + "/deep" + aCase.myExtension;
   const size_t      aDepth = aCase.myDepth.Levels();
   if (std::string (aCase.myExtension) == ".step")
   {
@@ -664,7 +732,7 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
     const ProcessResult aConvert = RunTool ({"convert", "-q", aSource, aFile});
     ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
   }
-  const std::string aCount = std::to_string (aDepth);
+  const std::string   aCount = std::to_string (aDepth);
   const ProcessResult aStats = RunTool ({"stats", "-q", aFile});
   ASSERT_EQ (aStats.myExitCode, 0) << aStats.myError;
   EXPECT_NE (aStats.myOutput.find ("assemblies:           " + aCount + "\n"), std::string::npos) << aStats.myOutput;
@@ -678,7 +746,7 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
   EXPECT_EQ (JsonCounts (nlohmann::json::parse (aTree.myOutput)), ChainCounts (aDepth));
   const ProcessResult aColors = RunTool ({"colors", "-q", aFile});
   EXPECT_EQ (aColors.myExitCode, 0) << aColors.myError;
-  const std::string aCopy = aScratch.Path() + "/copy.xbf";
+  const std::string   aCopy    = aScratch.Path() + "/copy.xbf";
   const ProcessResult aConvert = RunTool ({"convert", "-q", aFile, aCopy});
   ASSERT_EQ (aConvert.myExitCode, 0) << aConvert.myError;
   const ProcessResult aDiff = RunTool ({"diff", "-q", aFile, aCopy});
@@ -687,13 +755,16 @@ TEST_P (DeepChainFormat, GoesThroughEveryCommand)
 
 // STEP stays at 10k levels: Open CASCADE's STEP reader takes time that grows faster than the
 // depth (seconds at 10k levels, more than 5 minutes at 100k).
-INSTANTIATE_TEST_SUITE_P (Formats, DeepChainFormat, ::testing::Values (
-  FormatCase{"step_10000", ".step", ChainDepth::Fixed (10000), false},
-  FormatCase{"xbf_10000", ".xbf", ChainDepth::Fixed (10000), true},
-  FormatCase{"xml_10000", ".xml", ChainDepth::Fixed (10000), true},
-  FormatCase{"xbf_deepest", ".xbf", ChainDepth::Deepest(), false},
-  FormatCase{"xml_deepest", ".xml", ChainDepth::Deepest(), false}),
-  [] (const ::testing::TestParamInfo<FormatCase>& theInfo) { return std::string (theInfo.param.myWhat); });
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          DeepChainFormat,
+                          ::testing::Values (FormatCase {"step_10000", ".step", ChainDepth::Fixed (10000), false},
+                                             FormatCase {"xbf_10000", ".xbf", ChainDepth::Fixed (10000), true},
+                                             FormatCase {"xml_10000", ".xml", ChainDepth::Fixed (10000), true},
+                                             FormatCase {"xbf_deepest", ".xbf", ChainDepth::Deepest(), false},
+                                             FormatCase {"xml_deepest", ".xml", ChainDepth::Deepest(), false}),
+                          [] (const ::testing::TestParamInfo<FormatCase>& theInfo) {
+                            return std::string (theInfo.param.myWhat);
+                          });
 
 // Open CASCADE's STEP writer needs memory growing with the square of the depth: a 10,000-level
 // chain took 14 GB before the translation was found to have left out the assemblies. Deeper
@@ -709,17 +780,19 @@ TEST (DeepChainStep, TooDeepIsRefusedBeforeTheWriterStarts)
       DeepChain (*aDoc, aDepth);
       SaveChain (*aDoc, aSource);
     }
-    const std::string anOut = aScratch.Path() + "/deep" + std::to_string (aDepth) + ".step";
-    const ProcessResult aRun = RunTool ({"convert", "-q", aSource, anOut});
+    const std::string   anOut = aScratch.Path() + "/deep" + std::to_string (aDepth) + ".step";
+    const ProcessResult aRun  = RunTool ({"convert", "-q", aSource, anOut});
     if (aDepth <= 2000)
     {
       EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
       continue;
     }
     EXPECT_EQ (aRun.myExitCode, 3);
-    EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": the assembly nests 2001 levels deep, more than the 2000 that"
-                             " Open CASCADE's STEP writer writes (its memory grows with the square of the depth); .xbf and .xml keep"
-                             " any depth\n");
+    EXPECT_EQ (aRun.myError,
+               "quorinxde: cannot write " + anOut
+                 + ": the assembly nests 2001 levels deep, more than the 2000 that"
+                   " Open CASCADE's STEP writer writes (its memory grows with the square of the depth); .xbf and .xml keep"
+                   " any depth\n");
     EXPECT_FALSE (PathExists (anOut));
   }
 }
@@ -739,10 +812,10 @@ TEST (DeepChainTimeout, DuringTheReadEndsByItself)
     DeepChain (*aDoc, 100000);
     SaveChain (*aDoc, aFile);
   }
-  const char* aPath = std::getenv ("PATH");
-  const ProcessResult aRun = RunProcess (QUORINXDE_TOOL, {"stats", "--timeout", "0.5", aFile},
-                                         {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"TMPDIR", aTemp.Path()}},
-                                         ErrorStream::Terminal);
+  const char*         aPath = std::getenv ("PATH");
+  const ProcessResult aRun =
+    RunProcess (QUORINXDE_TOOL, {"stats", "--timeout", "0.5", aFile},
+                {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"TMPDIR", aTemp.Path()}}, ErrorStream::Terminal);
   EXPECT_EQ (aRun.myExitCode, 5) << aRun.myError;
   EXPECT_EQ (aRun.myOutput, "");
   EXPECT_NE (aRun.myError.find ("reading " + aFile + ": "), std::string::npos) << aRun.myError;

@@ -59,7 +59,7 @@ struct EmptyShapes
     myReferred = TDF_TagSource::NewChild (myDoc.Shapes()->Label());
     LeaveWithoutShape (myDoc.Name (myReferred, "empty referred"), theWithEmptyNamedShapes);
 
-    myPart = myDoc.Color (myDoc.Box ("part"), Srgb (1.0, 0.0, 0.0));
+    myPart     = myDoc.Color (myDoc.Box ("part"), Srgb (1.0, 0.0, 0.0));
     mySubshape = TDF_TagSource::NewChild (myPart);
     LeaveWithoutShape (myDoc.Color (myDoc.Name (mySubshape, "empty sub-shape"), Srgb (0.0, 1.0, 0.0)), theWithEmptyNamedShapes);
 
@@ -94,11 +94,23 @@ class TracingVisitor : public BaseXDE_DocumentVisitorApplier::ShapeVisitor
 {
 public:
   void VisitPart (const TDF_Label& theLabel) override { myTrace << "part " << Entry (theLabel) << "\n"; }
-  bool VisitEnterAssembly (const TDF_Label& theLabel) override { myTrace << "assembly " << Entry (theLabel) << "\n"; return true; }
+  bool VisitEnterAssembly (const TDF_Label& theLabel) override
+  {
+    myTrace << "assembly " << Entry (theLabel) << "\n";
+    return true;
+  }
   void VisitLeaveAssembly (const TDF_Label&) override { myTrace << "/assembly\n"; }
-  bool VisitEnterComponent (const TDF_Label& theLabel) override { myTrace << "component " << Entry (theLabel) << "\n"; return true; }
+  bool VisitEnterComponent (const TDF_Label& theLabel) override
+  {
+    myTrace << "component " << Entry (theLabel) << "\n";
+    return true;
+  }
   void VisitLeaveComponent (const TDF_Label&) override { myTrace << "/component\n"; }
-  bool VisitEnterInstance (const TDF_Label& theLabel) override { myTrace << "instance " << Entry (theLabel) << "\n"; return true; }
+  bool VisitEnterInstance (const TDF_Label& theLabel) override
+  {
+    myTrace << "instance " << Entry (theLabel) << "\n";
+    return true;
+  }
   void VisitLeaveInstance (const TDF_Label&) override { myTrace << "/instance\n"; }
 
   std::ostringstream myTrace;
@@ -128,9 +140,9 @@ std::string Attributes (const EmptyShapes& theDoc, bool theOfGivenLabels)
   NCollection_Sequence<TDF_Label> aLabels;
   aLabels.Append (theDoc.myRoot);
   aLabels.Append (theDoc.myAssembly);
-  const bool isCollected = theOfGivenLabels
-    ? aHolder.ShapeAttributes (aLabels, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE)
-    : aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
+  const bool         isCollected = theOfGivenLabels
+                                   ? aHolder.ShapeAttributes (aLabels, aColors, aNames, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE)
+                                   : aHolder.ShapeAttributes (aColors, aNames, false, TopAbs_SHAPE, TopAbs_SHAPE, TopAbs_SHAPE);
   std::ostringstream anOut;
   anOut << (isCollected ? "collected" : "nothing") << " colours=" << aColors.size() << " names=" << aNames.size();
   for (const auto& aName : aNames)
@@ -146,9 +158,9 @@ std::string Attributes (const EmptyShapes& theDoc, bool theOfGivenLabels)
 
 struct QueryCase
 {
-  const char*                                          myWhat;
+  const char*                                            myWhat;
   std::function<std::string (const EmptyShapes& theDoc)> myAsk;
-  const char*                                          myExpected; //!< on both documents; null where the text is long
+  const char*                                            myExpected; //!< on both documents; null where the text is long
 };
 
 class EmptyShapeQuery : public ::testing::TestWithParam<QueryCase>
@@ -167,46 +179,67 @@ TEST_P (EmptyShapeQuery, AnswersAsForALabelWithoutAShape)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Queries, EmptyShapeQuery, ::testing::Values (
-  QueryCase{"roots", [] (const EmptyShapes& theDoc) {
-    NCollection_Sequence<TDF_Label> aRoots;
-    BaseXDE_DocModelImpl::Roots (theDoc.myDoc.Document(), aRoots, false);
-    return aRoots.Length() == 1 && aRoots.First() == theDoc.myAssembly ? std::string ("the assembly") : std::string ("other"); },
-    "the assembly"},
-  QueryCase{"shape of the root", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myRoot); },
-    "GetShape=false null HasShape=false Shape=null"},
-  QueryCase{"shape of the referred label", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myReferred); },
-    "GetShape=false null HasShape=false Shape=null"},
-  QueryCase{"shape of the component", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myComponent); },
-    "GetShape=false null HasShape=false Shape=null"},
-  QueryCase{"shape of the sub-shape label", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.mySubshape); },
-    "GetShape=false null HasShape=false Shape=null"},
-  QueryCase{"sub-shapes of the part", [] (const EmptyShapes& theDoc) {
-    NCollection_Sequence<TDF_Label> aLabels;
-    return std::string (BaseXDE_LabelQuery::GetSubShapes (theDoc.myPart, aLabels) ? "some" : "none"); },
-    "none"},
-  QueryCase{"document walk", [] (const EmptyShapes& theDoc) {
-    TracingVisitor aVisitor;
-    BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc.myDoc.Document(), false);
-    return aVisitor.myTrace.str(); }, nullptr},
-  QueryCase{"import", [] (const EmptyShapes& theDoc) {
-    return DumpModel (Imported (theDoc, ModelXDE_ConversionParameters::Classic())); }, nullptr},
-  QueryCase{"lossless import", [] (const EmptyShapes& theDoc) {
-    return DumpModel (Imported (theDoc, ModelXDE_ConversionParameters::Lossless())); }, nullptr},
-  QueryCase{"attributes of the roots", [] (const EmptyShapes& theDoc) { return Attributes (theDoc, false); }, nullptr},
-  QueryCase{"attributes of given labels", [] (const EmptyShapes& theDoc) { return Attributes (theDoc, true); }, nullptr},
-  QueryCase{"export of the import", [] (const EmptyShapes& theDoc) {
-    const ModelData_Model aModel = Imported (theDoc, ModelXDE_ConversionParameters::Lossless());
-    BaseXDE_DocModelImpl  aTarget;
-    EXPECT_TRUE (ModelXDE_Converter::Convert (aModel, aTarget.Document(), ModelXDE_ConversionParameters::Lossless()));
-    ModelData_Model aBack;
-    EXPECT_TRUE (ModelXDE_Converter::Convert (aTarget.Document(), aBack, ModelXDE_ConversionParameters::Lossless()));
-    return DumpModel (aBack); }, nullptr},
-  QueryCase{"comparison", [] (const EmptyShapes& theDoc) {
-    const ModelXDE_ModelComparison aComparison (Imported (theDoc, ModelXDE_ConversionParameters::Lossless()),
-                                                Imported (theDoc, ModelXDE_ConversionParameters::Classic()));
-    return std::string (aComparison.IsEqual() ? "equal" : "different"); }, nullptr}
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Queries,
+  EmptyShapeQuery,
+  ::testing::Values (
+    QueryCase {"roots",
+               [] (const EmptyShapes& theDoc) {
+                 NCollection_Sequence<TDF_Label> aRoots;
+                 BaseXDE_DocModelImpl::Roots (theDoc.myDoc.Document(), aRoots, false);
+                 return aRoots.Length() == 1 && aRoots.First() == theDoc.myAssembly ? std::string ("the assembly")
+                                                                                    : std::string ("other");
+               },
+               "the assembly"},
+    QueryCase {"shape of the root", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myRoot); },
+               "GetShape=false null HasShape=false Shape=null"},
+    QueryCase {"shape of the referred label", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myReferred); },
+               "GetShape=false null HasShape=false Shape=null"},
+    QueryCase {"shape of the component", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.myComponent); },
+               "GetShape=false null HasShape=false Shape=null"},
+    QueryCase {"shape of the sub-shape label", [] (const EmptyShapes& theDoc) { return ShapeAnswers (theDoc.mySubshape); },
+               "GetShape=false null HasShape=false Shape=null"},
+    QueryCase {"sub-shapes of the part",
+               [] (const EmptyShapes& theDoc) {
+                 NCollection_Sequence<TDF_Label> aLabels;
+                 return std::string (BaseXDE_LabelQuery::GetSubShapes (theDoc.myPart, aLabels) ? "some" : "none");
+               },
+               "none"},
+    QueryCase {"document walk",
+               [] (const EmptyShapes& theDoc) {
+                 TracingVisitor aVisitor;
+                 BaseXDE_DocumentVisitorApplier::Accept (aVisitor, theDoc.myDoc.Document(), false);
+                 return aVisitor.myTrace.str();
+               },
+               nullptr},
+    QueryCase {"import",
+               [] (const EmptyShapes& theDoc) { return DumpModel (Imported (theDoc, ModelXDE_ConversionParameters::Classic())); },
+               nullptr},
+    QueryCase {
+      "lossless import",
+      [] (const EmptyShapes& theDoc) { return DumpModel (Imported (theDoc, ModelXDE_ConversionParameters::Lossless())); },
+      nullptr},
+    QueryCase {"attributes of the roots", [] (const EmptyShapes& theDoc) { return Attributes (theDoc, false); }, nullptr},
+    QueryCase {"attributes of given labels", [] (const EmptyShapes& theDoc) { return Attributes (theDoc, true); }, nullptr},
+    QueryCase {"export of the import",
+               [] (const EmptyShapes& theDoc) {
+                 const ModelData_Model aModel = Imported (theDoc, ModelXDE_ConversionParameters::Lossless());
+                 BaseXDE_DocModelImpl  aTarget;
+                 EXPECT_TRUE (
+                   ModelXDE_Converter::Convert (aModel, aTarget.Document(), ModelXDE_ConversionParameters::Lossless()));
+                 ModelData_Model aBack;
+                 EXPECT_TRUE (ModelXDE_Converter::Convert (aTarget.Document(), aBack, ModelXDE_ConversionParameters::Lossless()));
+                 return DumpModel (aBack);
+               },
+               nullptr},
+    QueryCase {"comparison",
+               [] (const EmptyShapes& theDoc) {
+                 const ModelXDE_ModelComparison aComparison (Imported (theDoc, ModelXDE_ConversionParameters::Lossless()),
+                                                             Imported (theDoc, ModelXDE_ConversionParameters::Classic()));
+                 return std::string (aComparison.IsEqual() ? "equal" : "different");
+               },
+               nullptr}),
+  CaseName());
 
 } // namespace
 } // namespace test

@@ -56,7 +56,9 @@ struct WriteCase
   Exchange_Format myFormat; //!< given; unknown for the extension
 };
 
-class ExchangeDocumentWrite : public ::testing::TestWithParam<WriteCase> {};
+class ExchangeDocumentWrite : public ::testing::TestWithParam<WriteCase>
+{
+};
 
 TEST_P (ExchangeDocumentWrite, WritesWhatReadsBack)
 {
@@ -65,13 +67,13 @@ TEST_P (ExchangeDocumentWrite, WritesWhatReadsBack)
   ASSERT_TRUE (Exchange_Reader::Read (THE_SAMPLE_XBF, aSample).IsDone());
   const std::string        aPath = aScratch.Path() + "/" + GetParam().myName;
   Exchange_WriteParameters aParameters;
-  aParameters.myFormat = GetParam().myFormat;
+  aParameters.myFormat         = GetParam().myFormat;
   const Exchange_Report aWrite = Exchange_DocumentWriter::Write (aSample.Document(), aPath, aParameters);
   ASSERT_TRUE (aWrite.IsDone()) << aWrite.Message();
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> ({GetParam().myName})) << "no temporary is left";
   Exchange_ReadParameters aRead;
   aRead.myFormat = GetParam().myFormat;
-  Exchange_Document aBack;
+  Exchange_Document     aBack;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aBack, aRead);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (RootCount (aBack), 1u);
@@ -93,7 +95,7 @@ TEST_P (ExchangeDocumentWrite, FileSizeLimitLeavesTheOldFile)
       Exchange_Document aSample;
       Exchange_Reader::Read (THE_SAMPLE_XBF, aSample);
       Exchange_WriteParameters aParameters;
-      aParameters.myFormat = GetParam().myFormat;
+      aParameters.myFormat          = GetParam().myFormat;
       const Exchange_Report aReport = Exchange_DocumentWriter::Write (aSample.Document(), aPath, aParameters);
       std::fprintf (stderr, "status=%d message=%s\n", static_cast<int> (aReport.Status()), aReport.Message().c_str());
       std::exit (0);
@@ -103,24 +105,27 @@ TEST_P (ExchangeDocumentWrite, FileSizeLimitLeavesTheOldFile)
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> ({GetParam().myName})) << "no temporary is left";
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ExchangeDocumentWrite, ::testing::Values (
-  WriteCase {"Step", "out.step", Exchange_Format_Unknown},
-  WriteCase {"Xbf", "out.xbf", Exchange_Format_Unknown},
-  WriteCase {"Xml", "out.xml", Exchange_Format_Unknown},
-  WriteCase {"XbfGivenWithoutExtension", "out", Exchange_Format_XBF}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ExchangeDocumentWrite,
+                          ::testing::Values (WriteCase {"Step", "out.step", Exchange_Format_Unknown},
+                                             WriteCase {"Xbf", "out.xbf", Exchange_Format_Unknown},
+                                             WriteCase {"Xml", "out.xml", Exchange_Format_Unknown},
+                                             WriteCase {"XbfGivenWithoutExtension", "out", Exchange_Format_XBF}),
+                          CaseName());
 
 struct RefusedCase
 {
   friend void PrintTo (const RefusedCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
 
-  std::string     myWhat;
+  std::string                                     myWhat;
   std::function<std::string (const std::string&)> myPath; //!< the destination in the directory
-  Exchange_Status myStatus;
-  std::string     myReason;
+  Exchange_Status                                 myStatus;
+  std::string                                     myReason;
 };
 
-class ExchangeDocumentRefused : public ::testing::TestWithParam<RefusedCase> {};
+class ExchangeDocumentRefused : public ::testing::TestWithParam<RefusedCase>
+{
+};
 
 TEST_P (ExchangeDocumentRefused, FailsAndLeavesNothingBehind)
 {
@@ -136,20 +141,25 @@ TEST_P (ExchangeDocumentRefused, FailsAndLeavesNothingBehind)
   EXPECT_EQ (aScratch.Entries(), aBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ExchangeDocumentRefused, ::testing::Values (
-  RefusedCase {"MeshFormat", [] (const std::string& theDir) { return theDir + "/out.glb"; },
-               Exchange_Status_BadParameters, "glb is not a document format"},
-  RefusedCase {"UnknownFormat", [] (const std::string& theDir) { return theDir + "/out.txt"; },
-               Exchange_Status_BadParameters, "unknown format"},
-  RefusedCase {"MissingDirectory", [] (const std::string& theDir) { return theDir + "/none/out.step"; },
-               Exchange_Status_OutputFailed, ""},
-  RefusedCase {"BelowAFile", [] (const std::string& theDir) { return Written (theDir, "file", "x") + "/out.xbf"; },
-               Exchange_Status_OutputFailed, ""},
-  RefusedCase {"Directory", [] (const std::string& theDir) {
-                 const std::string aPath = theDir + "/folder.xbf";
-                 ::mkdir (aPath.c_str(), 0700);
-                 return aPath;
-               }, Exchange_Status_OutputFailed, ""}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ExchangeDocumentRefused,
+  ::testing::Values (RefusedCase {"MeshFormat", [] (const std::string& theDir) { return theDir + "/out.glb"; },
+                                  Exchange_Status_BadParameters, "glb is not a document format"},
+                     RefusedCase {"UnknownFormat", [] (const std::string& theDir) { return theDir + "/out.txt"; },
+                                  Exchange_Status_BadParameters, "unknown format"},
+                     RefusedCase {"MissingDirectory", [] (const std::string& theDir) { return theDir + "/none/out.step"; },
+                                  Exchange_Status_OutputFailed, ""},
+                     RefusedCase {"BelowAFile",
+                                  [] (const std::string& theDir) { return Written (theDir, "file", "x") + "/out.xbf"; },
+                                  Exchange_Status_OutputFailed, ""},
+                     RefusedCase {"Directory",
+                                  [] (const std::string& theDir) {
+                                    const std::string aPath = theDir + "/folder.xbf";
+                                    ::mkdir (aPath.c_str(), 0700);
+                                    return aPath;
+                                  },
+                                  Exchange_Status_OutputFailed, ""}),
   CaseName());
 
 TEST (ExchangeDocumentRefused, DeviceIsRefusedUntouched)
@@ -157,7 +167,7 @@ TEST (ExchangeDocumentRefused, DeviceIsRefusedUntouched)
   Exchange_Document aSample;
   ASSERT_TRUE (Exchange_Reader::Read (THE_SAMPLE_XBF, aSample).IsDone());
   Exchange_WriteParameters aParameters;
-  aParameters.myFormat = Exchange_Format_XBF;
+  aParameters.myFormat          = Exchange_Format_XBF;
   const Exchange_Report aReport = Exchange_DocumentWriter::Write (aSample.Document(), "/dev/full", aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_OutputFailed);
   EXPECT_THAT (aReport.Message(), StartsWith ("cannot write /dev/full: "));
@@ -188,7 +198,7 @@ TEST_P (ExchangeDocumentWrite, BreakingOffWritesNothing)
   ASSERT_TRUE (Exchange_Reader::Read (THE_SAMPLE_XBF, aSample).IsDone());
   const std::string        aPath = aScratch.Path() + "/" + GetParam().myName;
   Exchange_WriteParameters aParameters;
-  aParameters.myFormat = GetParam().myFormat;
+  aParameters.myFormat                                  = GetParam().myFormat;
   const opencascade::handle<BreakingProgress> aProgress = new BreakingProgress();
   const Exchange_Report aReport = Exchange_DocumentWriter::Write (aSample.Document(), aPath, aParameters, aProgress->Start());
   EXPECT_EQ (aReport.Status(), Exchange_Status_OutputFailed);

@@ -93,7 +93,9 @@ TEST_P (NothingToMesh, FailsAndWritesNothing)
   EXPECT_TRUE (aDir.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Models, NothingToMesh, ::testing::Combine (::testing::ValuesIn (NothingCases()), ::testing::ValuesIn (THE_OUTPUTS)),
+INSTANTIATE_TEST_SUITE_P (Models,
+                          NothingToMesh,
+                          ::testing::Combine (::testing::ValuesIn (NothingCases()), ::testing::ValuesIn (THE_OUTPUTS)),
                           [] (const ::testing::TestParamInfo<std::tuple<NothingCase, std::string>>& theInfo) {
                             return std::get<0> (theInfo.param).myWhat + "_" + std::get<1> (theInfo.param).substr (4);
                           });
@@ -120,7 +122,7 @@ TEST_P (MeshRefusal, BadParametersAndNothingWritten)
 {
   const ScratchDirectory  aDir;
   Exchange_MeshParameters aParameters;
-  aParameters.myFormat = GetParam().myFormat;
+  aParameters.myFormat          = GetParam().myFormat;
   const std::string     aPath   = aDir.Path() + "/" + GetParam().myFile;
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), aPath, aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_BadParameters);
@@ -129,14 +131,17 @@ TEST_P (MeshRefusal, BadParametersAndNothingWritten)
   EXPECT_TRUE (Exchange_MeshWriter::Files (aPath, GetParam().myFormat).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (
-  Cases, MeshRefusal,
-  ::testing::Values (
-    RefusalCase{"UnknownExtension", Exchange_Format_Unknown, "out.mesh", "no mesh format has its extension; use .glb, .gltf, .obj or .stl"},
-    RefusalCase{"NoExtension", Exchange_Format_Unknown, "out", "no mesh format has its extension; use .glb, .gltf, .obj or .stl"},
-    RefusalCase{"DocumentFormatByExtension", Exchange_Format_Unknown, "out.step", "step is no mesh format; use glb, gltf, obj or stl"},
-    RefusalCase{"DocumentFormatGiven", Exchange_Format_XBF, "out.glb", "xbf is no mesh format; use glb, gltf, obj or stl"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Cases,
+                          MeshRefusal,
+                          ::testing::Values (RefusalCase {"UnknownExtension", Exchange_Format_Unknown, "out.mesh",
+                                                          "no mesh format has its extension; use .glb, .gltf, .obj or .stl"},
+                                             RefusalCase {"NoExtension", Exchange_Format_Unknown, "out",
+                                                          "no mesh format has its extension; use .glb, .gltf, .obj or .stl"},
+                                             RefusalCase {"DocumentFormatByExtension", Exchange_Format_Unknown, "out.step",
+                                                          "step is no mesh format; use glb, gltf, obj or stl"},
+                                             RefusalCase {"DocumentFormatGiven", Exchange_Format_XBF, "out.glb",
+                                                          "xbf is no mesh format; use glb, gltf, obj or stl"}),
+                          CaseName());
 
 //! Asks every scope to stop.
 class StoppingProgress : public Message_ProgressIndicator
@@ -149,9 +154,9 @@ public:
 
 TEST (MeshWriter, ProgressBreaksTheWriteOff)
 {
-  const ScratchDirectory                       aDir;
+  const ScratchDirectory                      aDir;
   const opencascade::handle<StoppingProgress> aProgress = new StoppingProgress();
-  const std::string                            aPath = aDir.Path() + "/out.gltf";
+  const std::string                           aPath     = aDir.Path() + "/out.gltf";
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), aPath, Exchange_MeshParameters(), aProgress->Start());
   EXPECT_EQ (aReport.Status(), Exchange_Status_OutputFailed);
   EXPECT_EQ (aReport.Message(), "cannot write " + aPath + ": broken off");
@@ -175,7 +180,7 @@ TEST (MeshWriter, StreamFailures)
   std::ofstream aFull ("/dev/full", std::ios::binary);
   ASSERT_TRUE (aFull.good());
   Exchange_MeshParameters aParameters;
-  aParameters.myName = "/dev/full";
+  aParameters.myName            = "/dev/full";
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), aFull, aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_OutputFailed);
   EXPECT_EQ (aReport.Message(), "cannot write /dev/full: the stream failed");
@@ -184,7 +189,7 @@ TEST (MeshWriter, StreamFailures)
 struct WriteErrorCase
 {
   std::string myWhat;
-  std::string myFile;   //!< the output in the scratch directory
+  std::string myFile;     //!< the output in the scratch directory
   bool        myIsSecond; //!< the limit lets the first file through and stops the second
 };
 
@@ -228,10 +233,13 @@ TEST_P (MeshWriteError, LeavesNothingBehind)
   EXPECT_TRUE (aDir.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, MeshWriteError,
-                          ::testing::Values (WriteErrorCase{"Glb", "out.glb", false}, WriteErrorCase{"Gltf", "out.gltf", false},
-                                             WriteErrorCase{"GltfBin", "out.gltf", true}, WriteErrorCase{"Obj", "out.obj", false},
-                                             WriteErrorCase{"Stl", "out.stl", false}),
+INSTANTIATE_TEST_SUITE_P (Cases,
+                          MeshWriteError,
+                          ::testing::Values (WriteErrorCase {"Glb", "out.glb", false},
+                                             WriteErrorCase {"Gltf", "out.gltf", false},
+                                             WriteErrorCase {"GltfBin", "out.gltf", true},
+                                             WriteErrorCase {"Obj", "out.obj", false},
+                                             WriteErrorCase {"Stl", "out.stl", false}),
                           CaseName());
 
 } // namespace

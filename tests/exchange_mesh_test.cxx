@@ -53,7 +53,7 @@ const ModelData_Model& Sample()
 {
   static const ModelData_Model THE_MODEL = [] {
     const opencascade::handle<TDocStd_Document> aDoc = ReadStep (THE_SAMPLE);
-    ModelData_Model aModel;
+    ModelData_Model                             aModel;
     if (!aDoc.IsNull())
     {
       ModelXDE_Converter::Convert (aDoc, aModel, ModelXDE_ConversionParameters());
@@ -92,7 +92,8 @@ Census GltfCensus (const nlohmann::json& theGltf)
       ++aCensus.myOccurrences;
       for (const nlohmann::json& aPrimitive : theGltf.at ("meshes").at (aNode.at ("mesh").get<size_t>()).at ("primitives"))
       {
-        aCensus.myTriangles += theGltf.at ("accessors").at (aPrimitive.at ("indices").get<size_t>()).at ("count").get<size_t>() / 3;
+        aCensus.myTriangles +=
+          theGltf.at ("accessors").at (aPrimitive.at ("indices").get<size_t>()).at ("count").get<size_t>() / 3;
       }
     }
     for (const nlohmann::json& aChild : aNode.value ("children", nlohmann::json::array()))
@@ -127,8 +128,8 @@ Census ReadGltf (const std::vector<std::string>& theFiles)
 
 Census ReadObj (const std::vector<std::string>& theFiles)
 {
-  Census             aCensus;
-  std::istringstream anObj (ReadFile (theFiles[0]));
+  Census                aCensus;
+  std::istringstream    anObj (ReadFile (theFiles[0]));
   std::set<std::string> aUsed;
   for (std::string aLine; std::getline (anObj, aLine);)
   {
@@ -159,12 +160,12 @@ Census ReadStl (const std::vector<std::string>& theFiles)
 
 struct FormatCase
 {
-  std::string                                           myWhat;
-  Exchange_Format                                       myFormat;
-  std::vector<std::string>                              myFiles; //!< those a write to out.EXT makes
+  std::string                                             myWhat;
+  Exchange_Format                                         myFormat;
+  std::vector<std::string>                                myFiles; //!< those a write to out.EXT makes
   std::function<Census (const std::vector<std::string>&)> myRead;
-  bool myIsPlaced; //!< one mesh per occurrence, no sharing
-  bool myHasOccurrences;
+  bool                                                    myIsPlaced; //!< one mesh per occurrence, no sharing
+  bool                                                    myHasOccurrences;
 };
 
 void PrintTo (const FormatCase& theCase, std::ostream* theStream)
@@ -205,7 +206,7 @@ protected:
   Census WriteAndRead (const ModelData_Model& theModel, Exchange_Report& theReport)
   {
     const std::string aPath = myDir.Path() + "/" + GetParam().myFiles[0];
-    theReport = Exchange_MeshWriter::Write (theModel, aPath);
+    theReport               = Exchange_MeshWriter::Write (theModel, aPath);
     EXPECT_EQ (Exchange_MeshWriter::Files (aPath), InDirectory (myDir, GetParam().myFiles));
     if (!theReport.IsDone())
     {
@@ -266,8 +267,8 @@ TEST_P (MeshFormat, WritesTheSampleAsTheOtherFormatsDo)
 TEST_P (MeshFormat, FormatGivenWinsOverTheExtension)
 {
   Exchange_MeshParameters aParameters;
-  aParameters.myFormat = GetParam().myFormat;
-  const std::string aPath = myDir.Path() + "/out.mesh";
+  aParameters.myFormat          = GetParam().myFormat;
+  const std::string     aPath   = myDir.Path() + "/out.mesh";
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), aPath, aParameters);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (Exchange_MeshWriter::Files (aPath, GetParam().myFormat).size(), GetParam().myFiles.size());
@@ -282,7 +283,7 @@ TEST_P (MeshFormat, FormatGivenWinsOverTheExtension)
 //! the way is left as it was.
 TEST_P (MeshFormat, FileInTheWayFailsTheWholeWrite)
 {
-  const std::vector<std::string> aFiles = InDirectory (myDir, GetParam().myFiles);
+  const std::vector<std::string> aFiles   = InDirectory (myDir, GetParam().myFiles);
   const std::string&             aBlocked = aFiles.back();
   ASSERT_EQ (::mkdir (aBlocked.c_str(), 0700), 0);
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), aFiles[0]);
@@ -305,7 +306,7 @@ TEST_P (MeshFormat, DirectoryThatCannotBeWritten)
 TEST_P (MeshFormat, FailureNamesTheOutputAsGiven)
 {
   Exchange_MeshParameters aParameters;
-  aParameters.myName = "the output";
+  aParameters.myName            = "the output";
   const Exchange_Report aReport = Exchange_MeshWriter::Write (FourBoxes(), "/proc/out." + Extension (GetParam()), aParameters);
   EXPECT_EQ (aReport.Message().rfind ("cannot write the output: ", 0), 0u) << aReport.Message();
 }
@@ -317,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P (Formats, MeshFormat, ::testing::ValuesIn (Formats()), 
 TEST (MeshWriter, NamesThePartsThatCannotBeMeshed)
 {
   const ScratchDirectory aDir;
-  ModelData_Model        aModel = FourBoxes();
-  const TopoDS_Shape anEndless = BRepBuilderAPI_MakeFace (gp_Pln()).Face();
+  ModelData_Model        aModel    = FourBoxes();
+  const TopoDS_Shape     anEndless = BRepBuilderAPI_MakeFace (gp_Pln()).Face();
   aModel.AddRoot (ModelData_Part (ModelData_BRepRepresentation (anEndless), "Endless"));
   const Exchange_Report aReport = Exchange_MeshWriter::Write (aModel, aDir.Path() + "/out.glb");
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();

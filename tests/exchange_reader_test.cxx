@@ -71,8 +71,7 @@ public:
   const std::string& Xml() const { return myXml; }
 
 private:
-  ReadSamples()
-  : myXml (myScratch.Path() + "/sample-assembly.xml")
+  ReadSamples() : myXml (myScratch.Path() + "/sample-assembly.xml")
   {
     Exchange_Document aDocument;
     EXPECT_TRUE (Exchange_Reader::Read (THE_SAMPLE_XBF, aDocument).IsDone());
@@ -95,12 +94,14 @@ struct FormatCase
   size_t                       myRoots; //!< root shapes the file holds
 };
 
-class ExchangeReadFormat : public ::testing::TestWithParam<FormatCase> {};
+class ExchangeReadFormat : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P (ExchangeReadFormat, FromAPath)
 {
-  const int         anOpen = OpenDocuments();
-  Exchange_Document aDocument;
+  const int             anOpen = OpenDocuments();
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (GetParam().myPath(), aDocument);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (aReport.Message(), "");
@@ -111,8 +112,8 @@ TEST_P (ExchangeReadFormat, FromAPath)
 
 TEST_P (ExchangeReadFormat, FromAStreamAsFromItsPath)
 {
-  std::ifstream     aStream (GetParam().myPath(), std::ios::binary);
-  Exchange_Document aDocument;
+  std::ifstream         aStream (GetParam().myPath(), std::ios::binary);
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aStream, aDocument);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (RootCount (aDocument), GetParam().myRoots);
@@ -139,31 +140,32 @@ public:
 TEST_P (ExchangeReadFormat, BreakingOffFailsTheRead)
 {
   const opencascade::handle<BreakingProgress> aProgress = new BreakingProgress();
-  const std::string     aPath = GetParam().myPath();
-  Exchange_Document     aDocument;
+  const std::string                           aPath     = GetParam().myPath();
+  Exchange_Document                           aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument, Exchange_ReadParameters(), aProgress->Start());
   EXPECT_EQ (aReport.Status(), Exchange_Status_InputFailed);
   EXPECT_EQ (aReport.Message(), "cannot read " + aPath + ": broken off");
   EXPECT_EQ (RootCount (aDocument), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ExchangeReadFormat, ::testing::Values (
-  FormatCase {"SampleStep", [] { return THE_SAMPLE_STEP; }, 1},
-  FormatCase {"OcctStep", [] { return THE_OCCT_DATA + "/step/screw.step"; }, 1},
-  FormatCase {"SampleXbf", [] { return THE_SAMPLE_XBF; }, 1},
-  FormatCase {"SampleXml", [] { return ReadSamples::Get().Xml(); }, 1},
-  FormatCase {"OcctIges", [] { return THE_OCCT_DATA + "/iges/bearing.iges"; }, 1},
-  FormatCase {"OcctBrep", [] { return THE_OCCT_DATA + "/occ/Ball.brep"; }, 1}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ExchangeReadFormat,
+                          ::testing::Values (FormatCase {"SampleStep", [] { return THE_SAMPLE_STEP; }, 1},
+                                             FormatCase {"OcctStep", [] { return THE_OCCT_DATA + "/step/screw.step"; }, 1},
+                                             FormatCase {"SampleXbf", [] { return THE_SAMPLE_XBF; }, 1},
+                                             FormatCase {"SampleXml", [] { return ReadSamples::Get().Xml(); }, 1},
+                                             FormatCase {"OcctIges", [] { return THE_OCCT_DATA + "/iges/bearing.iges"; }, 1},
+                                             FormatCase {"OcctBrep", [] { return THE_OCCT_DATA + "/occ/Ball.brep"; }, 1}),
+                          CaseName());
 
 TEST (ExchangeReadFormat, FormatGivenOverridesTheExtension)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aPath = aScratch.Path() + "/sample.data";
   WriteFile (aPath, ReadFile (THE_SAMPLE_STEP));
   Exchange_ReadParameters aParameters;
   aParameters.myFormat = Exchange_Format_STEP;
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument, aParameters);
   EXPECT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (RootCount (aDocument), 1u);
@@ -174,7 +176,7 @@ TEST (ExchangeReadFormat, HealingOffReadsAndLeavesTheEnvironmentAsItWas)
   ::unsetenv ("CSF_STEPDefaults");
   Exchange_ReadParameters aParameters;
   aParameters.myHealing = false;
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument, aParameters);
   EXPECT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (std::getenv ("CSF_STEPDefaults"), nullptr);
@@ -189,8 +191,8 @@ struct BadCase
   std::string myWhat;
   //! Makes the input in the directory; returns the path to read.
   std::function<std::string (const std::string&)> myMake;
-  Exchange_Status myStatus;
-  std::string     myReason; //!< what follows "cannot read PATH: "
+  Exchange_Status                                 myStatus;
+  std::string                                     myReason; //!< what follows "cannot read PATH: "
 };
 
 std::string Written (const std::string& theDirectory, const std::string& theName, const std::string& theContent)
@@ -206,16 +208,18 @@ std::string Half (const std::string& thePath)
   return aText.substr (0, aText.size() / 2);
 }
 
-class ExchangeBadInput : public ::testing::TestWithParam<BadCase> {};
+class ExchangeBadInput : public ::testing::TestWithParam<BadCase>
+{
+};
 
 TEST_P (ExchangeBadInput, FailsWithItsStatusAndOneLine)
 {
-  ScratchDirectory  aScratch;
-  const std::string aPath = GetParam().myMake (aScratch.Path());
-  Exchange_Document aDocument;
+  ScratchDirectory                            aScratch;
+  const std::string                           aPath = GetParam().myMake (aScratch.Path());
+  Exchange_Document                           aDocument;
   const opencascade::handle<TDocStd_Document> anEmpty = aDocument.Document();
-  const int         anOpen = OpenDocuments();
-  const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument);
+  const int                                   anOpen  = OpenDocuments();
+  const Exchange_Report                       aReport = Exchange_Reader::Read (aPath, aDocument);
   EXPECT_EQ (aReport.Status(), GetParam().myStatus);
   EXPECT_THAT (aReport.Message(), StartsWith ("cannot read " + aPath + ": " + GetParam().myReason));
   EXPECT_EQ (aReport.Message().find ('\n'), std::string::npos);
@@ -223,60 +227,63 @@ TEST_P (ExchangeBadInput, FailsWithItsStatusAndOneLine)
   EXPECT_EQ (OpenDocuments(), anOpen) << "nothing read is left open";
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ExchangeBadInput, ::testing::Values (
-  BadCase {"UnknownExtension", [] (const std::string& theDir) { return Written (theDir, "part.txt", "text"); },
-           Exchange_Status_BadParameters, "unknown format; readable formats are"},
-  BadCase {"Missing", [] (const std::string& theDir) { return theDir + "/none.step"; },
-           Exchange_Status_InputFailed, "No such file or directory"},
-  BadCase {"Directory", [] (const std::string& theDir) { return theDir; },
-           Exchange_Status_InputFailed, "is a directory"},
-  BadCase {"DirectoryNamedAsStep", [] (const std::string& theDir) {
-             const std::string aPath = theDir + "/folder.step";
-             ::mkdir (aPath.c_str(), 0700);
-             return aPath;
-           }, Exchange_Status_InputFailed, "is a directory"},
-  BadCase {"EmptyStep", [] (const std::string& theDir) { return Written (theDir, "empty.step", ""); },
-           Exchange_Status_InputFailed, "the file is empty"},
-  BadCase {"EmptyXbf", [] (const std::string& theDir) { return Written (theDir, "empty.xbf", ""); },
-           Exchange_Status_InputFailed, "the file is empty"},
-  BadCase {"TruncatedStep", [] (const std::string& theDir) { return Written (theDir, "cut.step", Half (THE_SAMPLE_STEP)); },
-           Exchange_Status_InputFailed, ""},
-  BadCase {"TruncatedXbf", [] (const std::string& theDir) { return Written (theDir, "cut.xbf", Half (THE_SAMPLE_XBF)); },
-           Exchange_Status_InputFailed, ""},
-  BadCase {"TruncatedXml", [] (const std::string& theDir) {
-             return Written (theDir, "cut.xml", Half (ReadSamples::Get().Xml()));
-           }, Exchange_Status_InputFailed, "not a complete XML XCAF document"},
-  BadCase {"TruncatedIges", [] (const std::string& theDir) {
-             return Written (theDir, "cut.iges", Half (THE_OCCT_DATA + "/iges/bearing.iges"));
-           }, Exchange_Status_InputFailed, "not a complete IGES file"},
-  BadCase {"StepNamedXbf", [] (const std::string& theDir) {
-             return Written (theDir, "step.xbf", ReadFile (THE_SAMPLE_STEP));
-           }, Exchange_Status_InputFailed, "not a binary XCAF document"},
-  BadCase {"XbfNamedStep", [] (const std::string& theDir) {
-             return Written (theDir, "xbf.step", ReadFile (THE_SAMPLE_XBF));
-           }, Exchange_Status_InputFailed, "not a readable STEP file"},
-  BadCase {"StepNamedBrep", [] (const std::string& theDir) {
-             return Written (theDir, "step.brep", ReadFile (THE_SAMPLE_STEP));
-           }, Exchange_Status_InputFailed, "not an Open CASCADE BRep file"},
-  BadCase {"StepNamedXml", [] (const std::string& theDir) {
-             return Written (theDir, "step.xml", ReadFile (THE_SAMPLE_STEP));
-           }, Exchange_Status_InputFailed, "not a complete XML XCAF document"},
-  BadCase {"XbfWithADamagedSectionName", [] (const std::string& theDir) {
-             // The table of sections follows the header's END_TYPES and its comments (none);
-             // its one name, ":", is given a length beyond the reader's buffer.
-             std::string  aText  = ReadFile (THE_SAMPLE_XBF);
-             const size_t aTable = aText.find (std::string ("\x04\0\0\0:\0\0\0", 8), aText.find ("END_TYPES"));
-             EXPECT_NE (aTable, std::string::npos);
-             aText.replace (aTable, 4, std::string ("\x00\x10\x00\x00", 4));
-             return Written (theDir, "damaged.xbf", aText);
-           }, Exchange_Status_InputFailed, "not a readable binary XCAF document: its table of sections"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ExchangeBadInput,
+  ::testing::Values (
+    BadCase {"UnknownExtension", [] (const std::string& theDir) { return Written (theDir, "part.txt", "text"); },
+             Exchange_Status_BadParameters, "unknown format; readable formats are"},
+    BadCase {"Missing", [] (const std::string& theDir) { return theDir + "/none.step"; }, Exchange_Status_InputFailed,
+             "No such file or directory"},
+    BadCase {"Directory", [] (const std::string& theDir) { return theDir; }, Exchange_Status_InputFailed, "is a directory"},
+    BadCase {"DirectoryNamedAsStep",
+             [] (const std::string& theDir) {
+               const std::string aPath = theDir + "/folder.step";
+               ::mkdir (aPath.c_str(), 0700);
+               return aPath;
+             },
+             Exchange_Status_InputFailed, "is a directory"},
+    BadCase {"EmptyStep", [] (const std::string& theDir) { return Written (theDir, "empty.step", ""); },
+             Exchange_Status_InputFailed, "the file is empty"},
+    BadCase {"EmptyXbf", [] (const std::string& theDir) { return Written (theDir, "empty.xbf", ""); },
+             Exchange_Status_InputFailed, "the file is empty"},
+    BadCase {"TruncatedStep", [] (const std::string& theDir) { return Written (theDir, "cut.step", Half (THE_SAMPLE_STEP)); },
+             Exchange_Status_InputFailed, ""},
+    BadCase {"TruncatedXbf", [] (const std::string& theDir) { return Written (theDir, "cut.xbf", Half (THE_SAMPLE_XBF)); },
+             Exchange_Status_InputFailed, ""},
+    BadCase {"TruncatedXml",
+             [] (const std::string& theDir) { return Written (theDir, "cut.xml", Half (ReadSamples::Get().Xml())); },
+             Exchange_Status_InputFailed, "not a complete XML XCAF document"},
+    BadCase {"TruncatedIges",
+             [] (const std::string& theDir) { return Written (theDir, "cut.iges", Half (THE_OCCT_DATA + "/iges/bearing.iges")); },
+             Exchange_Status_InputFailed, "not a complete IGES file"},
+    BadCase {"StepNamedXbf", [] (const std::string& theDir) { return Written (theDir, "step.xbf", ReadFile (THE_SAMPLE_STEP)); },
+             Exchange_Status_InputFailed, "not a binary XCAF document"},
+    BadCase {"XbfNamedStep", [] (const std::string& theDir) { return Written (theDir, "xbf.step", ReadFile (THE_SAMPLE_XBF)); },
+             Exchange_Status_InputFailed, "not a readable STEP file"},
+    BadCase {"StepNamedBrep",
+             [] (const std::string& theDir) { return Written (theDir, "step.brep", ReadFile (THE_SAMPLE_STEP)); },
+             Exchange_Status_InputFailed, "not an Open CASCADE BRep file"},
+    BadCase {"StepNamedXml", [] (const std::string& theDir) { return Written (theDir, "step.xml", ReadFile (THE_SAMPLE_STEP)); },
+             Exchange_Status_InputFailed, "not a complete XML XCAF document"},
+    BadCase {"XbfWithADamagedSectionName",
+             [] (const std::string& theDir) {
+               // The table of sections follows the header's END_TYPES and its comments (none);
+               // its one name, ":", is given a length beyond the reader's buffer.
+               std::string  aText  = ReadFile (THE_SAMPLE_XBF);
+               const size_t aTable = aText.find (std::string ("\x04\0\0\0:\0\0\0", 8), aText.find ("END_TYPES"));
+               EXPECT_NE (aTable, std::string::npos);
+               aText.replace (aTable, 4, std::string ("\x00\x10\x00\x00", 4));
+               return Written (theDir, "damaged.xbf", aText);
+             },
+             Exchange_Status_InputFailed, "not a readable binary XCAF document: its table of sections"}),
   CaseName());
 
 TEST (ExchangeBadInput, UnknownCodePageIsABadParameter)
 {
   Exchange_ReadParameters aParameters;
   aParameters.myCodePage = "EBCDIC-37";
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument, aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_BadParameters);
   EXPECT_EQ (aReport.Message(), "cannot read " + THE_SAMPLE_STEP + ": unknown code page EBCDIC-37");
@@ -286,7 +293,7 @@ TEST (ExchangeBadInput, WriteOnlyFormatIsABadParameter)
 {
   Exchange_ReadParameters aParameters;
   aParameters.myFormat = Exchange_Format_GLB;
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument, aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_BadParameters);
   EXPECT_THAT (aReport.Message(), HasSubstr ("glb is not a readable format"));
@@ -302,7 +309,9 @@ struct StreamCase
   std::string     myReason;
 };
 
-class ExchangeBadStream : public ::testing::TestWithParam<StreamCase> {};
+class ExchangeBadStream : public ::testing::TestWithParam<StreamCase>
+{
+};
 
 TEST_P (ExchangeBadStream, FailsNamedAsTheParametersName)
 {
@@ -310,19 +319,23 @@ TEST_P (ExchangeBadStream, FailsNamedAsTheParametersName)
   Exchange_ReadParameters aParameters;
   aParameters.myFormat = GetParam().myFormat;
   aParameters.myName   = "the pipe";
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aStream, aDocument, aParameters);
   EXPECT_EQ (aReport.Status(), Exchange_Status_InputFailed);
   EXPECT_THAT (aReport.Message(), StartsWith ("cannot read the pipe: " + GetParam().myReason));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ExchangeBadStream, ::testing::Values (
-  StreamCase {"Empty", "", Exchange_Format_Unknown, "the stream is empty"},
-  StreamCase {"EmptyOfAFormat", "", Exchange_Format_XBF, "the stream is empty"},
-  StreamCase {"OfNoFormat", "hello\n", Exchange_Format_Unknown, "its format is none of step, iges, xbf, xml and brep"},
-  StreamCase {"StepGivenAsXbf", "ISO-10303-21;\nHEADER;\n", Exchange_Format_XBF, "not a binary XCAF document"},
-  StreamCase {"CutIges", std::string (72, ' ') + "S      1\n", Exchange_Format_IGES, "not a complete IGES file"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Cases,
+                          ExchangeBadStream,
+                          ::testing::Values (StreamCase {"Empty", "", Exchange_Format_Unknown, "the stream is empty"},
+                                             StreamCase {"EmptyOfAFormat", "", Exchange_Format_XBF, "the stream is empty"},
+                                             StreamCase {"OfNoFormat", "hello\n", Exchange_Format_Unknown,
+                                                         "its format is none of step, iges, xbf, xml and brep"},
+                                             StreamCase {"StepGivenAsXbf", "ISO-10303-21;\nHEADER;\n", Exchange_Format_XBF,
+                                                         "not a binary XCAF document"},
+                                             StreamCase {"CutIges", std::string (72, ' ') + "S      1\n", Exchange_Format_IGES,
+                                                         "not a complete IGES file"}),
+                          CaseName());
 
 TEST (ExchangeBadStream, StreamIsNamedStreamByDefault)
 {
@@ -356,7 +369,11 @@ private:
 class CountingSupervision : public Exchange_Supervision
 {
 public:
-  void WorkStarted() override { ++myStarted; myThread = ::pthread_self(); }
+  void WorkStarted() override
+  {
+    ++myStarted;
+    myThread = ::pthread_self();
+  }
   void WorkEnded() override { ++myEnded; }
 
   int       myStarted = 0;
@@ -371,9 +388,9 @@ TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
     {
       OSD::SetSignal (Standard_False);
       const opencascade::handle<FaultingProgress> aProgress = new FaultingProgress();
-      Exchange_Document     aDocument;
-      const Exchange_Report aFault = Exchange_Reader::Read (THE_OCCT_DATA + "/occ/Ball.brep", aDocument,
-                                                            Exchange_ReadParameters(), aProgress->Start());
+      Exchange_Document                           aDocument;
+      const Exchange_Report                       aFault =
+        Exchange_Reader::Read (THE_OCCT_DATA + "/occ/Ball.brep", aDocument, Exchange_ReadParameters(), aProgress->Start());
       std::fprintf (stderr, "status=%d message=%s\n", static_cast<int> (aFault.Status()), aFault.Message().c_str());
       const Exchange_Report aNext = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument);
       std::fprintf (stderr, "next=%d\n", aNext.IsDone() ? 1 : 0);
@@ -381,8 +398,7 @@ TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
       // leak check at exit of a sanitized build would name those, which no read can free.
       std::_Exit (aFault.Status() == Exchange_Status_InputFailed ? 0 : 1);
     },
-    ::testing::ExitedWithCode (0),
-    "status=2 message=cannot read .*Ball.brep: Open CASCADE failed: OSD_SIGSEGV.*\nnext=1");
+    ::testing::ExitedWithCode (0), "status=2 message=cannot read .*Ball.brep: Open CASCADE failed: OSD_SIGSEGV.*\nnext=1");
 }
 
 TEST (ExchangeContainment, WorkRunsOnAThreadOfItsOwnThatTheSupervisionIsToldOf)

@@ -46,9 +46,9 @@ std::string Recoded (const std::string& theText, const char* theCharset)
   const iconv_t aConverter = iconv_open (theCharset, "UTF-8");
   EXPECT_NE (aConverter, reinterpret_cast<iconv_t> (-1));
   std::string aResult (theText.size(), '\0');
-  char*       anIn = const_cast<char*> (theText.data());
-  size_t      anInLeft = theText.size();
-  char*       anOut = &aResult[0];
+  char*       anIn      = const_cast<char*> (theText.data());
+  size_t      anInLeft  = theText.size();
+  char*       anOut     = &aResult[0];
   size_t      anOutLeft = aResult.size();
   EXPECT_NE (iconv (aConverter, &anIn, &anInLeft, &anOut, &anOutLeft), static_cast<size_t> (-1));
   iconv_close (aConverter);
@@ -91,9 +91,9 @@ std::string WriteExternalAssembly (const std::string& theDirectory)
 
 TEST (ExchangeWarnings, DetectedCodePageIsWarnedOfInTheReport)
 {
-  ScratchDirectory  aScratch;
-  const std::string aPath = WriteCyrillicStep (aScratch.Path());
-  Exchange_Document aDocument;
+  ScratchDirectory      aScratch;
+  const std::string     aPath = WriteCyrillicStep (aScratch.Path());
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (aReport.Warnings(), std::vector<std::string> ({aPath + ": names read as CP1251"}));
@@ -105,7 +105,7 @@ TEST (ExchangeWarnings, CodePageGivenIsNotWarnedOf)
   const std::string       aPath = WriteCyrillicStep (aScratch.Path());
   Exchange_ReadParameters aParameters;
   aParameters.myCodePage = "CP1251";
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument, aParameters);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (aReport.Warnings(), std::vector<std::string>());
@@ -113,20 +113,21 @@ TEST (ExchangeWarnings, CodePageGivenIsNotWarnedOf)
 
 TEST (ExchangeWarnings, MissingExternalFileIsWarnedOfInTheReport)
 {
-  ScratchDirectory  aScratch;
-  const std::string aPath = WriteExternalAssembly (aScratch.Path());
-  Exchange_Document aDocument;
+  ScratchDirectory      aScratch;
+  const std::string     aPath = WriteExternalAssembly (aScratch.Path());
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aPath, aDocument);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
-  EXPECT_EQ (aReport.Warnings(), std::vector<std::string> (
-                                   {aPath + ": 1 external file it refers to cannot be read, so its parts are empty: \"Tyre.stp\""}));
+  EXPECT_EQ (
+    aReport.Warnings(),
+    std::vector<std::string> ({aPath + ": 1 external file it refers to cannot be read, so its parts are empty: \"Tyre.stp\""}));
 }
 
 TEST (ExchangeWarnings, ReadsInARowDoNotSeeEachOthersWarnings)
 {
-  ScratchDirectory  aScratch;
-  const std::string aCyrillic = WriteCyrillicStep (aScratch.Path());
-  Exchange_Document aDocument;
+  ScratchDirectory      aScratch;
+  const std::string     aCyrillic = WriteCyrillicStep (aScratch.Path());
+  Exchange_Document     aDocument;
   const Exchange_Report aFirst  = Exchange_Reader::Read (aCyrillic, aDocument);
   const Exchange_Report aSecond = Exchange_Reader::Read (THE_SAMPLE_STEP, aDocument);
   const Exchange_Report aThird  = Exchange_Reader::Read (aCyrillic, aDocument);
@@ -137,19 +138,19 @@ TEST (ExchangeWarnings, ReadsInARowDoNotSeeEachOthersWarnings)
 
 TEST (ExchangeWarnings, ReadsOnSeveralThreadsEachGetTheirOwnWarningsAndCodePage)
 {
-  ScratchDirectory  aScratch;
-  const std::string aCyrillic = WriteCyrillicStep (aScratch.Path());
+  ScratchDirectory               aScratch;
+  const std::string              aCyrillic = WriteCyrillicStep (aScratch.Path());
   const std::vector<std::string> anExpected {aCyrillic + ": names read as CP1251"};
   // Per thread and read: the warnings, then the root's name.
   std::vector<std::vector<std::vector<std::string>>> aWarnings (4);
-  std::vector<std::thread> aThreads;
+  std::vector<std::thread>                           aThreads;
   for (size_t aThread = 0; aThread < aWarnings.size(); ++aThread)
   {
     aThreads.emplace_back ([&, aThread] {
       for (int aRead = 0; aRead < 4; ++aRead)
       {
-        Exchange_Document aDocument;
-        const bool isCyrillic = (aRead + aThread) % 2 == 0;
+        Exchange_Document        aDocument;
+        const bool               isCyrillic = (aRead + aThread) % 2 == 0;
         std::vector<std::string> aSeen = Exchange_Reader::Read (isCyrillic ? aCyrillic : THE_SAMPLE_STEP, aDocument).Warnings();
         NCollection_Sequence<TDF_Label> aRoots;
         internal::BaseXDE_DocModelImpl::Roots (aDocument.Document(), aRoots, false);
@@ -192,9 +193,9 @@ TEST (ExchangeSettings, ReadsGiveOpenCascadesSettingsBackTheirValues)
       Exchange_Document       aDocument;
       Exchange_ReadParameters aParameters;
       aParameters.myHealing = false;
-      const bool isDone = Exchange_Reader::Read (aCyrillic, aDocument, aParameters).IsDone();
-      std::fprintf (stderr, "done=%d codepage=%s subshapes=%d\n", isDone ? 1 : 0,
-                    Interface_Static::CVal ("read.step.codepage"), Interface_Static::IVal ("read.stepcaf.subshapes.name"));
+      const bool isDone     = Exchange_Reader::Read (aCyrillic, aDocument, aParameters).IsDone();
+      std::fprintf (stderr, "done=%d codepage=%s subshapes=%d\n", isDone ? 1 : 0, Interface_Static::CVal ("read.step.codepage"),
+                    Interface_Static::IVal ("read.stepcaf.subshapes.name"));
       std::exit (0);
     },
     ::testing::ExitedWithCode (0), "done=1 codepage=CP1252 subshapes=0");
@@ -206,7 +207,7 @@ TEST (ExchangeWarnings, StreamReadIsWarnedOfUnderItsName)
   std::ifstream           aStream (WriteCyrillicStep (aScratch.Path()), std::ios::binary);
   Exchange_ReadParameters aParameters;
   aParameters.myName = "upload";
-  Exchange_Document aDocument;
+  Exchange_Document     aDocument;
   const Exchange_Report aReport = Exchange_Reader::Read (aStream, aDocument, aParameters);
   ASSERT_TRUE (aReport.IsDone()) << aReport.Message();
   EXPECT_EQ (aReport.Warnings(), std::vector<std::string> ({"upload: names read as CP1251"}));

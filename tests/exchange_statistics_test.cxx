@@ -32,8 +32,14 @@ void PrintTo (const StatisticsCase& theCase, std::ostream* theStream)
   *theStream << theCase.myWhat;
 }
 
-Exchange_Statistics Counts (size_t theAssemblies, size_t theInstances, size_t theParts, size_t theLayers, size_t theColored,
-                            size_t theNamedSubshapes, uint64_t theOccurrences, uint64_t thePartOccurrences)
+Exchange_Statistics Counts (size_t   theAssemblies,
+                            size_t   theInstances,
+                            size_t   theParts,
+                            size_t   theLayers,
+                            size_t   theColored,
+                            size_t   theNamedSubshapes,
+                            uint64_t theOccurrences,
+                            uint64_t thePartOccurrences)
 {
   Exchange_Statistics aCounts;
   aCounts.myAssemblies      = theAssemblies;
@@ -88,7 +94,7 @@ class Statistics : public ::testing::TestWithParam<StatisticsCase>
 
 TEST_P (Statistics, CountsDistinctAndExpanded)
 {
-  const Exchange_Statistics aCounts   = Exchange_Statistics::Count (GetParam().myModel());
+  const Exchange_Statistics  aCounts    = Exchange_Statistics::Count (GetParam().myModel());
   const Exchange_Statistics& anExpected = GetParam().myExpected;
   EXPECT_EQ (aCounts.myAssemblies, anExpected.myAssemblies);
   EXPECT_EQ (aCounts.myInstances, anExpected.myInstances);

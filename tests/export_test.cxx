@@ -136,7 +136,7 @@ protected:
 
 // Structure: labels, tags, references and locations.
 
-TEST_F(ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
+TEST_F (ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
 {
   ModelData_Part     aP = NewBoxPart ("P");
   ModelData_Part     aQ = NewBoxPart ("Q");
@@ -191,7 +191,7 @@ TEST_F(ExportTest, AssemblyOfSharedPartAndSubAssemblyGivesLabelsInVisitingOrder)
   EXPECT_EQ (NbSubshapes (XCAFDoc_ShapeTool::GetShape (aLB)), 1u);
 }
 
-TEST_F(ExportTest, PartInstancedThreeTimesIsWrittenOnceAndReferredThreeTimes)
+TEST_F (ExportTest, PartInstancedThreeTimesIsWrittenOnceAndReferredThreeTimes)
 {
   ModelData_Part aPart = NewBoxPart ("Bolt");
   SetColor (aPart, ModelData_Color (1.0f, 0.0f, 0.0f));
@@ -225,7 +225,7 @@ TEST_F(ExportTest, PartInstancedThreeTimesIsWrittenOnceAndReferredThreeTimes)
   }
 }
 
-TEST_F(ExportTest, SharedSubAssemblyGetsOneSetOfComponents)
+TEST_F (ExportTest, SharedSubAssemblyGetsOneSetOfComponents)
 {
   ModelData_Part     aPart = NewBoxPart ("Pin");
   ModelData_Assembly aSub ("Hinge");
@@ -251,7 +251,7 @@ TEST_F(ExportTest, SharedSubAssemblyGetsOneSetOfComponents)
   EXPECT_EQ (RefNode (aPartLabel)->NbChildren(), 2);
 }
 
-TEST_F(ExportTest, ElementsAreToldApartByIdentityNotByContent)
+TEST_F (ExportTest, ElementsAreToldApartByIdentityNotByContent)
 {
   ModelData_Assembly anAssembly ("Pair");
   AddInstance (anAssembly, NewBoxPart ("Twin"));
@@ -267,7 +267,7 @@ TEST_F(ExportTest, ElementsAreToldApartByIdentityNotByContent)
   EXPECT_EQ (Referred (aComponents[1]), aTop[2]);
 }
 
-TEST_F(ExportTest, RootPartIsAFreeTopLevelPart)
+TEST_F (ExportTest, RootPartIsAFreeTopLevelPart)
 {
   myModel.AddRoot (NewBoxPart ("Loose"));
   Export();
@@ -280,7 +280,7 @@ TEST_F(ExportTest, RootPartIsAFreeTopLevelPart)
   EXPECT_TRUE (RefNode (aTop[0]).IsNull());
 }
 
-TEST_F(ExportTest, AssemblyWithoutInstancesKeepsItsEmptyCompound)
+TEST_F (ExportTest, AssemblyWithoutInstancesKeepsItsEmptyCompound)
 {
   myModel.AddRoot (ModelData_Assembly ("Empty"));
   Export();
@@ -295,9 +295,9 @@ TEST_F(ExportTest, AssemblyWithoutInstancesKeepsItsEmptyCompound)
   EXPECT_TRUE (Children (aTop[0]).empty());
 }
 
-TEST_F(ExportTest, RootInstanceGetsNoLabelButWhatItRefersToIsWritten)
+TEST_F (ExportTest, RootInstanceGetsNoLabelButWhatItRefersToIsWritten)
 {
-  ModelData_Part     aFirst = NewBoxPart ("Unplaced");
+  ModelData_Part     aFirst  = NewBoxPart ("Unplaced");
   ModelData_Part     aSecond = NewBoxPart ("Loose");
   ModelData_Assembly anAssembly ("Frame");
   AddInstance (anAssembly, aSecond, "Use");
@@ -327,17 +327,20 @@ TEST_F(ExportTest, RootInstanceGetsNoLabelButWhatItRefersToIsWritten)
 
 struct BRepLessCase
 {
-  const char*    myWhat;
+  const char* myWhat;
   ModelData_Part (*myMake)();
 };
 
-void PrintTo (const BRepLessCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const BRepLessCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportWithoutBRep : public ExportTest, public ::testing::WithParamInterface<BRepLessCase>
 {
 };
 
-TEST_P(ExportWithoutBRep, ComponentsKeepLocationAndNameButReferToNothing)
+TEST_P (ExportWithoutBRep, ComponentsKeepLocationAndNameButReferToNothing)
 {
   ModelData_Part aPart = GetParam().myMake();
   SetColor (aPart, ModelData_Color (0.0f, 1.0f, 0.0f));
@@ -362,11 +365,16 @@ TEST_P(ExportWithoutBRep, ComponentsKeepLocationAndNameButReferToNothing)
   EXPECT_TRUE (TranslationOf (aComponents[0]).IsEqual (gp_XYZ (5.0, 0.0, 0.0), 0.0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, ExportWithoutBRep, ::testing::Values (
-  BRepLessCase { "NoRepresentation", [] { return ModelData_Part (Base_UTF16String ("Ghost")); } },
-  BRepLessCase { "NoBodies", [] {
-    return ModelData_Part (ModelData_BRepRepresentation (ModelData_BaseObject::initialized), "Ghost"); } }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Export,
+  ExportWithoutBRep,
+  ::testing::Values (BRepLessCase {"NoRepresentation", [] { return ModelData_Part (Base_UTF16String ("Ghost")); }},
+                     BRepLessCase {"NoBodies",
+                                   [] {
+                                     return ModelData_Part (ModelData_BRepRepresentation (ModelData_BaseObject::initialized),
+                                                            "Ghost");
+                                   }}),
+  CaseName());
 
 // Names and colours on every kind of label.
 
@@ -405,7 +413,7 @@ protected:
       ADD_FAILURE() << "unexpected label tree";
       return {};
     }
-    return { aTop[0], Children (aTop[0]).front(), aTop[1], Children (aTop[1]).front() };
+    return {aTop[0], Children (aTop[0]).front(), aTop[1], Children (aTop[1]).front()};
   }
 
   ModelData_Assembly myAssembly;
@@ -421,13 +429,16 @@ struct NameCase
   const char* myWritten;
 };
 
-void PrintTo (const NameCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const NameCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportNames : public EveryKindTest, public ::testing::WithParamInterface<NameCase>
 {
 };
 
-TEST_P(ExportNames, AreWrittenOnEveryLabelAndLayersKeepTheirs)
+TEST_P (ExportNames, AreWrittenOnEveryLabelAndLayersKeepTheirs)
 {
   Build (GetParam().myName);
   SetAppearance (ModelData_Appearance (ModelData_Color (0.5f, 0.5f, 0.5f)));
@@ -443,27 +454,35 @@ TEST_P(ExportNames, AreWrittenOnEveryLabelAndLayersKeepTheirs)
   EXPECT_EQ (LabelName (aLayers.First()), GetParam().myName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, ExportNames, ::testing::Values (
-  NameCase { "Empty", "", "unnamed" },
-  NameCase { "Blanks", "  ", "  " },
-  NameCase { "Plain", "Bracket", "Bracket" },
-  NameCase { "NonASCII", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x88\x85", "Gr\xC3\xB6\xC3\x9F" "e \xE2\x88\x85" },
-  NameCase { "ReferenceLike", "=>[0:1:1:2]", "=>[0:1:1:2]" }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Export,
+                          ExportNames,
+                          ::testing::Values (NameCase {"Empty", "", "unnamed"},
+                                             NameCase {"Blanks", "  ", "  "},
+                                             NameCase {"Plain", "Bracket", "Bracket"},
+                                             NameCase {"NonASCII",
+                                                       "Gr\xC3\xB6\xC3\x9F"
+                                                       "e \xE2\x88\x85",
+                                                       "Gr\xC3\xB6\xC3\x9F"
+                                                       "e \xE2\x88\x85"},
+                                             NameCase {"ReferenceLike", "=>[0:1:1:2]", "=>[0:1:1:2]"}),
+                          CaseName());
 
 struct NoColorCase
 {
-  const char*          myWhat;
+  const char* myWhat;
   ModelData_Appearance (*myMake)();
 };
 
-void PrintTo (const NoColorCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const NoColorCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportWithoutColor : public EveryKindTest, public ::testing::WithParamInterface<NoColorCase>
 {
 };
 
-TEST_P(ExportWithoutColor, LeavesLabelsNamedAndUncoloured)
+TEST_P (ExportWithoutColor, LeavesLabelsNamedAndUncoloured)
 {
   Build ("Plain");
   SetAppearance (GetParam().myMake());
@@ -479,10 +498,13 @@ TEST_P(ExportWithoutColor, LeavesLabelsNamedAndUncoloured)
   EXPECT_EQ (aColors.Length(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, ExportWithoutColor, ::testing::Values (
-  NoColorCase { "NullAppearance", [] { return ModelData_Appearance(); } },
-  NoColorCase { "ColourlessAppearance", [] { return ModelData_Appearance (ModelData_BaseObject::initialized); } }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Export,
+                          ExportWithoutColor,
+                          ::testing::Values (NoColorCase {"NullAppearance", [] { return ModelData_Appearance(); }},
+                                             NoColorCase {
+                                               "ColourlessAppearance",
+                                               [] { return ModelData_Appearance (ModelData_BaseObject::initialized); }}),
+                          CaseName());
 
 struct ColorCase
 {
@@ -491,13 +513,16 @@ struct ColorCase
   Standard_Real   myR, myG, myB; //!< the sRGB components expected in the document
 };
 
-void PrintTo (const ColorCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const ColorCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportColors : public EveryKindTest, public ::testing::WithParamInterface<ColorCase>
 {
 };
 
-TEST_P(ExportColors, AreWrittenAsOpaqueGenericSRGBColours)
+TEST_P (ExportColors, AreWrittenAsOpaqueGenericSRGBColours)
 {
   Build ("Tinted");
   SetAppearance (ModelData_Appearance (GetParam().myColor));
@@ -511,24 +536,26 @@ TEST_P(ExportColors, AreWrittenAsOpaqueGenericSRGBColours)
 
 const float THE_NAN = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Export, ExportColors, ::testing::Values (
-  ColorCase { "AlphaDropped", ModelData_Color (0.2f, 0.4f, 0.6f, 0.5f), 0.2f, 0.4f, 0.6f },
-  ColorCase { "Black", ModelData_Color (0.0f, 0.0f, 0.0f), 0.0, 0.0, 0.0 },
-  ColorCase { "White", ModelData_Color (1.0f, 1.0f, 1.0f), 1.0, 1.0, 1.0 },
-  ColorCase { "OutOfRangeClamped", ModelData_Color (1.5f, -0.25f, 0.5f), 1.0, 0.0, 0.5f },
-  ColorCase { "NaNAsZero", ModelData_Color (THE_NAN, 0.75f, THE_NAN), 0.0, 0.75f, 0.0 }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Export,
+  ExportColors,
+  ::testing::Values (ColorCase {"AlphaDropped", ModelData_Color (0.2f, 0.4f, 0.6f, 0.5f), 0.2f, 0.4f, 0.6f},
+                     ColorCase {"Black", ModelData_Color (0.0f, 0.0f, 0.0f), 0.0, 0.0, 0.0},
+                     ColorCase {"White", ModelData_Color (1.0f, 1.0f, 1.0f), 1.0, 1.0, 1.0},
+                     ColorCase {"OutOfRangeClamped", ModelData_Color (1.5f, -0.25f, 0.5f), 1.0, 0.0, 0.5f},
+                     ColorCase {"NaNAsZero", ModelData_Color (THE_NAN, 0.75f, THE_NAN), 0.0, 0.75f, 0.0}),
+  CaseName());
 
 // Sub-shapes.
 
-TEST_F(ExportTest, SubshapesGetLabelsWithTheirNamesAndColours)
+TEST_F (ExportTest, SubshapesGetLabelsWithTheirNamesAndColours)
 {
   ModelData_Part               aPart = NewBoxPart ("Block");
   ModelData_BRepRepresentation aRep  = aPart.BRepRepresentation();
   TopExp_Explorer              aFaces (aRep.Get().ToOCC(), TopAbs_FACE);
   const TopoDS_Shape           aTop = aFaces.Current();
   aFaces.Next();
-  const TopoDS_Shape aSide = aFaces.Current();
+  const TopoDS_Shape aSide  = aFaces.Current();
   const TopoDS_Shape anEdge = TopExp_Explorer (aRep.Get().ToOCC(), TopAbs_EDGE).Current();
   const TopoDS_Shape aStray = TopExp_Explorer (NewBox(), TopAbs_FACE).Current();
   aRep.SetName (aTop, "Top");
@@ -559,17 +586,20 @@ TEST_F(ExportTest, SubshapesGetLabelsWithTheirNamesAndColours)
 
 struct TableColorCase
 {
-  const char*                       myWhat;
+  const char*                        myWhat;
   std::vector<std::array<double, 3>> myOffsets; //!< linear RGB offsets of the target's colours from the exported one
 };
 
-void PrintTo (const TableColorCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const TableColorCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportColorTable : public EveryKindTest, public ::testing::WithParamInterface<TableColorCase>
 {
 };
 
-TEST_P(ExportColorTable, FindsTheColourTheToolWouldFind)
+TEST_P (ExportColorTable, FindsTheColourTheToolWouldFind)
 {
   const ModelData_Color aModelColor (0.3f, 0.5f, 0.7f);
   Quantity_Color        aWritten;
@@ -607,17 +637,20 @@ TEST_P(ExportColorTable, FindsTheColourTheToolWouldFind)
 }
 
 // Open CASCADE's colour tolerance is 1e-4 in linear RGB, as a distance.
-INSTANTIATE_TEST_SUITE_P(Export, ExportColorTable, ::testing::Values (
-  TableColorCase { "EmptyTable", {} },
-  TableColorCase { "SameColour", { {0.0, 0.0, 0.0} } },
-  TableColorCase { "WithinToleranceInOneComponent", { {9.0e-5, 0.0, 0.0} } },
-  TableColorCase { "BeyondToleranceInOneComponent", { {1.1e-4, 0.0, 0.0} } },
-  TableColorCase { "WithinToleranceInEachButNotAsADistance", { {7.0e-5, -7.0e-5, 7.0e-5} } },
-  TableColorCase { "FirstOfSeveralEqualWins", { {0.1, 0.0, 0.0}, {0.0, 8.0e-5, 0.0}, {-5.0e-5, 0.0, 0.0}, {0.0, 0.0, 0.0} } },
-  TableColorCase { "EqualBehindMany", { {0.2, 0.0, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.0, 0.2}, {0.0, -5.0e-5, -5.0e-5} } }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Export,
+  ExportColorTable,
+  ::testing::Values (
+    TableColorCase {"EmptyTable", {}},
+    TableColorCase {"SameColour", {{0.0, 0.0, 0.0}}},
+    TableColorCase {"WithinToleranceInOneComponent", {{9.0e-5, 0.0, 0.0}}},
+    TableColorCase {"BeyondToleranceInOneComponent", {{1.1e-4, 0.0, 0.0}}},
+    TableColorCase {"WithinToleranceInEachButNotAsADistance", {{7.0e-5, -7.0e-5, 7.0e-5}}},
+    TableColorCase {"FirstOfSeveralEqualWins", {{0.1, 0.0, 0.0}, {0.0, 8.0e-5, 0.0}, {-5.0e-5, 0.0, 0.0}, {0.0, 0.0, 0.0}}},
+    TableColorCase {"EqualBehindMany", {{0.2, 0.0, 0.0}, {0.0, 0.2, 0.0}, {0.0, 0.0, 0.2}, {0.0, -5.0e-5, -5.0e-5}}}),
+  CaseName());
 
-TEST_F(ExportTest, ColourTableIsTheOneTheToolWouldWrite)
+TEST_F (ExportTest, ColourTableIsTheOneTheToolWouldWrite)
 {
   // Distinct colours, one equal to another within Open CASCADE's tolerance, one repeated.
   const std::vector<ModelData_Color> aColors {ModelData_Color (1.0f, 0.0f, 0.0f), ModelData_Color (0.1f, 0.6f, 0.9f),
@@ -659,13 +692,16 @@ struct TableLayerCase
   std::vector<const char*> myTargetLayers; //!< layer names in the target's table before the export
 };
 
-void PrintTo (const TableLayerCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const TableLayerCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ExportLayerTable : public ExportTest, public ::testing::WithParamInterface<TableLayerCase>
 {
 };
 
-TEST_P(ExportLayerTable, PutsElementsOnTheLayerTheToolWouldFind)
+TEST_P (ExportLayerTable, PutsElementsOnTheLayerTheToolWouldFind)
 {
   for (const char* aName : GetParam().myTargetLayers)
   {
@@ -708,17 +744,18 @@ TEST_P(ExportLayerTable, PutsElementsOnTheLayerTheToolWouldFind)
   EXPECT_EQ (static_cast<size_t> (anAfter.Length()), static_cast<size_t> (aBefore.Length()) + aNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, ExportLayerTable, ::testing::Values (
-  TableLayerCase { "EmptyTable", {} },
-  TableLayerCase { "OtherNames", {"Other", "Shared layer", "own"} },
-  TableLayerCase { "NameThere", {"Other", "Shared"} },
-  TableLayerCase { "NameThereTwiceFirstWins", {"Shared", "Other", "Shared"} },
-  TableLayerCase { "BothThere", {"Own", "Shared"} }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (Export,
+                          ExportLayerTable,
+                          ::testing::Values (TableLayerCase {"EmptyTable", {}},
+                                             TableLayerCase {"OtherNames", {"Other", "Shared layer", "own"}},
+                                             TableLayerCase {"NameThere", {"Other", "Shared"}},
+                                             TableLayerCase {"NameThereTwiceFirstWins", {"Shared", "Other", "Shared"}},
+                                             TableLayerCase {"BothThere", {"Own", "Shared"}}),
+                          CaseName());
 
 // Layers, empty models and refused documents.
 
-TEST_F(ExportTest, LayersAreAddedByNameOnly)
+TEST_F (ExportTest, LayersAreAddedByNameOnly)
 {
   ModelData_Part  aPart = NewBoxPart ("Part");
   ModelData_Layer aHidden ("Hidden");
@@ -741,14 +778,14 @@ TEST_F(ExportTest, LayersAreAddedByNameOnly)
   EXPECT_EQ (aPartLayers.Length(), 0);
 }
 
-TEST_F(ExportTest, EmptyModelLeavesTheDocumentAsItWas)
+TEST_F (ExportTest, EmptyModelLeavesTheDocumentAsItWas)
 {
   const DocumentFootprint aBefore = DocumentFootprint::Of (myDoc);
   Export();
   EXPECT_EQ (DocumentFootprint::Of (myDoc), aBefore);
 }
 
-TEST(ExportRefusal, NullOrNonXCAFDocumentIsRefusedUntouched)
+TEST (ExportRefusal, NullOrNonXCAFDocumentIsRefusedUntouched)
 {
   ModelData_Model    aModel;
   ModelData_Assembly anAssembly ("A");

@@ -65,8 +65,10 @@ enum class Change
 void BuildDocument (Change theChange, DocumentBuilder& theDoc)
 {
   const TDF_Label aPin   = theDoc.Box ("Pin");
-  const TDF_Label aPlate = theDoc.Box (theChange == Change::Name ? "Plate 2"
-                                     : theChange == Change::NameWithOuterSpaces ? " Plate " : "Plate", 2.0);
+  const TDF_Label aPlate = theDoc.Box (theChange == Change::Name                  ? "Plate 2"
+                                       : theChange == Change::NameWithOuterSpaces ? " Plate "
+                                                                                  : "Plate",
+                                       2.0);
   theDoc.Face (aPin, 1, "Tip");
   const TDF_Label aSub = theDoc.Assembly ("Sub");
   const TDF_Label anA  = theDoc.Component (aSub, aPin, Shifted (5.0), "A");
@@ -81,8 +83,8 @@ void BuildDocument (Change theChange, DocumentBuilder& theDoc)
   {
     theDoc.Invisible (theDoc.Color (aC, Quantity_NOC_GREEN));
   }
-  const TDF_Label aTop   = theDoc.Assembly ("Top");
-  const TDF_Label aLeft  = theDoc.Component (aTop, aSub, TopLoc_Location(), "Left");
+  const TDF_Label aTop    = theDoc.Assembly ("Top");
+  const TDF_Label aLeft   = theDoc.Component (aTop, aSub, TopLoc_Location(), "Left");
   const TDF_Label aSecond = theChange == Change::Unshared ? theDoc.Assembly ("Sub") : aSub;
   if (theChange == Change::Unshared)
   {
@@ -107,18 +109,18 @@ void BuildDocument (Change theChange, DocumentBuilder& theDoc)
   theDoc.OnLayer (aPlate, aLayer);
   switch (theChange)
   {
-    case Change::PartColor:     theDoc.Color (aPin, Quantity_NOC_RED); break;
-    case Change::NearlyRed:     theDoc.Color (aPin, Quantity_Color (1.0, 0.0005, 0.0, Quantity_TOC_sRGB)); break;
+    case Change::PartColor: theDoc.Color (aPin, Quantity_NOC_RED); break;
+    case Change::NearlyRed: theDoc.Color (aPin, Quantity_Color (1.0, 0.0005, 0.0, Quantity_TOC_sRGB)); break;
     case Change::AssemblyColor: theDoc.Color (aSub, Quantity_NOC_BLUE1); break;
-    case Change::FaceColor:     theDoc.Color (theDoc.Face (aPlate, 2), Quantity_NOC_YELLOW); break;
+    case Change::FaceColor: theDoc.Color (theDoc.Face (aPlate, 2), Quantity_NOC_YELLOW); break;
     case Change::Alpha:
       theDoc.Colors()->SetColor (aPlate, Quantity_ColorRGBA (Quantity_Color (Quantity_NOC_RED), 0.5f), XCAFDoc_ColorGen);
       break;
-    case Change::ElementLayer:  theDoc.OnLayer (aPin, aLayer); break;
-    case Change::FaceLayer:     theDoc.OnLayer (theDoc.Face (aPin, 3), aLayer); break;
-    case Change::HiddenPart:    theDoc.Invisible (aPin); break;
+    case Change::ElementLayer: theDoc.OnLayer (aPin, aLayer); break;
+    case Change::FaceLayer: theDoc.OnLayer (theDoc.Face (aPin, 3), aLayer); break;
+    case Change::HiddenPart: theDoc.Invisible (aPin); break;
     case Change::HiddenAssembly: theDoc.Invisible (aSub); break;
-    case Change::HiddenFace:    theDoc.Invisible (theDoc.Face (aPlate, 2)); break;
+    case Change::HiddenFace: theDoc.Invisible (theDoc.Face (aPlate, 2)); break;
     case Change::StyledOccurrence: theDoc.SHUO ({aLeft, anA}, Quantity_NOC_MAGENTA1); break;
     default: break;
   }
@@ -137,9 +139,9 @@ std::string WriteDocument (Change theChange, const std::string& thePath)
 const std::map<std::string, std::vector<std::string>> THE_FORMATS {
   {".xbf", {}},
   {".xml", {"xml-colors", "xml-placements", "xml-trimmed-names"}},
-  {".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
-             "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies",
-             "step-trimmed-names", "assembly-colors", "step-colors"}}};
+  {".step",
+   {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers", "step-root-instance",
+    "layers-of-one-name", "step-edge-compounds", "step-bodies", "step-trimmed-names", "assembly-colors", "step-colors"}}};
 
 struct PlantedCase
 {
@@ -152,7 +154,10 @@ struct PlantedCase
   std::set<std::string> myGone = {};
 };
 
-void PrintTo (const PlantedCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const PlantedCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 std::string Convert (const std::string& theFile, const std::string& theOut)
 {
@@ -175,8 +180,8 @@ std::vector<std::string> DiffArguments (const std::string& theExtension, const s
 //! The field of a "PATH: FIELD:" text.
 std::string FieldOf (const std::string& theReported)
 {
-  const size_t anEnd   = theReported.rfind (':');
-  const size_t aStart  = theReported.rfind (": ", anEnd - 1);
+  const size_t anEnd  = theReported.rfind (':');
+  const size_t aStart = theReported.rfind (": ", anEnd - 1);
   return theReported.substr (aStart + 1, anEnd - aStart);
 }
 
@@ -212,7 +217,7 @@ TEST_P (PlantedChange, IsReportedWhereItIs)
 {
   const ScratchDirectory aScratch;
   const std::string      aChanged = WriteDocument (GetParam().myChange, aScratch.Path() + "/changed.xbf");
-  const ProcessResult    aRun = RunTool ({"diff", myBase, aChanged});
+  const ProcessResult    aRun     = RunTool ({"diff", myBase, aChanged});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
   EXPECT_THAT ("\n" + aRun.myOutput, HasSubstr ("\n" + GetParam().myReported)) << aRun.myOutput;
 }
@@ -224,8 +229,8 @@ TEST_P (PlantedChange, SurvivesEveryFormatOrIsNamed)
   for (const auto& aFormat : THE_FORMATS)
   {
     SCOPED_TRACE (aFormat.first);
-    const std::string   anOut  = Convert (aChanged, aScratch.Path() + "/changed-trip" + aFormat.first);
-    const ProcessResult aTrip  = RunTool (DiffArguments (aFormat.first, aChanged, anOut));
+    const std::string   anOut = Convert (aChanged, aScratch.Path() + "/changed-trip" + aFormat.first);
+    const ProcessResult aTrip = RunTool (DiffArguments (aFormat.first, aChanged, anOut));
     EXPECT_EQ (aTrip.myExitCode, 0) << aTrip.myOutput << aTrip.myError;
     const auto aNamed = GetParam().myNamed.find (aFormat.first);
     if (aNamed != GetParam().myNamed.end())
@@ -242,34 +247,50 @@ TEST_P (PlantedChange, SurvivesEveryFormatOrIsNamed)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Changes, PlantedChange, ::testing::Values (
-  PlantedCase {"PartColor", Change::PartColor, "Top[0]/Left[0]/Sub/A[0]/Pin: color:"},
-  PlantedCase {"NearlyRed", Change::NearlyRed, "Top[0]/Left[0]/Sub/A[0]/Pin: color:",
-               {{".step", "step-colors"}, {".xml", "xml-colors"}}},
-  PlantedCase {"InstanceColor", Change::InstanceColor, "Top[0]/Base[2]: color:"},
-  PlantedCase {"UseAtTheIdentity", Change::UseAtTheIdentity, "Top[0]/Left[0]/Sub/C[2]: color:"},
-  PlantedCase {"AssemblyColor", Change::AssemblyColor, "Top[0]/Left[0]/Sub: color:",
-               {{".step", "assembly-colors"}}, {".step"}},
-  PlantedCase {"FaceColor", Change::FaceColor, "Top[0]/Base[2]/Plate/FACE 2: subshape:"},
-  PlantedCase {"Alpha", Change::Alpha, "Top[0]/Base[2]/Plate: color:", {{".xml", "xml-colors"}}},
-  PlantedCase {"Name", Change::Name, "Top[0]/Base[2]/Plate: name:"},
-  PlantedCase {"NameWithOuterSpaces", Change::NameWithOuterSpaces, "Top[0]/Base[2]/Plate: name:",
-               {{".step", "step-trimmed-names"}, {".xml", "xml-trimmed-names"}}, {".step"}},
-  PlantedCase {"Placement", Change::Placement, "Top[0]/Right[1]: placement:"},
-  PlantedCase {"ElementLayer", Change::ElementLayer, "Top[0]/Left[0]/Sub/A[0]/Pin: layers:"},
-  PlantedCase {"FaceLayer", Change::FaceLayer, "Top[0]/Left[0]/Sub/A[0]/Pin/FACE 3: subshape:"},
-  PlantedCase {"HiddenPart", Change::HiddenPart, "Top[0]/Left[0]/Sub/A[0]/Pin: visibility:"},
-  PlantedCase {"HiddenInstance", Change::HiddenInstance, "Top[0]/Base[2]: visibility:",
-               {{".step", "step-visibility"}}, {".step"}},
-  PlantedCase {"HiddenAssembly", Change::HiddenAssembly, "Top[0]/Left[0]/Sub: visibility:",
-               {{".step", "step-visibility"}}, {".step"}},
-  PlantedCase {"HiddenFace", Change::HiddenFace, "Top[0]/Base[2]/Plate/FACE 2: subshape:",
-               {{".step", "step-visibility"}}, {".step"}},
-  PlantedCase {"HiddenLayer", Change::HiddenLayer, "layer[0]: visibility:"},
-  PlantedCase {"StyledOccurrence", Change::StyledOccurrence, "Top[0]/Left[0]/styled(A[0]): styled:"},
-  PlantedCase {"ComponentAdded", Change::ComponentAdded, "Top[0]/Extra[3]: structure:"},
-  PlantedCase {"ComponentRemoved", Change::ComponentRemoved, "Top[0]/Left[0]/Sub/C[2]: structure:"},
-  PlantedCase {"Unshared", Change::Unshared, "Top[0]/Right[1]/Sub: sharing:"}),
+INSTANTIATE_TEST_SUITE_P (
+  Changes,
+  PlantedChange,
+  ::testing::Values (
+    PlantedCase {"PartColor", Change::PartColor, "Top[0]/Left[0]/Sub/A[0]/Pin: color:"},
+    PlantedCase {"NearlyRed",
+                 Change::NearlyRed,
+                 "Top[0]/Left[0]/Sub/A[0]/Pin: color:",
+                 {{".step", "step-colors"}, {".xml", "xml-colors"}}},
+    PlantedCase {"InstanceColor", Change::InstanceColor, "Top[0]/Base[2]: color:"},
+    PlantedCase {"UseAtTheIdentity", Change::UseAtTheIdentity, "Top[0]/Left[0]/Sub/C[2]: color:"},
+    PlantedCase {"AssemblyColor", Change::AssemblyColor, "Top[0]/Left[0]/Sub: color:", {{".step", "assembly-colors"}}, {".step"}},
+    PlantedCase {"FaceColor", Change::FaceColor, "Top[0]/Base[2]/Plate/FACE 2: subshape:"},
+    PlantedCase {"Alpha", Change::Alpha, "Top[0]/Base[2]/Plate: color:", {{".xml", "xml-colors"}}},
+    PlantedCase {"Name", Change::Name, "Top[0]/Base[2]/Plate: name:"},
+    PlantedCase {"NameWithOuterSpaces",
+                 Change::NameWithOuterSpaces,
+                 "Top[0]/Base[2]/Plate: name:",
+                 {{".step", "step-trimmed-names"}, {".xml", "xml-trimmed-names"}},
+                 {".step"}},
+    PlantedCase {"Placement", Change::Placement, "Top[0]/Right[1]: placement:"},
+    PlantedCase {"ElementLayer", Change::ElementLayer, "Top[0]/Left[0]/Sub/A[0]/Pin: layers:"},
+    PlantedCase {"FaceLayer", Change::FaceLayer, "Top[0]/Left[0]/Sub/A[0]/Pin/FACE 3: subshape:"},
+    PlantedCase {"HiddenPart", Change::HiddenPart, "Top[0]/Left[0]/Sub/A[0]/Pin: visibility:"},
+    PlantedCase {"HiddenInstance",
+                 Change::HiddenInstance,
+                 "Top[0]/Base[2]: visibility:",
+                 {{".step", "step-visibility"}},
+                 {".step"}},
+    PlantedCase {"HiddenAssembly",
+                 Change::HiddenAssembly,
+                 "Top[0]/Left[0]/Sub: visibility:",
+                 {{".step", "step-visibility"}},
+                 {".step"}},
+    PlantedCase {"HiddenFace",
+                 Change::HiddenFace,
+                 "Top[0]/Base[2]/Plate/FACE 2: subshape:",
+                 {{".step", "step-visibility"}},
+                 {".step"}},
+    PlantedCase {"HiddenLayer", Change::HiddenLayer, "layer[0]: visibility:"},
+    PlantedCase {"StyledOccurrence", Change::StyledOccurrence, "Top[0]/Left[0]/styled(A[0]): styled:"},
+    PlantedCase {"ComponentAdded", Change::ComponentAdded, "Top[0]/Extra[3]: structure:"},
+    PlantedCase {"ComponentRemoved", Change::ComponentRemoved, "Top[0]/Left[0]/Sub/C[2]: structure:"},
+    PlantedCase {"Unshared", Change::Unshared, "Top[0]/Right[1]/Sub: sharing:"}),
   CaseName());
 
 } // namespace

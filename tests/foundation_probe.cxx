@@ -39,7 +39,6 @@ using quorin::internal::BaseXDE_Helper;
 
 namespace {
 
-
 std::string Escaped (const std::string& theText)
 {
   std::string anOut;
@@ -80,8 +79,8 @@ std::string ReadFile (const std::string& thePath)
 //! Entries of $TMPDIR that the plug-in set-up made.
 int CountPrivateDirectories()
 {
-  const char* aTmp = std::getenv ("TMPDIR");
-  int aCount = 0;
+  const char* aTmp   = std::getenv ("TMPDIR");
+  int         aCount = 0;
   if (DIR* aDir = ::opendir (aTmp != nullptr ? aTmp : "/tmp"))
   {
     while (const dirent* anEntry = ::readdir (aDir))
@@ -124,8 +123,8 @@ void ReportResource (const std::string& thePrefix)
 //! Runs theBody on theThreads threads released at the same moment.
 void RunTogether (int theThreads, const std::function<void()>& theBody)
 {
-  std::atomic<int>  aReady {0};
-  std::atomic<bool> aGo {false};
+  std::atomic<int>         aReady {0};
+  std::atomic<bool>        aGo {false};
   std::vector<std::thread> aThreads;
   for (int i = 0; i < theThreads; ++i)
   {
@@ -187,8 +186,8 @@ int ScenarioSecondHolder()
 {
   BaseXDE_DocModelImpl aFirst;
   ReportResource ("first-");
-  const char* aValue = std::getenv ("CSF_PluginDefaults");
-  const std::string aFile = aValue != nullptr ? std::string (aValue) + "Plugin" : std::string();
+  const char*       aValue = std::getenv ("CSF_PluginDefaults");
+  const std::string aFile  = aValue != nullptr ? std::string (aValue) + "Plugin" : std::string();
   if (!aFile.empty() && ReadFile (aFile) != "<missing>")
   {
     std::ofstream (aFile, std::ios::trunc) << "tampered";
@@ -226,8 +225,8 @@ int ScenarioRacingHolders()
 //! process-wide application.
 int ScenarioRacingDocuments()
 {
-  const opencascade::handle<TDocStd_Application> anApp = XCAFApp_Application::GetApplication();
-  const int aBefore = anApp->NbDocuments();
+  const opencascade::handle<TDocStd_Application> anApp   = XCAFApp_Application::GetApplication();
+  const int                                      aBefore = anApp->NbDocuments();
   RunTogether (16, [] {
     for (int i = 0; i < 200; ++i)
     {
@@ -254,9 +253,9 @@ int ScenarioLockedApplication()
         BaseXDE_DocModelImpl aHolder;
         continue;
       }
-      const BaseXDE_ApplicationLock aLock;
+      const BaseXDE_ApplicationLock                  aLock;
       const opencascade::handle<TDocStd_Application> anApp = XCAFApp_Application::GetApplication();
-      opencascade::handle<TDocStd_Document> aDoc;
+      opencascade::handle<TDocStd_Document>          aDoc;
       anApp->NewDocument ("XmlXCAF", aDoc);
       anApp->Close (aDoc);
     }
@@ -271,20 +270,20 @@ int ScenarioLockedApplication()
 int ScenarioColdStart()
 {
   BaseXDE_Helper::InitStatic();
-  const int aThreads = 16, aRounds = 8;
-  std::mutex aMutex;
-  std::set<const Standard_Transient*> anApplications;
+  const int                                          aThreads = 16, aRounds = 8;
+  std::mutex                                         aMutex;
+  std::set<const Standard_Transient*>                anApplications;
   std::vector<opencascade::handle<TDocStd_Document>> aCreated;
-  std::atomic<int> aDocuments {0};
+  std::atomic<int>                                   aDocuments {0};
   RunTogether (aThreads, [&] {
-    BaseXDE_DocModelImpl aHolder;
-    std::set<const Standard_Transient*> aSeen {aHolder.Document()->Application().get()};
+    BaseXDE_DocModelImpl                               aHolder;
+    std::set<const Standard_Transient*>                aSeen {aHolder.Document()->Application().get()};
     std::vector<opencascade::handle<TDocStd_Document>> aMine;
     for (int i = 0; i < aRounds; ++i)
     {
       aMine.emplace_back();
       BaseXDE_DocModelImpl::CreateDocument (aMine.back());
-      BaseXDE_DocModelImpl anAdopting (aMine.back());
+      BaseXDE_DocModelImpl       anAdopting (aMine.back());
       const BaseXDE_DocModelImpl anOwning;
       aSeen.insert (aMine.back()->Application().get());
       aSeen.insert (anOwning.Document()->Application().get());
@@ -329,8 +328,7 @@ int ScenarioForkedChild()
   ::waitpid (aChild, &aStatus, 0);
   const char* aValue = std::getenv ("CSF_PluginDefaults");
   struct stat aStat;
-  Report ("file-after-child",
-          aValue != nullptr && ::stat ((std::string (aValue) + "Plugin").c_str(), &aStat) == 0 ? "1" : "0");
+  Report ("file-after-child", aValue != nullptr && ::stat ((std::string (aValue) + "Plugin").c_str(), &aStat) == 0 ? "1" : "0");
   return 0;
 }
 
@@ -340,10 +338,10 @@ int ScenarioForkedChild()
 //! included, and reports the removal of the plug-in variable once the scenario asks.
 extern "C" __attribute__ ((visibility ("default"))) int unsetenv (const char* theName) noexcept
 {
-  using Unset = int (*) (const char*);
-  static const Unset aReal = reinterpret_cast<Unset> (::dlsym (RTLD_NEXT, "unsetenv"));
-  const bool  isReported = theIsUnsetReported.load() && std::string (theName) == "CSF_PluginDefaults";
-  const char* aValue = isReported ? std::getenv (theName) : nullptr;
+  using Unset                   = int (*) (const char*);
+  static const Unset aReal      = reinterpret_cast<Unset> (::dlsym (RTLD_NEXT, "unsetenv"));
+  const bool         isReported = theIsUnsetReported.load() && std::string (theName) == "CSF_PluginDefaults";
+  const char*        aValue     = isReported ? std::getenv (theName) : nullptr;
   if (isReported)
   {
     WriteLine (std::string ("exit-unset=") + (aValue != nullptr ? aValue : "") + "\n");
@@ -359,17 +357,17 @@ extern "C" __attribute__ ((visibility ("default"))) int unsetenv (const char* th
 int main (int theArgc, char** theArgv)
 {
   const std::map<std::string, std::function<int()>> aScenarios = {
-    {"holder",             [] { return ScenarioHolder (false); }},
-    {"adopt-null",         [] { return ScenarioHolder (true); }},
-    {"second-holder",      ScenarioSecondHolder},
-    {"create-document",    ScenarioCreateDocument},
-    {"racing-holders",     ScenarioRacingHolders},
-    {"racing-documents",   ScenarioRacingDocuments},
+    {"holder", [] { return ScenarioHolder (false); }},
+    {"adopt-null", [] { return ScenarioHolder (true); }},
+    {"second-holder", ScenarioSecondHolder},
+    {"create-document", ScenarioCreateDocument},
+    {"racing-holders", ScenarioRacingHolders},
+    {"racing-documents", ScenarioRacingDocuments},
     {"locked-application", ScenarioLockedApplication},
     {"init-static-threads", ScenarioInitStaticThreads},
-    {"cold-start",         ScenarioColdStart},
-    {"forked-child",       ScenarioForkedChild},
-    {"exit-environment",   ScenarioExitEnvironment},
+    {"cold-start", ScenarioColdStart},
+    {"forked-child", ScenarioForkedChild},
+    {"exit-environment", ScenarioExitEnvironment},
   };
   const auto aScenario = theArgc == 2 ? aScenarios.find (theArgv[1]) : aScenarios.end();
   if (aScenario == aScenarios.end())

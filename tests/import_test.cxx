@@ -60,7 +60,10 @@ class JournaledVisitor : public ModelXDE_DocumentVisitorWithConverter
 {
 public:
   JournaledVisitor (ModelXDE_DocumentConverter& theConverter, BuilderJournal& theJournal)
-  : ModelXDE_DocumentVisitorWithConverter (theConverter), myJournal (theJournal) {}
+  : ModelXDE_DocumentVisitorWithConverter (theConverter),
+    myJournal (theJournal)
+  {
+  }
 
   void VisitPart (const TDF_Label& theLabel) override
   {
@@ -130,8 +133,7 @@ std::vector<std::string> JournalOfImport (const opencascade::handle<TDocStd_Docu
 }
 
 //! The builder calls of a whole import.
-std::vector<std::string> BuilderCallsOfImport (const opencascade::handle<TDocStd_Document>& theDoc,
-                                               ModelData_Model&                             theModel)
+std::vector<std::string> BuilderCallsOfImport (const opencascade::handle<TDocStd_Document>& theDoc, ModelData_Model& theModel)
 {
   BuilderJournal aJournal;
   EXPECT_TRUE (ModelXDE_Converter::Convert (theDoc, theModel));
@@ -201,7 +203,7 @@ protected:
   ModelData_Model myModel;
 };
 
-TEST_F(ImportTest, SharedPartIsMappedOnceAndGivenToTheBuilderAgainAsNotNew)
+TEST_F (ImportTest, SharedPartIsMappedOnceAndGivenToTheBuilderAgainAsNotNew)
 {
   const TDF_Label aPart = myDoc.Box ("P");
   const TDF_Label aRoot = myDoc.Assembly ("R");
@@ -210,48 +212,25 @@ TEST_F(ImportTest, SharedPartIsMappedOnceAndGivenToTheBuilderAgainAsNotNew)
   myDoc.Update();
 
   EXPECT_THAT (JournalOfImport (myDoc.Document(), myModel),
-               ElementsAre ("walk VisitEnterAssembly R",
-                            "NewAssemblyTarget R",
-                            "VisitEnterAssembly R true",
-                            "answer true",
-                            "walk VisitEnterComponent C1",
-                            "answer true",
-                            "walk VisitEnterInstance C1",
-                            "NewInstanceTarget C1",
-                            "VisitEnterInstance C1 true",
-                            "answer true",
-                            "walk VisitPart P",
-                            "NewPartTarget P",
-                            "VisitEnterPart P true",
-                            "VisitLeavePart",
-                            "walk VisitLeaveInstance C1",
-                            "VisitLeaveInstance",
-                            "walk VisitLeaveComponent C1",
-                            "walk VisitEnterComponent C2",
-                            "answer true",
-                            "walk VisitEnterInstance C2",
-                            "NewInstanceTarget C2",
-                            "VisitEnterInstance C2 true",
-                            "answer true",
-                            "walk VisitPart P",
-                            "VisitEnterPart P false",
-                            "VisitLeavePart",
-                            "walk VisitLeaveInstance C2",
-                            "VisitLeaveInstance",
-                            "walk VisitLeaveComponent C2",
-                            "walk VisitLeaveAssembly R",
+               ElementsAre ("walk VisitEnterAssembly R", "NewAssemblyTarget R", "VisitEnterAssembly R true", "answer true",
+                            "walk VisitEnterComponent C1", "answer true", "walk VisitEnterInstance C1", "NewInstanceTarget C1",
+                            "VisitEnterInstance C1 true", "answer true", "walk VisitPart P", "NewPartTarget P",
+                            "VisitEnterPart P true", "VisitLeavePart", "walk VisitLeaveInstance C1", "VisitLeaveInstance",
+                            "walk VisitLeaveComponent C1", "walk VisitEnterComponent C2", "answer true",
+                            "walk VisitEnterInstance C2", "NewInstanceTarget C2", "VisitEnterInstance C2 true", "answer true",
+                            "walk VisitPart P", "VisitEnterPart P false", "VisitLeavePart", "walk VisitLeaveInstance C2",
+                            "VisitLeaveInstance", "walk VisitLeaveComponent C2", "walk VisitLeaveAssembly R",
                             "VisitLeaveAssembly"));
 
-  EXPECT_EQ (DumpModel (myModel),
-             "R[0] assembly #1 \"R\"\n"
-             "R[0]/C1[0] instance #2 \"C1\"\n"
-             "R[0]/C1[0]/P part #3 \"P\" bodies: SOLID(f6 e12 v8)\n"
-             "R[0]/C2[1] instance #4 \"C2\" trsf=(1.000000 0.000000 0.000000 10.000000 "
-             "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
-             "R[0]/C2[1]/P -> #3\n");
+  EXPECT_EQ (DumpModel (myModel), "R[0] assembly #1 \"R\"\n"
+                                  "R[0]/C1[0] instance #2 \"C1\"\n"
+                                  "R[0]/C1[0]/P part #3 \"P\" bodies: SOLID(f6 e12 v8)\n"
+                                  "R[0]/C2[1] instance #4 \"C2\" trsf=(1.000000 0.000000 0.000000 10.000000 "
+                                  "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
+                                  "R[0]/C2[1]/P -> #3\n");
 }
 
-TEST_F(ImportTest, SharedSubAssemblyIsWalkedIntoOnce)
+TEST_F (ImportTest, SharedSubAssemblyIsWalkedIntoOnce)
 {
   const TDF_Label aPart = myDoc.Box ("P");
   const TDF_Label aSub  = myDoc.Assembly ("S");
@@ -262,35 +241,26 @@ TEST_F(ImportTest, SharedSubAssemblyIsWalkedIntoOnce)
   myDoc.Update();
 
   const std::vector<std::string> aJournal = JournalOfImport (myDoc.Document(), myModel);
-  const auto aFrom = std::find (aJournal.begin(), aJournal.end(), "walk VisitEnterInstance C2");
+  const auto                     aFrom    = std::find (aJournal.begin(), aJournal.end(), "walk VisitEnterInstance C2");
   const std::vector<std::string> aSecondMeeting (aFrom, std::find (aFrom, aJournal.end(), "walk VisitLeaveAssembly R"));
-  EXPECT_THAT (aSecondMeeting, ElementsAre ("walk VisitEnterInstance C2",
-                                            "NewInstanceTarget C2",
-                                            "VisitEnterInstance C2 true",
-                                            "answer true",
-                                            "walk VisitEnterAssembly S",
-                                            "VisitEnterAssembly S false",
-                                            "answer false",
-                                            "walk VisitLeaveAssembly S",
-                                            "VisitLeaveAssembly",
-                                            "walk VisitLeaveInstance C2",
-                                            "VisitLeaveInstance",
-                                            "walk VisitLeaveComponent C2"));
+  EXPECT_THAT (aSecondMeeting, ElementsAre ("walk VisitEnterInstance C2", "NewInstanceTarget C2", "VisitEnterInstance C2 true",
+                                            "answer true", "walk VisitEnterAssembly S", "VisitEnterAssembly S false",
+                                            "answer false", "walk VisitLeaveAssembly S", "VisitLeaveAssembly",
+                                            "walk VisitLeaveInstance C2", "VisitLeaveInstance", "walk VisitLeaveComponent C2"));
   EXPECT_EQ (std::count (aJournal.begin(), aJournal.end(), "walk VisitEnterComponent CP"), 1);
   EXPECT_EQ (std::count (aJournal.begin(), aJournal.end(), "NewAssemblyTarget S"), 1);
 
-  EXPECT_EQ (DumpModel (myModel),
-             "R[0] assembly #1 \"R\"\n"
-             "R[0]/C1[0] instance #2 \"C1\"\n"
-             "R[0]/C1[0]/S assembly #3 \"S\"\n"
-             "R[0]/C1[0]/S/CP[0] instance #4 \"CP\"\n"
-             "R[0]/C1[0]/S/CP[0]/P part #5 \"P\" bodies: SOLID(f6 e12 v8)\n"
-             "R[0]/C2[1] instance #6 \"C2\" trsf=(1.000000 0.000000 0.000000 0.000000 "
-             "0.000000 1.000000 0.000000 5.000000 0.000000 0.000000 1.000000 0.000000)\n"
-             "R[0]/C2[1]/S -> #3\n");
+  EXPECT_EQ (DumpModel (myModel), "R[0] assembly #1 \"R\"\n"
+                                  "R[0]/C1[0] instance #2 \"C1\"\n"
+                                  "R[0]/C1[0]/S assembly #3 \"S\"\n"
+                                  "R[0]/C1[0]/S/CP[0] instance #4 \"CP\"\n"
+                                  "R[0]/C1[0]/S/CP[0]/P part #5 \"P\" bodies: SOLID(f6 e12 v8)\n"
+                                  "R[0]/C2[1] instance #6 \"C2\" trsf=(1.000000 0.000000 0.000000 0.000000 "
+                                  "0.000000 1.000000 0.000000 5.000000 0.000000 0.000000 1.000000 0.000000)\n"
+                                  "R[0]/C2[1]/S -> #3\n");
 }
 
-TEST_F(ImportTest, FreePartGivesOneRootPart)
+TEST_F (ImportTest, FreePartGivesOneRootPart)
 {
   myDoc.Box ("P");
   myDoc.Update();
@@ -299,21 +269,20 @@ TEST_F(ImportTest, FreePartGivesOneRootPart)
   EXPECT_EQ (DumpModel (myModel), "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n");
 }
 
-TEST_F(ImportTest, RootReferenceGivesAnInstanceAroundItsShape)
+TEST_F (ImportTest, RootReferenceGivesAnInstanceAroundItsShape)
 {
   const TDF_Label aPart = myDoc.Box ("P");
   myDoc.Reference (aPart, Translation (10, 0, 0), "ref");
   Import();
-  EXPECT_EQ (DumpModel (myModel),
-             "ref[0] instance #1 \"ref\" trsf=(1.000000 0.000000 0.000000 10.000000 "
-             "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
-             "ref[0]/P part #2 \"P\" bodies: SOLID(f6 e12 v8)\n");
+  EXPECT_EQ (DumpModel (myModel), "ref[0] instance #1 \"ref\" trsf=(1.000000 0.000000 0.000000 10.000000 "
+                                  "0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000)\n"
+                                  "ref[0]/P part #2 \"P\" bodies: SOLID(f6 e12 v8)\n");
 }
 
-TEST_F(ImportTest, ComponentsOfOneShapeKeepTheirOwnAttributes)
+TEST_F (ImportTest, ComponentsOfOneShapeKeepTheirOwnAttributes)
 {
-  const TDF_Label aPart = myDoc.Box ("P");
-  const TDF_Label aRoot = myDoc.Assembly ("R");
+  const TDF_Label aPart  = myDoc.Box ("P");
+  const TDF_Label aRoot  = myDoc.Assembly ("R");
   const TDF_Label aLayer = myDoc.Layer ("L");
   myDoc.Color (myDoc.Component (aRoot, aPart, TopLoc_Location(), "red"), Srgb (1, 0, 0));
   myDoc.OnLayer (myDoc.Component (aRoot, aPart, Translation (0, 0, 3), "layered"), aLayer);
@@ -332,7 +301,7 @@ TEST_F(ImportTest, ComponentsOfOneShapeKeepTheirOwnAttributes)
   EXPECT_THAT (ElementNames (Layers (myModel).at (0)), ElementsAre ("layered"));
 }
 
-TEST_F(ImportTest, ReferenceCycleEndsWithoutPuttingAnElementInsideItself)
+TEST_F (ImportTest, ReferenceCycleEndsWithoutPuttingAnElementInsideItself)
 {
   const TDF_Label aSub  = myDoc.Assembly ("S");
   const TDF_Label aLoop = myDoc.Component (aSub, myDoc.Box ("P"), TopLoc_Location(), "loop");
@@ -341,19 +310,18 @@ TEST_F(ImportTest, ReferenceCycleEndsWithoutPuttingAnElementInsideItself)
   // After the update: the shape tool's own update does not end on a cycle.
   myDoc.Refer (aLoop, aSub);
   ASSERT_TRUE (ModelXDE_Converter::Convert (myDoc.Document(), myModel));
-  EXPECT_EQ (DumpModel (myModel),
-             "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
-             "R[1] assembly #2 \"R\"\n"
-             "R[1]/C[0] instance #3 \"C\"\n"
-             "R[1]/C[0]/S assembly #4 \"S\"\n"
-             "R[1]/C[0]/S/loop[0] instance #5 \"loop\" refers to nothing\n");
+  EXPECT_EQ (DumpModel (myModel), "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
+                                  "R[1] assembly #2 \"R\"\n"
+                                  "R[1]/C[0] instance #3 \"C\"\n"
+                                  "R[1]/C[0]/S assembly #4 \"S\"\n"
+                                  "R[1]/C[0]/S/loop[0] instance #5 \"loop\" refers to nothing\n");
 }
 
 //! A name given to the labels of every kind, and the name each element should get.
 struct NameCase
 {
   const char* myWhat;
-  const char* myLabelName;  //!< null: no name attribute
+  const char* myLabelName; //!< null: no name attribute
   const char* myElementName;
 };
 
@@ -366,13 +334,13 @@ class ImportNames : public ImportTest, public ::testing::WithParamInterface<Name
 {
 };
 
-TEST_P(ImportNames, AreFilteredOnElementsAndSubshapesButNotOnLayers)
+TEST_P (ImportNames, AreFilteredOnElementsAndSubshapesButNotOnLayers)
 {
   const NameCase& aCase = GetParam();
-  const TDF_Label aPart  = myDoc.Box (aCase.myLabelName);
-  const TDF_Label aFace  = myDoc.Face (aPart, 1, aCase.myLabelName);
+  const TDF_Label aPart = myDoc.Box (aCase.myLabelName);
+  const TDF_Label aFace = myDoc.Face (aPart, 1, aCase.myLabelName);
   myDoc.Color (aFace, Srgb (0, 0, 1));
-  const TDF_Label aRoot  = myDoc.Assembly (aCase.myLabelName);
+  const TDF_Label aRoot = myDoc.Assembly (aCase.myLabelName);
   myDoc.Component (aRoot, aPart, TopLoc_Location(), aCase.myLabelName);
   const TDF_Label aLayer = myDoc.Layer ("layer");
   if (aCase.myLabelName != nullptr)
@@ -388,8 +356,8 @@ TEST_P(ImportNames, AreFilteredOnElementsAndSubshapesButNotOnLayers)
   EXPECT_EQ (anInstance.Name().ToUTF8(), aCase.myElementName);
   EXPECT_EQ (aModelPart.Name().ToUTF8(), aCase.myElementName);
 
-  const ModelData_BRepRepresentation aRep = aModelPart.BRepRepresentation();
-  const TopoDS_Shape aFaceShape = XCAFDoc_ShapeTool::GetShape (aFace);
+  const ModelData_BRepRepresentation aRep       = aModelPart.BRepRepresentation();
+  const TopoDS_Shape                 aFaceShape = XCAFDoc_ShapeTool::GetShape (aFace);
   EXPECT_EQ (aRep.Name (aFaceShape).ToUTF8(), aCase.myElementName);
   EXPECT_FALSE (aRep.Appearance (aFaceShape).IsNull()) << "a dropped name keeps the colour";
 
@@ -397,16 +365,18 @@ TEST_P(ImportNames, AreFilteredOnElementsAndSubshapesButNotOnLayers)
   EXPECT_EQ (Layers (myModel).at (0).Name().ToUTF8(), aLayerName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Import, ImportNames, ::testing::Values (
-  NameCase{"Missing", nullptr, ""},
-  NameCase{"Empty", "", ""},
-  NameCase{"Blank", "   ", ""},
-  NameCase{"EntryPrefix", "=>[0:1:1:2]", ""},
-  NameCase{"EntryPrefixAlone", "=>[0:1:1:", ""},
-  NameCase{"EntryTextFurtherOn", "bolt =>[0:1:1:2]", "bolt =>[0:1:1:2]"},
-  NameCase{"LeadingAndTrailingBlanks", "  bolt  ", "  bolt  "},
-  NameCase{"NonAscii", "Schraube \xC3\x9F\xE2\x82\xAC", "Schraube \xC3\x9F\xE2\x82\xAC"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Import,
+                          ImportNames,
+                          ::testing::Values (NameCase {"Missing", nullptr, ""},
+                                             NameCase {"Empty", "", ""},
+                                             NameCase {"Blank", "   ", ""},
+                                             NameCase {"EntryPrefix", "=>[0:1:1:2]", ""},
+                                             NameCase {"EntryPrefixAlone", "=>[0:1:1:", ""},
+                                             NameCase {"EntryTextFurtherOn", "bolt =>[0:1:1:2]", "bolt =>[0:1:1:2]"},
+                                             NameCase {"LeadingAndTrailingBlanks", "  bolt  ", "  bolt  "},
+                                             NameCase {"NonAscii", "Schraube \xC3\x9F\xE2\x82\xAC",
+                                                       "Schraube \xC3\x9F\xE2\x82\xAC"}),
+                          CaseName());
 
 //! Colours of the three kinds on a part, and the one that should reach it.
 struct ColorKindCase
@@ -427,10 +397,10 @@ class ImportColorKinds : public ImportTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(ImportColorKinds, GenericWinsOverSurfaceOverCurve)
+TEST_P (ImportColorKinds, GenericWinsOverSurfaceOverCurve)
 {
   const ColorKindCase& aCase = GetParam();
-  const TDF_Label aPart = myDoc.Box ("P");
+  const TDF_Label      aPart = myDoc.Box ("P");
   if (aCase.myGeneric)
   {
     myDoc.Color (aPart, Srgb (1, 0, 0), XCAFDoc_ColorGen);
@@ -453,22 +423,23 @@ TEST_P(ImportColorKinds, GenericWinsOverSurfaceOverCurve)
   ExpectColor (ColorOf (anAppearance), aCase.myExpected[0], aCase.myExpected[1], aCase.myExpected[2]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Import, ImportColorKinds, ::testing::Values (
-  ColorKindCase{"None", false, false, false, {-1, 0, 0}},
-  ColorKindCase{"AllThree", true, true, true, {1, 0, 0}},
-  ColorKindCase{"GenericAndSurface", true, true, false, {1, 0, 0}},
-  ColorKindCase{"SurfaceAndCurve", false, true, true, {0, 1, 0}},
-  ColorKindCase{"CurveOnly", false, false, true, {0, 0, 1}}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Import,
+                          ImportColorKinds,
+                          ::testing::Values (ColorKindCase {"None", false, false, false, {-1, 0, 0}},
+                                             ColorKindCase {"AllThree", true, true, true, {1, 0, 0}},
+                                             ColorKindCase {"GenericAndSurface", true, true, false, {1, 0, 0}},
+                                             ColorKindCase {"SurfaceAndCurve", false, true, true, {0, 1, 0}},
+                                             ColorKindCase {"CurveOnly", false, false, true, {0, 0, 1}}),
+                          CaseName());
 
-TEST_F(ImportTest, ColoursCrossInSRGB)
+TEST_F (ImportTest, ColoursCrossInSRGB)
 {
   myDoc.Color (myDoc.Box ("P"), Srgb (0.2, 0.4, 0.6));
   Import();
   ExpectColor (ColorOf (RootPart().Appearance()), 0.2f, 0.4f, 0.6f);
 }
 
-TEST_F(ImportTest, ColoursStayWhereTheyAreSet)
+TEST_F (ImportTest, ColoursStayWhereTheyAreSet)
 {
   const TDF_Label aPart = myDoc.Color (myDoc.Box ("P"), Srgb (0, 1, 0));
   const TDF_Label aRoot = myDoc.Color (myDoc.Assembly ("R"), Srgb (1, 1, 0));
@@ -483,7 +454,7 @@ TEST_F(ImportTest, ColoursStayWhereTheyAreSet)
   ExpectColor (ColorOf (InstanceOf (anAssembly, 0).Reference().Appearance()), 0, 1, 0);
 }
 
-TEST_F(ImportTest, ElementsOfOneColourShareOneAppearance)
+TEST_F (ImportTest, ElementsOfOneColourShareOneAppearance)
 {
   myDoc.Color (myDoc.Box ("first"), Srgb (0.5, 0.5, 0.5));
   myDoc.Color (myDoc.Box ("second"), Srgb (0.5, 0.5, 0.5));
@@ -508,13 +479,12 @@ class ImportPlacements : public ImportTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(ImportPlacements, SetTheTransformationUnlessItIsTheIdentity)
+TEST_P (ImportPlacements, SetTheTransformationUnlessItIsTheIdentity)
 {
   const PlacementCase& aCase = GetParam();
   myDoc.Component (myDoc.Assembly ("R"), myDoc.Box ("P"), aCase.myLocation, "C");
   Import();
-  const ModelData_Instance anInstance =
-    InstanceOf (ModelData_Assembly::DownCast (myModel.Root (0)), 0);
+  const ModelData_Instance anInstance = InstanceOf (ModelData_Assembly::DownCast (myModel.Root (0)), 0);
   ASSERT_EQ (anInstance.HasTransformation(), aCase.myHasTransformation);
   if (aCase.myHasTransformation)
   {
@@ -543,14 +513,15 @@ TopLoc_Location ShiftAndBack()
   return Translation (10, 0, 0) * Translation (-10, 0, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Import, ImportPlacements, ::testing::Values (
-  PlacementCase{"Translation", Translation (10, 0, 0), true},
-  PlacementCase{"RotationAndTranslation", QuarterTurnAndShift(), true},
-  PlacementCase{"Identity", TopLoc_Location(), false},
-  PlacementCase{"ComposedToIdentity", ShiftAndBack(), false}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Import,
+                          ImportPlacements,
+                          ::testing::Values (PlacementCase {"Translation", Translation (10, 0, 0), true},
+                                             PlacementCase {"RotationAndTranslation", QuarterTurnAndShift(), true},
+                                             PlacementCase {"Identity", TopLoc_Location(), false},
+                                             PlacementCase {"ComposedToIdentity", ShiftAndBack(), false}),
+                          CaseName());
 
-TEST_F(ImportTest, LayersComeInTableOrderWithTheirVisibilityAndElements)
+TEST_F (ImportTest, LayersComeInTableOrderWithTheirVisibilityAndElements)
 {
   const TDF_Label aFirst  = myDoc.Layer ("first");
   const TDF_Label aHidden = myDoc.Layer ("hidden", false);
@@ -573,7 +544,7 @@ TEST_F(ImportTest, LayersComeInTableOrderWithTheirVisibilityAndElements)
   EXPECT_THAT (ElementNames (aLayers[2]), ElementsAre());
 }
 
-TEST_F(ImportTest, LayerOfAPartIsNotPassedToItsInstances)
+TEST_F (ImportTest, LayerOfAPartIsNotPassedToItsInstances)
 {
   const TDF_Label aLayer = myDoc.Layer ("L");
   const TDF_Label aPart  = myDoc.OnLayer (myDoc.Box ("P"), aLayer);
@@ -582,17 +553,16 @@ TEST_F(ImportTest, LayerOfAPartIsNotPassedToItsInstances)
   EXPECT_THAT (ElementNames (Layers (myModel).at (0)), ElementsAre ("P"));
 }
 
-TEST_F(ImportTest, DocumentWithLayersAndNoShapesGivesOnlyTheLayers)
+TEST_F (ImportTest, DocumentWithLayersAndNoShapesGivesOnlyTheLayers)
 {
   myDoc.Layer ("one");
   myDoc.Layer ("two", false);
   Import();
-  EXPECT_EQ (DumpModel (myModel),
-             "layer[0] \"one\" visible\n"
-             "layer[1] \"two\" hidden\n");
+  EXPECT_EQ (DumpModel (myModel), "layer[0] \"one\" visible\n"
+                                  "layer[1] \"two\" hidden\n");
 }
 
-TEST_F(ImportTest, SubshapesGetTheirNamesAndColoursOnThePartsRepresentation)
+TEST_F (ImportTest, SubshapesGetTheirNamesAndColoursOnThePartsRepresentation)
 {
   const TDF_Label aPart = myDoc.Box ("P");
   myDoc.Face (aPart, 1, "named");
@@ -600,30 +570,28 @@ TEST_F(ImportTest, SubshapesGetTheirNamesAndColoursOnThePartsRepresentation)
   myDoc.Face (aPart, 3);
   myDoc.Color (myDoc.Face (aPart, 4, "both"), Srgb (1, 0, 0), XCAFDoc_ColorSurf);
   Import();
-  EXPECT_EQ (DumpModel (myModel),
-             "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
-             "P[0]/FACE 1 sub-shape \"named\"\n"
-             "P[0]/FACE 2 sub-shape colour=(0.0000 0.0000 1.0000 1.0000)\n"
-             "P[0]/FACE 4 sub-shape \"both\" colour=(1.0000 0.0000 0.0000 1.0000)\n");
+  EXPECT_EQ (DumpModel (myModel), "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
+                                  "P[0]/FACE 1 sub-shape \"named\"\n"
+                                  "P[0]/FACE 2 sub-shape colour=(0.0000 0.0000 1.0000 1.0000)\n"
+                                  "P[0]/FACE 4 sub-shape \"both\" colour=(1.0000 0.0000 0.0000 1.0000)\n");
 }
 
-TEST_F(ImportTest, PartLabelWithoutAShapeGivesAPartWithoutRepresentation)
+TEST_F (ImportTest, PartLabelWithoutAShapeGivesAPartWithoutRepresentation)
 {
-  const TDF_Label aBare = myDoc.Name (myDoc.Shapes()->Label().NewChild(), "bare");
-  internal::ModelXDE_DocumentConverter aConverter (myDoc.Document(), myModel);
-  const opencascade::handle<ModelData_ElementTarget> aTarget =
-    aConverter.Map (ModelXDE_DocumentConverterHelper::Part{aBare});
+  const TDF_Label                                    aBare = myDoc.Name (myDoc.Shapes()->Label().NewChild(), "bare");
+  internal::ModelXDE_DocumentConverter               aConverter (myDoc.Document(), myModel);
+  const opencascade::handle<ModelData_ElementTarget> aTarget = aConverter.Map (ModelXDE_DocumentConverterHelper::Part {aBare});
   ASSERT_FALSE (aTarget.IsNull());
   const ModelData_Part aPart = ModelData_Part::DownCast (aTarget->Element());
   EXPECT_EQ (aPart.Name().ToUTF8(), "bare");
   EXPECT_TRUE (aPart.BRepRepresentation().IsNull());
 }
 
-TEST_F(ImportTest, ConverterMakesANewElementAtEveryMapping)
+TEST_F (ImportTest, ConverterMakesANewElementAtEveryMapping)
 {
-  const TDF_Label aPart = myDoc.Box ("P");
-  internal::ModelXDE_DocumentConverter aConverter (myDoc.Document(), myModel);
-  const ModelXDE_DocumentConverterHelper::Part aRecord{aPart};
+  const TDF_Label                                    aPart = myDoc.Box ("P");
+  internal::ModelXDE_DocumentConverter               aConverter (myDoc.Document(), myModel);
+  const ModelXDE_DocumentConverterHelper::Part       aRecord {aPart};
   const opencascade::handle<ModelData_ElementTarget> aFirst  = aConverter.Map (aRecord);
   const opencascade::handle<ModelData_ElementTarget> aSecond = aConverter.Map (aRecord);
   ASSERT_FALSE (aFirst.IsNull());
@@ -632,19 +600,18 @@ TEST_F(ImportTest, ConverterMakesANewElementAtEveryMapping)
   EXPECT_EQ (myModel.NumberOfRoots(), 0u) << "mapping alone places nothing";
 }
 
-TEST_F(ImportTest, ImportAddsToWhatTheModelHeld)
+TEST_F (ImportTest, ImportAddsToWhatTheModelHeld)
 {
   myModel.AddLayer (ModelData_Layer ("before"));
   myDoc.Box ("P");
   myDoc.Layer ("after");
   Import();
-  EXPECT_EQ (DumpModel (myModel),
-             "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
-             "layer[0] \"before\" visible\n"
-             "layer[1] \"after\" visible\n");
+  EXPECT_EQ (DumpModel (myModel), "P[0] part #1 \"P\" bodies: SOLID(f6 e12 v8)\n"
+                                  "layer[0] \"before\" visible\n"
+                                  "layer[1] \"after\" visible\n");
 }
 
-TEST(ImportWithoutDocument, NullDocumentIsRefusedAndChangesNothing)
+TEST (ImportWithoutDocument, NullDocumentIsRefusedAndChangesNothing)
 {
   ModelData_Model aModel;
   aModel.AddLayer (ModelData_Layer ("kept"));
@@ -653,28 +620,27 @@ TEST(ImportWithoutDocument, NullDocumentIsRefusedAndChangesNothing)
   EXPECT_EQ (DumpModel (aModel), aBefore);
 }
 
-TEST(ImportWithoutDocument, ConverterOverNullDocumentMapsNothing)
+TEST (ImportWithoutDocument, ConverterOverNullDocumentMapsNothing)
 {
   DocumentBuilder aDoc;
-  const TDF_Label aPart = aDoc.Box ("P");
-  const TDF_Label aRoot = aDoc.Assembly ("R");
+  const TDF_Label aPart      = aDoc.Box ("P");
+  const TDF_Label aRoot      = aDoc.Assembly ("R");
   const TDF_Label aComponent = aDoc.Component (aRoot, aPart, Translation (1, 0, 0), "C");
   aDoc.Update();
 
-  ModelData_Model aModel;
-  internal::ModelXDE_DocumentConverter aConverter (opencascade::handle<TDocStd_Document>(), aModel);
+  ModelData_Model                                    aModel;
+  internal::ModelXDE_DocumentConverter               aConverter (opencascade::handle<TDocStd_Document>(), aModel);
   const opencascade::handle<ModelData_ElementTarget> anAssembly =
-    aConverter.Map (ModelXDE_DocumentConverterHelper::Assembly{aRoot});
+    aConverter.Map (ModelXDE_DocumentConverterHelper::Assembly {aRoot});
   const opencascade::handle<ModelData_ElementTarget> anInstance =
-    aConverter.Map (ModelXDE_DocumentConverterHelper::Instance{aComponent});
-  const opencascade::handle<ModelData_ElementTarget> aModelPart =
-    aConverter.Map (ModelXDE_DocumentConverterHelper::Part{aPart});
+    aConverter.Map (ModelXDE_DocumentConverterHelper::Instance {aComponent});
+  const opencascade::handle<ModelData_ElementTarget> aModelPart = aConverter.Map (ModelXDE_DocumentConverterHelper::Part {aPart});
   EXPECT_TRUE (anAssembly.IsNull());
   EXPECT_TRUE (anInstance.IsNull());
   EXPECT_TRUE (aModelPart.IsNull());
-  aConverter.VisitEnter (ModelXDE_DocumentConverterHelper::Assembly{aRoot}, anAssembly, true);
-  aConverter (ModelXDE_DocumentConverterHelper::Part{aPart}, aModelPart, true);
-  aConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Assembly{aRoot}, anAssembly);
+  aConverter.VisitEnter (ModelXDE_DocumentConverterHelper::Assembly {aRoot}, anAssembly, true);
+  aConverter (ModelXDE_DocumentConverterHelper::Part {aPart}, aModelPart, true);
+  aConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Assembly {aRoot}, anAssembly);
   EXPECT_TRUE (aModel.IsEmpty());
 }
 

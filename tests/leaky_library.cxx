@@ -10,7 +10,7 @@
 namespace quorin {
 namespace internal {
 
-__attribute__((visibility("default"))) std::vector<std::string> LeakyNames (int theCount)
+__attribute__ ((visibility ("default"))) std::vector<std::string> LeakyNames (int theCount)
 {
   std::vector<std::string> aNames;
   for (int anIndex = 0; anIndex < theCount; ++anIndex)

@@ -156,22 +156,23 @@ ModelAlgo_BRepMesherResult Run (const ModelAlgo_BRepMesher& theMesher, const Mod
 //! A preset: within its relative deflection, and finer than the next coarser preset.
 MeshCase Preset (const char* theWhat, ModelAlgo_BRepMesherParameters::Granularity theGranularity)
 {
-  return MeshCase{theWhat, ModelAlgo_BRepMesherParameters (theGranularity), false,
-                  [theGranularity] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
-    const TopoDS_Shape aShape = Cylinder();
-    const ModelAlgo_BRepMesherResult aResult = Run (theMesher, ModelOf ({MakePart (aShape, "Pin")}), theToCancel);
-    EXPECT_EQ (aResult.NumberOfMeshed(), 1u);
-    EXPECT_EQ (aResult.NumberOfFailed(), 0u);
-    ExpectMeshedWithin (aShape, ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (theGranularity) * Size (aShape));
-    if (theGranularity != ModelAlgo_BRepMesherParameters::VeryCoarse)
-    {
-      const TopoDS_Shape aCoarser = Cylinder();
-      const ModelAlgo_BRepMesher aCoarserMesher (ModelAlgo_BRepMesherParameters (
-        static_cast<ModelAlgo_BRepMesherParameters::Granularity> (theGranularity - 1)));
-      aCoarserMesher.Compute (ModelOf ({MakePart (aCoarser, "Pin")}));
-      EXPECT_GT (Triangles (aShape), Triangles (aCoarser));
-    }
-  }};
+  return MeshCase {
+    theWhat, ModelAlgo_BRepMesherParameters (theGranularity), false,
+    [theGranularity] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
+      const TopoDS_Shape               aShape  = Cylinder();
+      const ModelAlgo_BRepMesherResult aResult = Run (theMesher, ModelOf ({MakePart (aShape, "Pin")}), theToCancel);
+      EXPECT_EQ (aResult.NumberOfMeshed(), 1u);
+      EXPECT_EQ (aResult.NumberOfFailed(), 0u);
+      ExpectMeshedWithin (aShape, ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (theGranularity) * Size (aShape));
+      if (theGranularity != ModelAlgo_BRepMesherParameters::VeryCoarse)
+      {
+        const TopoDS_Shape         aCoarser = Cylinder();
+        const ModelAlgo_BRepMesher aCoarserMesher (
+          ModelAlgo_BRepMesherParameters (static_cast<ModelAlgo_BRepMesherParameters::Granularity> (theGranularity - 1)));
+        aCoarserMesher.Compute (ModelOf ({MakePart (aCoarser, "Pin")}));
+        EXPECT_GT (Triangles (aShape), Triangles (aCoarser));
+      }
+    }};
 }
 
 std::vector<MeshCase> Cases()
@@ -190,8 +191,8 @@ std::vector<MeshCase> Cases()
      }},
     {"SharedThousandTimesMeshedOnce", ModelAlgo_BRepMesherParameters(), false,
      [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
-       const TopoDS_Shape    aShape = Cylinder();
-       const ModelData_Model aModel = Shared (aShape, 1000);
+       const TopoDS_Shape               aShape = Cylinder();
+       const ModelData_Model            aModel = Shared (aShape, 1000);
        const ModelAlgo_BRepMesherResult aFirst = Run (theMesher, aModel, theToCancel);
        EXPECT_EQ (aFirst.NumberOfMeshed(), 1u);
        EXPECT_EQ (aFirst.NumberOfUpToDate(), 0u);
@@ -206,17 +207,18 @@ std::vector<MeshCase> Cases()
      [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
        // Two representations of one solid (two parts made apart from one shape): both
        // mesh, neither fails, and the faces they share hold one mesh.
-       const TopoDS_Shape aShape = Cylinder();
+       const TopoDS_Shape               aShape = Cylinder();
        const ModelAlgo_BRepMesherResult aResult =
          Run (theMesher, ModelOf ({MakePart (aShape, "A"), MakePart (aShape.Reversed(), "B")}), theToCancel);
        EXPECT_EQ (aResult.NumberOfMeshed() + aResult.NumberOfUpToDate(), 2u);
        EXPECT_EQ (aResult.NumberOfFailed(), 0u);
-       ExpectMeshedWithin (aShape, ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (
-                                     ModelAlgo_BRepMesherParameters::Medium) * Size (aShape));
+       ExpectMeshedWithin (aShape,
+                           ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (ModelAlgo_BRepMesherParameters::Medium)
+                             * Size (aShape));
      }},
     {"PartThatCannotBeMeshedReportedAndSkipped", ModelAlgo_BRepMesherParameters(), false,
      [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
-       const TopoDS_Shape aGood = Cylinder();
+       const TopoDS_Shape               aGood = Cylinder();
        const ModelAlgo_BRepMesherResult aResult =
          Run (theMesher, ModelOf ({MakePart (UnboundedFace(), "Endless"), MakePart (aGood, "Pin")}), theToCancel);
        EXPECT_EQ (aResult.NumberOfMeshed(), 1u);
@@ -227,7 +229,7 @@ std::vector<MeshCase> Cases()
      }},
     {"Cancelled", ModelAlgo_BRepMesherParameters(), true,
      [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
-       const TopoDS_Shape aShape = Cylinder();
+       const TopoDS_Shape               aShape  = Cylinder();
        const ModelAlgo_BRepMesherResult aResult = Run (theMesher, Shared (aShape, 10), theToCancel);
        EXPECT_TRUE (aResult.IsCancelled());
        EXPECT_EQ (aResult.NumberOfFailed(), 0u);

@@ -56,9 +56,9 @@ ProcessResult RunTool (const std::vector<std::string>& theArgs)
 //! The Khronos validator's summary of the file; null when it cannot run.
 nlohmann::json Validate (const std::string& theFile)
 {
-  const ProcessResult aRun = RunProcess (QUORINXDE_NODE, {QUORINXDE_SOURCE_DIR "/tests/web/validate_gltf.js",
-                                                          QUORINXDE_NODE_MODULES, theFile},
-                                         {{"PATH", "/usr/bin:/bin"}});
+  const ProcessResult aRun =
+    RunProcess (QUORINXDE_NODE, {QUORINXDE_SOURCE_DIR "/tests/web/validate_gltf.js", QUORINXDE_NODE_MODULES, theFile},
+                {{"PATH", "/usr/bin:/bin"}});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
   return aRun.myExitCode == 0 ? nlohmann::json::parse (aRun.myOutput) : nlohmann::json();
 }
@@ -87,8 +87,8 @@ nlohmann::json GltfJson (const std::string& theFile)
 //! the root down, as `tree --json` numbers the roots and each assembly's instances.
 std::map<size_t, std::vector<size_t>> NodePaths (const nlohmann::json& theGltf)
 {
-  std::map<size_t, std::vector<size_t>> aPaths;
-  const nlohmann::json& aNodes = theGltf.at ("nodes");
+  std::map<size_t, std::vector<size_t>>               aPaths;
+  const nlohmann::json&                               aNodes = theGltf.at ("nodes");
   std::vector<std::pair<size_t, std::vector<size_t>>> aPending;
   for (const nlohmann::json& aRoot : theGltf.at ("scenes").at (theGltf.value ("scene", size_t (0))).at ("nodes"))
   {
@@ -154,13 +154,17 @@ private:
   //! theColor: the colour from above; theInstanceColor: that of the instance of the element,
   //! which comes before a part's own; theStyled: the styled occurrences of the instances above
   //! that lead below the element.
-  void Walk (const nlohmann::json& theElement, const std::vector<size_t>& thePath, bool theIsVisible,
-             const std::string& theColor, const std::string& theInstanceColor, const std::vector<StyledWay>& theStyled)
+  void Walk (const nlohmann::json&         theElement,
+             const std::vector<size_t>&    thePath,
+             bool                          theIsVisible,
+             const std::string&            theColor,
+             const std::string&            theInstanceColor,
+             const std::vector<StyledWay>& theStyled)
   {
-    const nlohmann::json& anElement = Resolve (theElement);
-    bool              isVisible = theIsVisible && anElement.at ("visible").get<bool>();
-    std::string       anOwn     = anElement.at ("color").is_null() ? std::string() : anElement["color"].get<std::string>();
-    const std::string aKind     = anElement.at ("kind").get<std::string>();
+    const nlohmann::json&  anElement = Resolve (theElement);
+    bool                   isVisible = theIsVisible && anElement.at ("visible").get<bool>();
+    std::string            anOwn     = anElement.at ("color").is_null() ? std::string() : anElement["color"].get<std::string>();
+    const std::string      aKind     = anElement.at ("kind").get<std::string>();
     std::vector<StyledWay> aStyled;
     if (aKind == "instance")
     {
@@ -255,9 +259,9 @@ void ExpectShownIn (const nlohmann::json& theGltf, const nlohmann::json& theMesh
     ASSERT_TRUE (aPrimitive.contains ("material")) << theMesh.dump();
     const nlohmann::json aFactor =
       theGltf.at ("materials").at (aPrimitive["material"].get<size_t>()).at ("pbrMetallicRoughness").at ("baseColorFactor");
-    const Quantity_ColorRGBA aShown (Quantity_Color (aFactor[0].get<double>(), aFactor[1].get<double>(), aFactor[2].get<double>(),
-                                                     Quantity_TOC_RGB),
-                                     aFactor[3].get<float>());
+    const Quantity_ColorRGBA aShown (
+      Quantity_Color (aFactor[0].get<double>(), aFactor[1].get<double>(), aFactor[2].get<double>(), Quantity_TOC_RGB),
+      aFactor[3].get<float>());
     const NCollection_Vec4<float> aShownSrgb = Quantity_ColorRGBA::Convert_LinearRGB_To_sRGB (aShown);
     for (int anIndex = 0; anIndex < 4; ++anIndex)
     {
@@ -298,8 +302,8 @@ void ExpectValidAndAsTheTree (const std::string& thePath, const std::string& the
 
   const nlohmann::json aGltf = GltfJson (anOutput);
   EXPECT_EQ (aGltf.at ("meshes").size(), anExpected.myMeshes.size());
-  std::set<std::vector<size_t>> aMeshed;
-  std::map<size_t, size_t>      aMeshOfPart;
+  std::set<std::vector<size_t>>               aMeshed;
+  std::map<size_t, size_t>                    aMeshOfPart;
   const std::map<size_t, std::vector<size_t>> aPaths = NodePaths (aGltf);
   ASSERT_EQ (aPaths.size(), aGltf.at ("nodes").size()) << "nodes outside the scene";
   for (const auto& [anIndex, aPath] : aPaths)
@@ -326,12 +330,13 @@ TEST_P (GltfOutput, ValidSharedAndPlacedAsTheTree)
     GTEST_SKIP() << "the glTF validator is not installed in " QUORINXDE_NODE_MODULES "; run make deps BUILD=<build directory>";
   }
   const std::string anExtension = std::get<1> (GetParam());
-  ForEachFile (std::get<0> (GetParam()), [&anExtension] (const std::string& thePath) {
-    ExpectValidAndAsTheTree (thePath, anExtension);
-  });
+  ForEachFile (std::get<0> (GetParam()),
+               [&anExtension] (const std::string& thePath) { ExpectValidAndAsTheTree (thePath, anExtension); });
 }
 
-INSTANTIATE_TEST_SUITE_P (Inputs, GltfOutput, ::testing::Combine (::testing::ValuesIn (InputCases()), ::testing::Values ("glb", "gltf")),
+INSTANTIATE_TEST_SUITE_P (Inputs,
+                          GltfOutput,
+                          ::testing::Combine (::testing::ValuesIn (InputCases()), ::testing::Values ("glb", "gltf")),
                           [] (const ::testing::TestParamInfo<std::tuple<RealFileCase, std::string>>& theInfo) {
                             std::string aName = std::get<0> (theInfo.param).myWhat + "_" + std::get<1> (theInfo.param);
                             for (char& aChar : aName)
@@ -365,8 +370,9 @@ size_t ExpectedTriangles (const std::string& theFile)
       {
         for (TopExp_Explorer anExp (aBodies.Element (anIndex).ToOCC(), TopAbs_FACE); anExp.More(); anExp.Next())
         {
-          TopLoc_Location aLocation;
-          const opencascade::handle<Poly_Triangulation> aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
+          TopLoc_Location                               aLocation;
+          const opencascade::handle<Poly_Triangulation> aMesh =
+            BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
           myTriangles += aMesh.IsNull() ? 0 : static_cast<size_t> (aMesh->NbTriangles());
         }
       }
@@ -406,7 +412,7 @@ size_t ObjTriangles (const std::string& theFile)
   {
     for (TopExp_Explorer anExp (XCAFDoc_ShapeTool::GetShape (aRoot), TopAbs_FACE); anExp.More(); anExp.Next())
     {
-      TopLoc_Location aLocation;
+      TopLoc_Location                               aLocation;
       const opencascade::handle<Poly_Triangulation> aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
       aCount += aMesh.IsNull() ? 0 : static_cast<size_t> (aMesh->NbTriangles());
     }
@@ -440,7 +446,7 @@ class MeshReadBack : public ::testing::TestWithParam<ReadBackCase>
 
 TEST_P (MeshReadBack, HoldsEveryVisibleOccurrencesTriangles)
 {
-  const ReadBackCase&  aCase = GetParam();
+  const ReadBackCase&    aCase = GetParam();
   const ScratchDirectory aDir;
   const std::string      anOutput = aDir.Path() + "/out." + aCase.myExtension;
   const ProcessResult    aConvert = RunTool ({"convert", THE_SAMPLE, anOutput, "-q"});
@@ -451,9 +457,10 @@ TEST_P (MeshReadBack, HoldsEveryVisibleOccurrencesTriangles)
   EXPECT_EQ (aCase.myRead (anOutput), anExpected);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, MeshReadBack,
-                          ::testing::Values (ReadBackCase{"Obj", "obj", {"out.mtl", "out.obj"}, &ObjTriangles},
-                                             ReadBackCase{"Stl", "stl", {"out.stl"}, &StlTriangles}),
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          MeshReadBack,
+                          ::testing::Values (ReadBackCase {"Obj", "obj", {"out.mtl", "out.obj"}, &ObjTriangles},
+                                             ReadBackCase {"Stl", "stl", {"out.stl"}, &StlTriangles}),
                           CaseName());
 
 } // namespace
@@ -477,8 +484,8 @@ size_t GltfTriangles (const std::string& theFile)
 
 TEST (MeshGranularity, FinerPresetsAndSmallerDeflectionsWriteMoreTriangles)
 {
-  const ScratchDirectory   aDir;
-  std::vector<size_t>      aCounts;
+  const ScratchDirectory                      aDir;
+  std::vector<size_t>                         aCounts;
   const std::vector<std::vector<std::string>> anOptions {
     {"--mesh", "coarse"}, {}, {"--mesh", "fine"}, {"--deflection", "0.05", "--angle", "10"}};
   for (size_t anIndex = 0; anIndex < anOptions.size(); ++anIndex)
@@ -518,8 +525,8 @@ class MeshRefusal : public ::testing::TestWithParam<RefusalCase>
 //! it was.
 TEST_P (MeshRefusal, OneLineAndNothingWritten)
 {
-  const RefusalCase&     aCase = GetParam();
-  const ScratchDirectory aDir;
+  const RefusalCase&       aCase = GetParam();
+  const ScratchDirectory   aDir;
   std::vector<std::string> anArgs {"convert", THE_SAMPLE, aDir.Path() + "/" + aCase.myOutput, "-q"};
   anArgs.insert (anArgs.end(), aCase.myOptions.begin(), aCase.myOptions.end());
   const ProcessResult aConvert = RunTool (anArgs);
@@ -530,16 +537,17 @@ TEST_P (MeshRefusal, OneLineAndNothingWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-  Cases, MeshRefusal,
+  Cases,
+  MeshRefusal,
   ::testing::Values (
-    RefusalCase{"UnknownGranularity", {"--mesh", "finest"}, "out.glb", 1, "unknown mesh granularity 'finest'"},
-    RefusalCase{"NegativeDeflection", {"--deflection", "-1"}, "out.glb", 1, "invalid number '-1' for --deflection"},
-    RefusalCase{"ZeroDeflection", {"--deflection", "0"}, "out.obj", 1, "invalid number '0' for --deflection"},
-    RefusalCase{"AngleOverARightAngle", {"--angle", "100"}, "out.stl", 1, "invalid number '100' for --angle"},
-    RefusalCase{"AngleNotANumber", {"--angle", "10deg"}, "out.gltf", 1, "invalid number '10deg' for --angle"},
-    RefusalCase{"MissingValue", {"--mesh"}, "out.glb", 1, "option --mesh needs a granularity"},
-    RefusalCase{"MeshOptionForStep", {"--mesh", "fine"}, "out.step", 1, "apply to .glb, .gltf, .obj and .stl outputs only"},
-    RefusalCase{"MissingDirectory", {}, "missing/out.gltf", 3, "cannot write"}),
+    RefusalCase {"UnknownGranularity", {"--mesh", "finest"}, "out.glb", 1, "unknown mesh granularity 'finest'"},
+    RefusalCase {"NegativeDeflection", {"--deflection", "-1"}, "out.glb", 1, "invalid number '-1' for --deflection"},
+    RefusalCase {"ZeroDeflection", {"--deflection", "0"}, "out.obj", 1, "invalid number '0' for --deflection"},
+    RefusalCase {"AngleOverARightAngle", {"--angle", "100"}, "out.stl", 1, "invalid number '100' for --angle"},
+    RefusalCase {"AngleNotANumber", {"--angle", "10deg"}, "out.gltf", 1, "invalid number '10deg' for --angle"},
+    RefusalCase {"MissingValue", {"--mesh"}, "out.glb", 1, "option --mesh needs a granularity"},
+    RefusalCase {"MeshOptionForStep", {"--mesh", "fine"}, "out.step", 1, "apply to .glb, .gltf, .obj and .stl outputs only"},
+    RefusalCase {"MissingDirectory", {}, "missing/out.gltf", 3, "cannot write"}),
   CaseName());
 
 } // namespace

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
+TEST (ModelDump, WritesSharedElementsOnceAndLayersByPath)
 {
   SmallModel aModel;
   EXPECT_EQ (DumpModel (aModel.myModel),
@@ -42,7 +42,7 @@ TEST(ModelDump, WritesSharedElementsOnceAndLayersByPath)
              "layer[1] \"M\" visible\n");
 }
 
-TEST(ModelDump, WritesALayersMembersInTheirOrder)
+TEST (ModelDump, WritesALayersMembersInTheirOrder)
 {
   SmallModel aModel;
   aModel.myLayer.Add (ModelData_Part ("Q"));
@@ -51,9 +51,9 @@ TEST(ModelDump, WritesALayersMembersInTheirOrder)
                HasSubstr ("layer[0] \"L\" visible {R[0]/first[0]/P} {outside the graph: Q} {R[0]/second[1]}\n"));
 }
 
-TEST(ModelComparison, EqualModelsAgree)
+TEST (ModelComparison, EqualModelsAgree)
 {
-  SmallModel aFirst, aSecond;
+  SmallModel            aFirst, aSecond;
   const ModelComparison aResult = CompareModels (aFirst.myModel, aSecond.myModel);
   EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
   EXPECT_TRUE (aResult.myNormalised.empty());
@@ -66,9 +66,11 @@ struct DifferenceCase
   const char* myReported;
 };
 
-class ModelDifference : public ::testing::TestWithParam<DifferenceCase> {};
+class ModelDifference : public ::testing::TestWithParam<DifferenceCase>
+{
+};
 
-TEST_P(ModelDifference, IsReportedAtThePathOfTheFirstElementThatDiffers)
+TEST_P (ModelDifference, IsReportedAtThePathOfTheFirstElementThatDiffers)
 {
   SmallModel anExpected, anActual;
   GetParam().myChange (anActual);
@@ -77,35 +79,35 @@ TEST_P(ModelDifference, IsReportedAtThePathOfTheFirstElementThatDiffers)
   EXPECT_THAT (aResult.myFirstDifference, HasSubstr (GetParam().myReported));
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ModelDifference, ::testing::Values (
-  DifferenceCase { "name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); },
-                   "R[0]/first[0]/P: name: A=\"P\" B=\"Q\"" },
-  DifferenceCase { "colour",
-                   [] (SmallModel& theModel) {
-                     theModel.myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.5f, 0.0f))); },
-                   "R[0]/first[0]/P: color: A=(1 0 0 1) B=(1 0.5 0 1)" },
-  DifferenceCase { "sub-shape name",
-                   [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
-                   "R[0]/first[0]/P/FACE 3: name: A=\"top\" B=\"bottom\"" },
-  DifferenceCase { "sharing",
-                   [] (SmallModel& theModel) {
-                     theModel.myAssembly.Instance (1).SetReference (
-                       ModelData_Part (theModel.myBRep, "P")); },
-                   "R[0]/second[1]/P: sharing: A=the element at R[0]/first[0]/P B=an element of its own" },
-  DifferenceCase { "transformation",
-                   [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
-                   "R[0]/second[1]: placement: A=(1 0 0 10 0 1 0 0 0 0 1 0) B=none" },
-  DifferenceCase { "layer visibility",
-                   [] (SmallModel& theModel) {
-                     ModelData_Model::LayerIterator aLayer (theModel.myModel);
-                     aLayer.Next().IsVisible() = false; },
-                   "layer[0]: visibility: A=visible B=hidden" },
-  DifferenceCase { "an extra root",
-                   [] (SmallModel& theModel) { theModel.myModel.AddRoot (ModelData_Part ("extra")); },
-                   "extra[1]: structure: A=absent B=part \"extra\"" }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  Changes,
+  ModelDifference,
+  ::testing::Values (
+    DifferenceCase {"name", [] (SmallModel& theModel) { theModel.myPart.SetName ("Q"); },
+                    "R[0]/first[0]/P: name: A=\"P\" B=\"Q\""},
+    DifferenceCase {
+      "colour",
+      [] (SmallModel& theModel) { theModel.myPart.SetAppearance (ModelData_Appearance (ModelData_Color (1.0f, 0.5f, 0.0f))); },
+      "R[0]/first[0]/P: color: A=(1 0 0 1) B=(1 0.5 0 1)"},
+    DifferenceCase {"sub-shape name", [] (SmallModel& theModel) { theModel.myBRep.SetName (theModel.myFace, "bottom"); },
+                    "R[0]/first[0]/P/FACE 3: name: A=\"top\" B=\"bottom\""},
+    DifferenceCase {
+      "sharing",
+      [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).SetReference (ModelData_Part (theModel.myBRep, "P")); },
+      "R[0]/second[1]/P: sharing: A=the element at R[0]/first[0]/P B=an element of its own"},
+    DifferenceCase {"transformation", [] (SmallModel& theModel) { theModel.myAssembly.Instance (1).ResetTransformation(); },
+                    "R[0]/second[1]: placement: A=(1 0 0 10 0 1 0 0 0 0 1 0) B=none"},
+    DifferenceCase {"layer visibility",
+                    [] (SmallModel& theModel) {
+                      ModelData_Model::LayerIterator aLayer (theModel.myModel);
+                      aLayer.Next().IsVisible() = false;
+                    },
+                    "layer[0]: visibility: A=visible B=hidden"},
+    DifferenceCase {"an extra root", [] (SmallModel& theModel) { theModel.myModel.AddRoot (ModelData_Part ("extra")); },
+                    "extra[1]: structure: A=absent B=part \"extra\""}),
+  CaseName());
 
-TEST(ModelComparison, NamesEachNormalisationWhereItApplies)
+TEST (ModelComparison, NamesEachNormalisationWhereItApplies)
 {
   ModelData_Model anExpected;
   ModelData_Part  aPart ("");
@@ -124,13 +126,12 @@ TEST(ModelComparison, NamesEachNormalisationWhereItApplies)
 
   EXPECT_FALSE (CompareModels (anExpected, anActual).IsEqual());
   const ModelComparison aResult = CompareModels (anExpected, anActual,
-    { ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::LayerContentsDropped,
-      ModelNormalisation::RootInstanceDropped, ModelNormalisation::AlphaDropped });
+                                                 {ModelNormalisation::EmptyNameUnnamed, ModelNormalisation::LayerContentsDropped,
+                                                  ModelNormalisation::RootInstanceDropped, ModelNormalisation::AlphaDropped});
   EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
-  EXPECT_THAT (aResult.myNormalised, ElementsAre ("placed[0]: root instance dropped",
-                                                  "unnamed[0]: empty name written as \"unnamed\"",
-                                                  "unnamed[0]: alpha 0.5000 dropped",
-                                                  "layer[0]: visibility and 1 elements dropped"));
+  EXPECT_THAT (aResult.myNormalised,
+               ElementsAre ("placed[0]: root instance dropped", "unnamed[0]: empty name written as \"unnamed\"",
+                            "unnamed[0]: alpha 0.5000 dropped", "layer[0]: visibility and 1 elements dropped"));
 }
 
 //! Assembly "A" holding part "P", a box whose first face is coloured, through instance "i".
@@ -153,15 +154,15 @@ ModelData_Model PlacedBoxModel (const TopoDS_Shape& theBox, bool theIsPlaced, co
   return aModel;
 }
 
-TEST(ModelComparison, NamesDroppedIdentitiesAndUnnamedSubshapes)
+TEST (ModelComparison, NamesDroppedIdentitiesAndUnnamedSubshapes)
 {
   const TopoDS_Shape    aBox       = BRepPrimAPI_MakeBox (1.0, 2.0, 3.0).Shape();
   const ModelData_Model anExpected = PlacedBoxModel (aBox, true, "");
   const ModelData_Model anActual   = PlacedBoxModel (aBox, false, "unnamed");
 
   EXPECT_FALSE (CompareModels (anExpected, anActual).IsEqual());
-  const ModelComparison aResult = CompareModels (anExpected, anActual,
-    { ModelNormalisation::IdentityTransformationDropped, ModelNormalisation::EmptySubshapeNameUnnamed });
+  const ModelComparison aResult = CompareModels (
+    anExpected, anActual, {ModelNormalisation::IdentityTransformationDropped, ModelNormalisation::EmptySubshapeNameUnnamed});
   EXPECT_TRUE (aResult.IsEqual()) << aResult.myFirstDifference;
   EXPECT_THAT (aResult.myNormalised, ElementsAre ("A[0]/i[0]: identity transformation dropped",
                                                   "A[0]/i[0]/P/FACE 1: empty sub-shape name written as \"unnamed\""));

@@ -97,7 +97,7 @@ std::vector<int> SHUOPathLengths (const TDF_Label& theComponent)
 //! Component occurrences below the label, every assembly expanded again at each use.
 size_t ExpandedOccurrences (const TDF_Label& theLabel)
 {
-  size_t                  aCount = 0;
+  size_t                  aCount      = 0;
   const TDF_LabelSequence aComponents = Components (theLabel);
   for (TDF_LabelSequence::Iterator aComponent (aComponents); aComponent.More(); aComponent.Next())
   {
@@ -172,7 +172,7 @@ struct ContentsCase
 ContentsCase Preset (const char* theWhat, SyntheticParameters (*thePreset)())
 {
   const SyntheticParameters aParams = thePreset();
-  return ContentsCase{theWhat, aParams, aParams.mySHUOs};
+  return ContentsCase {theWhat, aParams, aParams.mySHUOs};
 }
 
 //! A root that holds parts only: no sub-assembly, so no nested occurrence for a SHUO.
@@ -181,7 +181,7 @@ ContentsCase Flat()
   SyntheticParameters aParams;
   aParams.myParts = 30;
   aParams.myDepth = 0;
-  return ContentsCase{"flat root", aParams, 0};
+  return ContentsCase {"flat root", aParams, 0};
 }
 
 //! One sub-assembly per level, each used several times: long SHUO paths, deep sharing.
@@ -193,7 +193,7 @@ ContentsCase Chain()
   aParams.myFanOut          = 1;
   aParams.mySubAssemblyUses = 3;
   aParams.mySHUOs           = 10;
-  return ContentsCase{"chain of sub-assemblies", aParams, 10};
+  return ContentsCase {"chain of sub-assemblies", aParams, 10};
 }
 
 //! Every share at 1 and every layer hidden.
@@ -211,7 +211,7 @@ ContentsCase Everything()
   aParams.myComponentLayerShare   = 1.0;
   aParams.myLayers                = 3;
   aParams.myHiddenLayers          = 5;
-  return ContentsCase{"every share at one", aParams, aParams.mySHUOs};
+  return ContentsCase {"every share at one", aParams, aParams.mySHUOs};
 }
 
 //! Every share at 0 but that of parts on layers, which the document lacks; no SHUOs and a
@@ -228,7 +228,7 @@ ContentsCase Nothing()
   aParams.myHiddenLayers        = 2;
   aParams.mySHUOs               = 0;
   aParams.myPaletteSize         = 0;
-  return ContentsCase{"every share at zero", aParams, 0};
+  return ContentsCase {"every share at zero", aParams, 0};
 }
 
 void PrintTo (const ContentsCase& theCase, std::ostream* theOut)
@@ -240,7 +240,7 @@ class SyntheticContents : public ::testing::TestWithParam<ContentsCase>
 {
 };
 
-TEST_P(SyntheticContents, SummaryTellsWhatTheDocumentHolds)
+TEST_P (SyntheticContents, SummaryTellsWhatTheDocumentHolds)
 {
   const SyntheticParameters& aParams = GetParam().myParameters;
   const SyntheticDocument    aDoc (aParams);
@@ -263,11 +263,15 @@ TEST_P(SyntheticContents, SummaryTellsWhatTheDocumentHolds)
   EXPECT_EQ (aSummary.myLabels, aCensus.myParts + aCensus.myAssemblies + aCensus.myComponents + aCensus.mySubshapes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generator, SyntheticContents,
-                         ::testing::Values (Preset ("small", &SyntheticParameters::Small),
-                                            Preset ("medium", &SyntheticParameters::Medium),
-                                            Flat(), Chain(), Everything(), Nothing()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P (Generator,
+                          SyntheticContents,
+                          ::testing::Values (Preset ("small", &SyntheticParameters::Small),
+                                             Preset ("medium", &SyntheticParameters::Medium),
+                                             Flat(),
+                                             Chain(),
+                                             Everything(),
+                                             Nothing()),
+                          CaseName());
 
 std::string Entry (const TDF_Label& theLabel)
 {
@@ -284,8 +288,7 @@ void DumpColors (std::ostream& theOut, const SyntheticDocument& theDoc, const TD
     Quantity_Color aColor;
     if (theDoc.Colors()->GetColor (theLabel, aKind, aColor))
     {
-      theOut << " colour" << static_cast<int> (aKind) << "=" << aColor.Red() << "," << aColor.Green() << ","
-             << aColor.Blue();
+      theOut << " colour" << static_cast<int> (aKind) << "=" << aColor.Red() << "," << aColor.Green() << "," << aColor.Blue();
     }
   }
 }
@@ -377,7 +380,7 @@ std::string FirstDifference (const std::string& theFirst, const std::string& the
   }
 }
 
-TEST(SyntheticDocument, SameParametersGiveTheSameDocument)
+TEST (SyntheticDocument, SameParametersGiveTheSameDocument)
 {
   const std::string aFirst  = DumpDocument (SyntheticDocument (SyntheticParameters::Small()));
   const std::string aSecond = DumpDocument (SyntheticDocument (SyntheticParameters::Small()));
@@ -391,14 +394,14 @@ TEST(SyntheticDocument, SameParametersGiveTheSameDocument)
 //! What a benchmark input needs beyond its size, each noticed somewhere in the document.
 struct Variety
 {
-  bool myBoxAndCylinder        = false; //!< both kinds of solid
-  bool myPartUsedThrice        = false; //!< a part referred to by three components or more
-  bool mySharedAtTwoDepths     = false; //!< a sub-assembly met at two depths below the root
-  bool myNamedAndUnnamed       = false; //!< components of both kinds
-  bool myRotated               = false; //!< a component placed with a rotation
-  bool myGenericAndSurface     = false; //!< colours of both kinds
-  bool myOnHiddenLayer         = false; //!< a part or component on a hidden layer
-  bool myThreeComponentSHUO    = false;
+  bool myBoxAndCylinder     = false; //!< both kinds of solid
+  bool myPartUsedThrice     = false; //!< a part referred to by three components or more
+  bool mySharedAtTwoDepths  = false; //!< a sub-assembly met at two depths below the root
+  bool myNamedAndUnnamed    = false; //!< components of both kinds
+  bool myRotated            = false; //!< a component placed with a rotation
+  bool myGenericAndSurface  = false; //!< colours of both kinds
+  bool myOnHiddenLayer      = false; //!< a part or component on a hidden layer
+  bool myThreeComponentSHUO = false;
 };
 
 class VarietyWalk
@@ -464,11 +467,11 @@ private:
   void NoteComponent (const TDF_Label& theComponent)
   {
     NoteLabel (theComponent);
-    const bool aNamed = LabelName (theComponent) != "<none>";
-    myNamed           = myNamed || aNamed;
-    myUnnamed         = myUnnamed || !aNamed;
+    const bool aNamed       = LabelName (theComponent) != "<none>";
+    myNamed                 = myNamed || aNamed;
+    myUnnamed               = myUnnamed || !aNamed;
     const gp_TrsfForm aForm = XCAFDoc_ShapeTool::GetLocation (theComponent).Transformation().Form();
-    myRotated = myRotated || (aForm != gp_Identity && aForm != gp_Translation);
+    myRotated               = myRotated || (aForm != gp_Identity && aForm != gp_Translation);
     for (const int aLength : SHUOPathLengths (theComponent))
     {
       myThreeComponentSHUO = myThreeComponentSHUO || aLength >= 3;
@@ -507,7 +510,7 @@ private:
   bool                                 myThreeComponentSHUO = false;
 };
 
-TEST(SyntheticDocument, SmallHoldsTheVarietyOfARealAssembly)
+TEST (SyntheticDocument, SmallHoldsTheVarietyOfARealAssembly)
 {
   const Variety aVariety = VarietyWalk (SyntheticDocument (SyntheticParameters::Small())).Walk();
   EXPECT_TRUE (aVariety.myBoxAndCylinder);
@@ -524,7 +527,7 @@ struct SizeCase
 {
   const char*         myWhat;
   SyntheticParameters myParameters;
-  size_t              myComponents;  //!< the promised sizes; a build may differ by a fifth
+  size_t              myComponents; //!< the promised sizes; a build may differ by a fifth
   size_t              myLabels;
   size_t              myOccurrences;
 };
@@ -547,7 +550,7 @@ class SyntheticSize : public ::testing::TestWithParam<SizeCase>
   return ::testing::AssertionFailure() << theActual << " is not within a fifth of " << thePromised;
 }
 
-TEST_P(SyntheticSize, PresetHasThePromisedSize)
+TEST_P (SyntheticSize, PresetHasThePromisedSize)
 {
   const SyntheticSummary aSummary = SyntheticDocument (GetParam().myParameters).Summary();
   EXPECT_TRUE (IsAbout (aSummary.myComponents, GetParam().myComponents));
@@ -555,10 +558,11 @@ TEST_P(SyntheticSize, PresetHasThePromisedSize)
   EXPECT_TRUE (IsAbout (aSummary.myOccurrences, GetParam().myOccurrences));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, SyntheticSize,
-                         ::testing::Values (SizeCase{"small", SyntheticParameters::Small(), 1000, 1500, 6000},
-                                            SizeCase{"medium", SyntheticParameters::Medium(), 10000, 15000, 100000}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P (Presets,
+                          SyntheticSize,
+                          ::testing::Values (SizeCase {"small", SyntheticParameters::Small(), 1000, 1500, 6000},
+                                             SizeCase {"medium", SyntheticParameters::Medium(), 10000, 15000, 100000}),
+                          CaseName());
 
 //! Distinct elements of a model, each counted once however often it is used.
 class DistinctElements : public ModelData_Model::VoidElementVisitor
@@ -568,8 +572,7 @@ public:
   {
     if (myParts.insert (thePart.BaseHandle().get()).second)
     {
-      for (ModelData_BRepRepresentation::SubshapeIterator anIter (thePart.BRepRepresentation()); anIter.HasNext();
-           anIter.Next())
+      for (ModelData_BRepRepresentation::SubshapeIterator anIter (thePart.BRepRepresentation()); anIter.HasNext(); anIter.Next())
       {
         ++mySubshapes;
       }
@@ -596,7 +599,7 @@ public:
   size_t                myInstanceUses = 0;
 };
 
-TEST(SyntheticDocument, ImportsIntoAModelWithTheSameDistinctElements)
+TEST (SyntheticDocument, ImportsIntoAModelWithTheSameDistinctElements)
 {
   const SyntheticDocument aDoc (SyntheticParameters::Small());
   ModelData_Model         aModel;
@@ -614,7 +617,7 @@ TEST(SyntheticDocument, ImportsIntoAModelWithTheSameDistinctElements)
   EXPECT_EQ (aModel.NumberOfLayers(), aSummary.myLayers);
 }
 
-TEST(SyntheticDocument, RefusesANullDocument)
+TEST (SyntheticDocument, RefusesANullDocument)
 {
   EXPECT_THROW (BuildSyntheticDocument (opencascade::handle<TDocStd_Document>(), SyntheticParameters::Small()),
                 std::invalid_argument);

@@ -76,26 +76,35 @@ struct OptionPosition
   std::vector<std::string> myExpected; //!< the same command with its options after the file
 };
 
-class ToolOptionPosition : public ::testing::TestWithParam<OptionPosition> {};
+class ToolOptionPosition : public ::testing::TestWithParam<OptionPosition>
+{
+};
 
 TEST_P (ToolOptionPosition, GivesTheSameResultAsAfterTheFile)
 {
   EXPECT_EQ (Output (GetParam().myArgs), Output (GetParam().myExpected));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolOptionPosition, ::testing::Values (
-  OptionPosition {"QuietBeforeTheCommand", {"-q", "tree", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF, "-q"}},
-  OptionPosition {"QuietBeforeTheFile", {"tree", "--quiet", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF, "--quiet"}},
-  OptionPosition {"TimeoutBeforeTheCommand", {"--timeout", "100", "tree", "--json", THE_SAMPLE_XBF},
-                  {"tree", THE_SAMPLE_XBF, "--json", "--timeout", "100"}},
-  OptionPosition {"TimeoutWithEquals", {"--timeout=100", "tree", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF}},
-  OptionPosition {"CodePageBeforeTheCommand", {"--codepage", "CP1251", "colors", THE_SAMPLE_STEP},
-                  {"colors", THE_SAMPLE_STEP, "--codepage", "CP1251"}},
-  OptionPosition {"CommandOptionBeforeTheFile", {"colors", "--surface", "face", THE_SAMPLE_XBF},
-                  {"colors", THE_SAMPLE_XBF, "--surface", "face"}},
-  OptionPosition {"LastOfARepeatedOptionWins", {"colors", "--surface", "solid", "--surface", "face", THE_SAMPLE_XBF},
-                  {"colors", THE_SAMPLE_XBF, "--surface", "face"}},
-  OptionPosition {"FileAfterTheEndOfOptions", {"-q", "tree", "--", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF}}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolOptionPosition,
+  ::testing::Values (
+    OptionPosition {"QuietBeforeTheCommand", {"-q", "tree", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF, "-q"}},
+    OptionPosition {"QuietBeforeTheFile", {"tree", "--quiet", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF, "--quiet"}},
+    OptionPosition {"TimeoutBeforeTheCommand",
+                    {"--timeout", "100", "tree", "--json", THE_SAMPLE_XBF},
+                    {"tree", THE_SAMPLE_XBF, "--json", "--timeout", "100"}},
+    OptionPosition {"TimeoutWithEquals", {"--timeout=100", "tree", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF}},
+    OptionPosition {"CodePageBeforeTheCommand",
+                    {"--codepage", "CP1251", "colors", THE_SAMPLE_STEP},
+                    {"colors", THE_SAMPLE_STEP, "--codepage", "CP1251"}},
+    OptionPosition {"CommandOptionBeforeTheFile",
+                    {"colors", "--surface", "face", THE_SAMPLE_XBF},
+                    {"colors", THE_SAMPLE_XBF, "--surface", "face"}},
+    OptionPosition {"LastOfARepeatedOptionWins",
+                    {"colors", "--surface", "solid", "--surface", "face", THE_SAMPLE_XBF},
+                    {"colors", THE_SAMPLE_XBF, "--surface", "face"}},
+    OptionPosition {"FileAfterTheEndOfOptions", {"-q", "tree", "--", THE_SAMPLE_XBF}, {"tree", THE_SAMPLE_XBF}}),
   CaseName());
 
 struct BadCommandLine
@@ -105,7 +114,9 @@ struct BadCommandLine
   std::string              myMessage;
 };
 
-class ToolCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
+class ToolCommandLine : public ::testing::TestWithParam<BadCommandLine>
+{
+};
 
 TEST_P (ToolCommandLine, FailsWithOneLineAndStatusOne)
 {
@@ -115,17 +126,21 @@ TEST_P (ToolCommandLine, FailsWithOneLineAndStatusOne)
   EXPECT_EQ (aRun.myError, "quorinxde: " + GetParam().myMessage + " (see quorinxde --help)\n");
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolCommandLine, ::testing::Values (
-  BadCommandLine {"OptionsWithoutACommand", {"-q", "--timeout", "3"}, "no command given"},
-  BadCommandLine {"UnknownCommandAfterAnOption", {"-q", "frob", "a.step"}, "unknown command 'frob'"},
-  BadCommandLine {"UnknownOptionBeforeTheCommand", {"--bogus", "tree", "a.step"}, "unknown option '--bogus' for tree"},
-  BadCommandLine {"CommandOptionBeforeTheCommand", {"--json", "tree", "a.step"}, "unknown option '--json' for tree"},
-  BadCommandLine {"GlobalValueMissingAfterTheFile", {"tree", "a.step", "--codepage"}, "option --codepage needs a code page"},
-  BadCommandLine {"ABadValueAmongRepeated", {"--timeout", "x", "tree", "a.step", "--timeout", "3"},
-                  "invalid number of seconds 'x' for --timeout"},
-  BadCommandLine {"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command 'frob'"},
-  BadCommandLine {"FileAfterTheEndOfTheCommand", {"tree", "++", "a.step"}, "tree takes one file"},
-  BadCommandLine {"FlagWithAValue", {"tree", "--json=maybe", "a.step"}, "Could not convert: --json = maybe"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolCommandLine,
+  ::testing::Values (
+    BadCommandLine {"OptionsWithoutACommand", {"-q", "--timeout", "3"}, "no command given"},
+    BadCommandLine {"UnknownCommandAfterAnOption", {"-q", "frob", "a.step"}, "unknown command 'frob'"},
+    BadCommandLine {"UnknownOptionBeforeTheCommand", {"--bogus", "tree", "a.step"}, "unknown option '--bogus' for tree"},
+    BadCommandLine {"CommandOptionBeforeTheCommand", {"--json", "tree", "a.step"}, "unknown option '--json' for tree"},
+    BadCommandLine {"GlobalValueMissingAfterTheFile", {"tree", "a.step", "--codepage"}, "option --codepage needs a code page"},
+    BadCommandLine {"ABadValueAmongRepeated",
+                    {"--timeout", "x", "tree", "a.step", "--timeout", "3"},
+                    "invalid number of seconds 'x' for --timeout"},
+    BadCommandLine {"HelpOfAnUnknownCommand", {"help", "frob"}, "unknown command 'frob'"},
+    BadCommandLine {"FileAfterTheEndOfTheCommand", {"tree", "++", "a.step"}, "tree takes one file"},
+    BadCommandLine {"FlagWithAValue", {"tree", "--json=maybe", "a.step"}, "Could not convert: --json = maybe"}),
   CaseName());
 
 // ---- inputs ------------------------------------------------------------------------------
@@ -147,7 +162,9 @@ struct InputCase
   std::vector<std::string> myOptions; //!< added to the command line
 };
 
-class ToolInput : public ::testing::TestWithParam<InputCase> {};
+class ToolInput : public ::testing::TestWithParam<InputCase>
+{
+};
 
 TEST_P (ToolInput, ReadsAsTheSourceReads)
 {
@@ -179,17 +196,19 @@ TEST_P (ToolInput, ReadsAsTheSourceReads)
   EXPECT_EQ (aScratch.Entries().size(), GetParam().myName == "-" ? 0u : 1u) << "nothing left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolInput, ::testing::Values (
-  InputCase {"P21IsStep", THE_SAMPLE_STEP, "sample.p21", {}},
-  InputCase {"UpperCaseExtension", THE_SAMPLE_STEP, "SAMPLE.P21", {}},
-  InputCase {"FormatWithoutExtension", THE_SAMPLE_XBF, "sample", {"--format", "xbf"}},
-  InputCase {"FormatOverridesTheExtension", THE_SAMPLE_STEP, "sample.xbf", {"--format", "STEP"}},
-  InputCase {"FormatAfterTheFile", THE_SAMPLE_XBF, "sample.dat", {"--format=xbf"}},
-  InputCase {"BrepByFormat", THE_OCCT_BREP, "ball.shape", {"--format", "brep"}},
-  InputCase {"StepOnStandardInput", THE_SAMPLE_STEP, "-", {}},
-  InputCase {"BinaryOnStandardInput", THE_SAMPLE_XBF, "-", {}},
-  InputCase {"BrepOnStandardInput", THE_OCCT_BREP, "-", {}},
-  InputCase {"FormatOfStandardInput", THE_SAMPLE_STEP, "-", {"--format", "step"}}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolInput,
+  ::testing::Values (InputCase {"P21IsStep", THE_SAMPLE_STEP, "sample.p21", {}},
+                     InputCase {"UpperCaseExtension", THE_SAMPLE_STEP, "SAMPLE.P21", {}},
+                     InputCase {"FormatWithoutExtension", THE_SAMPLE_XBF, "sample", {"--format", "xbf"}},
+                     InputCase {"FormatOverridesTheExtension", THE_SAMPLE_STEP, "sample.xbf", {"--format", "STEP"}},
+                     InputCase {"FormatAfterTheFile", THE_SAMPLE_XBF, "sample.dat", {"--format=xbf"}},
+                     InputCase {"BrepByFormat", THE_OCCT_BREP, "ball.shape", {"--format", "brep"}},
+                     InputCase {"StepOnStandardInput", THE_SAMPLE_STEP, "-", {}},
+                     InputCase {"BinaryOnStandardInput", THE_SAMPLE_XBF, "-", {}},
+                     InputCase {"BrepOnStandardInput", THE_OCCT_BREP, "-", {}},
+                     InputCase {"FormatOfStandardInput", THE_SAMPLE_STEP, "-", {"--format", "step"}}),
   CaseName());
 
 TEST (ToolInput, BrepIsOnePartWithoutNamesOrColours)
@@ -209,15 +228,17 @@ TEST (ToolInput, BrepIsOnePartWithoutNamesOrColours)
 
 struct BadInput
 {
-  std::string myWhat;
-  std::string myName;    //!< in a scratch directory
-  std::string myContent; //!< written there unless empty
+  std::string              myWhat;
+  std::string              myName;    //!< in a scratch directory
+  std::string              myContent; //!< written there unless empty
   std::vector<std::string> myOptions;
-  int         myStatus;
-  std::string myMessage; //!< after "cannot read NAME: "
+  int                      myStatus;
+  std::string              myMessage; //!< after "cannot read NAME: "
 };
 
-class ToolBadInput : public ::testing::TestWithParam<BadInput> {};
+class ToolBadInput : public ::testing::TestWithParam<BadInput>
+{
+};
 
 TEST_P (ToolBadInput, FailsWithOneLine)
 {
@@ -236,16 +257,23 @@ TEST_P (ToolBadInput, FailsWithOneLine)
   EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aRun.myError;
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolBadInput, ::testing::Values (
-  BadInput {"MissingWithoutExtension", "model", "", {}, 2, "No such file or directory"},
-  BadInput {"MissingOfUnknownExtension", "model.obj", "", {}, 2, "No such file or directory"},
-  BadInput {"MissingBrep", "model.brep", "", {}, 2, "No such file or directory"},
-  BadInput {"MissingWithFormat", "model", "", {"--format", "iges"}, 2, "No such file or directory"},
-  BadInput {"TextAsBrep", "notes.brep", "just text\n", {}, 2, "not an Open CASCADE BRep file"},
-  BadInput {"TruncatedBrep", "cut.brep", "DBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n1\n",
-            {}, 2, ""},
-  BadInput {"ExistingOfUnknownExtension", "model.obj", "solid\n", {}, 1, "unknown format"},
-  BadInput {"StepNamedAsBrep", "model.txt", "ISO-10303-21;\n", {"--format", "brep"}, 2, "not an Open CASCADE BRep file"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolBadInput,
+  ::testing::Values (
+    BadInput {"MissingWithoutExtension", "model", "", {}, 2, "No such file or directory"},
+    BadInput {"MissingOfUnknownExtension", "model.obj", "", {}, 2, "No such file or directory"},
+    BadInput {"MissingBrep", "model.brep", "", {}, 2, "No such file or directory"},
+    BadInput {"MissingWithFormat", "model", "", {"--format", "iges"}, 2, "No such file or directory"},
+    BadInput {"TextAsBrep", "notes.brep", "just text\n", {}, 2, "not an Open CASCADE BRep file"},
+    BadInput {"TruncatedBrep",
+              "cut.brep",
+              "DBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\nLocations 3\n1\n",
+              {},
+              2,
+              ""},
+    BadInput {"ExistingOfUnknownExtension", "model.obj", "solid\n", {}, 1, "unknown format"},
+    BadInput {"StepNamedAsBrep", "model.txt", "ISO-10303-21;\n", {"--format", "brep"}, 2, "not an Open CASCADE BRep file"}),
   CaseName());
 
 //! A binary OCAF document, of a storage format the program does not read, as thePath.
@@ -284,10 +312,11 @@ TEST (ToolStartUp, LoadsNoSharedToolkit)
   ScratchDirectory  aScratch;
   const std::string anOcaf = aScratch.Path() + "/ocaf.xbf";
   WriteOcafDocument (anOcaf);
-  const char* aPath = std::getenv ("PATH");
-  const std::map<std::string, std::string> anEnvironment {
-    {"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}, {"LD_DEBUG", "files"},
-    {"CSF_PluginDefaults", aResources}, {"CSF_XCAFDefaults", aResources}};
+  const char*                              aPath = std::getenv ("PATH");
+  const std::map<std::string, std::string> anEnvironment {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"},
+                                                          {"LD_DEBUG", "files"},
+                                                          {"CSF_PluginDefaults", aResources},
+                                                          {"CSF_XCAFDefaults", aResources}};
   for (const std::string& aFile : {THE_SAMPLE_STEP, THE_SAMPLE_XBF, anOcaf})
   {
     const ProcessResult aRun = RunProcess (QUORINXDE_TOOL, {"stats", aFile}, anEnvironment);
@@ -315,24 +344,27 @@ struct StandardOutputCase
   std::string myName; //!< what the output is saved as, for reading back
 };
 
-class ToolStandardOutput : public ::testing::TestWithParam<StandardOutputCase> {};
+class ToolStandardOutput : public ::testing::TestWithParam<StandardOutputCase>
+{
+};
 
 TEST_P (ToolStandardOutput, GetsTheFileConvertWouldWrite)
 {
-  ScratchDirectory  aScratch;
-  const std::string aSaved = aScratch.Path() + "/" + GetParam().myName;
-  const ProcessResult aRun = RunShell (std::string (QUORINXDE_TOOL) + " convert '" + THE_SAMPLE_XBF + "' - --to "
-                                       + GetParam().myTo + " > '" + aSaved + "'");
+  ScratchDirectory    aScratch;
+  const std::string   aSaved = aScratch.Path() + "/" + GetParam().myName;
+  const ProcessResult aRun   = RunShell (std::string (QUORINXDE_TOOL) + " convert '" + THE_SAMPLE_XBF + "' - --to "
+                                         + GetParam().myTo + " > '" + aSaved + "'");
   ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
   const std::string aWritten = aScratch.Path() + "/written." + GetParam().myTo;
   Output ({"convert", THE_SAMPLE_XBF, aWritten});
   EXPECT_EQ (Output ({"tree", aSaved}), Output ({"tree", aWritten}));
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ToolStandardOutput, ::testing::Values (
-  StandardOutputCase {"Binary", "xbf", "out.xbf"},
-  StandardOutputCase {"Step", "step", "out.step"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ToolStandardOutput,
+                          ::testing::Values (StandardOutputCase {"Binary", "xbf", "out.xbf"},
+                                             StandardOutputCase {"Step", "step", "out.step"}),
+                          CaseName());
 
 TEST (ToolStandardOutput, NeedsAFormatAndNoJson)
 {
@@ -377,27 +409,29 @@ void WriteExternalAssembly (const std::string& theDirectory, const std::set<std:
 
 struct WarningCase
 {
-  std::string              myWhat;
+  std::string                                                  myWhat;
   std::function<std::string (const std::string& theDirectory)> mySetUp; //!< the command line, for the shell
   std::vector<std::string> myWarnings; //!< a piece of each warning line, in order; none when there is none
   std::string              myLeft;     //!< a file the command writes, which --strict must not leave; may be empty
   std::string              myIn = "."; //!< the directory of the scratch directory the command runs in
 };
 
-class ToolWarning : public ::testing::TestWithParam<std::tuple<WarningCase, bool>> {};
+class ToolWarning : public ::testing::TestWithParam<std::tuple<WarningCase, bool>>
+{
+};
 
 TEST_P (ToolWarning, IsOneLineOrWithStrictAFailure)
 {
-  const WarningCase& aCase     = std::get<0> (GetParam());
-  const bool         isStrict  = std::get<1> (GetParam());
+  const WarningCase& aCase    = std::get<0> (GetParam());
+  const bool         isStrict = std::get<1> (GetParam());
   ScratchDirectory   aScratch;
-  const std::string  aCommand  = aCase.mySetUp (aScratch.Path());
+  const std::string  aCommand = aCase.mySetUp (aScratch.Path());
   if (HasFatalFailure())
   {
     return;
   }
-  const ProcessResult aRun = RunShell ("cd '" + aScratch.Path() + "/" + aCase.myIn + "' && " + QUORINXDE_TOOL + (isStrict ? " --strict " : " ")
-                                       + aCommand);
+  const ProcessResult      aRun = RunShell ("cd '" + aScratch.Path() + "/" + aCase.myIn + "' && " + QUORINXDE_TOOL
+                                            + (isStrict ? " --strict " : " ") + aCommand);
   std::vector<std::string> aLines;
   std::istringstream       aStream (aRun.myError);
   for (std::string aLine; std::getline (aStream, aLine);)
@@ -431,37 +465,49 @@ TEST_P (ToolWarning, IsOneLineOrWithStrictAFailure)
   EXPECT_TRUE (aCase.myLeft.empty() || !PathExists (aScratch.Path() + "/" + aCase.myLeft)) << "nothing written";
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolWarning, ::testing::Combine (::testing::Values (
-  WarningCase {"MissingExternalFiles", [] (const std::string& theDirectory) {
-                 WriteExternalAssembly (theDirectory, {"Frame"});
-                 return std::string ("stats assembly.step");
-               },
-               {"assembly.step: 7 external files it refers to cannot be read, so their parts are empty: \"Axle Rod.stp\", "
-                "\"Bolt M12.stp\", \"Hub.stp\"",
-                "assembly.step: 7 parts have no shape: \"Axle Rod\""}, ""},
-  WarningCase {"OneMissingExternalFile", [] (const std::string& theDirectory) {
-                 WriteExternalAssembly (theDirectory, {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle",
-                                                       "Sitz \xE2\x80\x93 Fahrer", "Tow Bar"});
-                 return std::string ("convert assembly.step out.xbf");
-               },
-               {"1 external file it refers to cannot be read, so its parts are empty: \"Tyre.stp\"",
-                "1 part has no shape: \"Tyre\""}, "out.xbf"},
-  WarningCase {"ExternalFilesFoundFromAnotherDirectory", [] (const std::string& theDirectory) {
-                 ::mkdir ((theDirectory + "/in").c_str(), 0700);
-                 ::mkdir ((theDirectory + "/elsewhere").c_str(), 0700);
-                 WriteExternalAssembly (theDirectory + "/in", {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle",
-                                                               "Sitz \xE2\x80\x93 Fahrer", "Tow Bar", "Tyre"});
-                 return std::string ("stats ../in/assembly.step");
-               }, {}, "", "elsewhere"},
-  WarningCase {"ColoursOfTheXmlFormat", [] (const std::string&) {
-                 return "convert '" + THE_SAMPLE_XBF + "' out.xml";
-               },
-               {"out.xml: the XML format keeps 9 colours as the nearest named colour, opaque; .xbf keeps colours exact"},
-               "out.xml"},
-  WarningCase {"NoneForExactColours", [] (const std::string&) {
-                 return "convert '" + THE_SAMPLE_XBF + "' out.xbf";
-               }, {}, ""}),
-  ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolWarning,
+  ::testing::Combine (
+    ::testing::Values (
+      WarningCase {"MissingExternalFiles",
+                   [] (const std::string& theDirectory) {
+                     WriteExternalAssembly (theDirectory, {"Frame"});
+                     return std::string ("stats assembly.step");
+                   },
+                   {"assembly.step: 7 external files it refers to cannot be read, so their parts are empty: \"Axle Rod.stp\", "
+                    "\"Bolt M12.stp\", \"Hub.stp\"",
+                    "assembly.step: 7 parts have no shape: \"Axle Rod\""},
+                   ""},
+      WarningCase {
+        "OneMissingExternalFile",
+        [] (const std::string& theDirectory) {
+          WriteExternalAssembly (theDirectory,
+                                 {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle", "Sitz \xE2\x80\x93 Fahrer", "Tow Bar"});
+          return std::string ("convert assembly.step out.xbf");
+        },
+        {"1 external file it refers to cannot be read, so its parts are empty: \"Tyre.stp\"", "1 part has no shape: \"Tyre\""},
+        "out.xbf"},
+      WarningCase {"ExternalFilesFoundFromAnotherDirectory",
+                   [] (const std::string& theDirectory) {
+                     ::mkdir ((theDirectory + "/in").c_str(), 0700);
+                     ::mkdir ((theDirectory + "/elsewhere").c_str(), 0700);
+                     WriteExternalAssembly (theDirectory + "/in", {"Axle Rod", "Bolt M12", "Frame", "Hub", "Push Handle",
+                                                                   "Sitz \xE2\x80\x93 Fahrer", "Tow Bar", "Tyre"});
+                     return std::string ("stats ../in/assembly.step");
+                   },
+                   {},
+                   "",
+                   "elsewhere"},
+      WarningCase {"ColoursOfTheXmlFormat",
+                   [] (const std::string&) { return "convert '" + THE_SAMPLE_XBF + "' out.xml"; },
+                   {"out.xml: the XML format keeps 9 colours as the nearest named colour, opaque; .xbf keeps colours exact"},
+                   "out.xml"},
+      WarningCase {"NoneForExactColours",
+                   [] (const std::string&) { return "convert '" + THE_SAMPLE_XBF + "' out.xbf"; },
+                   {},
+                   ""}),
+    ::testing::Bool()),
   [] (const ::testing::TestParamInfo<std::tuple<WarningCase, bool>>& theInfo) {
     return std::get<0> (theInfo.param).myWhat + (std::get<1> (theInfo.param) ? "Strict" : "");
   });
@@ -505,7 +551,9 @@ bool IsBinaryDocument (const std::string& thePath)
 
 struct stat StatOf (const std::string& thePath)
 {
-  struct stat aStat {};
+  struct stat aStat
+  {
+  };
   EXPECT_EQ (::lstat (thePath.c_str(), &aStat), 0) << thePath;
   return aStat;
 }
@@ -515,13 +563,15 @@ struct OutputCase
   std::string myWhat;
   //! Prepares the scratch directory; gives OUT.
   std::function<std::string (const std::string& theScratch)> mySetUp;
-  int         myStatus;
-  std::string myError; //!< a piece of the error line; empty for success
+  int                                                        myStatus;
+  std::string                                                myError; //!< a piece of the error line; empty for success
   //! Checks the scratch directory after the conversion.
   std::function<void (const std::string& theScratch)> myCheck;
 };
 
-class ToolOutputCase : public ::testing::TestWithParam<OutputCase> {};
+class ToolOutputCase : public ::testing::TestWithParam<OutputCase>
+{
+};
 
 TEST_P (ToolOutputCase, WritesAsCpWould)
 {
@@ -532,7 +582,7 @@ TEST_P (ToolOutputCase, WritesAsCpWould)
     return;
   }
   const std::vector<std::string> aBefore = aScratch.Entries();
-  const ProcessResult aRun = RunTool ({"convert", THE_SAMPLE_XBF, anOut});
+  const ProcessResult            aRun    = RunTool ({"convert", THE_SAMPLE_XBF, anOut});
   EXPECT_EQ (aRun.myExitCode, GetParam().myStatus) << aRun.myError;
   if (GetParam().myError.empty())
   {
@@ -564,93 +614,94 @@ void SkipUnlessRoot()
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolOutputCase, ::testing::Values (
-  OutputCase {"SymbolicLinkWritesItsTarget",
-              [] (const std::string& theScratch) {
-                WriteOld (theScratch + "/real.xbf", 0644);
-                EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
-                return theScratch + "/link.xbf";
-              }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode)) << "the link stays a link";
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/real.xbf"));
-              }},
-  OutputCase {"LinkIntoAnotherDirectory",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (::mkdir ((theScratch + "/target").c_str(), 0700), 0);
-                WriteOld (theScratch + "/target/real.xbf", 0644);
-                EXPECT_EQ (::symlink ((theScratch + "/target/real.xbf").c_str(), (theScratch + "/link.xbf").c_str()), 0);
-                EXPECT_EQ (::symlink ("link.xbf", (theScratch + "/second.xbf").c_str()), 0);
-                return theScratch + "/second.xbf";
-              }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/second.xbf").st_mode));
-                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/target/real.xbf"));
-              }},
-  OutputCase {"DanglingLinkIsRefused",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (::symlink ("made.xbf", (theScratch + "/link.xbf").c_str()), 0);
-                return theScratch + "/link.xbf";
-              }, 3, "link.xbf: not writing through a dangling symbolic link",
-              [] (const std::string& theScratch) {
-                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
-                EXPECT_NE (::access ((theScratch + "/made.xbf").c_str(), F_OK), 0);
-              }},
-  OutputCase {"LinkLoopFails",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (::symlink ("b.xbf", (theScratch + "/a.xbf").c_str()), 0);
-                EXPECT_EQ (::symlink ("a.xbf", (theScratch + "/b.xbf").c_str()), 0);
-                return theScratch + "/a.xbf";
-              }, 3, "a.xbf: Too many levels of symbolic links",
-              [] (const std::string& theScratch) {
-                EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/a.xbf").st_mode));
-              }},
-  OutputCase {"PrivateFileStaysPrivate",
-              [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0600); }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0600u);
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
-              }},
-  OutputCase {"ReadOnlyFileKeepsItsMode",
-              [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0444); }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0444u);
-              }},
-  OutputCase {"ModeOfALinksTarget",
-              [] (const std::string& theScratch) {
-                WriteOld (theScratch + "/real.xbf", 0640);
-                EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
-                return theScratch + "/link.xbf";
-              }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (StatOf (theScratch + "/real.xbf").st_mode & 07777, 0640u);
-              }},
-  OutputCase {"OwnerIsKept",
-              [] (const std::string& theScratch) {
-                SkipUnlessRoot();
-                const std::string anOut = WriteOld (theScratch + "/out.xbf", 0640);
-                EXPECT_EQ (::chown (anOut.c_str(), 65534, 65534), 0);
-                return anOut;
-              }, 0, "",
-              [] (const std::string& theScratch) {
-                const struct stat aStat = StatOf (theScratch + "/out.xbf");
-                EXPECT_EQ (aStat.st_uid, 65534u);
-                EXPECT_EQ (aStat.st_gid, 65534u);
-                EXPECT_EQ (aStat.st_mode & 07777, 0640u);
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
-              }},
-  OutputCase {"NameOf255Bytes",
-              [] (const std::string& theScratch) { return theScratch + "/" + std::string (251, 'n') + ".xbf"; }, 0, "",
-              [] (const std::string& theScratch) {
-                EXPECT_TRUE (IsBinaryDocument (theScratch + "/" + std::string (251, 'n') + ".xbf"));
-              }},
-  OutputCase {"NameOf256BytesIsTooLong",
-              [] (const std::string& theScratch) { return theScratch + "/" + std::string (252, 'n') + ".xbf"; }, 3,
-              "File name too long",
-              [] (const std::string& theScratch) {
-                EXPECT_EQ (ScratchDirectoryEntries (theScratch), std::vector<std::string>());
-              }}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolOutputCase,
+  ::testing::Values (
+    OutputCase {"SymbolicLinkWritesItsTarget",
+                [] (const std::string& theScratch) {
+                  WriteOld (theScratch + "/real.xbf", 0644);
+                  EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                  return theScratch + "/link.xbf";
+                },
+                0, "",
+                [] (const std::string& theScratch) {
+                  EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode)) << "the link stays a link";
+                  EXPECT_TRUE (IsBinaryDocument (theScratch + "/real.xbf"));
+                }},
+    OutputCase {"LinkIntoAnotherDirectory",
+                [] (const std::string& theScratch) {
+                  EXPECT_EQ (::mkdir ((theScratch + "/target").c_str(), 0700), 0);
+                  WriteOld (theScratch + "/target/real.xbf", 0644);
+                  EXPECT_EQ (::symlink ((theScratch + "/target/real.xbf").c_str(), (theScratch + "/link.xbf").c_str()), 0);
+                  EXPECT_EQ (::symlink ("link.xbf", (theScratch + "/second.xbf").c_str()), 0);
+                  return theScratch + "/second.xbf";
+                },
+                0, "",
+                [] (const std::string& theScratch) {
+                  EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/second.xbf").st_mode));
+                  EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
+                  EXPECT_TRUE (IsBinaryDocument (theScratch + "/target/real.xbf"));
+                }},
+    OutputCase {"DanglingLinkIsRefused",
+                [] (const std::string& theScratch) {
+                  EXPECT_EQ (::symlink ("made.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                  return theScratch + "/link.xbf";
+                },
+                3, "link.xbf: not writing through a dangling symbolic link",
+                [] (const std::string& theScratch) {
+                  EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/link.xbf").st_mode));
+                  EXPECT_NE (::access ((theScratch + "/made.xbf").c_str(), F_OK), 0);
+                }},
+    OutputCase {"LinkLoopFails",
+                [] (const std::string& theScratch) {
+                  EXPECT_EQ (::symlink ("b.xbf", (theScratch + "/a.xbf").c_str()), 0);
+                  EXPECT_EQ (::symlink ("a.xbf", (theScratch + "/b.xbf").c_str()), 0);
+                  return theScratch + "/a.xbf";
+                },
+                3, "a.xbf: Too many levels of symbolic links",
+                [] (const std::string& theScratch) { EXPECT_TRUE (S_ISLNK (StatOf (theScratch + "/a.xbf").st_mode)); }},
+    OutputCase {"PrivateFileStaysPrivate",
+                [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0600); }, 0, "",
+                [] (const std::string& theScratch) {
+                  EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0600u);
+                  EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
+                }},
+    OutputCase {"ReadOnlyFileKeepsItsMode",
+                [] (const std::string& theScratch) { return WriteOld (theScratch + "/out.xbf", 0444); }, 0, "",
+                [] (const std::string& theScratch) { EXPECT_EQ (StatOf (theScratch + "/out.xbf").st_mode & 07777, 0444u); }},
+    OutputCase {"ModeOfALinksTarget",
+                [] (const std::string& theScratch) {
+                  WriteOld (theScratch + "/real.xbf", 0640);
+                  EXPECT_EQ (::symlink ("real.xbf", (theScratch + "/link.xbf").c_str()), 0);
+                  return theScratch + "/link.xbf";
+                },
+                0, "",
+                [] (const std::string& theScratch) { EXPECT_EQ (StatOf (theScratch + "/real.xbf").st_mode & 07777, 0640u); }},
+    OutputCase {"OwnerIsKept",
+                [] (const std::string& theScratch) {
+                  SkipUnlessRoot();
+                  const std::string anOut = WriteOld (theScratch + "/out.xbf", 0640);
+                  EXPECT_EQ (::chown (anOut.c_str(), 65534, 65534), 0);
+                  return anOut;
+                },
+                0, "",
+                [] (const std::string& theScratch) {
+                  const struct stat aStat = StatOf (theScratch + "/out.xbf");
+                  EXPECT_EQ (aStat.st_uid, 65534u);
+                  EXPECT_EQ (aStat.st_gid, 65534u);
+                  EXPECT_EQ (aStat.st_mode & 07777, 0640u);
+                  EXPECT_TRUE (IsBinaryDocument (theScratch + "/out.xbf"));
+                }},
+    OutputCase {"NameOf255Bytes",
+                [] (const std::string& theScratch) { return theScratch + "/" + std::string (251, 'n') + ".xbf"; }, 0, "",
+                [] (const std::string& theScratch) {
+                  EXPECT_TRUE (IsBinaryDocument (theScratch + "/" + std::string (251, 'n') + ".xbf"));
+                }},
+    OutputCase {
+      "NameOf256BytesIsTooLong",
+      [] (const std::string& theScratch) { return theScratch + "/" + std::string (252, 'n') + ".xbf"; }, 3, "File name too long",
+      [] (const std::string& theScratch) { EXPECT_EQ (ScratchDirectoryEntries (theScratch), std::vector<std::string>()); }}),
   CaseName());
 
 TEST (ToolOutputCase, AnotherUsersFileBecomesTheWritersWithoutSetIdBits)
@@ -676,7 +727,8 @@ TEST (ToolOutputCase, AnotherUsersFileBecomesTheWritersWithoutSetIdBits)
     }
     const int aNull = ::open ("/dev/null", O_WRONLY);
     ::dup2 (aNull, STDOUT_FILENO);
-    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "convert", "--force", THE_SAMPLE_XBF.c_str(), anOut.c_str(), static_cast<char*> (nullptr));
+    ::execl (QUORINXDE_TOOL, QUORINXDE_TOOL, "convert", "--force", THE_SAMPLE_XBF.c_str(), anOut.c_str(),
+             static_cast<char*> (nullptr));
     ::_exit (127);
   }
   int aStatus = 0;
@@ -696,14 +748,16 @@ struct EndingSignal
   int         myStatus;
 };
 
-class ToolStandardInputSignal : public ::testing::TestWithParam<EndingSignal> {};
+class ToolStandardInputSignal : public ::testing::TestWithParam<EndingSignal>
+{
+};
 
 TEST_P (ToolStandardInputSignal, RemovesTheCopyOfStandardInput)
 {
   // The program waits for the rest of standard input, its copy in the temporary directory
   // half made, when the signal comes.
   ScratchDirectory aTemp;
-  int aPipe[2];
+  int              aPipe[2];
   ASSERT_EQ (::pipe (aPipe), 0);
   const pid_t aChild = ::fork();
   ASSERT_GE (aChild, 0);
@@ -743,10 +797,10 @@ TEST_P (ToolStandardInputSignal, RemovesTheCopyOfStandardInput)
   EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P (Signals, ToolStandardInputSignal, ::testing::Values (
-  EndingSignal {"SIGTERM", SIGTERM, 143},
-  EndingSignal {"SIGINT", SIGINT, 130}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Signals,
+                          ToolStandardInputSignal,
+                          ::testing::Values (EndingSignal {"SIGTERM", SIGTERM, 143}, EndingSignal {"SIGINT", SIGINT, 130}),
+                          CaseName());
 
 // ---- help and version ----------------------------------------------------------------------
 
@@ -757,7 +811,9 @@ struct CommandHelp
   std::string              myUsage;
 };
 
-class ToolCommandHelp : public ::testing::TestWithParam<CommandHelp> {};
+class ToolCommandHelp : public ::testing::TestWithParam<CommandHelp>
+{
+};
 
 TEST_P (ToolCommandHelp, PrintsTheCommandsUsageAndTheCommonOptions)
 {
@@ -767,12 +823,14 @@ TEST_P (ToolCommandHelp, PrintsTheCommandsUsageAndTheCommonOptions)
   EXPECT_THAT (aHelp, ::testing::Not (HasSubstr ("exit status:"))) << "the program's help, not the command's";
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolCommandHelp, ::testing::Values (
-  CommandHelp {"Tree", {"tree", "--help"}, "tree FILE [--json]"},
-  CommandHelp {"StatsAfterItsFile", {"stats", "a.step", "-h"}, "stats FILE"},
-  CommandHelp {"ColorsBeforeABadOption", {"colors", "--help", "--bogus"}, "colors FILE"},
-  CommandHelp {"Convert", {"-q", "convert", "--help"}, "convert IN OUT"},
-  CommandHelp {"DiffByTheHelpCommand", {"help", "diff"}, "diff A B"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolCommandHelp,
+  ::testing::Values (CommandHelp {"Tree", {"tree", "--help"}, "tree FILE [--json]"},
+                     CommandHelp {"StatsAfterItsFile", {"stats", "a.step", "-h"}, "stats FILE"},
+                     CommandHelp {"ColorsBeforeABadOption", {"colors", "--help", "--bogus"}, "colors FILE"},
+                     CommandHelp {"Convert", {"-q", "convert", "--help"}, "convert IN OUT"},
+                     CommandHelp {"DiffByTheHelpCommand", {"help", "diff"}, "diff A B"}),
   CaseName());
 
 TEST (ToolVersion, NamesTheLibraryAndOpenCascade)
@@ -794,7 +852,9 @@ struct JsonCommand
   std::vector<std::string> myKeys; //!< the object's keys, in order
 };
 
-class ToolJson : public ::testing::TestWithParam<JsonCommand> {};
+class ToolJson : public ::testing::TestWithParam<JsonCommand>
+{
+};
 
 TEST_P (ToolJson, PrintsOneObjectWithTheDocumentedKeys)
 {
@@ -804,7 +864,7 @@ TEST_P (ToolJson, PrintsOneObjectWithTheDocumentedKeys)
   {
     anArgs.push_back (anArg == "IN" ? THE_SAMPLE_XBF : anArg == "OUT" ? aScratch.Path() + "/out.xbf" : anArg);
   }
-  const Json anObject = Json::parse (Output (anArgs));
+  const Json               anObject = Json::parse (Output (anArgs));
   std::vector<std::string> aKeys;
   for (const auto& anItem : anObject.items())
   {
@@ -817,34 +877,49 @@ TEST_P (ToolJson, PrintsOneObjectWithTheDocumentedKeys)
   EXPECT_EQ (anObject["schema"], GetParam().mySchema);
 }
 
-INSTANTIATE_TEST_SUITE_P (Commands, ToolJson, ::testing::Values (
-  JsonCommand {"Tree", {"tree", "--json", "IN"}, "quorinxde-tree/2", {"schema", "layers", "roots"}},
-  JsonCommand {"Stats", {"stats", "--json", "IN"}, "quorinxde-stats/1", {"schema", "file", "counts", "times_ms", "warnings"}},
-  JsonCommand {"Colors", {"colors", "IN", "--json"}, "quorinxde-colors/1",
-               {"schema", "file", "surface", "curve", "limit", "visible_only", "colors", "located_shapes", "named_shapes",
-                "named_without_color", "warnings"}},
-  JsonCommand {"Convert", {"convert", "--json", "IN", "OUT"}, "quorinxde-convert/1",
-               {"schema", "input", "output", "counts", "warnings"}},
-  JsonCommand {"Diff", {"diff", "--json", "IN", "IN"}, "quorinxde-diff/1",
-               {"schema", "a", "b", "equal", "count", "differences", "normalised", "not_compared"}}),
+INSTANTIATE_TEST_SUITE_P (
+  Commands,
+  ToolJson,
+  ::testing::Values (
+    JsonCommand {"Tree", {"tree", "--json", "IN"}, "quorinxde-tree/2", {"schema", "layers", "roots"}},
+    JsonCommand {"Stats", {"stats", "--json", "IN"}, "quorinxde-stats/1", {"schema", "file", "counts", "times_ms", "warnings"}},
+    JsonCommand {"Colors",
+                 {"colors", "IN", "--json"},
+                 "quorinxde-colors/1",
+                 {"schema", "file", "surface", "curve", "limit", "visible_only", "colors", "located_shapes", "named_shapes",
+                  "named_without_color", "warnings"}},
+    JsonCommand {"Convert",
+                 {"convert", "--json", "IN", "OUT"},
+                 "quorinxde-convert/1",
+                 {"schema", "input", "output", "counts", "warnings"}},
+    JsonCommand {"Diff",
+                 {"diff", "--json", "IN", "IN"},
+                 "quorinxde-diff/1",
+                 {"schema", "a", "b", "equal", "count", "differences", "normalised", "not_compared"}}),
   CaseName());
 
 TEST (ToolJson, StatsCountsAreIntegersAndAgreeWithTheText)
 {
-  const Json aStats = Json::parse (Output ({"stats", "--json", THE_SAMPLE_XBF}));
-  const std::string aText = Output ({"stats", THE_SAMPLE_XBF});
-  const std::map<std::string, std::string> aLabels {
-    {"assemblies", "assemblies"}, {"instances", "instances"}, {"parts", "parts"}, {"layers", "layers"},
-    {"coloured_elements", "coloured elements"}, {"named_subshapes", "named sub-shapes"},
-    {"coloured_subshapes", "coloured sub-shapes"}, {"expanded_occurrences", "expanded occurrences"},
-    {"part_occurrences", "part occurrences"}, {"coloured_shapes", "coloured shapes"}, {"named_shapes", "named shapes"}};
+  const Json                               aStats = Json::parse (Output ({"stats", "--json", THE_SAMPLE_XBF}));
+  const std::string                        aText  = Output ({"stats", THE_SAMPLE_XBF});
+  const std::map<std::string, std::string> aLabels {{"assemblies", "assemblies"},
+                                                    {"instances", "instances"},
+                                                    {"parts", "parts"},
+                                                    {"layers", "layers"},
+                                                    {"coloured_elements", "coloured elements"},
+                                                    {"named_subshapes", "named sub-shapes"},
+                                                    {"coloured_subshapes", "coloured sub-shapes"},
+                                                    {"expanded_occurrences", "expanded occurrences"},
+                                                    {"part_occurrences", "part occurrences"},
+                                                    {"coloured_shapes", "coloured shapes"},
+                                                    {"named_shapes", "named shapes"}};
   ASSERT_EQ (aStats["counts"].size(), aLabels.size());
   for (const auto& aLabel : aLabels)
   {
     const Json& aCount = aStats["counts"][aLabel.first];
     ASSERT_TRUE (aCount.is_number_unsigned()) << aLabel.first;
     EXPECT_THAT (aText, HasSubstr (aLabel.second + ":")) << aLabel.first;
-    const size_t aLine = aText.find (aLabel.second + ":");
+    const size_t aLine  = aText.find (aLabel.second + ":");
     const size_t aValue = aText.find_first_not_of (' ', aLine + aLabel.second.size() + 1);
     EXPECT_EQ (aText.substr (aValue, aText.find ('\n', aValue) - aValue), std::to_string (aCount.get<uint64_t>()))
       << aLabel.first;

@@ -35,8 +35,8 @@ const std::string THE_OCCT_DATA   = "/usr/share/opencascade/data";
 
 std::map<std::string, std::string> BaseEnvironment()
 {
-  const char* aPath = std::getenv ("PATH");
-  const char* aTemp = std::getenv ("TMPDIR");
+  const char*                        aPath = std::getenv ("PATH");
+  const char*                        aTemp = std::getenv ("TMPDIR");
   std::map<std::string, std::string> anEnv {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}};
   if (aTemp != nullptr)
   {
@@ -86,8 +86,10 @@ std::vector<RealFileCase> ReadCases()
   for (const char* aName : {"iges/bearing.iges", "step/screw.step"})
   {
     const std::string aPath = THE_OCCT_DATA + "/" + aName;
-    aCases.push_back ({std::string ("occt_") + aName, aPath,
-                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)", {}});
+    aCases.push_back ({std::string ("occt_") + aName,
+                       aPath,
+                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)",
+                       {}});
   }
   return WithCorpusCases (aCases, "corpus_");
 }
@@ -155,10 +157,7 @@ protected:
   //! everybody can write without the sticky bit.
   void OnlyUnsafeBases() { myEnv["TMPDIR"] = Make ("open", 0777); }
 
-  ProcessResult Probe (const std::string& theFormat)
-  {
-    return RunProcess (QUORINXDE_READING_PROBE, {theFormat}, myEnv);
-  }
+  ProcessResult Probe (const std::string& theFormat) { return RunProcess (QUORINXDE_READING_PROBE, {theFormat}, myEnv); }
 
   ScratchDirectory                   myRoot;
   std::map<std::string, std::string> myEnv;
@@ -171,7 +170,10 @@ struct ResourceCase
   std::string myFile; //!< what the resource file must hold
 };
 
-void PrintTo (const ResourceCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const ResourceCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ReadResourcesFormat : public ReadResourcesTest, public ::testing::WithParamInterface<ResourceCase>
 {
@@ -182,11 +184,11 @@ class ReadResourcesFormat : public ReadResourcesTest, public ::testing::WithPara
 // both variables are as they were and nothing is left.
 TEST_P (ReadResourcesFormat, LiveInAPrivateDirectoryAndGiveTheVariablesBack)
 {
-  const std::string& aFormat = GetParam().myFormat;
-  myEnv["XDG_RUNTIME_DIR"]                = Make ("run", 0700);
+  const std::string& aFormat               = GetParam().myFormat;
+  myEnv["XDG_RUNTIME_DIR"]                 = Make ("run", 0700);
   myEnv["CSF_" + aFormat + "Defaults"]     = "/usr/share/opencascade/resources/XSTEPResource";
   myEnv["CSF_" + aFormat + "UserDefaults"] = "/nowhere";
-  const ProcessResult aRun = Probe (aFormat);
+  const ProcessResult aRun                 = Probe (aFormat);
   ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
   EXPECT_EQ (aRun.Value ("error"), "");
   const std::string aDirectory = aRun.Value ("directory");
@@ -202,19 +204,20 @@ TEST_P (ReadResourcesFormat, LiveInAPrivateDirectoryAndGiveTheVariablesBack)
   EXPECT_EQ (::rmdir ((myRoot.Path() + "/run").c_str()), 0) << "the runtime directory is not empty";
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ReadResourcesFormat, ::testing::Values (
-  ResourceCase {"STEP", "STEP", "FromSTEP.exec.op :"},
-  ResourceCase {"IGES", "IGES", "FromIGES.exec.op :"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ReadResourcesFormat,
+                          ::testing::Values (ResourceCase {"STEP", "STEP", "FromSTEP.exec.op :"},
+                                             ResourceCase {"IGES", "IGES", "FromIGES.exec.op :"}),
+                          CaseName());
 
 // The base is chosen as for the storage plug-in resource: a runtime directory that others
 // can write is passed over for the user's cache.
 TEST_F (ReadResourcesTest, PassOverARuntimeDirectoryOthersCanWrite)
 {
-  myEnv["XDG_RUNTIME_DIR"] = Make ("run", 0770);
-  myEnv["HOME"]            = Make ("home", 0755);
-  const ProcessResult aRun = Probe ("STEP");
-  const std::string aPrefix = Canonical (myRoot.Path()) + "/home/.cache/quorinxde/quorinxde-";
+  myEnv["XDG_RUNTIME_DIR"]    = Make ("run", 0770);
+  myEnv["HOME"]               = Make ("home", 0755);
+  const ProcessResult aRun    = Probe ("STEP");
+  const std::string   aPrefix = Canonical (myRoot.Path()) + "/home/.cache/quorinxde/quorinxde-";
   EXPECT_EQ (aRun.Value ("directory").compare (0, aPrefix.size(), aPrefix), 0) << aRun.myOutput;
   EXPECT_EQ (aRun.Value ("left"), "no");
 }
@@ -223,7 +226,7 @@ TEST_F (ReadResourcesTest, FailWithoutASafeBaseAndChangeNothing)
 {
   OnlyUnsafeBases();
   myEnv["CSF_STEPUserDefaults"] = "/nowhere";
-  const ProcessResult aRun = Probe ("STEP");
+  const ProcessResult aRun      = Probe ("STEP");
   EXPECT_THAT (aRun.Value ("error"), HasSubstr ("cannot read probe.file without shape healing"));
   EXPECT_EQ (aRun.Value ("after-defaults"), "(unset)");
   EXPECT_EQ (aRun.Value ("after-user-defaults"), "/nowhere");
@@ -261,9 +264,14 @@ struct HelpCase
   std::vector<std::string> myArgs;
 };
 
-void PrintTo (const HelpCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const HelpCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
-class ToolHelpOutput : public ::testing::TestWithParam<HelpCase> {};
+class ToolHelpOutput : public ::testing::TestWithParam<HelpCase>
+{
+};
 
 // The help that quorinxde prints itself fails on a full device as the program's does.
 TEST_P (ToolHelpOutput, FailsOnAFullDeviceWithOneLineAndStatusThree)
@@ -275,9 +283,9 @@ TEST_P (ToolHelpOutput, FailsOnAFullDeviceWithOneLineAndStatusThree)
   EXPECT_EQ (aRun.myError, "quorinxde: cannot write to standard output: No space left on device\n");
 }
 
-INSTANTIATE_TEST_SUITE_P (Paths, ToolHelpOutput, ::testing::Values (
-  HelpCase {"kept_help", {"--help"}},
-  HelpCase {"program_help", {"tree", "--help"}}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Paths,
+                          ToolHelpOutput,
+                          ::testing::Values (HelpCase {"kept_help", {"--help"}}, HelpCase {"program_help", {"tree", "--help"}}),
+                          CaseName());
 
 } // namespace

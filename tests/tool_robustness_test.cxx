@@ -54,9 +54,9 @@ struct ChildSetup
   std::string              myTemp;                      //!< TMPDIR of the child; inherited when empty
   rlim_t                   myFileLimit = RLIM_INFINITY; //!< RLIMIT_FSIZE, SIGXFSZ at its default
   size_t                   myReadLimit = SIZE_MAX;      //!< standard output is closed after this many bytes
-  std::string              myOutputFile; //!< a file standard output goes to, instead of the pipe read back
-  std::string              myInputFile;  //!< a file standard input comes from; inherited when empty
-  bool                     myIsUnprivileged = false; //!< run as nobody when the test runs as root
+  std::string              myOutputFile;                //!< a file standard output goes to, instead of the pipe read back
+  std::string              myInputFile;                 //!< a file standard input comes from; inherited when empty
+  bool                     myIsUnprivileged = false;    //!< run as nobody when the test runs as root
   //! False to turn LeakSanitizer off in the child, when it runs under it.
   bool myCheckLeaks = true;
   //! True when the child may meet a fault of Open CASCADE, which its signal handler turns
@@ -105,7 +105,8 @@ ChildResult RunChild (const ChildSetup& theSetup)
   const pid_t aChild = ::fork();
   if (aChild == 0)
   {
-    ::dup2 (theSetup.myOutputFile.empty() ? anOutput[1] : ::open (theSetup.myOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+    ::dup2 (theSetup.myOutputFile.empty() ? anOutput[1]
+                                          : ::open (theSetup.myOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
             STDOUT_FILENO);
     ::dup2 (anError[1], STDERR_FILENO);
     if (!theSetup.myInputFile.empty())
@@ -170,7 +171,7 @@ const std::string& BigDocument()
 {
   static const ScratchDirectory aScratch;
   static const std::string      aPath = aScratch.Path() + "/big.xbf";
-  static std::once_flag aWritten;
+  static std::once_flag         aWritten;
   std::call_once (aWritten, [] { WriteSyntheticDocument (SyntheticParameters::Medium(), aPath); });
   return aPath;
 }
@@ -197,13 +198,15 @@ struct OutputName
   std::string myName;
 };
 
-class ToolOutputName : public ::testing::TestWithParam<OutputName> {};
+class ToolOutputName : public ::testing::TestWithParam<OutputName>
+{
+};
 
 TEST_P (ToolOutputName, NonUtf8NameGetsTheCompleteFile)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string anOut = aScratch.Path() + "/" + GetParam().myName;
-  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
+  const ChildResult aRun  = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
   ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
   const ChildResult aStats = RunTool ({"stats", "-q", anOut});
@@ -211,16 +214,17 @@ TEST_P (ToolOutputName, NonUtf8NameGetsTheCompleteFile)
   EXPECT_THAT (aStats.myOutput, HasSubstr ("parts:                8\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ToolOutputName, ::testing::Values (
-  OutputName {"Binary", "caf\xe9.xbf"},
-  OutputName {"Step", "caf\xe9.step"},
-  OutputName {"Xml", "caf\xe9.xml"},
-  OutputName {"BrokenSequence", "\xc3(\xff.xbf"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ToolOutputName,
+                          ::testing::Values (OutputName {"Binary", "caf\xe9.xbf"},
+                                             OutputName {"Step", "caf\xe9.step"},
+                                             OutputName {"Xml", "caf\xe9.xml"},
+                                             OutputName {"BrokenSequence", "\xc3(\xff.xbf"}),
+                          CaseName());
 
 TEST (ToolOutputName, NonUtf8DirectoryGetsTheCompleteFile)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aDirectory = aScratch.Path() + "/r\xe9sultats";
   ASSERT_EQ (::mkdir (aDirectory.c_str(), 0700), 0);
   const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, aDirectory + "/out.step"});
@@ -237,20 +241,22 @@ struct FullFile
   std::string myFailing; //!< the file the line names: OUT, or a file written beside it
 };
 
-class ToolFullFile : public ::testing::TestWithParam<FullFile> {};
+class ToolFullFile : public ::testing::TestWithParam<FullFile>
+{
+};
 
 // A file size limit stops writing as a full file system does; each format's writer must
 // notice, and the old file stay as it was. A write past the limit sends SIGXFSZ, which ended
 // the program (153) and left its private directory beside the output.
 TEST_P (ToolFullFile, KeepsTheOldFileAndFailsWithStatusThree)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string anOut = aScratch.Path() + "/" + GetParam().myName;
   WriteFile (anOut, "old");
   ChildSetup aSetup;
-  aSetup.myArgs      = GetParam().myCommand == "view" ? std::vector<std::string> {"view", "-q", THE_SAMPLE_STEP, "-o", anOut}
-                                                      : std::vector<std::string> {"convert", "-q", THE_SAMPLE_STEP, anOut};
-  aSetup.myFileLimit = 8 * 1024;
+  aSetup.myArgs          = GetParam().myCommand == "view" ? std::vector<std::string> {"view", "-q", THE_SAMPLE_STEP, "-o", anOut}
+                                                          : std::vector<std::string> {"convert", "-q", THE_SAMPLE_STEP, anOut};
+  aSetup.myFileLimit     = 8 * 1024;
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
   EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScratch.Path() + "/" + GetParam().myFailing + ": File too large\n");
@@ -259,16 +265,17 @@ TEST_P (ToolFullFile, KeepsTheOldFileAndFailsWithStatusThree)
   EXPECT_EQ (aScratch.Entries(), std::vector<std::string> {GetParam().myName});
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, ToolFullFile, ::testing::Values (
-  FullFile {"Binary", "out.xbf", "convert", "out.xbf"},
-  FullFile {"Step", "out.step", "convert", "out.step"},
-  FullFile {"Xml", "out.xml", "convert", "out.xml"},
-  FullFile {"Glb", "out.glb", "convert", "out.glb"},
-  FullFile {"Gltf", "out.gltf", "convert", "out.bin"},
-  FullFile {"Obj", "out.obj", "convert", "out.obj"},
-  FullFile {"Stl", "out.stl", "convert", "out.stl"},
-  FullFile {"Page", "page.html", "view", "page.html"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Formats,
+                          ToolFullFile,
+                          ::testing::Values (FullFile {"Binary", "out.xbf", "convert", "out.xbf"},
+                                             FullFile {"Step", "out.step", "convert", "out.step"},
+                                             FullFile {"Xml", "out.xml", "convert", "out.xml"},
+                                             FullFile {"Glb", "out.glb", "convert", "out.glb"},
+                                             FullFile {"Gltf", "out.gltf", "convert", "out.bin"},
+                                             FullFile {"Obj", "out.obj", "convert", "out.obj"},
+                                             FullFile {"Stl", "out.stl", "convert", "out.stl"},
+                                             FullFile {"Page", "page.html", "view", "page.html"}),
+                          CaseName());
 
 // Standard output that is a file under the limit, and the copy of standard input that the
 // program keeps in a temporary file.
@@ -277,20 +284,20 @@ TEST (ToolFullFile, StandardStreamsFailWithTheirStatus)
   ScratchDirectory aScratch;
   ScratchDirectory aTemp;
   ChildSetup       aSetup;
-  aSetup.myArgs       = {"convert", "-q", "--to", "xbf", THE_SAMPLE_STEP, "-"};
-  aSetup.myTemp       = aTemp.Path();
-  aSetup.myFileLimit  = 8 * 1024;
-  aSetup.myOutputFile = aScratch.Path() + "/out.xbf";
+  aSetup.myArgs              = {"convert", "-q", "--to", "xbf", THE_SAMPLE_STEP, "-"};
+  aSetup.myTemp              = aTemp.Path();
+  aSetup.myFileLimit         = 8 * 1024;
+  aSetup.myOutputFile        = aScratch.Path() + "/out.xbf";
   const ChildResult aConvert = RunChild (aSetup);
   EXPECT_TRUE (aConvert.IsExit (3)) << aConvert.Describe();
   EXPECT_EQ (aConvert.myError, "quorinxde: cannot write standard output: File too large\n");
   EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
 
   ChildSetup aCopy;
-  aCopy.myArgs      = {"stats", "-q", "-"};
-  aCopy.myTemp      = aTemp.Path();
-  aCopy.myFileLimit = 4 * 1024;
-  aCopy.myInputFile = THE_SAMPLE_STEP;
+  aCopy.myArgs             = {"stats", "-q", "-"};
+  aCopy.myTemp             = aTemp.Path();
+  aCopy.myFileLimit        = 4 * 1024;
+  aCopy.myInputFile        = THE_SAMPLE_STEP;
   const ChildResult aStats = RunChild (aCopy);
   EXPECT_TRUE (aStats.IsExit (2)) << aStats.Describe();
   EXPECT_EQ (aStats.myError, "quorinxde: cannot read standard input: cannot keep it in a temporary file: File too large\n");
@@ -303,7 +310,7 @@ TEST (ToolFullFile, FullFileSystemKeepsTheOldFile)
   {
     GTEST_SKIP() << "mounting a small file system needs root";
   }
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aMount = aScratch.Path() + "/small";
   ::mkdir (aMount.c_str(), 0700);
   if (std::system (("mount -t tmpfs -o size=64k tmpfs '" + aMount + "' 2>/dev/null").c_str()) != 0)
@@ -313,8 +320,8 @@ TEST (ToolFullFile, FullFileSystemKeepsTheOldFile)
   const std::string anOut = aMount + "/out.xml";
   WriteFile (anOut, "old");
   WriteFile (aMount + "/filler", std::string (40 * 1024, 'x'));
-  const ChildResult aRun = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
-  const std::string aKept = ReadFile (anOut);
+  const ChildResult aRun      = RunTool ({"convert", "-q", THE_SAMPLE_STEP, anOut});
+  const std::string aKept     = ReadFile (anOut);
   const size_t      anEntries = ScratchEntries (aMount);
   std::system (("umount '" + aMount + "'").c_str());
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
@@ -328,8 +335,8 @@ TEST (ToolOutputPlanted, NamesAndLinksBesideTheOutputAreLeftAlone)
   // The temporary file used to be made under a name derived from OUT and reopened by name:
   // a link planted there redirected the write. Now nothing is opened but in a directory
   // made fresh and private, so what others planted beside OUT is never touched.
-  ScratchDirectory aScratch;
-  ScratchDirectory aVictim;
+  ScratchDirectory  aScratch;
+  ScratchDirectory  aVictim;
   const std::string aTarget = aVictim.Path() + "/precious";
   WriteFile (aTarget, "precious");
   const std::string anOut = aScratch.Path() + "/out.step";
@@ -342,8 +349,8 @@ TEST (ToolOutputPlanted, NamesAndLinksBesideTheOutputAreLeftAlone)
   ASSERT_TRUE (aRun.IsExit (0)) << aRun.Describe();
   EXPECT_EQ (ReadFile (aTarget), "precious");
   EXPECT_EQ (ReadFile (aScratch.Path() + "/.out.step.BBBBBB.step"), "planted");
-  EXPECT_EQ (aScratch.Entries(), (std::vector<std::string> {".out.step.AAAAAA.step", ".out.step.BBBBBB.step",
-                                                            ".out.step.tmp", ".quorinxde-AAAAAA", "out.step"}));
+  EXPECT_EQ (aScratch.Entries(), (std::vector<std::string> {".out.step.AAAAAA.step", ".out.step.BBBBBB.step", ".out.step.tmp",
+                                                            ".quorinxde-AAAAAA", "out.step"}));
   EXPECT_THAT (ReadFile (anOut), StartsWith ("ISO-10303-21;"));
 }
 
@@ -351,7 +358,7 @@ TEST (ToolOutputPlanted, LinkAtTheOutputHasItsTargetReplaced)
 {
   // As cp does: the user's OUT is the link, and the file it points to is what gets written,
   // as a whole, with the link left in place.
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aTarget = aScratch.Path() + "/precious";
   WriteFile (aTarget, "precious");
   const std::string anOut = aScratch.Path() + "/out.xbf";
@@ -367,9 +374,9 @@ TEST (ToolOutputPlanted, LinkAtTheOutputHasItsTargetReplaced)
 TEST (ToolOutput, FailedBinaryWritePrintsNothingOnStandardOutput)
 {
   ScratchDirectory aScratch;
-  ChildSetup aSetup;
-  aSetup.myArgs      = {"convert", "-q", THE_SAMPLE_STEP, aScratch.Path() + "/out.xbf"};
-  aSetup.myFileLimit = 4 * 1024;
+  ChildSetup       aSetup;
+  aSetup.myArgs          = {"convert", "-q", THE_SAMPLE_STEP, aScratch.Path() + "/out.xbf"};
+  aSetup.myFileLimit     = 4 * 1024;
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (3)) << aRun.Describe();
   EXPECT_EQ (aRun.myOutput, "");
@@ -378,9 +385,9 @@ TEST (ToolOutput, FailedBinaryWritePrintsNothingOnStandardOutput)
 //! An output that cp would not write, and how the test makes it beside the input.
 struct RefusedOutput
 {
-  std::string myWhat;
+  std::string                                                                               myWhat;
   std::function<std::string (const std::string& theDirectory, const std::string& theInput)> myMake; //!< gives OUT
-  std::string myReason;       //!< what the line says after OUT's name; "@IN" stands for the input
+  std::string myReason; //!< what the line says after OUT's name; "@IN" stands for the input
   bool        myIsReadOnly = false;
 };
 
@@ -388,28 +395,44 @@ const std::vector<RefusedOutput>& RefusedOutputs()
 {
   static const std::vector<RefusedOutput> THE_CASES = {
     {"SamePath", [] (const std::string&, const std::string& theInput) { return theInput; }, "it is the input @IN"},
-    {"LinkToTheInput", [] (const std::string& theDirectory, const std::string& theInput) {
+    {"LinkToTheInput",
+     [] (const std::string& theDirectory, const std::string& theInput) {
        const std::string anOut = theDirectory + "/link.xbf";
        EXPECT_EQ (::symlink (theInput.c_str(), anOut.c_str()), 0);
-       return anOut; }, "it is the input @IN"},
-    {"HardLinkToTheInput", [] (const std::string& theDirectory, const std::string& theInput) {
+       return anOut;
+     },
+     "it is the input @IN"},
+    {"HardLinkToTheInput",
+     [] (const std::string& theDirectory, const std::string& theInput) {
        const std::string anOut = theDirectory + "/hard.xbf";
        EXPECT_EQ (::link (theInput.c_str(), anOut.c_str()), 0);
-       return anOut; }, "it is the input @IN"},
-    {"Fifo", [] (const std::string& theDirectory, const std::string&) {
+       return anOut;
+     },
+     "it is the input @IN"},
+    {"Fifo",
+     [] (const std::string& theDirectory, const std::string&) {
        const std::string anOut = theDirectory + "/fifo.xbf";
        EXPECT_EQ (::mkfifo (anOut.c_str(), 0600), 0);
-       return anOut; }, "not a regular file"},
+       return anOut;
+     },
+     "not a regular file"},
     {"Device", [] (const std::string&, const std::string&) { return std::string ("/dev/null"); }, "not a regular file"},
-    {"Directory", [] (const std::string& theDirectory, const std::string&) {
+    {"Directory",
+     [] (const std::string& theDirectory, const std::string&) {
        const std::string anOut = theDirectory + "/directory.xbf";
        EXPECT_EQ (::mkdir (anOut.c_str(), 0700), 0);
-       return anOut; }, "Is a directory"},
-    {"DanglingLink", [] (const std::string& theDirectory, const std::string&) {
+       return anOut;
+     },
+     "Is a directory"},
+    {"DanglingLink",
+     [] (const std::string& theDirectory, const std::string&) {
        const std::string anOut = theDirectory + "/dangling.xbf";
        EXPECT_EQ (::symlink ((theDirectory + "/nowhere.xbf").c_str(), anOut.c_str()), 0);
-       return anOut; }, "not writing through a dangling symbolic link"},
-    {"ReadOnly", [] (const std::string& theDirectory, const std::string&) {
+       return anOut;
+     },
+     "not writing through a dangling symbolic link"},
+    {"ReadOnly",
+     [] (const std::string& theDirectory, const std::string&) {
        const std::string anOut = theDirectory + "/read-only.xbf";
        WriteFile (anOut, "old");
        EXPECT_EQ (::chmod (anOut.c_str(), 0444), 0);
@@ -418,7 +441,9 @@ const std::vector<RefusedOutput>& RefusedOutputs()
          // The user the case runs as owns it, as the read-only file of a user of their own.
          EXPECT_EQ (::chown (anOut.c_str(), 65534, 65534), 0);
        }
-       return anOut; }, "the file is read-only (--force replaces it)", true}};
+       return anOut;
+     },
+     "the file is read-only (--force replaces it)", true}};
   return THE_CASES;
 }
 
@@ -441,19 +466,21 @@ struct RefusedOutputScene
 
   std::string Reason (const RefusedOutput& theCase) const
   {
-    std::string aReason = theCase.myReason;
-    const size_t anAt = aReason.find ("@IN");
+    std::string  aReason = theCase.myReason;
+    const size_t anAt    = aReason.find ("@IN");
     return anAt == std::string::npos ? aReason : aReason.replace (anAt, 3, myInput);
   }
 };
 
-class ToolRefusedOutput : public ::testing::TestWithParam<RefusedOutput> {};
+class ToolRefusedOutput : public ::testing::TestWithParam<RefusedOutput>
+{
+};
 
 // Each was written over, or replaced by a regular file (as root, /dev/null too), where cp
 // refuses; the input itself was overwritten by its conversion.
 TEST_P (ToolRefusedOutput, FailsWithStatusThreeAndChangesNothing)
 {
-  const RefusedOutputScene aScene (GetParam());
+  const RefusedOutputScene       aScene (GetParam());
   const std::vector<std::string> anEntries = aScene.myScratch.Entries();
   for (const std::vector<std::string>& anArgs : {std::vector<std::string> {"convert", "-q", aScene.myInput, aScene.myOutput},
                                                  std::vector<std::string> {"view", "-q", aScene.myInput, "-o", aScene.myOutput}})
@@ -461,9 +488,10 @@ TEST_P (ToolRefusedOutput, FailsWithStatusThreeAndChangesNothing)
     ChildSetup aSetup;
     aSetup.myArgs           = anArgs;
     aSetup.myIsUnprivileged = GetParam().myIsReadOnly;
-    const ChildResult aRun = RunChild (aSetup);
+    const ChildResult aRun  = RunChild (aSetup);
     EXPECT_TRUE (aRun.IsExit (3)) << anArgs[0] << ": " << aRun.Describe();
-    EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScene.myOutput + ": " + aScene.Reason (GetParam()) + "\n") << anArgs[0];
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScene.myOutput + ": " + aScene.Reason (GetParam()) + "\n")
+      << anArgs[0];
     EXPECT_EQ (ReadFile (aScene.myInput), ReadFile (THE_SAMPLE_XBF)) << anArgs[0];
     EXPECT_EQ (aScene.myScratch.Entries(), anEntries) << anArgs[0];
   }
@@ -471,7 +499,7 @@ TEST_P (ToolRefusedOutput, FailsWithStatusThreeAndChangesNothing)
   ChildSetup aBatch;
   aBatch.myArgs           = {"batch", "-q", "--json-lines", aScene.myOutput, aScene.myInput};
   aBatch.myIsUnprivileged = GetParam().myIsReadOnly;
-  const ChildResult aRun = RunChild (aBatch);
+  const ChildResult aRun  = RunChild (aBatch);
   EXPECT_TRUE (aRun.IsExit (3)) << "batch: " << aRun.Describe();
   EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + aScene.myOutput + ": " + aScene.Reason (GetParam()) + "\n") << "batch";
   EXPECT_EQ (ReadFile (aScene.myInput), ReadFile (THE_SAMPLE_XBF)) << "batch";
@@ -483,10 +511,10 @@ INSTANTIATE_TEST_SUITE_P (Kinds, ToolRefusedOutput, ::testing::ValuesIn (Refused
 TEST (ToolRefusedOutput, ReadOnlyIsReplacedWithForce)
 {
   const RefusedOutputScene aScene (RefusedOutputs().back());
-  ChildSetup aSetup;
+  ChildSetup               aSetup;
   aSetup.myArgs           = {"convert", "-q", "--force", aScene.myInput, aScene.myOutput};
   aSetup.myIsUnprivileged = true;
-  const ChildResult aRun = RunChild (aSetup);
+  const ChildResult aRun  = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (0)) << aRun.Describe();
   EXPECT_THAT (ReadFile (aScene.myOutput), StartsWith ("BINFILE"));
   struct stat aStat;
@@ -535,7 +563,9 @@ struct EndingSignal
   int         myStatus;
 };
 
-class ToolSignal : public ::testing::TestWithParam<EndingSignal> {};
+class ToolSignal : public ::testing::TestWithParam<EndingSignal>
+{
+};
 
 TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
 {
@@ -544,7 +574,7 @@ TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
   // off while it holds the document's attributes once made the program abort at exit). A
   // run that ends before the signal is sent tests nothing.
   const std::string& anInput = BigDocument();
-  int aSent = 0;
+  int                aSent   = 0;
   for (const int aDelay : {0, 10, 30, 80})
   {
     SCOPED_TRACE ("signalled " + std::to_string (aDelay) + " ms after the temporary file appeared");
@@ -552,8 +582,8 @@ TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
     ScratchDirectory aTemp;
     bool             isSent = false;
     ChildSetup       aSetup;
-    aSetup.myArgs = {"convert", "-q", anInput, aScratch.Path() + "/out.xbf"};
-    aSetup.myTemp = aTemp.Path();
+    aSetup.myArgs         = {"convert", "-q", anInput, aScratch.Path() + "/out.xbf"};
+    aSetup.myTemp         = aTemp.Path();
     aSetup.myWhileRunning = [&] (pid_t theChild) {
       if (WaitForTemporary (aScratch.Path(), theChild))
       {
@@ -576,19 +606,20 @@ TEST_P (ToolSignal, DuringAWriteRemovesTheTemporariesAndExitsWithItsStatus)
   EXPECT_GT (aSent, 0) << "the conversion of " << anInput << " always ended before the signal was sent";
 }
 
-INSTANTIATE_TEST_SUITE_P (Signals, ToolSignal, ::testing::Values (
-  EndingSignal {"SIGTERM", SIGTERM, 143},
-  EndingSignal {"SIGINT", SIGINT, 130},
-  EndingSignal {"SIGHUP", SIGHUP, 129}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Signals,
+                          ToolSignal,
+                          ::testing::Values (EndingSignal {"SIGTERM", SIGTERM, 143},
+                                             EndingSignal {"SIGINT", SIGINT, 130},
+                                             EndingSignal {"SIGHUP", SIGHUP, 129}),
+                          CaseName());
 
 TEST (ToolSignal, ClosedPipeEndsQuietlyWithStatus141)
 {
   ScratchDirectory aTemp;
   ChildSetup       aSetup;
-  aSetup.myArgs      = {"tree", "--json", "-q", BigDocument()};
-  aSetup.myTemp      = aTemp.Path();
-  aSetup.myReadLimit = 100;
+  aSetup.myArgs          = {"tree", "--json", "-q", BigDocument()};
+  aSetup.myTemp          = aTemp.Path();
+  aSetup.myReadLimit     = 100;
   const ChildResult aRun = RunChild (aSetup);
   EXPECT_TRUE (aRun.IsExit (141)) << aRun.Describe();
   EXPECT_EQ (aRun.myError, "");
@@ -601,13 +632,15 @@ struct Deadline
   std::vector<std::string> myArgs; //!< before the input, and "OUT" for the output
 };
 
-class ToolTimeout : public ::testing::TestWithParam<Deadline> {};
+class ToolTimeout : public ::testing::TestWithParam<Deadline>
+{
+};
 
 TEST_P (ToolTimeout, EndsTheCommandWithStatusFiveAndLeavesNothing)
 {
   // A millisecond is less than opening the application takes, let alone reading 10k components.
-  ScratchDirectory aScratch;
-  ScratchDirectory aTemp;
+  ScratchDirectory         aScratch;
+  ScratchDirectory         aTemp;
   std::vector<std::string> anArgs {GetParam().myArgs[0], "--timeout", "0.001", "-q"};
   for (const std::string& anArg : std::vector<std::string> (GetParam().myArgs.begin() + 1, GetParam().myArgs.end()))
   {
@@ -622,11 +655,12 @@ TEST_P (ToolTimeout, EndsTheCommandWithStatusFiveAndLeavesNothing)
   EXPECT_EQ (aTemp.Entries(), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P (Commands, ToolTimeout, ::testing::Values (
-  Deadline {"Stats", {"stats", "IN"}},
-  Deadline {"Tree", {"tree", "--json", "IN"}},
-  Deadline {"Convert", {"convert", "IN", "OUT"}}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Commands,
+                          ToolTimeout,
+                          ::testing::Values (Deadline {"Stats", {"stats", "IN"}},
+                                             Deadline {"Tree", {"tree", "--json", "IN"}},
+                                             Deadline {"Convert", {"convert", "IN", "OUT"}}),
+                          CaseName());
 
 TEST (ToolTimeout, ReadNamesTheFile)
 {
@@ -654,14 +688,16 @@ struct Cut
   double      myFraction;
 };
 
-class ToolFailedOpen : public ::testing::TestWithParam<Cut> {};
+class ToolFailedOpen : public ::testing::TestWithParam<Cut>
+{
+};
 
 // The reader of a failed open kept what it had read of the document it dropped, and the
 // process crashed at exit (139) after printing the right message.
 TEST_P (ToolFailedOpen, ExitsWithStatusTwoNotACrash)
 {
   ScratchDirectory  aScratch;
-  const std::string aCut = aScratch.Path() + "/cut.xbf";
+  const std::string aCut     = aScratch.Path() + "/cut.xbf";
   const std::string aContent = ReadFile (THE_SAMPLE_XBF);
   WriteFile (aCut, aContent.substr (0, static_cast<size_t> (static_cast<double> (aContent.size()) * GetParam().myFraction)));
   for (const char* aCommand : {"tree", "stats", "colors"})
@@ -672,9 +708,10 @@ TEST_P (ToolFailedOpen, ExitsWithStatusTwoNotACrash)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cuts, ToolFailedOpen, ::testing::Values (
-  Cut {"Tenth", 0.1}, Cut {"Third", 0.3}, Cut {"Half", 0.5}, Cut {"SevenTenths", 0.7}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Cuts,
+                          ToolFailedOpen,
+                          ::testing::Values (Cut {"Tenth", 0.1}, Cut {"Third", 0.3}, Cut {"Half", 0.5}, Cut {"SevenTenths", 0.7}),
+                          CaseName());
 
 //! One link of the first node of a tree in the binary sample, made to name a node that the
 //! file never defines.
@@ -685,7 +722,9 @@ struct BrokenLink
   int         myField; //!< the link: 0 the father, 1 the next brother, 2 the previous, 3 the first child
 };
 
-class ToolBrokenTree : public ::testing::TestWithParam<BrokenLink> {};
+class ToolBrokenTree : public ::testing::TestWithParam<BrokenLink>
+{
+};
 
 // Open CASCADE's binary reader makes a node that a link names but the file never defines in
 // its relocation table alone, and frees it with the table: the node read kept a pointer to
@@ -695,10 +734,11 @@ TEST_P (ToolBrokenTree, IsRefusedWithStatusTwo)
 {
   std::string aContent = ReadFile (THE_SAMPLE_XBF);
   // The file holds an ID as its three numbers of 32 and 16 bits, then its 8 bytes.
-  const Standard_UUID anID = Standard_GUID (GetParam().myTree).ToUUID();
-  const uint32_t aFirst = static_cast<uint32_t> (anID.Data1);
-  std::string aStored (reinterpret_cast<const char*> (&aFirst), 4);
-  aStored += std::string (reinterpret_cast<const char*> (&anID.Data2), 2) + std::string (reinterpret_cast<const char*> (&anID.Data3), 2)
+  const Standard_UUID anID   = Standard_GUID (GetParam().myTree).ToUUID();
+  const uint32_t      aFirst = static_cast<uint32_t> (anID.Data1);
+  std::string         aStored (reinterpret_cast<const char*> (&aFirst), 4);
+  aStored += std::string (reinterpret_cast<const char*> (&anID.Data2), 2)
+           + std::string (reinterpret_cast<const char*> (&anID.Data3), 2)
            + std::string (reinterpret_cast<const char*> (anID.Data4), 8);
   const size_t aNode = aContent.find (aStored);
   ASSERT_NE (aNode, std::string::npos);
@@ -713,18 +753,20 @@ TEST_P (ToolBrokenTree, IsRefusedWithStatusTwo)
   {
     const ChildResult aRun = RunTool ({aCommand, "-q", aBroken});
     EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
-    EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aBroken + ": not a consistent XCAF document: "
-                             "its trees of references, colours or layers link outside the document\n")
+    EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aBroken
+                               + ": not a consistent XCAF document: "
+                                 "its trees of references, colours or layers link outside the document\n")
       << aCommand;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Links, ToolBrokenTree, ::testing::Values (
-  BrokenLink {"ColourFather", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 0},
-  BrokenLink {"ColourNextBrother", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 1},
-  BrokenLink {"ReferencePrevious", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 2},
-  BrokenLink {"ReferenceFirstChild", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 3}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Links,
+                          ToolBrokenTree,
+                          ::testing::Values (BrokenLink {"ColourFather", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 0},
+                                             BrokenLink {"ColourNextBrother", "efd212e4-6dfd-11d4-b9c8-0060b0ee281b", 1},
+                                             BrokenLink {"ReferencePrevious", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 2},
+                                             BrokenLink {"ReferenceFirstChild", "5b896afe-3adf-11d4-b9b7-0060b0ee281b", 3}),
+                          CaseName());
 
 // ---- mutated real files through the reading path -------------------------------------------
 
@@ -743,8 +785,8 @@ const char* MutationName (Mutation theMutation)
   {
     case Mutation::FlipByte: return "FlipByte";
     case Mutation::Truncate: return "Truncate";
-    case Mutation::Number:   return "Number";
-    default:                 return "SwapReferences";
+    case Mutation::Number: return "Number";
+    default: return "SwapReferences";
   }
 }
 
@@ -767,18 +809,19 @@ std::vector<std::pair<size_t, size_t>> Matches (const std::string& theContent, c
   return aMatches;
 }
 
-const char* const THE_NUMBERS[] = {"1.E400", "-1.E400", "1.E-400", "0.", "-0.", "1.7976931348623157E308", "123456789012345678901234567890."};
+const char* const THE_NUMBERS[] = {
+  "1.E400", "-1.E400", "1.E-400", "0.", "-0.", "1.7976931348623157E308", "123456789012345678901234567890."};
 
 //! The mutants of the content, the same for the same seed on every run.
 std::vector<Mutant> Mutate (const std::string& theContent, bool theIsXml, Mutation theMutation, uint32_t theSeed, int theCount)
 {
   std::mt19937        aRandom (theSeed);
   std::vector<Mutant> aMutants;
-  const auto anIndex = [&aRandom] (size_t theSize) {
+  const auto          anIndex = [&aRandom] (size_t theSize) {
     return static_cast<size_t> (std::uniform_int_distribution<size_t> (0, theSize - 1) (aRandom));
   };
-  static const std::regex aNumber ("[-+]?[0-9]+\\.[0-9]*(E[-+]?[0-9]+)?");
-  static const std::regex aReference ("#[0-9]+");
+  static const std::regex                      aNumber ("[-+]?[0-9]+\\.[0-9]*(E[-+]?[0-9]+)?");
+  static const std::regex                      aReference ("#[0-9]+");
   const std::vector<std::pair<size_t, size_t>> aNumbers =
     theMutation == Mutation::Number ? Matches (theContent, aNumber) : std::vector<std::pair<size_t, size_t>>();
   std::vector<std::pair<size_t, size_t>> aReferences;
@@ -795,14 +838,15 @@ std::vector<Mutant> Mutate (const std::string& theContent, bool theIsXml, Mutati
   }
   for (int aMade = 0; aMade < theCount; ++aMade)
   {
-    Mutant      aMutant {std::string (MutationName (theMutation)) + " seed " + std::to_string (theSeed) + " #" + std::to_string (aMade), theContent};
+    Mutant aMutant {
+      std::string (MutationName (theMutation)) + " seed " + std::to_string (theSeed) + " #" + std::to_string (aMade), theContent};
     std::string& aText = aMutant.myContent;
     switch (theMutation)
     {
       case Mutation::FlipByte:
       {
         const size_t anAt = anIndex (aText.size());
-        aText[anAt] = static_cast<char> (aText[anAt] ^ static_cast<char> (1 + anIndex (255)));
+        aText[anAt]       = static_cast<char> (aText[anAt] ^ static_cast<char> (1 + anIndex (255)));
         aMutant.myDescription += " at " + std::to_string (anAt);
         break;
       }
@@ -859,7 +903,7 @@ std::vector<Mutant> Mutate (const std::string& theContent, bool theIsXml, Mutati
 struct MutationSource
 {
   std::string myWhat;
-  std::string myFile; //!< empty for the XML conversion of the sample, or for corpus files
+  std::string myFile;      //!< empty for the XML conversion of the sample, or for corpus files
   std::string myExtension; //!< empty for corpus files: each file's own
   Mutation    myMutation;
   int         myCount;
@@ -886,15 +930,16 @@ std::vector<MutationSource> MutationSources()
       aSources.push_back ({theWhat + "_" + MutationName (aMutation), theFile, theExtension, aMutation, theCount});
     }
   };
-  anAdd ("SampleStep", THE_SAMPLE_STEP, ".step", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number, Mutation::SwapReferences}, 6);
+  anAdd ("SampleStep", THE_SAMPLE_STEP, ".step",
+         {Mutation::FlipByte, Mutation::Truncate, Mutation::Number, Mutation::SwapReferences}, 6);
   anAdd ("SampleXbf", THE_SAMPLE_XBF, ".xbf", {Mutation::FlipByte, Mutation::Truncate}, 8);
   anAdd ("SampleXml", std::string(), ".xml", {Mutation::FlipByte, Mutation::Truncate, Mutation::Number}, 6);
   for (const CorpusCase& aCase : CorpusCases())
   {
     for (const Mutation aMutation : {Mutation::FlipByte, Mutation::Number, Mutation::SwapReferences})
     {
-      aSources.push_back ({"Corpus_" + aCase.myWhat + "_" + MutationName (aMutation), std::string(), std::string(),
-                           aMutation, 2, aCase});
+      aSources.push_back (
+        {"Corpus_" + aCase.myWhat + "_" + MutationName (aMutation), std::string(), std::string(), aMutation, 2, aCase});
     }
   }
   return aSources;
@@ -906,7 +951,9 @@ struct ShapesCut
   double      myFraction; //!< where in the shapes section the file is cut
 };
 
-class ToolCutShapes : public ::testing::TestWithParam<ShapesCut> {};
+class ToolCutShapes : public ::testing::TestWithParam<ShapesCut>
+{
+};
 
 // An XML document cut inside its shapes section, with its closing tags put back, passes the
 // check of its ends; Open CASCADE's reader then threw from a destructor (std::terminate, 134)
@@ -914,19 +961,19 @@ class ToolCutShapes : public ::testing::TestWithParam<ShapesCut> {};
 TEST_P (ToolCutShapes, ExitsWithStatusTwoNamingTheFile)
 {
   const std::string aContent = ReadFile (SampleXml());
-  const size_t      aStart = aContent.find ("<shapes>");
-  const size_t      anEnd  = aContent.rfind ("</shapes>");
+  const size_t      aStart   = aContent.find ("<shapes>");
+  const size_t      anEnd    = aContent.rfind ("</shapes>");
   ASSERT_NE (aStart, std::string::npos);
   ASSERT_NE (anEnd, std::string::npos);
-  const size_t anAt = aStart + 8 + static_cast<size_t> (static_cast<double> (anEnd - aStart - 8) * GetParam().myFraction);
+  const size_t      anAt = aStart + 8 + static_cast<size_t> (static_cast<double> (anEnd - aStart - 8) * GetParam().myFraction);
   ScratchDirectory  aScratch;
   const std::string aCut = aScratch.Path() + "/cut.xml";
   WriteFile (aCut, aContent.substr (0, anAt) + "\n" + aContent.substr (anEnd));
   for (const char* aCommand : {"stats", "colors", "tree"})
   {
     ChildSetup aSetup;
-    aSetup.myArgs        = {aCommand, "-q", "--timeout", "60", aCut};
-    aSetup.myMeetsFaults = true;
+    aSetup.myArgs          = {aCommand, "-q", "--timeout", "60", aCut};
+    aSetup.myMeetsFaults   = true;
     const ChildResult aRun = RunChild (aSetup);
     EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
     EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aCut + ": ")) << aCommand;
@@ -934,14 +981,15 @@ TEST_P (ToolCutShapes, ExitsWithStatusTwoNamingTheFile)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cuts, ToolCutShapes, ::testing::Values (
-  ShapesCut {"Empty", 0.0},
-  ShapesCut {"InTheLocations", 0.05},
-  ShapesCut {"InTheGeometry", 0.25},
-  ShapesCut {"InTheShapes", 0.5},
-  ShapesCut {"Late", 0.75},
-  ShapesCut {"BeforeTheLastShape", 0.995}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Cuts,
+                          ToolCutShapes,
+                          ::testing::Values (ShapesCut {"Empty", 0.0},
+                                             ShapesCut {"InTheLocations", 0.05},
+                                             ShapesCut {"InTheGeometry", 0.25},
+                                             ShapesCut {"InTheShapes", 0.5},
+                                             ShapesCut {"Late", 0.75},
+                                             ShapesCut {"BeforeTheLastShape", 0.995}),
+                          CaseName());
 
 // Open CASCADE's binary reader copies each name of the file's table of sections into a stack
 // buffer of 512 bytes, whatever length the file gives: with the table's last name changed, it
@@ -954,7 +1002,7 @@ TEST (ToolBinarySections, NameBeyondTheReadersBufferIsRefused)
   const size_t aTypes = aContent.find ("END_TYPES");
   ASSERT_NE (aTypes, std::string::npos);
   const std::string anEnd ("\x04\0\0\0:\0\0\0", 8);
-  const size_t aTable = aContent.find (anEnd, aTypes);
+  const size_t      aTable = aContent.find (anEnd, aTypes);
   ASSERT_EQ (aTable, aTypes + 9 + 4);
   aContent.replace (aTable + 5, 3, "\xff\xff\xff");
   ScratchDirectory  aScratch;
@@ -962,8 +1010,9 @@ TEST (ToolBinarySections, NameBeyondTheReadersBufferIsRefused)
   WriteFile (aFile, aContent);
   const ChildResult aRun = RunTool ({"stats", "-q", aFile});
   EXPECT_TRUE (aRun.IsExit (2)) << aRun.Describe();
-  EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile + ": not a readable binary XCAF document: its table of"
-                                         " sections names a section of "));
+  EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile
+                                         + ": not a readable binary XCAF document: its table of"
+                                           " sections names a section of "));
   EXPECT_THAT (aRun.myError, EndsWith (" bytes, more than the 511 Open CASCADE's reader holds\n"));
 }
 
@@ -975,16 +1024,18 @@ struct BadId
   int         myNth;     //!< which of them, from 0
 };
 
-class ToolBadXmlId : public ::testing::TestWithParam<BadId> {};
+class ToolBadXmlId : public ::testing::TestWithParam<BadId>
+{
+};
 
 // Open CASCADE's XML reader, cleaning up after an id it cannot read, threw from a destructor
 // (~TNaming_NamedShape, ~TDataStd_UAttribute): std::terminate aborted the program (134) after
 // "terminate called after throwing an instance of 'Standard_NullObject'".
 TEST_P (ToolBadXmlId, FailsWithOneLineAndStatusTwo)
 {
-  std::string  aContent = ReadFile (SampleXml());
+  std::string      aContent = ReadFile (SampleXml());
   const std::regex anElement ("<" + GetParam().myElement + " id=\"[0-9]+\"");
-  auto aMatch = std::sregex_iterator (aContent.begin(), aContent.end(), anElement);
+  auto             aMatch = std::sregex_iterator (aContent.begin(), aContent.end(), anElement);
   std::advance (aMatch, GetParam().myNth);
   ASSERT_NE (aMatch, std::sregex_iterator());
   const std::string aBad = "<" + GetParam().myElement + " id=\"abc\"";
@@ -996,9 +1047,9 @@ TEST_P (ToolBadXmlId, FailsWithOneLineAndStatusTwo)
   for (const char* aCommand : {"stats", "tree"})
   {
     ChildSetup aSetup;
-    aSetup.myArgs        = {aCommand, "-q", aFile};
-    aSetup.myTemp        = aTemp.Path();
-    aSetup.myMeetsFaults = true;
+    aSetup.myArgs          = {aCommand, "-q", aFile};
+    aSetup.myTemp          = aTemp.Path();
+    aSetup.myMeetsFaults   = true;
     const ChildResult aRun = RunChild (aSetup);
     EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
     EXPECT_THAT (aRun.myError, StartsWith ("quorinxde: cannot read " + aFile + ": ")) << aCommand;
@@ -1007,13 +1058,14 @@ TEST_P (ToolBadXmlId, FailsWithOneLineAndStatusTwo)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Attributes, ToolBadXmlId, ::testing::Values (
-  BadId {"FirstNamedShape", "TNaming_NamedShape", 0},
-  BadId {"LaterNamedShape", "TNaming_NamedShape", 3},
-  BadId {"LaterUAttribute", "TDataStd_UAttribute", 2},
-  BadId {"LaterTreeNode", "TDataStd_TreeNode", 4},
-  BadId {"LaterName", "TDataStd_Name", 5}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Attributes,
+                          ToolBadXmlId,
+                          ::testing::Values (BadId {"FirstNamedShape", "TNaming_NamedShape", 0},
+                                             BadId {"LaterNamedShape", "TNaming_NamedShape", 3},
+                                             BadId {"LaterUAttribute", "TDataStd_UAttribute", 2},
+                                             BadId {"LaterTreeNode", "TDataStd_TreeNode", 4},
+                                             BadId {"LaterName", "TDataStd_Name", 5}),
+                          CaseName());
 
 //! Standard error without AddressSanitizer's note on a fault handler that leaves a large
 //! stack by a jump (Open CASCADE's, on the stack the program reads on), which it prints once
@@ -1041,9 +1093,9 @@ TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
   {
     GTEST_SKIP() << aName << " is not in the corpus directory " << CorpusDirectory();
   }
-  std::string       aContent = ReadFile (aSource);
-  const std::regex  aStyle ("SURFACE_STYLE_USAGE\\(\\.BOTH\\.,#([0-9]+)\\)");
-  std::smatch       aMatch;
+  std::string      aContent = ReadFile (aSource);
+  const std::regex aStyle ("SURFACE_STYLE_USAGE\\(\\.BOTH\\.,#([0-9]+)\\)");
+  std::smatch      aMatch;
   ASSERT_TRUE (std::regex_search (aContent, aMatch, aStyle)) << aSource << " holds no surface style";
   const std::string aNext = std::to_string (std::stoul (aMatch.str (1)) + 1);
   aContent.replace (static_cast<size_t> (aMatch.position (1)), static_cast<size_t> (aMatch.length (1)), aNext);
@@ -1053,10 +1105,10 @@ TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
   for (const char* aCommand : {"stats", "colors", "tree"})
   {
     ChildSetup aSetup;
-    aSetup.myArgs        = {aCommand, "-q", aChanged};
-    aSetup.myCheckLeaks  = false;
-    aSetup.myMeetsFaults = true;
-    const ChildResult aRun = RunChild (aSetup);
+    aSetup.myArgs             = {aCommand, "-q", aChanged};
+    aSetup.myCheckLeaks       = false;
+    aSetup.myMeetsFaults      = true;
+    const ChildResult aRun    = RunChild (aSetup);
     const std::string anError = WithoutSanitizerNote (aRun.myError);
     EXPECT_TRUE (aRun.IsExit (2)) << aCommand << ": " << aRun.Describe();
     EXPECT_THAT (anError, StartsWith ("quorinxde: cannot read " + aChanged + ": Open CASCADE failed: ")) << aCommand;
@@ -1064,18 +1116,21 @@ TEST (ToolContainedFault, ChangedStyleReferenceOfARealFile)
   }
 }
 
-class ToolMutation : public ::testing::TestWithParam<MutationSource> {};
+class ToolMutation : public ::testing::TestWithParam<MutationSource>
+{
+};
 
 // Whatever a mutant holds, the program reads it, refuses it or gives up at the deadline:
 // it is never killed by a signal and never runs past the deadline.
 //! Mutates the file and checks that the program ends each mutant with a documented status.
 void ExpectDocumentedStatuses (const MutationSource& theSource, const std::string& theFile)
 {
-  const std::string anExtension = theSource.myExtension.empty() ? theFile.substr (theFile.find_last_of ('.')) : theSource.myExtension;
+  const std::string anExtension =
+    theSource.myExtension.empty() ? theFile.substr (theFile.find_last_of ('.')) : theSource.myExtension;
   const std::string aContent = ReadFile (theFile);
   ASSERT_FALSE (aContent.empty()) << theFile;
-  const uint32_t aSeed = static_cast<uint32_t> (std::hash<std::string> () (theSource.myWhat) & 0xffffu);
-  ScratchDirectory aScratch;
+  const uint32_t    aSeed = static_cast<uint32_t> (std::hash<std::string>() (theSource.myWhat) & 0xffffu);
+  ScratchDirectory  aScratch;
   const std::string aMutantFile = aScratch.Path() + "/mutant" + anExtension;
   for (const Mutant& aMutant : Mutate (aContent, anExtension == ".xml", theSource.myMutation, aSeed, theSource.myCount))
   {
@@ -1085,10 +1140,10 @@ void ExpectDocumentedStatuses (const MutationSource& theSource, const std::strin
       // Open CASCADE's STEP reader leaks what it made of entities a mutation broke, a leak
       // of each such read and outside this project; memory errors still end the run.
       ChildSetup aSetup;
-      aSetup.myArgs       = {aCommand, "-q", "--timeout", "5", aMutantFile};
-      aSetup.myTemp       = aScratch.Path();
-      aSetup.myCheckLeaks = false;
-      aSetup.myMeetsFaults = true;
+      aSetup.myArgs          = {aCommand, "-q", "--timeout", "5", aMutantFile};
+      aSetup.myTemp          = aScratch.Path();
+      aSetup.myCheckLeaks    = false;
+      aSetup.myMeetsFaults   = true;
       const ChildResult aRun = RunChild (aSetup);
       EXPECT_TRUE (aRun.IsExit (0) || aRun.IsExit (2) || aRun.IsExit (5))
         << aCommand << " on " << theFile << ", " << aMutant.myDescription << ": " << aRun.Describe();

@@ -52,15 +52,15 @@ using Json = nlohmann::json;
 
 namespace {
 
-const std::string THE_SOURCE = QUORINXDE_SOURCE_DIR;
+const std::string THE_SOURCE      = QUORINXDE_SOURCE_DIR;
 const std::string THE_SAMPLE_STEP = THE_SOURCE + "/data/sample-assembly.step";
 const std::string THE_SAMPLE_XBF  = THE_SOURCE + "/data/sample-assembly.xbf";
 const std::string THE_OCCT_DATA   = "/usr/share/opencascade/data";
 
 ProcessResult RunTool (const std::vector<std::string>& theArgs, ErrorStream theStream = ErrorStream::Pipe)
 {
-  const char* aPath = std::getenv ("PATH");
-  const char* aTemp = std::getenv ("TMPDIR");
+  const char*                        aPath = std::getenv ("PATH");
+  const char*                        aTemp = std::getenv ("TMPDIR");
   std::map<std::string, std::string> anEnv {{"PATH", aPath != nullptr ? aPath : "/usr/bin:/bin"}};
   if (aTemp != nullptr)
   {
@@ -131,9 +131,8 @@ struct TreeElements
 
   size_t Count (const std::string& theKind) const
   {
-    return static_cast<size_t> (std::count_if (myElements.begin(), myElements.end(), [&] (const Json& theElement) {
-      return theElement["kind"] == theKind;
-    }));
+    return static_cast<size_t> (std::count_if (myElements.begin(), myElements.end(),
+                                               [&] (const Json& theElement) { return theElement["kind"] == theKind; }));
   }
 };
 
@@ -153,7 +152,7 @@ TreeElements Elements (const Json& theTree)
 //! name layers, a visibility for each.
 void ExpectConsistentTree (const std::string& theFile)
 {
-  const Json         aTree = TreeJson (theFile);
+  const Json         aTree      = TreeJson (theFile);
   const TreeElements anElements = Elements (aTree);
   EXPECT_EQ (aTree["schema"], "quorinxde-tree/2");
   const auto anExpectLooks = [&aTree] (const Json& theNode) {
@@ -225,15 +224,16 @@ struct TripFormat
 const TripFormat THE_TRIPS[] = {
   {"xbf", ".xbf", {}},
   {"xml", ".xml", {"xml-colors", "xml-placements", "xml-trimmed-names"}},
-  {"step", ".step", {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers",
-                     "step-root-instance", "layers-of-one-name", "step-edge-compounds", "step-bodies",
-                     "step-trimmed-names", "assembly-colors", "step-colors"}},
+  {"step",
+   ".step",
+   {"step-names", "step-placements", "step-visibility", "step-layers", "step-empty-layers", "step-root-instance",
+    "layers-of-one-name", "step-edge-compounds", "step-bodies", "step-trimmed-names", "assembly-colors", "step-colors"}},
 };
 
 std::string Convert (const std::string& theFile, const ScratchDirectory& theScratch, const std::string& theName)
 {
-  const std::string anOut = theScratch.Path() + "/" + theName;
-  const ProcessResult aRun = RunTool ({"convert", theFile, anOut});
+  const std::string   anOut = theScratch.Path() + "/" + theName;
+  const ProcessResult aRun  = RunTool ({"convert", theFile, anOut});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
   EXPECT_EQ (aRun.myOutput, "");
   return anOut;
@@ -264,11 +264,10 @@ TEST (ToolHelp, NoArgumentsPrintsTheHelpWithTheExitStatuses)
 {
   const std::string aHelp = Output ({});
   EXPECT_THAT (aHelp, StartsWith ("usage: quorinxde COMMAND"));
-  for (const char* aText : {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet", "--codepage CP",
-                            "CP1251", "quorinxde-tree/2",
-                            "0  success", "1  usage error", "2  the input cannot be read",
-                            "3  the output cannot be written", "diff A B", "4  diff: the files differ",
-                            "--timeout S", "5  --timeout", "130, 143", "141  standard output was closed"})
+  for (const char* aText :
+       {"tree FILE", "stats FILE", "colors FILE", "convert IN OUT", "--quiet", "--codepage CP", "CP1251", "quorinxde-tree/2",
+        "0  success", "1  usage error", "2  the input cannot be read", "3  the output cannot be written", "diff A B",
+        "4  diff: the files differ", "--timeout S", "5  --timeout", "130, 143", "141  standard output was closed"})
   {
     EXPECT_THAT (aHelp, HasSubstr (aText));
   }
@@ -283,7 +282,9 @@ struct BadCommandLine
   std::string              myMessage;
 };
 
-class ToolUsage : public ::testing::TestWithParam<BadCommandLine> {};
+class ToolUsage : public ::testing::TestWithParam<BadCommandLine>
+{
+};
 
 TEST_P (ToolUsage, FailsWithOneLineAndStatusOne)
 {
@@ -295,36 +296,51 @@ TEST_P (ToolUsage, FailsWithOneLineAndStatusOne)
   EXPECT_EQ (std::count (aRun.myError.begin(), aRun.myError.end(), '\n'), 1) << aRun.myError;
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolUsage, ::testing::Values (
-  BadCommandLine {"UnknownCommand", {"frob", "x.step"}, "unknown command 'frob'"},
-  BadCommandLine {"NoFile", {"tree"}, "tree takes one file"},
-  BadCommandLine {"TwoFiles", {"stats", "a.step", "b.step"}, "stats takes one file"},
-  BadCommandLine {"ConvertWithoutOutput", {"convert", "a.step"}, "convert takes an input and an output file"},
-  BadCommandLine {"UnknownOption", {"tree", "--bogus", "a.step"}, "unknown option '--bogus' for tree"},
-  BadCommandLine {"OptionOfAnotherCommand", {"stats", "--visible-only", "a.step"}, "unknown option '--visible-only' for stats"},
-  BadCommandLine {"UnknownShapeType", {"colors", "--surface", "blob", "a.step"}, "unknown shape type 'blob' for --surface"},
-  BadCommandLine {"CompsolidIsNoChoice", {"colors", "--limit", "compsolid", "a.step"}, "unknown shape type 'compsolid'"},
-  BadCommandLine {"ShapeTypeMissing", {"colors", "a.step", "--curve"}, "option --curve needs a shape type"},
-  BadCommandLine {"UnknownCodePage", {"tree", "--codepage", "KOI8-R", "a.step"},
-                  "unknown code page 'KOI8-R' for --codepage; use auto, SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
-  BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
-  BadCommandLine {"TimeoutMissing", {"tree", "a.step", "--timeout"}, "option --timeout needs a number of seconds"},
-  BadCommandLine {"TimeoutNotANumber", {"tree", "--timeout", "soon", "a.step"}, "invalid number of seconds 'soon' for --timeout"},
-  BadCommandLine {"TimeoutNegative", {"stats", "--timeout", "-1", "a.step"}, "invalid number of seconds '-1' for --timeout"},
-  BadCommandLine {"TimeoutTrailing", {"stats", "--timeout", "2s", "a.step"}, "invalid number of seconds '2s' for --timeout"},
-  BadCommandLine {"TimeoutInfinite", {"stats", "--timeout", "inf", "a.step"}, "invalid number of seconds 'inf' for --timeout"},
-  BadCommandLine {"UnreadableExtension", {"tree", THE_SOURCE + "/README.md"},
-                  "cannot read " + THE_SOURCE + "/README.md: unknown format; readable formats are .step/.stp/.p21, "
-                  ".iges/.igs, .xbf, .xml and .brep"},
-  BadCommandLine {"NoExtension", {"stats", THE_SOURCE + "/Makefile"}, "cannot read " + THE_SOURCE + "/Makefile: unknown format"},
-  BadCommandLine {"UnwritableExtension", {"convert", "a.step", "b.dwg"},
-                  "cannot write b.dwg: unknown format; writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl"},
-  BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},
-  BadCommandLine {"DiffOfOneFile", {"diff", "a.step"}, "diff takes two files"},
-  BadCommandLine {"UnknownNormalisation", {"diff", "--ignore", "colour", "a.step", "b.step"},
-                  "unknown normalisation 'colour' for --ignore; use one of unnamed, unnamed-subshape,"},
-  BadCommandLine {"NormalisationMissing", {"diff", "a.step", "b.step", "--ignore"},
-                  "option --ignore needs a normalisation name"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolUsage,
+  ::testing::Values (
+    BadCommandLine {"UnknownCommand", {"frob", "x.step"}, "unknown command 'frob'"},
+    BadCommandLine {"NoFile", {"tree"}, "tree takes one file"},
+    BadCommandLine {"TwoFiles", {"stats", "a.step", "b.step"}, "stats takes one file"},
+    BadCommandLine {"ConvertWithoutOutput", {"convert", "a.step"}, "convert takes an input and an output file"},
+    BadCommandLine {"UnknownOption", {"tree", "--bogus", "a.step"}, "unknown option '--bogus' for tree"},
+    BadCommandLine {"OptionOfAnotherCommand", {"stats", "--visible-only", "a.step"}, "unknown option '--visible-only' for stats"},
+    BadCommandLine {"UnknownShapeType", {"colors", "--surface", "blob", "a.step"}, "unknown shape type 'blob' for --surface"},
+    BadCommandLine {"CompsolidIsNoChoice", {"colors", "--limit", "compsolid", "a.step"}, "unknown shape type 'compsolid'"},
+    BadCommandLine {"ShapeTypeMissing", {"colors", "a.step", "--curve"}, "option --curve needs a shape type"},
+    BadCommandLine {
+      "UnknownCodePage",
+      {"tree", "--codepage", "KOI8-R", "a.step"},
+      "unknown code page 'KOI8-R' for --codepage; use auto, SJIS, EUC, NoConversion, GB, UTF8, SystemLocale, CP1250, "},
+    BadCommandLine {"CodePageMissing", {"convert", "a.step", "b.xbf", "--codepage"}, "option --codepage needs a code page"},
+    BadCommandLine {"TimeoutMissing", {"tree", "a.step", "--timeout"}, "option --timeout needs a number of seconds"},
+    BadCommandLine {"TimeoutNotANumber",
+                    {"tree", "--timeout", "soon", "a.step"},
+                    "invalid number of seconds 'soon' for --timeout"},
+    BadCommandLine {"TimeoutNegative", {"stats", "--timeout", "-1", "a.step"}, "invalid number of seconds '-1' for --timeout"},
+    BadCommandLine {"TimeoutTrailing", {"stats", "--timeout", "2s", "a.step"}, "invalid number of seconds '2s' for --timeout"},
+    BadCommandLine {"TimeoutInfinite", {"stats", "--timeout", "inf", "a.step"}, "invalid number of seconds 'inf' for --timeout"},
+    BadCommandLine {"UnreadableExtension",
+                    {"tree", THE_SOURCE + "/README.md"},
+                    "cannot read " + THE_SOURCE
+                      + "/README.md: unknown format; readable formats are .step/.stp/.p21, "
+                        ".iges/.igs, .xbf, .xml and .brep"},
+    BadCommandLine {"NoExtension",
+                    {"stats", THE_SOURCE + "/Makefile"},
+                    "cannot read " + THE_SOURCE + "/Makefile: unknown format"},
+    BadCommandLine {
+      "UnwritableExtension",
+      {"convert", "a.step", "b.dwg"},
+      "cannot write b.dwg: unknown format; writable formats are .step/.stp, .xbf, .xml, .glb, .gltf, .obj and .stl"},
+    BadCommandLine {"IgesIsNotWritten", {"convert", "a.step", "b.igs"}, "cannot write b.igs: unknown format"},
+    BadCommandLine {"DiffOfOneFile", {"diff", "a.step"}, "diff takes two files"},
+    BadCommandLine {"UnknownNormalisation",
+                    {"diff", "--ignore", "colour", "a.step", "b.step"},
+                    "unknown normalisation 'colour' for --ignore; use one of unnamed, unnamed-subshape,"},
+    BadCommandLine {"NormalisationMissing",
+                    {"diff", "a.step", "b.step", "--ignore"},
+                    "option --ignore needs a normalisation name"}),
   CaseName());
 
 // ---- bad input -----------------------------------------------------------------------------
@@ -355,11 +371,13 @@ struct BadInput
   void (*myMake) (const std::string& thePath);
 };
 
-class ToolBadInput : public ::testing::TestWithParam<BadInput> {};
+class ToolBadInput : public ::testing::TestWithParam<BadInput>
+{
+};
 
 TEST_P (ToolBadInput, FailsWithOneLineAndStatusTwo)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aFile = aScratch.Path() + "/" + GetParam().myFile;
   GetParam().myMake (aFile);
   if (::testing::Test::IsSkipped())
@@ -378,44 +396,45 @@ TEST_P (ToolBadInput, FailsWithOneLineAndStatusTwo)
   EXPECT_FALSE (PathExists (aScratch.Path() + "/out.xbf"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolBadInput, ::testing::Values (
-  BadInput {"Missing", "missing.step", "No such file or directory", [] (const std::string&) {}},
-  BadInput {"Directory", "folder.step", "is a directory",
-            [] (const std::string& thePath) { ::mkdir (thePath.c_str(), 0700); }},
-  BadInput {"Pipe", "pipe.step", "not a regular file",
-            [] (const std::string& thePath) { ::mkfifo (thePath.c_str(), 0600); }},
-  BadInput {"Unreadable", "locked.step", "Permission denied",
-            [] (const std::string& thePath) {
-              if (::geteuid() == 0)
-              {
-                GTEST_SKIP() << "root reads files whatever their modes";
-              }
-              WriteFile (thePath, ReadFile (THE_SAMPLE_STEP));
-              ::chmod (thePath.c_str(), 0);
-            }},
-  // A file that opens but whose first read fails, for every user.
-  BadInput {"ReadFails", "memory.step", "Input/output error",
-            [] (const std::string& thePath) { ::symlink ("/proc/self/mem", thePath.c_str()); }},
-  BadInput {"Empty", "empty.step", "the file is empty", [] (const std::string& thePath) { WriteFile (thePath, ""); }},
-  BadInput {"TextAsStep", "notes.step", "not a readable STEP file",
-            [] (const std::string& thePath) { WriteFile (thePath, "shopping list\n"); }},
-  BadInput {"TruncatedStep", "cut.step", "not a readable STEP file",
-            [] (const std::string& thePath) { WriteHead (THE_SAMPLE_STEP, thePath, 0.5); }},
-  BadInput {"StepWithoutShapes", "nothing.step", "the STEP file holds no shapes that can be translated",
-            [] (const std::string& thePath) { WriteFile (thePath, THE_STEP_WITHOUT_SHAPES); }},
-  BadInput {"StepAsIges", "cart.igs", "not a complete IGES file: it does not end with its terminate section",
-            [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_STEP)); }},
-  BadInput {"StepAsBinary", "cart.xbf", "not a binary XCAF document",
-            [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_STEP)); }},
-  BadInput {"TruncatedBinary", "cut.xbf", "the document is damaged or incomplete",
-            [] (const std::string& thePath) { WriteHead (THE_SAMPLE_XBF, thePath, 0.05); }},
-  BadInput {"BinaryAsXml", "cart.xml", "not a complete XML XCAF document",
-            [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_XBF)); }},
-  BadInput {"XmlHeaderOnly", "cut.xml", "not a complete XML XCAF document",
-            [] (const std::string& thePath) { WriteFile (thePath, "<?xml vers"); }},
-  BadInput {"BinaryAsStep", "cart.step", "not a readable STEP file",
-            [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_XBF)); }},
-  BadInput {"DocumentWithoutShapes", "empty.xbf", "the document holds no shapes", &WriteEmptyDocument}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolBadInput,
+  ::testing::Values (
+    BadInput {"Missing", "missing.step", "No such file or directory", [] (const std::string&) {}},
+    BadInput {"Directory", "folder.step", "is a directory", [] (const std::string& thePath) { ::mkdir (thePath.c_str(), 0700); }},
+    BadInput {"Pipe", "pipe.step", "not a regular file", [] (const std::string& thePath) { ::mkfifo (thePath.c_str(), 0600); }},
+    BadInput {"Unreadable", "locked.step", "Permission denied",
+              [] (const std::string& thePath) {
+                if (::geteuid() == 0)
+                {
+                  GTEST_SKIP() << "root reads files whatever their modes";
+                }
+                WriteFile (thePath, ReadFile (THE_SAMPLE_STEP));
+                ::chmod (thePath.c_str(), 0);
+              }},
+    // A file that opens but whose first read fails, for every user.
+    BadInput {"ReadFails", "memory.step", "Input/output error",
+              [] (const std::string& thePath) { ::symlink ("/proc/self/mem", thePath.c_str()); }},
+    BadInput {"Empty", "empty.step", "the file is empty", [] (const std::string& thePath) { WriteFile (thePath, ""); }},
+    BadInput {"TextAsStep", "notes.step", "not a readable STEP file",
+              [] (const std::string& thePath) { WriteFile (thePath, "shopping list\n"); }},
+    BadInput {"TruncatedStep", "cut.step", "not a readable STEP file",
+              [] (const std::string& thePath) { WriteHead (THE_SAMPLE_STEP, thePath, 0.5); }},
+    BadInput {"StepWithoutShapes", "nothing.step", "the STEP file holds no shapes that can be translated",
+              [] (const std::string& thePath) { WriteFile (thePath, THE_STEP_WITHOUT_SHAPES); }},
+    BadInput {"StepAsIges", "cart.igs", "not a complete IGES file: it does not end with its terminate section",
+              [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_STEP)); }},
+    BadInput {"StepAsBinary", "cart.xbf", "not a binary XCAF document",
+              [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_STEP)); }},
+    BadInput {"TruncatedBinary", "cut.xbf", "the document is damaged or incomplete",
+              [] (const std::string& thePath) { WriteHead (THE_SAMPLE_XBF, thePath, 0.05); }},
+    BadInput {"BinaryAsXml", "cart.xml", "not a complete XML XCAF document",
+              [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_XBF)); }},
+    BadInput {"XmlHeaderOnly", "cut.xml", "not a complete XML XCAF document",
+              [] (const std::string& thePath) { WriteFile (thePath, "<?xml vers"); }},
+    BadInput {"BinaryAsStep", "cart.step", "not a readable STEP file",
+              [] (const std::string& thePath) { WriteFile (thePath, ReadFile (THE_SAMPLE_XBF)); }},
+    BadInput {"DocumentWithoutShapes", "empty.xbf", "the document holds no shapes", &WriteEmptyDocument}),
   CaseName());
 
 TEST (ToolBadInput, TruncatedIgesIsRefusedRatherThanReadInPart)
@@ -425,7 +444,7 @@ TEST (ToolBadInput, TruncatedIgesIsRefusedRatherThanReadInPart)
   {
     GTEST_SKIP() << anIges << " is missing: Debian's occt-misc package ships it (make deps installs it)";
   }
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string aCut = aScratch.Path() + "/cut.iges";
   WriteHead (anIges, aCut, 0.5);
   const ProcessResult aRun = RunTool ({"tree", aCut});
@@ -438,9 +457,9 @@ TEST (ToolBadInput, TruncatedIgesIsRefusedRatherThanReadInPart)
 
 TEST (ToolOutput, MissingDirectoryFailsWithStatusThree)
 {
-  ScratchDirectory aScratch;
-  const std::string anOut = aScratch.Path() + "/no/such/dir/out.step";
-  const ProcessResult aRun = RunTool ({"convert", THE_SAMPLE_XBF, anOut});
+  ScratchDirectory    aScratch;
+  const std::string   anOut = aScratch.Path() + "/no/such/dir/out.step";
+  const ProcessResult aRun  = RunTool ({"convert", THE_SAMPLE_XBF, anOut});
   EXPECT_EQ (aRun.myExitCode, 3);
   EXPECT_EQ (aRun.myError, "quorinxde: cannot write " + anOut + ": No such file or directory\n");
 }
@@ -448,7 +467,7 @@ TEST (ToolOutput, MissingDirectoryFailsWithStatusThree)
 TEST (ToolOutput, FailedWriteLeavesNoFileBehind)
 {
   // A directory in the place of the output: everything is written, and the final rename fails.
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string anOut = aScratch.Path() + "/out.xbf";
   ::mkdir (anOut.c_str(), 0700);
   WriteFile (anOut + "/kept", "x");
@@ -465,7 +484,7 @@ TEST (ToolOutput, UnwritableDirectoryLeavesTheOldFile)
   {
     GTEST_SKIP() << "root writes into any directory";
   }
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string anOut = aScratch.Path() + "/out.step";
   WriteFile (anOut, "old");
   ::chmod (aScratch.Path().c_str(), 0500);
@@ -477,7 +496,7 @@ TEST (ToolOutput, UnwritableDirectoryLeavesTheOldFile)
 
 TEST (ToolOutput, ConvertReplacesAnExistingFileWithTheModesOfANewOne)
 {
-  ScratchDirectory aScratch;
+  ScratchDirectory  aScratch;
   const std::string anOut = aScratch.Path() + "/out.xbf";
   WriteFile (anOut, "old");
   Output ({"convert", THE_SAMPLE_XBF, anOut});
@@ -498,7 +517,9 @@ struct SampleFile
   std::string myGolden;
 };
 
-class ToolSample : public ::testing::TestWithParam<SampleFile> {};
+class ToolSample : public ::testing::TestWithParam<SampleFile>
+{
+};
 
 TEST_P (ToolSample, TreeMatchesTheGoldenFile)
 {
@@ -514,9 +535,9 @@ TEST_P (ToolSample, JsonTreeHoldsWhatTheSampleExercises)
   EXPECT_EQ (aTree["roots"][0]["name"], "Cart");
 
   // The axle assembly is printed in full under the front axle and referred to from the rear.
-  const Json& aCart = aTree["roots"][0];
+  const Json& aCart  = aTree["roots"][0];
   const Json  aFront = FindByName (aTree, "instance", "Front Axle");
-  const Json  aRear = FindByName (aTree, "instance", "Rear Axle");
+  const Json  aRear  = FindByName (aTree, "instance", "Rear Axle");
   ASSERT_FALSE (aFront.is_null());
   ASSERT_FALSE (aRear.is_null());
   EXPECT_EQ (aFront["reference"]["name"], "Axle Assembly");
@@ -552,10 +573,14 @@ TEST_P (ToolSample, JsonTreeIsConsistentWithStats)
 
 TEST_P (ToolSample, StatsCountsTheSample)
 {
-  const std::string aStats = Output ({"stats", GetParam().myFile});
+  const std::string                        aStats = Output ({"stats", GetParam().myFile});
   const std::map<std::string, std::string> anExpected {
-    {"assemblies", "3"}, {"instances", "15"}, {"parts", "8"}, {"layers", "2"},
-    {"coloured elements", "7"}, {"coloured sub-shapes", "2"},
+    {"assemblies", "3"},
+    {"instances", "15"},
+    {"parts", "8"},
+    {"layers", "2"},
+    {"coloured elements", "7"},
+    {"coloured sub-shapes", "2"},
     // 10 root instances; 2 axles of 3 instances each; 4 wheels of 2 instances each.
     {"expanded occurrences", "24"},
     // Frame, 4 bolts, seat, handle, tow bar; 2 axle rods; 4 tyres and 4 hubs.
@@ -579,20 +604,23 @@ TEST_P (ToolSample, ConvertKeepsTheTree)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, ToolSample, ::testing::Values (
-  SampleFile {"Binary", THE_SAMPLE_XBF, "sample-tree-xbf.txt"},
-  SampleFile {"Step", THE_SAMPLE_STEP, "sample-tree-step.txt"}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Files,
+                          ToolSample,
+                          ::testing::Values (SampleFile {"Binary", THE_SAMPLE_XBF, "sample-tree-xbf.txt"},
+                                             SampleFile {"Step", THE_SAMPLE_STEP, "sample-tree-step.txt"}),
+                          CaseName());
 
 struct ColorQuery
 {
   std::string              myWhat;
   std::vector<std::string> myOptions;
-  std::vector<std::string> myLines;   //!< lines the output must hold
-  std::vector<std::string> myAbsent;  //!< texts it must not hold
+  std::vector<std::string> myLines;  //!< lines the output must hold
+  std::vector<std::string> myAbsent; //!< texts it must not hold
 };
 
-class ToolColors : public ::testing::TestWithParam<ColorQuery> {};
+class ToolColors : public ::testing::TestWithParam<ColorQuery>
+{
+};
 
 TEST_P (ToolColors, SummarisesTheSampleColours)
 {
@@ -609,21 +637,23 @@ TEST_P (ToolColors, SummarisesTheSampleColours)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P (Options, ToolColors, ::testing::Values (
-  // The rear axle's rod is orange through its styled occurrence, the front one has no colour.
-  ColorQuery {"Default", {},
-              {"#ff8000: 1 solid", "#1a1a1a: 4 solids", "  names: \"Tyre\"", "#996633: 1 face", "  names: \"Deck\"",
-               "#e5cc1a: 3 solids", "  names: \"Bolt 1\", \"Bolt 3\", \"Bolt 4\"", "#cc0000: 1 solid",
-               "  names: \"座席 1\""},
-              {}},
-  // Colours of solids go down to their faces; a face coloured itself keeps its own.
-  ColorQuery {"SurfaceOnFaces", {"--surface", "face"},
-              {"#1a1a1a: 12 faces", "#996633: 1 face", "#808080: 4 faces"}, {"solid"}},
-  ColorQuery {"LimitAtSolids", {"--limit", "solid"}, {"#808080: 1 solid"}, {"face"}},
-  // Without surface colours, generic colours still reach the wires as curve colours.
-  ColorQuery {"CurveColoursOnly", {"--surface", "edge"}, {"#1a1a1a: 12 wires", "#808080: 6 wires"}, {"solid", "face"}},
-  // The only root is on no layer, so nothing is hidden.
-  ColorQuery {"VisibleOnly", {"--visible-only"}, {"#ff8000: 1 solid"}, {}}),
+INSTANTIATE_TEST_SUITE_P (
+  Options,
+  ToolColors,
+  ::testing::Values (
+    // The rear axle's rod is orange through its styled occurrence, the front one has no colour.
+    ColorQuery {"Default",
+                {},
+                {"#ff8000: 1 solid", "#1a1a1a: 4 solids", "  names: \"Tyre\"", "#996633: 1 face", "  names: \"Deck\"",
+                 "#e5cc1a: 3 solids", "  names: \"Bolt 1\", \"Bolt 3\", \"Bolt 4\"", "#cc0000: 1 solid", "  names: \"座席 1\""},
+                {}},
+    // Colours of solids go down to their faces; a face coloured itself keeps its own.
+    ColorQuery {"SurfaceOnFaces", {"--surface", "face"}, {"#1a1a1a: 12 faces", "#996633: 1 face", "#808080: 4 faces"}, {"solid"}},
+    ColorQuery {"LimitAtSolids", {"--limit", "solid"}, {"#808080: 1 solid"}, {"face"}},
+    // Without surface colours, generic colours still reach the wires as curve colours.
+    ColorQuery {"CurveColoursOnly", {"--surface", "edge"}, {"#1a1a1a: 12 wires", "#808080: 6 wires"}, {"solid", "face"}},
+    // The only root is on no layer, so nothing is hidden.
+    ColorQuery {"VisibleOnly", {"--visible-only"}, {"#ff8000: 1 solid"}, {}}),
   CaseName());
 
 TEST (ToolProgress, ShownOnATerminalAndNotWhenQuiet)
@@ -663,9 +693,9 @@ std::string Recoded (const std::string& theText, const char* theCharset)
     return std::string();
   }
   std::string aResult (theText.size(), '\0');
-  char*       anIn = const_cast<char*> (theText.data());
-  size_t      anInLeft = theText.size();
-  char*       anOut = &aResult[0];
+  char*       anIn      = const_cast<char*> (theText.data());
+  size_t      anInLeft  = theText.size();
+  char*       anOut     = &aResult[0];
   size_t      anOutLeft = aResult.size();
   EXPECT_NE (iconv (aConverter, &anIn, &anInLeft, &anOut, &anOutLeft), static_cast<size_t> (-1)) << theCharset;
   iconv_close (aConverter);
@@ -721,23 +751,23 @@ private:
     EXPECT_TRUE (SaveBinary (aDoc.Document(), aDocument));
     Output ({"convert", aDocument, Path ("utf8")});
 
-    const std::string aText = ReadFile (Path ("utf8"));
+    const std::string aText    = ReadFile (Path ("utf8"));
     const std::string aForeign = WithOriginatingSystem (aText, "Legacy CAD 7");
     WriteFile (Path ("foreign-utf8"), aForeign);
     WriteFile (Path ("cp1251"), Recoded (aForeign, "CP1251"));
     WriteFile (Path ("koi8-r"), Recoded (aForeign, "KOI8-R"));
-    std::string aSoup = aForeign;
+    std::string       aSoup     = aForeign;
     const std::string aSeatName = "'Сиденье водителя'";
     aSoup.replace (aSoup.find (aSeatName), aSeatName.size(), "'\x81\x8D\x8F\x90\x9D\x81\x8D\x8F\x90\x9D'");
     WriteFile (Path ("soup"), aSoup);
     // A description cut inside a character, as writers that cut strings at a byte count
     // leave it; it is no name, so that the names show whether the file was decoded.
-    std::string aBroken = aText;
+    std::string       aBroken       = aText;
     const std::string anAxleProduct = "PRODUCT('Ось в сборе','Ось в сборе',''";
     EXPECT_NE (aBroken.find (anAxleProduct), std::string::npos);
     aBroken.replace (aBroken.find (anAxleProduct), anAxleProduct.size(), "PRODUCT('Ось в сборе','Ось в сборе','Ось \xD0'");
     WriteFile (Path ("broken"), aBroken);
-    std::string aDeclared = WithOriginatingSystem (aBroken, "Legacy CAD 7");
+    std::string       aDeclared    = WithOriginatingSystem (aBroken, "Legacy CAD 7");
     const std::string aDescription = "FILE_DESCRIPTION(('Open CASCADE Model')";
     aDeclared.replace (aDeclared.find (aDescription), aDescription.size(),
                        "FILE_DESCRIPTION(('Open CASCADE Model','character set: UTF-8')");
@@ -765,15 +795,17 @@ std::vector<std::string> TreeNames (const Json& theTree)
 struct CodePageCase
 {
   std::string              myWhat;
-  std::string              myFile;      //!< a kind of CyrillicFiles
+  std::string              myFile; //!< a kind of CyrillicFiles
   std::vector<std::string> myOptions;
-  bool                     myIsRight;   //!< the names come out as they were written; else as
-                                        //!< --codepage UTF8 reads them
-  std::string              myWarning;   //!< the one warning printed, after the file's name;
-                                        //!< empty for none
+  bool                     myIsRight; //!< the names come out as they were written; else as
+                                      //!< --codepage UTF8 reads them
+  std::string myWarning;              //!< the one warning printed, after the file's name;
+                                      //!< empty for none
 };
 
-class ToolCodePage : public ::testing::TestWithParam<CodePageCase> {};
+class ToolCodePage : public ::testing::TestWithParam<CodePageCase>
+{
+};
 
 TEST_P (ToolCodePage, ReadsTheNamesOfAStepFile)
 {
@@ -783,7 +815,7 @@ TEST_P (ToolCodePage, ReadsTheNamesOfAStepFile)
   anArgs.push_back (aFile);
   const ProcessResult aRun = RunTool (anArgs);
   ASSERT_EQ (aRun.myExitCode, 0) << aRun.myError;
-  const Json aTree = Json::parse (aRun.myOutput);
+  const Json aTree    = Json::parse (aRun.myOutput);
   const Json aWritten = TreeJson (CyrillicFiles::Get().Path ("utf8"));
   if (GetParam().myIsRight)
   {
@@ -799,27 +831,33 @@ TEST_P (ToolCodePage, ReadsTheNamesOfAStepFile)
              GetParam().myWarning.empty() ? "" : "quorinxde: warning: " + aFile + ": " + GetParam().myWarning + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, ToolCodePage, ::testing::Values (
-  CodePageCase {"Cp1251Detected", "cp1251", {}, true, THE_DETECTED_CP1251},
-  CodePageCase {"Cp1251DetectedAsAsked", "cp1251", {"--codepage", "auto"}, true, THE_DETECTED_CP1251},
-  CodePageCase {"Cp1251AutoInAnyLetterCase", "cp1251", {"--codepage", "AUTO"}, true, THE_DETECTED_CP1251},
-  CodePageCase {"Cp1251Given", "cp1251", {"--codepage", "CP1251"}, true, ""},
-  CodePageCase {"Cp1251GivenInAnyLetterCase", "cp1251", {"--codepage", "cp1251"}, true, ""},
-  CodePageCase {"Cp1251GivenWrong", "cp1251", {"--codepage", "UTF8"}, false, ""},
-  CodePageCase {"Utf8", "utf8", {}, true, ""},
-  CodePageCase {"Utf8GivenACodePage", "utf8", {"--codepage", "CP1251"}, true, ""},
-  CodePageCase {"Utf8GivenNoConversion", "utf8", {"--codepage", "NoConversion"}, true, ""},
-  CodePageCase {"Utf8OfAnotherSystem", "foreign-utf8", {}, true, ""},
-  CodePageCase {"Utf8OfAnotherSystemGivenACodePage", "foreign-utf8", {"--codepage", "CP1251"}, true, ""},
-  // A header that tells the file is UTF-8 outweighs a string that is not.
-  CodePageCase {"WrittenHere", "broken", {}, true, ""},
-  CodePageCase {"WrittenHereGivenACodePage", "broken", {"--codepage", "CP1251"}, true, ""},
-  CodePageCase {"DeclaredUtf8", "declared", {}, true, ""},
-  CodePageCase {"DeclaredUtf8GivenACodePage", "declared", {"--codepage", "CP1251"}, true, ""},
-  // Koi8-r has no equivalent in Open CASCADE's setting.
-  CodePageCase {"Koi8rUndetected", "koi8-r", {}, false,
-                std::string (THE_UNDETECTED) + " (it looks like KOI8-R, which Open CASCADE cannot read)" + THE_READ_AS_UTF8},
-  CodePageCase {"ByteSoupUndetected", "soup", {}, false, std::string (THE_UNDETECTED) + THE_READ_AS_UTF8}),
+INSTANTIATE_TEST_SUITE_P (
+  Files,
+  ToolCodePage,
+  ::testing::Values (CodePageCase {"Cp1251Detected", "cp1251", {}, true, THE_DETECTED_CP1251},
+                     CodePageCase {"Cp1251DetectedAsAsked", "cp1251", {"--codepage", "auto"}, true, THE_DETECTED_CP1251},
+                     CodePageCase {"Cp1251AutoInAnyLetterCase", "cp1251", {"--codepage", "AUTO"}, true, THE_DETECTED_CP1251},
+                     CodePageCase {"Cp1251Given", "cp1251", {"--codepage", "CP1251"}, true, ""},
+                     CodePageCase {"Cp1251GivenInAnyLetterCase", "cp1251", {"--codepage", "cp1251"}, true, ""},
+                     CodePageCase {"Cp1251GivenWrong", "cp1251", {"--codepage", "UTF8"}, false, ""},
+                     CodePageCase {"Utf8", "utf8", {}, true, ""},
+                     CodePageCase {"Utf8GivenACodePage", "utf8", {"--codepage", "CP1251"}, true, ""},
+                     CodePageCase {"Utf8GivenNoConversion", "utf8", {"--codepage", "NoConversion"}, true, ""},
+                     CodePageCase {"Utf8OfAnotherSystem", "foreign-utf8", {}, true, ""},
+                     CodePageCase {"Utf8OfAnotherSystemGivenACodePage", "foreign-utf8", {"--codepage", "CP1251"}, true, ""},
+                     // A header that tells the file is UTF-8 outweighs a string that is not.
+                     CodePageCase {"WrittenHere", "broken", {}, true, ""},
+                     CodePageCase {"WrittenHereGivenACodePage", "broken", {"--codepage", "CP1251"}, true, ""},
+                     CodePageCase {"DeclaredUtf8", "declared", {}, true, ""},
+                     CodePageCase {"DeclaredUtf8GivenACodePage", "declared", {"--codepage", "CP1251"}, true, ""},
+                     // Koi8-r has no equivalent in Open CASCADE's setting.
+                     CodePageCase {"Koi8rUndetected",
+                                   "koi8-r",
+                                   {},
+                                   false,
+                                   std::string (THE_UNDETECTED) + " (it looks like KOI8-R, which Open CASCADE cannot read)"
+                                     + THE_READ_AS_UTF8},
+                     CodePageCase {"ByteSoupUndetected", "soup", {}, false, std::string (THE_UNDETECTED) + THE_READ_AS_UTF8}),
   CaseName());
 
 TEST (ToolCodePage, ConvertNamesItselfInTheHeader)
@@ -876,10 +914,12 @@ TEST (ToolCodePage, AsciiFileIsReadAsItIsWithoutAWarning)
 TEST (ToolCodePage, EveryReadingCommandDetectsIt)
 {
   const ScratchDirectory aScratch;
-  const std::string      aLegacy = CyrillicFiles::Get().Path ("cp1251");
+  const std::string      aLegacy    = CyrillicFiles::Get().Path ("cp1251");
   const std::string      aConverted = aScratch.Path() + "/cart.xbf";
   for (const std::vector<std::string>& anArgs :
-       std::vector<std::vector<std::string>> {{"stats", aLegacy}, {"colors", aLegacy}, {"convert", aLegacy, aConverted},
+       std::vector<std::vector<std::string>> {{"stats", aLegacy},
+                                              {"colors", aLegacy},
+                                              {"convert", aLegacy, aConverted},
                                               {"view", aLegacy, "-o", aScratch.Path() + "/cart.html"}})
   {
     const ProcessResult aRun = RunTool (anArgs);
@@ -897,9 +937,9 @@ TEST (ToolCodePage, EveryReadingCommandDetectsIt)
 
 TEST (ToolCodePage, NamesStandardInputInTheWarning)
 {
-  const ProcessResult aRun = RunProcess (
-    "/bin/sh", {"-c", std::string (QUORINXDE_TOOL) + " tree - < '" + CyrillicFiles::Get().Path ("cp1251") + "'"},
-    {{"PATH", "/usr/bin:/bin"}});
+  const ProcessResult aRun =
+    RunProcess ("/bin/sh", {"-c", std::string (QUORINXDE_TOOL) + " tree - < '" + CyrillicFiles::Get().Path ("cp1251") + "'"},
+                {{"PATH", "/usr/bin:/bin"}});
   EXPECT_EQ (aRun.myExitCode, 0) << aRun.myError;
   EXPECT_THAT (aRun.myOutput, HasSubstr (std::string ("assembly \"") + THE_CART_UTF8 + "\""));
   EXPECT_THAT (aRun.myError, StartsWith (std::string ("quorinxde: warning: standard input: ") + THE_DETECTED_CP1251));
@@ -919,15 +959,15 @@ TEST (ToolCodePage, StrictFailsOnADetectedCodePageAndNotOnAGivenOne)
 TEST (ToolCodePage, BatchReadsEachInputAsItsWorkerWould)
 {
   const ScratchDirectory aScratch;
-  const std::string      aLegacy = CyrillicFiles::Get().Path ("cp1251");
-  const std::string      aUtf8   = CyrillicFiles::Get().Path ("utf8");
-  const auto aRecords = [] (const ProcessResult& theRun) {
+  const std::string      aLegacy  = CyrillicFiles::Get().Path ("cp1251");
+  const std::string      aUtf8    = CyrillicFiles::Get().Path ("utf8");
+  const auto             aRecords = [] (const ProcessResult& theRun) {
     EXPECT_EQ (theRun.myExitCode, 0) << theRun.myError << theRun.myOutput;
     std::map<std::string, Json> aByPath;
     std::istringstream          aLines (theRun.myOutput);
     for (std::string aLine; std::getline (aLines, aLine);)
     {
-      const Json aRecord = Json::parse (aLine);
+      const Json aRecord                          = Json::parse (aLine);
       aByPath[aRecord["path"].get<std::string>()] = aRecord;
     }
     EXPECT_EQ (aByPath.size(), 2u) << theRun.myOutput;
@@ -936,13 +976,11 @@ TEST (ToolCodePage, BatchReadsEachInputAsItsWorkerWould)
   std::map<std::string, Json> aDetected = aRecords (RunTool ({"batch", aLegacy, aUtf8}));
   EXPECT_EQ (aDetected[aUtf8]["result"]["warnings"], Json::array());
   ASSERT_EQ (aDetected[aLegacy]["result"]["warnings"].size(), 1u) << aDetected[aLegacy];
-  EXPECT_THAT (aDetected[aLegacy]["result"]["warnings"][0].get<std::string>(),
-               StartsWith (aLegacy + ": " + THE_DETECTED_CP1251));
+  EXPECT_THAT (aDetected[aLegacy]["result"]["warnings"][0].get<std::string>(), StartsWith (aLegacy + ": " + THE_DETECTED_CP1251));
   // Given, the code page reaches the workers; it decodes the legacy input and neither the
   // UTF-8 one nor the outputs that --diff reads back.
-  std::map<std::string, Json> aGiven = aRecords (RunTool ({"batch", "--codepage", "CP1251", "--command", "convert",
-                                                           "--out-dir", aScratch.Path(), "--to", "step", "--diff",
-                                                           aLegacy, aUtf8}));
+  std::map<std::string, Json> aGiven = aRecords (RunTool ({"batch", "--codepage", "CP1251", "--command", "convert", "--out-dir",
+                                                           aScratch.Path(), "--to", "step", "--diff", aLegacy, aUtf8}));
   for (const std::string& anInput : {aLegacy, aUtf8})
   {
     EXPECT_EQ (aGiven[anInput]["result"]["warnings"], Json::array()) << aGiven[anInput];
@@ -969,10 +1007,9 @@ std::string WriteCyrillicSample (const ScratchDirectory& theScratch)
     aText.replace (aStamp + 1, 9, "Elsewhere");
   }
   const std::string aProduct = "PRODUCT('Cart','Cart'";
-  const size_t      aStart = aText.find (aProduct);
+  const size_t      aStart   = aText.find (aProduct);
   EXPECT_NE (aStart, std::string::npos);
-  aText.replace (aStart, aProduct.size(),
-                 std::string ("PRODUCT('") + THE_CART_CP1251 + "','" + THE_CART_CP1251 + "'");
+  aText.replace (aStart, aProduct.size(), std::string ("PRODUCT('") + THE_CART_CP1251 + "','" + THE_CART_CP1251 + "'");
   const std::string aPath = theScratch.Path() + "/cart-cp1251.step";
   WriteFile (aPath, aText);
   return aPath;
@@ -985,7 +1022,9 @@ struct MixedCase
   bool                     myIsCyrillic; //!< the names are read as CP1251
 };
 
-class ToolCodePageMixed : public ::testing::TestWithParam<MixedCase> {};
+class ToolCodePageMixed : public ::testing::TestWithParam<MixedCase>
+{
+};
 
 TEST_P (ToolCodePageMixed, DecodesTheNamesOfAStepFile)
 {
@@ -1002,12 +1041,13 @@ TEST_P (ToolCodePageMixed, DecodesTheNamesOfAStepFile)
   EXPECT_EQ (FindByName (aTree, "part", "Sitz – Fahrer").is_null(), GetParam().myIsCyrillic);
 }
 
-INSTANTIATE_TEST_SUITE_P (Options, ToolCodePageMixed, ::testing::Values (
-  MixedCase {"Cp1251", {"--codepage", "CP1251"}, true},
-  MixedCase {"InAnyLetterCase", {"--codepage", "cp1251"}, true},
-  MixedCase {"DetectedByDefault", {}, true},
-  MixedCase {"Utf8Named", {"--codepage", "UTF8"}, false}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Options,
+                          ToolCodePageMixed,
+                          ::testing::Values (MixedCase {"Cp1251", {"--codepage", "CP1251"}, true},
+                                             MixedCase {"InAnyLetterCase", {"--codepage", "cp1251"}, true},
+                                             MixedCase {"DetectedByDefault", {}, true},
+                                             MixedCase {"Utf8Named", {"--codepage", "UTF8"}, false}),
+                          CaseName());
 
 TEST (ToolCodePage, ConvertWritesTheDecodedNames)
 {
@@ -1042,7 +1082,7 @@ std::string WritePanels (const ScratchDirectory& theScratch)
   aDoc.OnLayer (aDoc.Face (aPanel, 1, "Front"), aDoc.Layer ("Marks"));
   aDoc.Invisible (aDoc.Face (aPanel, 2));
   const TDF_Label aCover = aDoc.Invisible (aDoc.Box ("Cover"));
-  const TDF_Label aRack = aDoc.Assembly ("Rack");
+  const TDF_Label aRack  = aDoc.Assembly ("Rack");
   aDoc.Component (aRack, aPanel, TopLoc_Location(), "Left");
   aDoc.Invisible (aDoc.Component (aRack, aPanel, Translation (10, 0, 0), "Right"));
   aDoc.Component (aRack, aCover, Translation (0, 0, 10), "Top");
@@ -1055,14 +1095,16 @@ std::string WritePanels (const ScratchDirectory& theScratch)
 
 struct LooksCase
 {
-  std::string              myWhat;
-  std::string              myCorpusFile;                                   //!< empty for a built file
-  std::string              (*myMake) (const ScratchDirectory& theScratch); //!< null for a corpus file
-  std::vector<std::string> myLines;                                        //!< lines of the text tree
-  void                     (*myCheck) (const Json& theTree);               //!< of the JSON tree
+  std::string myWhat;
+  std::string myCorpusFile;                                   //!< empty for a built file
+  std::string (*myMake) (const ScratchDirectory& theScratch); //!< null for a corpus file
+  std::vector<std::string> myLines;                           //!< lines of the text tree
+  void (*myCheck) (const Json& theTree);                      //!< of the JSON tree
 };
 
-class ToolTreeLooks : public ::testing::TestWithParam<LooksCase> {};
+class ToolTreeLooks : public ::testing::TestWithParam<LooksCase>
+{
+};
 
 TEST_P (ToolTreeLooks, TextAndJsonShowThem)
 {
@@ -1108,48 +1150,50 @@ std::vector<std::string> HiddenElements (const Json& theTree)
   return aHidden;
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, ToolTreeLooks, ::testing::Values (
-  LooksCase {"InvisibleComponents", "bug25381_test_assembly_invisible.step", nullptr,
-             {"  instance \"\": at (-25, 0, 0), #00ff00, hidden", "          instance \"\": at (25, 50, 0), #ffff00, hidden"},
-             [] (const Json& theTree) {
-               EXPECT_THAT (HiddenElements (theTree),
-                            ::testing::ElementsAre ("instance  \"#00ff00\"", "instance  \"#ffff00\""));
-             }},
-  LooksCase {"TranslucentFaces", "LED_XINGLIGHT_1204_3210Metric_SideView.step", nullptr,
-             {"  face \"\": #e4e3cfd9", "  face \"\": #e4e3cf"},
-             [] (const Json& theTree) {
-               size_t aTranslucent = 0;
-               for (const Json& aSub : theTree["roots"][0]["subshapes"])
-               {
-                 aTranslucent += aSub["color"] == "#e4e3cfd9" ? 1 : 0;
-               }
-               EXPECT_EQ (aTranslucent, 4u);
-               EXPECT_THAT (HiddenElements (theTree), ::testing::IsEmpty());
-             }},
-  LooksCase {"HiddenAndLayeredSubshapes", "", &WritePanels,
-             {"layers", "  \"Marks\" visible",
-              "assembly \"Rack\"",
-              "  instance \"Left\"",
-              "    part \"Panel\" [3]: solid, 6 faces, #cc333399",
-              "      face \"Front\": layer \"Marks\"",
-              "      face \"\": hidden",
-              "  instance \"Right\": at (10, 0, 0), hidden",
-              "    part \"Panel\" [3] (see above)",
-              "  instance \"Top\": at (0, 0, 10)",
-              "    part \"Cover\": solid, 6 faces, hidden",
-              "  instance \"Shelf\": at (0, 0, 20), hidden",
-              "    part \"Shelf\": solid, 6 faces"},
-             [] (const Json& theTree) {
-               EXPECT_EQ (theTree["layers"], Json::parse (R"([{"name": "Marks", "visible": true}])"));
-               const Json aPanel = FindByName (theTree, "part", "Panel");
-               EXPECT_EQ (aPanel["color"], "#cc333399");
-               EXPECT_EQ (aPanel["layers"], Json::array());
-               EXPECT_EQ (aPanel["subshapes"], Json::parse (R"([
+INSTANTIATE_TEST_SUITE_P (
+  Files,
+  ToolTreeLooks,
+  ::testing::Values (
+    LooksCase {"InvisibleComponents",
+               "bug25381_test_assembly_invisible.step",
+               nullptr,
+               {"  instance \"\": at (-25, 0, 0), #00ff00, hidden", "          instance \"\": at (25, 50, 0), #ffff00, hidden"},
+               [] (const Json& theTree) {
+                 EXPECT_THAT (HiddenElements (theTree),
+                              ::testing::ElementsAre ("instance  \"#00ff00\"", "instance  \"#ffff00\""));
+               }},
+    LooksCase {"TranslucentFaces",
+               "LED_XINGLIGHT_1204_3210Metric_SideView.step",
+               nullptr,
+               {"  face \"\": #e4e3cfd9", "  face \"\": #e4e3cf"},
+               [] (const Json& theTree) {
+                 size_t aTranslucent = 0;
+                 for (const Json& aSub : theTree["roots"][0]["subshapes"])
+                 {
+                   aTranslucent += aSub["color"] == "#e4e3cfd9" ? 1 : 0;
+                 }
+                 EXPECT_EQ (aTranslucent, 4u);
+                 EXPECT_THAT (HiddenElements (theTree), ::testing::IsEmpty());
+               }},
+    LooksCase {"HiddenAndLayeredSubshapes",
+               "",
+               &WritePanels,
+               {"layers", "  \"Marks\" visible", "assembly \"Rack\"", "  instance \"Left\"",
+                "    part \"Panel\" [3]: solid, 6 faces, #cc333399", "      face \"Front\": layer \"Marks\"",
+                "      face \"\": hidden", "  instance \"Right\": at (10, 0, 0), hidden", "    part \"Panel\" [3] (see above)",
+                "  instance \"Top\": at (0, 0, 10)", "    part \"Cover\": solid, 6 faces, hidden",
+                "  instance \"Shelf\": at (0, 0, 20), hidden", "    part \"Shelf\": solid, 6 faces"},
+               [] (const Json& theTree) {
+                 EXPECT_EQ (theTree["layers"], Json::parse (R"([{"name": "Marks", "visible": true}])"));
+                 const Json aPanel = FindByName (theTree, "part", "Panel");
+                 EXPECT_EQ (aPanel["color"], "#cc333399");
+                 EXPECT_EQ (aPanel["layers"], Json::array());
+                 EXPECT_EQ (aPanel["subshapes"], Json::parse (R"([
                  {"type": "face", "name": "Front", "color": null, "layers": [0], "visible": true},
                  {"type": "face", "name": "", "color": null, "layers": [], "visible": false}])"));
-               EXPECT_THAT (HiddenElements (theTree),
-                            ::testing::ElementsAre ("instance Right null", "part Cover null", "instance Shelf null"));
-             }}),
+                 EXPECT_THAT (HiddenElements (theTree),
+                              ::testing::ElementsAre ("instance Right null", "part Cover null", "instance Shelf null"));
+               }}),
   CaseName());
 
 TEST (ToolTreeLooks, ConvertKeepsThem)
@@ -1173,13 +1217,17 @@ std::vector<RealFileCase> RealFiles()
   for (const char* aName : {"iges/bearing.iges", "iges/hammer.iges", "step/linkrods.step", "step/screw.step"})
   {
     const std::string aPath = THE_OCCT_DATA + "/" + aName;
-    aFiles.push_back ({std::string ("occt_") + aName, aPath,
-                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)", {}});
+    aFiles.push_back ({std::string ("occt_") + aName,
+                       aPath,
+                       aPath + " is missing: Debian's occt-misc package ships it (make deps installs it)",
+                       {}});
   }
   return WithCorpusCases (aFiles, "corpus_");
 }
 
-class ToolRealFile : public ::testing::TestWithParam<RealFileCase> {};
+class ToolRealFile : public ::testing::TestWithParam<RealFileCase>
+{
+};
 
 TEST_P (ToolRealFile, EverySubcommandSucceeds)
 {
@@ -1210,9 +1258,9 @@ TEST_P (ToolRealFile, ConvertKeepsTheModel)
 TEST_P (ToolRealFile, ConvertThenDiffThroughBinaryLosesOnlyWhatTheModelDoesNotHold)
 {
   ForEachFile (GetParam(), [] (const std::string& aFile) {
-    ScratchDirectory  aScratch;
-    const std::string anOut = Convert (aFile, aScratch, "out.xbf");
-    const ProcessResult aRun = RunTool ({"diff", "--json", aFile, anOut});
+    ScratchDirectory    aScratch;
+    const std::string   anOut = Convert (aFile, aScratch, "out.xbf");
+    const ProcessResult aRun  = RunTool ({"diff", "--json", aFile, anOut});
     ASSERT_TRUE (aRun.myExitCode == 0 || aRun.myExitCode == 4) << aRun.myOutput << aRun.myError;
     const Json aDiff = Json::parse (aRun.myOutput);
     EXPECT_EQ (ModelDifferences (aDiff), "");
@@ -1244,8 +1292,8 @@ TEST (ToolDiff, StepAgainstItsConversionHasNoDifferences)
   const std::string      aConverted = aScratch.Path() + "/converted.xbf";
   Output ({"convert", THE_SAMPLE_STEP, aConverted});
   EXPECT_EQ (Output ({"diff", THE_SAMPLE_STEP, aConverted}), "no differences\n");
-  const ProcessResult aRun = RunTool ({"diff", "--ignore", "unnamed", "--ignore", "unnamed-subshape", "--ignore",
-                                       "layer-contents", THE_SAMPLE_STEP, aConverted});
+  const ProcessResult aRun = RunTool (
+    {"diff", "--ignore", "unnamed", "--ignore", "unnamed-subshape", "--ignore", "layer-contents", THE_SAMPLE_STEP, aConverted});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myOutput << aRun.myError;
   EXPECT_THAT (aRun.myOutput, HasSubstr ("Left Wheel[1]/Wheel Assembly/unnamed[1]: name: A=\"unnamed\" B=\"\"\n"));
 }
@@ -1280,8 +1328,7 @@ TEST (ToolDiff, JsonListsTheDifferencesAndTheAppliedNormalisations)
     {
       EXPECT_TRUE (aDifference[aKey].is_string()) << aDifference;
     }
-    EXPECT_NE (aDifference["field"], "layers")
-      << "the layer difference was normalised away: " << aDifference;
+    EXPECT_NE (aDifference["field"], "layers") << "the layer difference was normalised away: " << aDifference;
   }
   EXPECT_EQ (aDiff["normalised"], Json::parse (R"([
     {"normalisation": "step-layers", "path": "layer \"Body\"", "change": "dropped from instance \"Tow Bar\""}])"))
@@ -1310,8 +1357,8 @@ struct Planted
 //! Writes the planted document in binary storage and gives its path.
 std::string WritePlanted (const Planted& thePlanted, const ScratchDirectory& theScratch, const std::string& theName)
 {
-  DocumentBuilder   aDoc;
-  const TDF_Label   aPart = aDoc.Part (BRepPrimAPI_MakeBox (gp_Pnt (-10, -10, -10), 1, 1, 1).Shape(), "cube");
+  DocumentBuilder aDoc;
+  const TDF_Label aPart = aDoc.Part (BRepPrimAPI_MakeBox (gp_Pnt (-10, -10, -10), 1, 1, 1).Shape(), "cube");
   if (thePlanted.myValidation)
   {
     XCAFDoc_Volume::Set (aPart, 1.0);
@@ -1340,7 +1387,7 @@ const double THE_INCH = 0.0254;
 TEST (ToolNotCompared, IsToldOnOneLineWhenBothHoldTheSame)
 {
   const ScratchDirectory aScratch;
-  const std::string aFile = WritePlanted ({true, true, THE_INCH}, aScratch, "planted.xbf");
+  const std::string      aFile = WritePlanted ({true, true, THE_INCH}, aScratch, "planted.xbf");
   EXPECT_EQ (Output ({"diff", aFile, aFile}),
              "not compared: 3 validation properties, length unit inch (0.0254 m), 1 external reference\nno differences\n");
   const Json aDiff = Json::parse (Output ({"diff", "--json", aFile, aFile}));
@@ -1354,7 +1401,7 @@ TEST (ToolNotCompared, IsToldOnOneLineWhenBothHoldTheSame)
 TEST (ToolNotCompared, IsSilentAndNullForADocumentThatHoldsNothingBeside)
 {
   const ScratchDirectory aScratch;
-  const std::string aFile = WritePlanted ({}, aScratch, "plain.xbf");
+  const std::string      aFile = WritePlanted ({}, aScratch, "plain.xbf");
   EXPECT_EQ (Output ({"diff", aFile, aFile}), "no differences\n");
   const Json aNotCompared = Json::parse (Output ({"diff", "--json", aFile, aFile}))["not_compared"]["a"];
   EXPECT_EQ (aNotCompared["validation_properties"], Json::parse (R"({"volumes": 0, "areas": 0, "centroids": 0})"));
@@ -1373,7 +1420,10 @@ struct CensusDifference
   std::string myNotCompared;
 };
 
-void PrintTo (const CensusDifference& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const CensusDifference& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ToolCensusDifference : public ::testing::TestWithParam<CensusDifference>
 {
@@ -1382,9 +1432,9 @@ class ToolCensusDifference : public ::testing::TestWithParam<CensusDifference>
 TEST_P (ToolCensusDifference, IsADifference)
 {
   const ScratchDirectory aScratch;
-  const std::string anA = WritePlanted (GetParam().myA, aScratch, "a.xbf");
-  const std::string aB  = WritePlanted (GetParam().myB, aScratch, "b.xbf");
-  const ProcessResult aRun = RunTool ({"diff", anA, aB});
+  const std::string      anA  = WritePlanted (GetParam().myA, aScratch, "a.xbf");
+  const std::string      aB   = WritePlanted (GetParam().myB, aScratch, "b.xbf");
+  const ProcessResult    aRun = RunTool ({"diff", anA, aB});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
   EXPECT_EQ (aRun.myOutput, GetParam().myLine + "\nnot compared: " + GetParam().myNotCompared + "\n1 difference\n");
   const ProcessResult aJson = RunTool ({"diff", "--json", anA, aB});
@@ -1395,15 +1445,24 @@ TEST_P (ToolCensusDifference, IsADifference)
   EXPECT_NE (aDiff["not_compared"]["a"], aDiff["not_compared"]["b"]);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, ToolCensusDifference, ::testing::Values (
-  CensusDifference {"ValidationProperties", {true, false, 0.0}, {},
-                    "document: validation properties: A=3 (1 volume, 1 area, 1 centroid) B=0",
-                    "A: 3 validation properties; B: none"},
-  CensusDifference {"ExternalReferences", {}, {false, true, 0.0}, "document: external references: A=0 B=1",
-                    "A: none; B: 1 external reference"},
-  CensusDifference {"LengthUnit", {false, false, 0.001}, {false, false, THE_INCH},
-                    "document: length unit: A=millimetre (0.001 m) B=inch (0.0254 m)",
-                    "A: none; B: length unit inch (0.0254 m)"}),
+INSTANTIATE_TEST_SUITE_P (
+  Cases,
+  ToolCensusDifference,
+  ::testing::Values (CensusDifference {"ValidationProperties",
+                                       {true, false, 0.0},
+                                       {},
+                                       "document: validation properties: A=3 (1 volume, 1 area, 1 centroid) B=0",
+                                       "A: 3 validation properties; B: none"},
+                     CensusDifference {"ExternalReferences",
+                                       {},
+                                       {false, true, 0.0},
+                                       "document: external references: A=0 B=1",
+                                       "A: none; B: 1 external reference"},
+                     CensusDifference {"LengthUnit",
+                                       {false, false, 0.001},
+                                       {false, false, THE_INCH},
+                                       "document: length unit: A=millimetre (0.001 m) B=inch (0.0254 m)",
+                                       "A: none; B: length unit inch (0.0254 m)"}),
   CaseName());
 
 // as1_pe_203 gives its parts and assemblies volumes, areas and centroids, which convert,
@@ -1418,7 +1477,7 @@ TEST (ToolNotCompared, CountsTheValidationPropertiesOfARealFile)
   EXPECT_EQ (Output ({"diff", aFile, aFile}), "not compared: 40 validation properties\nno differences\n");
   const ScratchDirectory aScratch;
   const std::string      anOut = Convert (aFile, aScratch, "out.xbf");
-  const ProcessResult    aRun = RunTool ({"diff", aFile, anOut});
+  const ProcessResult    aRun  = RunTool ({"diff", aFile, anOut});
   EXPECT_EQ (aRun.myExitCode, 4) << aRun.myError;
   EXPECT_EQ (aRun.myOutput, "document: validation properties: A=40 (9 volumes, 9 areas, 22 centroids) B=0\n"
                             "not compared: A: 40 validation properties; B: none\n1 difference\n");
@@ -1446,7 +1505,10 @@ struct UnitCase
   double      myCorner;
 };
 
-void PrintTo (const UnitCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
+void PrintTo (const UnitCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myWhat;
+}
 
 class ToolConvertUnit : public ::testing::TestWithParam<UnitCase>
 {
@@ -1455,8 +1517,8 @@ class ToolConvertUnit : public ::testing::TestWithParam<UnitCase>
 TEST_P (ToolConvertUnit, IsKeptInABinaryDocument)
 {
   const ScratchDirectory aScratch;
-  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
-  const std::string anOut = Convert (anIn, aScratch, "out.xbf");
+  const std::string      anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string      anOut = Convert (anIn, aScratch, "out.xbf");
   EXPECT_EQ (Output ({"diff", anIn, anOut}), Output ({"diff", anIn, anIn}));
   const Json aDiff = Json::parse (Output ({"diff", "--json", anIn, anOut}));
   EXPECT_EQ (aDiff["not_compared"]["b"]["length_unit"], aDiff["not_compared"]["a"]["length_unit"]);
@@ -1467,18 +1529,19 @@ TEST_P (ToolConvertUnit, IsKeptInABinaryDocument)
 TEST_P (ToolConvertUnit, ScalesTheShapesInStep)
 {
   const ScratchDirectory aScratch;
-  const std::string anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
-  const std::string anOut = Convert (anIn, aScratch, "out.step");
-  const std::string aStep = ReadFile (anOut);
+  const std::string      anIn  = WritePlanted ({false, false, GetParam().myUnit}, aScratch, "in.xbf");
+  const std::string      anOut = Convert (anIn, aScratch, "out.step");
+  const std::string      aStep = ReadFile (anOut);
   EXPECT_THAT (aStep, HasSubstr ("SI_UNIT(.MILLI.,.METRE.)"));
   EXPECT_DOUBLE_EQ (LeastAbscissa (aStep), GetParam().myCorner);
 }
 
-INSTANTIATE_TEST_SUITE_P (Units, ToolConvertUnit, ::testing::Values (
-  UnitCase {"None", 0.0, -10.0},
-  UnitCase {"Millimetre", 0.001, -10.0},
-  UnitCase {"Inch", THE_INCH, -254.0}),
-  CaseName());
+INSTANTIATE_TEST_SUITE_P (Units,
+                          ToolConvertUnit,
+                          ::testing::Values (UnitCase {"None", 0.0, -10.0},
+                                             UnitCase {"Millimetre", 0.001, -10.0},
+                                             UnitCase {"Inch", THE_INCH, -254.0}),
+                          CaseName());
 
 TEST (ToolDiff, UnreadableInputFailsWithStatusTwo)
 {
@@ -1486,7 +1549,7 @@ TEST (ToolDiff, UnreadableInputFailsWithStatusTwo)
   for (const bool isFirst : {true, false})
   {
     const std::string   aMissing = aScratch.Path() + "/missing.step";
-    const ProcessResult aRun = RunTool ({"diff", isFirst ? aMissing : THE_SAMPLE_XBF, isFirst ? THE_SAMPLE_XBF : aMissing});
+    const ProcessResult aRun     = RunTool ({"diff", isFirst ? aMissing : THE_SAMPLE_XBF, isFirst ? THE_SAMPLE_XBF : aMissing});
     EXPECT_EQ (aRun.myExitCode, 2);
     EXPECT_EQ (aRun.myOutput, "");
     EXPECT_EQ (aRun.myError, "quorinxde: cannot read " + aMissing + ": No such file or directory\n");

@@ -68,17 +68,17 @@ class SharedPartDocument
 public:
   SharedPartDocument()
   {
-    P = myDoc.Box ("P");
-    S = myDoc.Assembly ("S");
+    P  = myDoc.Box ("P");
+    S  = myDoc.Assembly ("S");
     C3 = myDoc.Component (S, P, Translation (0, 0, 5), "C3");
-    R = myDoc.Assembly ("R");
+    R  = myDoc.Assembly ("R");
     C1 = myDoc.Component (R, P, TopLoc_Location(), "C1");
     C2 = myDoc.Component (R, S, Translation (10, 0, 0), "C2");
     myDoc.Update();
   }
 
   const opencascade::handle<TDocStd_Document>& Document() const { return myDoc.Document(); }
-  DocumentBuilder& Builder() { return myDoc; }
+  DocumentBuilder&                             Builder() { return myDoc; }
 
   TDF_Label P, S, C3, R, C1, C2;
 
@@ -94,27 +94,14 @@ std::vector<std::string> WalkDocument (const opencascade::handle<TDocStd_Documen
   return aVisitor.Calls();
 }
 
-TEST(DocumentVisitorApplier, WalksTheSharedPartExampleInDepthFirstOrder)
+TEST (DocumentVisitorApplier, WalksTheSharedPartExampleInDepthFirstOrder)
 {
   const char* const THE_EXPECTED[] = {
-    "EnterAssembly R",
-    "EnterComponent C1",
-    "EnterInstance C1",
-    "Part P",
-    "LeaveInstance C1",
-    "LeaveComponent C1",
-    "EnterComponent C2",
-    "EnterInstance C2",
-    "EnterAssembly S",
-    "EnterComponent C3",
-    "EnterInstance C3",
-    "Part P",
-    "LeaveInstance C3",
-    "LeaveComponent C3",
-    "LeaveAssembly S",
-    "LeaveInstance C2",
-    "LeaveComponent C2",
-    "LeaveAssembly R",
+    "EnterAssembly R",   "EnterComponent C1", "EnterInstance C1",  "Part P",
+    "LeaveInstance C1",  "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2",
+    "EnterAssembly S",   "EnterComponent C3", "EnterInstance C3",  "Part P",
+    "LeaveInstance C3",  "LeaveComponent C3", "LeaveAssembly S",   "LeaveInstance C2",
+    "LeaveComponent C2", "LeaveAssembly R",
   };
   SharedPartDocument aDoc;
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAreArray (THE_EXPECTED));
@@ -123,7 +110,7 @@ TEST(DocumentVisitorApplier, WalksTheSharedPartExampleInDepthFirstOrder)
 //! Root assembly R with components A1 and A3 referring to assembly S and A2 referring to
 //! assembly T; S has components S1 and S2, T has T1, all referring to part P. S is listed
 //! while R is open and walked again after T was listed.
-TEST(DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponents)
+TEST (DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponents)
 {
   DocumentBuilder aDoc;
   const TDF_Label aP = aDoc.Box ("P");
@@ -138,7 +125,7 @@ TEST(DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponent
   aDoc.Component (aR, aS, Translation (0, 9, 0), "A3");
   aDoc.Update();
   std::vector<std::string> anExpected = {"EnterAssembly R"};
-  const auto aUse = [&anExpected] (const std::string& theComponent, const std::string& theAssembly,
+  const auto               aUse       = [&anExpected] (const std::string& theComponent, const std::string& theAssembly,
                                    const std::vector<std::string>& theParts) {
     for (const char* anOperation : {"EnterComponent ", "EnterInstance "})
     {
@@ -150,8 +137,8 @@ TEST(DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponent
       anExpected.insert (anExpected.end(), {"EnterComponent " + aPart, "EnterInstance " + aPart, "Part P",
                                             "LeaveInstance " + aPart, "LeaveComponent " + aPart});
     }
-    anExpected.insert (anExpected.end(), {"LeaveAssembly " + theAssembly, "LeaveInstance " + theComponent,
-                                          "LeaveComponent " + theComponent});
+    anExpected.insert (anExpected.end(),
+                                           {"LeaveAssembly " + theAssembly, "LeaveInstance " + theComponent, "LeaveComponent " + theComponent});
   };
   aUse ("A1", "S", {"S1", "S2"});
   aUse ("A2", "T", {"T1"});
@@ -162,9 +149,11 @@ TEST(DocumentVisitorApplier, WalksASharedSubAssemblyAtEachUseWithItsOwnComponent
 
 //! Labels to fill the table with before it is asked: a few, one past the first growth, and
 //! many, which take several growths.
-class LabelTableFill : public ::testing::TestWithParam<int> {};
+class LabelTableFill : public ::testing::TestWithParam<int>
+{
+};
 
-TEST_P(LabelTableFill, KeepsEveryEntryAcrossGrowthAndFindsNoOther)
+TEST_P (LabelTableFill, KeepsEveryEntryAcrossGrowthAndFindsNoOther)
 {
   const opencascade::handle<TDF_Data> aData = new TDF_Data();
   std::vector<TDF_Label>              aLabels;
@@ -196,7 +185,7 @@ TEST_P(LabelTableFill, KeepsEveryEntryAcrossGrowthAndFindsNoOther)
   EXPECT_EQ (aTable.Size(), static_cast<size_t> (GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BaseXDE, LabelTableFill, ::testing::Values (0, 1, 9, 5000));
+INSTANTIATE_TEST_SUITE_P (BaseXDE, LabelTableFill, ::testing::Values (0, 1, 9, 5000));
 
 struct RefusalCase
 {
@@ -205,42 +194,41 @@ struct RefusalCase
   std::vector<std::string> myExpected;
 };
 
-class DocumentVisitorRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class DocumentVisitorRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
 
-TEST_P(DocumentVisitorRefusal, SkipsWhatWasRefusedAndStillLeavesIt)
+TEST_P (DocumentVisitorRefusal, SkipsWhatWasRefusedAndStillLeavesIt)
 {
   const RefusalCase& aCase = GetParam();
   SharedPartDocument aDoc;
-  const auto aRefuse = [&aCase] (const std::string& theOperation, const std::string& theLabel)
-  {
+  const auto         aRefuse = [&aCase] (const std::string& theOperation, const std::string& theLabel) {
     return !(theOperation == aCase.myOperation && theLabel == aCase.myLabel);
   };
   EXPECT_THAT (WalkDocument (aDoc.Document(), aRefuse), ElementsAreArray (aCase.myExpected));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEnterOperation, DocumentVisitorRefusal, ::testing::Values (
-  RefusalCase { "EnterAssembly", "R", { "EnterAssembly R", "LeaveAssembly R" } },
-  RefusalCase { "EnterAssembly", "S", {
-    "EnterAssembly R",
-    "EnterComponent C1", "EnterInstance C1", "Part P", "LeaveInstance C1", "LeaveComponent C1",
-    "EnterComponent C2", "EnterInstance C2", "EnterAssembly S", "LeaveAssembly S",
-    "LeaveInstance C2", "LeaveComponent C2",
-    "LeaveAssembly R" } },
-  RefusalCase { "EnterComponent", "C2", {
-    "EnterAssembly R",
-    "EnterComponent C1", "EnterInstance C1", "Part P", "LeaveInstance C1", "LeaveComponent C1",
-    "EnterComponent C2", "LeaveComponent C2",
-    "LeaveAssembly R" } },
-  RefusalCase { "EnterInstance", "C1", {
-    "EnterAssembly R",
-    "EnterComponent C1", "EnterInstance C1", "LeaveInstance C1", "LeaveComponent C1",
-    "EnterComponent C2", "EnterInstance C2", "EnterAssembly S",
-    "EnterComponent C3", "EnterInstance C3", "Part P", "LeaveInstance C3", "LeaveComponent C3",
-    "LeaveAssembly S", "LeaveInstance C2", "LeaveComponent C2",
-    "LeaveAssembly R" } }
-));
+INSTANTIATE_TEST_SUITE_P (
+  EachEnterOperation,
+  DocumentVisitorRefusal,
+  ::testing::Values (RefusalCase {"EnterAssembly", "R", {"EnterAssembly R", "LeaveAssembly R"}},
+                     RefusalCase {"EnterAssembly",
+                                  "S",
+                                  {"EnterAssembly R", "EnterComponent C1", "EnterInstance C1", "Part P", "LeaveInstance C1",
+                                   "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2", "EnterAssembly S",
+                                   "LeaveAssembly S", "LeaveInstance C2", "LeaveComponent C2", "LeaveAssembly R"}},
+                     RefusalCase {"EnterComponent",
+                                  "C2",
+                                  {"EnterAssembly R", "EnterComponent C1", "EnterInstance C1", "Part P", "LeaveInstance C1",
+                                   "LeaveComponent C1", "EnterComponent C2", "LeaveComponent C2", "LeaveAssembly R"}},
+                     RefusalCase {"EnterInstance",
+                                  "C1",
+                                  {"EnterAssembly R", "EnterComponent C1", "EnterInstance C1", "LeaveInstance C1",
+                                   "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2", "EnterAssembly S",
+                                   "EnterComponent C3", "EnterInstance C3", "Part P", "LeaveInstance C3", "LeaveComponent C3",
+                                   "LeaveAssembly S", "LeaveInstance C2", "LeaveComponent C2", "LeaveAssembly R"}}));
 
-TEST(DocumentVisitorApplier, ReportsPartRootsInRootOrder)
+TEST (DocumentVisitorApplier, ReportsPartRootsInRootOrder)
 {
   DocumentBuilder aDoc;
   aDoc.Box ("first");
@@ -248,14 +236,14 @@ TEST(DocumentVisitorApplier, ReportsPartRootsInRootOrder)
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAre ("Part first", "Part second"));
 }
 
-TEST(DocumentVisitorApplier, EntersAndLeavesAnEmptyAssembly)
+TEST (DocumentVisitorApplier, EntersAndLeavesAnEmptyAssembly)
 {
   DocumentBuilder aDoc;
   aDoc.Assembly ("empty");
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAre ("EnterAssembly empty", "LeaveAssembly empty"));
 }
 
-TEST(DocumentVisitorApplier, VisitsOnlyTheChildrenOfAnAssemblyThatAreComponents)
+TEST (DocumentVisitorApplier, VisitsOnlyTheChildrenOfAnAssemblyThatAreComponents)
 {
   DocumentBuilder aDoc;
   const TDF_Label anAssembly = aDoc.Assembly ("A");
@@ -264,20 +252,19 @@ TEST(DocumentVisitorApplier, VisitsOnlyTheChildrenOfAnAssemblyThatAreComponents)
   aDoc.Refer (aDoc.Name (TDF_TagSource::NewChild (anAssembly), "C2"), aDoc.Box ("Q"));
   aDoc.Update();
   EXPECT_THAT (WalkDocument (aDoc.Document()),
-               ElementsAre ("EnterAssembly A", "EnterComponent C1", "EnterInstance C1", "Part P",
-                            "LeaveInstance C1", "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2",
-                            "Part Q", "LeaveInstance C2", "LeaveComponent C2", "LeaveAssembly A"));
+               ElementsAre ("EnterAssembly A", "EnterComponent C1", "EnterInstance C1", "Part P", "LeaveInstance C1",
+                            "LeaveComponent C1", "EnterComponent C2", "EnterInstance C2", "Part Q", "LeaveInstance C2",
+                            "LeaveComponent C2", "LeaveAssembly A"));
 }
 
-TEST(DocumentVisitorApplier, ReportsARootReferenceAsAnInstanceOnly)
+TEST (DocumentVisitorApplier, ReportsARootReferenceAsAnInstanceOnly)
 {
   DocumentBuilder aDoc;
   aDoc.Reference (aDoc.Box ("P"), Translation (1, 2, 3), "root");
-  EXPECT_THAT (WalkDocument (aDoc.Document()),
-               ElementsAre ("EnterInstance root", "Part P", "LeaveInstance root"));
+  EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAre ("EnterInstance root", "Part P", "LeaveInstance root"));
 }
 
-TEST(DocumentVisitorApplier, SkipsRootsOnHiddenLayersWhenAskedTo)
+TEST (DocumentVisitorApplier, SkipsRootsOnHiddenLayersWhenAskedTo)
 {
   DocumentBuilder aDoc;
   aDoc.OnLayer (aDoc.Box ("hidden"), aDoc.Layer ("off", false));
@@ -289,14 +276,13 @@ TEST(DocumentVisitorApplier, SkipsRootsOnHiddenLayersWhenAskedTo)
   EXPECT_THAT (WalkDocument (aDoc.Document()), ElementsAre ("Part hidden", "Part shown"));
 }
 
-TEST(DocumentVisitorApplier, WalksALabelAndASequenceOfLabels)
+TEST (DocumentVisitorApplier, WalksALabelAndASequenceOfLabels)
 {
   SharedPartDocument aDoc;
-  RecordingVisitor aOneLabel;
+  RecordingVisitor   aOneLabel;
   BaseXDE_DocumentVisitorApplier::Accept (aOneLabel, aDoc.S);
-  EXPECT_THAT (aOneLabel.Calls(), ElementsAre ("EnterAssembly S", "EnterComponent C3", "EnterInstance C3",
-                                               "Part P", "LeaveInstance C3", "LeaveComponent C3",
-                                               "LeaveAssembly S"));
+  EXPECT_THAT (aOneLabel.Calls(), ElementsAre ("EnterAssembly S", "EnterComponent C3", "EnterInstance C3", "Part P",
+                                               "LeaveInstance C3", "LeaveComponent C3", "LeaveAssembly S"));
 
   NCollection_Sequence<TDF_Label> aLabels;
   aLabels.Append (aDoc.P);
@@ -306,7 +292,7 @@ TEST(DocumentVisitorApplier, WalksALabelAndASequenceOfLabels)
   EXPECT_THAT (aSequence.Calls(), ElementsAre ("Part P", "EnterInstance C1", "Part P", "LeaveInstance C1"));
 }
 
-TEST(DocumentVisitorApplier, NullDocumentGivesNoCall)
+TEST (DocumentVisitorApplier, NullDocumentGivesNoCall)
 {
   EXPECT_TRUE (WalkDocument (opencascade::handle<TDocStd_Document>()).empty());
 }
@@ -333,7 +319,7 @@ bool IsBalanced (const std::vector<std::string>& theCalls)
   return anOpen.empty();
 }
 
-TEST(DocumentVisitorApplier, StopsAtAnAssemblyThatContainsItself)
+TEST (DocumentVisitorApplier, StopsAtAnAssemblyThatContainsItself)
 {
   DocumentBuilder aDoc;
   const TDF_Label anA = aDoc.Assembly ("A");
@@ -342,15 +328,14 @@ TEST(DocumentVisitorApplier, StopsAtAnAssemblyThatContainsItself)
   aDoc.Component (aRoot, anA, TopLoc_Location(), "C1");
 
   const std::vector<std::string> aCalls = WalkDocument (aDoc.Document());
-  EXPECT_THAT (aCalls, ElementsAre ("EnterAssembly R", "EnterComponent C1", "EnterInstance C1",
-                                    "EnterAssembly A", "EnterComponent C2", "EnterInstance C2",
-                                    "EnterAssembly A", "LeaveAssembly A",
-                                    "LeaveInstance C2", "LeaveComponent C2", "LeaveAssembly A",
-                                    "LeaveInstance C1", "LeaveComponent C1", "LeaveAssembly R"));
+  EXPECT_THAT (aCalls,
+               ElementsAre ("EnterAssembly R", "EnterComponent C1", "EnterInstance C1", "EnterAssembly A", "EnterComponent C2",
+                            "EnterInstance C2", "EnterAssembly A", "LeaveAssembly A", "LeaveInstance C2", "LeaveComponent C2",
+                            "LeaveAssembly A", "LeaveInstance C1", "LeaveComponent C1", "LeaveAssembly R"));
   EXPECT_TRUE (IsBalanced (aCalls));
 }
 
-TEST(DocumentVisitorApplier, StopsAtReferencesThatReferToEachOther)
+TEST (DocumentVisitorApplier, StopsAtReferencesThatReferToEachOther)
 {
   DocumentBuilder aDoc;
   const TDF_Label aFirst  = aDoc.Reference (aDoc.Box ("P"), TopLoc_Location(), "X");
@@ -359,8 +344,8 @@ TEST(DocumentVisitorApplier, StopsAtReferencesThatReferToEachOther)
 
   RecordingVisitor aVisitor;
   BaseXDE_DocumentVisitorApplier::Accept (aVisitor, aFirst);
-  EXPECT_THAT (aVisitor.Calls(), ElementsAre ("EnterInstance X", "EnterInstance Y", "EnterInstance X",
-                                              "LeaveInstance X", "LeaveInstance Y", "LeaveInstance X"));
+  EXPECT_THAT (aVisitor.Calls(), ElementsAre ("EnterInstance X", "EnterInstance Y", "EnterInstance X", "LeaveInstance X",
+                                              "LeaveInstance Y", "LeaveInstance X"));
   EXPECT_TRUE (IsBalanced (aVisitor.Calls()));
 }
 
@@ -373,12 +358,14 @@ struct ClassificationCase
   const char* myTypeName;
 };
 
-class ShapeFactoryClassification : public ::testing::TestWithParam<ClassificationCase> {};
-
-TEST_P(ShapeFactoryClassification, GivesTheClassOfTheLabelsRole)
+class ShapeFactoryClassification : public ::testing::TestWithParam<ClassificationCase>
 {
-  SharedPartDocument aDoc;
-  const TDF_Label aLabel = GetParam().myPick (aDoc);
+};
+
+TEST_P (ShapeFactoryClassification, GivesTheClassOfTheLabelsRole)
+{
+  SharedPartDocument                        aDoc;
+  const TDF_Label                           aLabel = GetParam().myPick (aDoc);
   const opencascade::handle<BaseXDE_HShape> aShape = BaseXDE_HShapeFactory::New (aLabel);
   ASSERT_FALSE (aShape.IsNull());
   EXPECT_STREQ (aShape->DynamicType()->Name(), GetParam().myTypeName);
@@ -386,51 +373,53 @@ TEST_P(ShapeFactoryClassification, GivesTheClassOfTheLabelsRole)
   EXPECT_EQ (aShape->Label(), aLabel);
 }
 
-INSTANTIATE_TEST_SUITE_P(LabelRoles, ShapeFactoryClassification, ::testing::Values (
-  ClassificationCase { "root assembly", [] (SharedPartDocument& theDoc) { return theDoc.R; }, "BaseXDE_HAssembly" },
-  ClassificationCase { "component", [] (SharedPartDocument& theDoc) { return theDoc.C2; }, "BaseXDE_HInstance" },
-  ClassificationCase { "referred part", [] (SharedPartDocument& theDoc) { return theDoc.P; }, "BaseXDE_HPart" },
-  ClassificationCase { "referred assembly", [] (SharedPartDocument& theDoc) { return theDoc.S; }, "BaseXDE_HAssembly" },
-  ClassificationCase { "face sub-shape",
-                       [] (SharedPartDocument& theDoc) { return theDoc.Builder().Face (theDoc.P, 1); },
-                       "BaseXDE_HPart" },
-  ClassificationCase { "layer",
-                       [] (SharedPartDocument& theDoc) { return theDoc.Builder().Layer ("L"); },
-                       "BaseXDE_HPart" },
-  ClassificationCase { "colour",
-                       [] (SharedPartDocument& theDoc) {
-                         return theDoc.Builder().Colors()->AddColor (Srgb (1, 0, 0)); },
-                       "BaseXDE_HPart" }
-), CaseName());
+INSTANTIATE_TEST_SUITE_P (
+  LabelRoles,
+  ShapeFactoryClassification,
+  ::testing::Values (
+    ClassificationCase {"root assembly", [] (SharedPartDocument& theDoc) { return theDoc.R; }, "BaseXDE_HAssembly"},
+    ClassificationCase {"component", [] (SharedPartDocument& theDoc) { return theDoc.C2; }, "BaseXDE_HInstance"},
+    ClassificationCase {"referred part", [] (SharedPartDocument& theDoc) { return theDoc.P; }, "BaseXDE_HPart"},
+    ClassificationCase {"referred assembly", [] (SharedPartDocument& theDoc) { return theDoc.S; }, "BaseXDE_HAssembly"},
+    ClassificationCase {"face sub-shape", [] (SharedPartDocument& theDoc) { return theDoc.Builder().Face (theDoc.P, 1); },
+                        "BaseXDE_HPart"},
+    ClassificationCase {"layer", [] (SharedPartDocument& theDoc) { return theDoc.Builder().Layer ("L"); }, "BaseXDE_HPart"},
+    ClassificationCase {"colour",
+                        [] (SharedPartDocument& theDoc) { return theDoc.Builder().Colors()->AddColor (Srgb (1, 0, 0)); },
+                        "BaseXDE_HPart"}),
+  CaseName());
 
 struct TypeCase
 {
   opencascade::handle<Standard_Type> (*myType)();
-  const char*                        myName;
+  const char* myName;
   opencascade::handle<Standard_Type> (*myParent)();
-  size_t                             mySize;
+  size_t mySize;
 };
 
-class ShapeHandleTypes : public ::testing::TestWithParam<TypeCase> {};
-
-TEST_P(ShapeHandleTypes, AreRegisteredUnderTheirNamesAndParents)
+class ShapeHandleTypes : public ::testing::TestWithParam<TypeCase>
 {
-  const TypeCase& aCase = GetParam();
+};
+
+TEST_P (ShapeHandleTypes, AreRegisteredUnderTheirNamesAndParents)
+{
+  const TypeCase&                          aCase = GetParam();
   const opencascade::handle<Standard_Type> aType = aCase.myType();
   EXPECT_STREQ (aType->Name(), aCase.myName);
   EXPECT_EQ (aType->Parent(), aCase.myParent());
   EXPECT_EQ (aType->Size(), aCase.mySize);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourClasses, ShapeHandleTypes, ::testing::Values (
-  TypeCase { [] { return STANDARD_TYPE (BaseXDE_HShape); }, "BaseXDE_HShape",
-             [] { return STANDARD_TYPE (Standard_Transient); }, sizeof (BaseXDE_HShape) },
-  TypeCase { [] { return STANDARD_TYPE (BaseXDE_HPart); }, "BaseXDE_HPart",
-             [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HPart) },
-  TypeCase { [] { return STANDARD_TYPE (BaseXDE_HAssembly); }, "BaseXDE_HAssembly",
-             [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HAssembly) },
-  TypeCase { [] { return STANDARD_TYPE (BaseXDE_HInstance); }, "BaseXDE_HInstance",
-             [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HInstance) }
-));
+INSTANTIATE_TEST_SUITE_P (
+  FourClasses,
+  ShapeHandleTypes,
+  ::testing::Values (TypeCase {[] { return STANDARD_TYPE (BaseXDE_HShape); }, "BaseXDE_HShape",
+                               [] { return STANDARD_TYPE (Standard_Transient); }, sizeof (BaseXDE_HShape)},
+                     TypeCase {[] { return STANDARD_TYPE (BaseXDE_HPart); }, "BaseXDE_HPart",
+                               [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HPart)},
+                     TypeCase {[] { return STANDARD_TYPE (BaseXDE_HAssembly); }, "BaseXDE_HAssembly",
+                               [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HAssembly)},
+                     TypeCase {[] { return STANDARD_TYPE (BaseXDE_HInstance); }, "BaseXDE_HInstance",
+                               [] { return STANDARD_TYPE (BaseXDE_HShape); }, sizeof (BaseXDE_HInstance)}));
 
 } // namespace

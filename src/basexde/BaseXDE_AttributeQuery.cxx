@@ -39,7 +39,7 @@ bool BaseXDE_AttributeQuery::Collect (const opencascade::handle<TDocStd_Document
   // One walk for all roots: what a label contributes is read once for the whole query.
   BaseXDE_AttributeWalk aWalk (XCAFDoc_DocumentTool::LayerTool (theDoc->Main()));
   BaseXDE_ColorWalk     aColorWalk (theColors, theSurfaceType, theCurveType, theLimitType);
-  bool isCollected = false;
+  bool                  isCollected = false;
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (theRoots); anIter.More(); anIter.Next())
   {
     const TDF_Label&      aRoot = anIter.Value();

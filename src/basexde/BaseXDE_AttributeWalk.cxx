@@ -69,8 +69,8 @@ struct LabelLinks
   TopLoc_Location                 myPlacement;
   std::vector<LabelLinks*>        myComponents;
   std::vector<const LabelRecord*> myRecords;
-  bool                            myIsOpen = false; //!< on the path being walked
-  bool                            myIsCounted = false;
+  bool                            myIsOpen      = false; //!< on the path being walked
+  bool                            myIsCounted   = false;
   size_t                          myNamesBelow  = 0; //!< name records of a walk from here
   size_t                          myStylesBelow = 0; //!< style records of a walk from here
 };
@@ -81,10 +81,7 @@ struct LabelLinks
 class AttributeWalk
 {
 public:
-  explicit AttributeWalk (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)
-  : myLayers (theLayerTool)
-  {
-  }
+  explicit AttributeWalk (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool) : myLayers (theLayerTool) {}
 
   //! Walks the label. A label met again below itself, through a reference cycle of a
   //! malformed document, is not walked again: the reference that closes the cycle leads
@@ -115,7 +112,7 @@ public:
     // Without a cycle, and with every label read by the count, the walk reads the links only:
     // its parts run on the cores, each into a list of its own, and the lists are written into
     // the maps in the order of the walk, which gives the maps of a walk in one piece.
-    const std::vector<WalkPart> aParts = Split (aRoot, theLocation);
+    const std::vector<WalkPart>   aParts = Split (aRoot, theLocation);
     std::vector<BaseXDE_ListSink> aLists (aParts.size());
     Base_Parallel::ForEachIndex (aParts.size(), [&aParts, &aLists] (size_t theIndex, size_t) {
       const WalkPart& aPart = aParts[theIndex];
@@ -152,7 +149,7 @@ private:
   {
     LabelLinks*     myLinks;
     TopLoc_Location myLocation;
-    size_t          myNext           = 0;     //!< components started
+    size_t          myNext           = 0; //!< components started
     bool            myIsReferredDone = false;
   };
 
@@ -177,11 +174,11 @@ private:
   //! and free of cycles.
   static std::vector<WalkPart> Split (LabelLinks& theRoot, const TopLoc_Location& theLocation)
   {
-    const size_t aLimit = std::max (THE_MIN_TASK_RECORDS, Records (theRoot) / 512);
-    const size_t aMaxCuts = 65536;
+    const size_t          aLimit   = std::max (THE_MIN_TASK_RECORDS, Records (theRoot) / 512);
+    const size_t          aMaxCuts = 65536;
     std::vector<WalkPart> aParts;
-    std::vector<WalkPart> aPending{WalkPart{&theRoot, theLocation, false}};
-    size_t aCuts = 0;
+    std::vector<WalkPart> aPending {WalkPart {&theRoot, theLocation, false}};
+    size_t                aCuts = 0;
     while (!aPending.empty())
     {
       WalkPart aPart = std::move (aPending.back());
@@ -194,14 +191,14 @@ private:
       }
       ++aCuts;
       // Pushed last first, so that they come out in the order of the walk.
-      aPending.push_back (WalkPart{&aLinks, aPart.myLocation, true});
+      aPending.push_back (WalkPart {&aLinks, aPart.myLocation, true});
       for (auto aComponent = aLinks.myComponents.rbegin(); aComponent != aLinks.myComponents.rend(); ++aComponent)
       {
-        aPending.push_back (WalkPart{*aComponent, aPart.myLocation, false});
+        aPending.push_back (WalkPart {*aComponent, aPart.myLocation, false});
       }
       if (aLinks.myIsReference)
       {
-        aPending.push_back (WalkPart{aLinks.myReferredLinks, aPart.myLocation.Multiplied (aLinks.myPlacement), false});
+        aPending.push_back (WalkPart {aLinks.myReferredLinks, aPart.myLocation.Multiplied (aLinks.myPlacement), false});
       }
     }
     return aParts;
@@ -217,7 +214,7 @@ private:
     Open<theIsMarked> (theRoot, theLocation, aFrames);
     while (!aFrames.empty())
     {
-      Frame& aFrame = aFrames.back();
+      Frame&      aFrame = aFrames.back();
       LabelLinks& aLinks = *aFrame.myLinks;
       if (!aFrame.myIsReferredDone)
       {
@@ -258,7 +255,7 @@ private:
       }
       theLinks.myIsOpen = true;
     }
-    theFrames.push_back (Frame{&theLinks, theLocation});
+    theFrames.push_back (Frame {&theLinks, theLocation});
   }
 
   //! Counts the name and style records of a walk from each label below the label, its own
@@ -272,20 +269,20 @@ private:
       size_t      myNext;
     };
     std::vector<CountFrame> aFrames;
-    const auto anOpen = [this, &aFrames] (LabelLinks& theOpened) {
+    const auto              anOpen = [this, &aFrames] (LabelLinks& theOpened) {
       // A label open on the path closes a cycle of references.
       myHasCycle = myHasCycle || theOpened.myIsOpen;
       if (!theOpened.myIsCounted && !theOpened.myIsOpen)
       {
         theOpened.myIsOpen = true;
-        aFrames.push_back (CountFrame{&theOpened, 0});
+        aFrames.push_back (CountFrame {&theOpened, 0});
       }
     };
     anOpen (theLinks);
     while (!aFrames.empty())
     {
-      CountFrame& aFrame = aFrames.back();
-      LabelLinks& aLinks = *aFrame.myLinks;
+      CountFrame&  aFrame = aFrames.back();
+      LabelLinks&  aLinks = *aFrame.myLinks;
       const size_t aBelow = aLinks.myComponents.size() + (aLinks.myIsReference ? 1 : 0);
       if (aFrame.myNext < aBelow)
       {
@@ -305,7 +302,7 @@ private:
       size_t aNames = 0, aStyles = 0;
       for (const LabelRecord* aRecord : aLinks.myRecords)
       {
-        aNames  += !aRecord->myShape.IsNull() && !aRecord->myName.IsNull() ? 1 : 0;
+        aNames += !aRecord->myShape.IsNull() && !aRecord->myName.IsNull() ? 1 : 0;
         aStyles += !aRecord->myShape.IsNull() && !aRecord->myStyle.IsEmpty() ? 1 : 0;
       }
       std::vector<LabelLinks*> aBelowLinks (aLinks.myComponents);
@@ -373,8 +370,8 @@ private:
       return aKnown->second;
     }
     // Elements of an unordered map keep their address, so other links may point at them.
-    LabelLinks& aFirst = myLinks.emplace (theLabel, OwnLinks (theLabel)).first->second;
-    std::vector<LabelLinks*> aPending{&aFirst};
+    LabelLinks&                     aFirst = myLinks.emplace (theLabel, OwnLinks (theLabel)).first->second;
+    std::vector<LabelLinks*>        aPending {&aFirst};
     NCollection_Sequence<TDF_Label> aComponents;
     while (!aPending.empty())
     {

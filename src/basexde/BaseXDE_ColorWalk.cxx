@@ -50,8 +50,7 @@ bool IsCurveType (TopAbs_ShapeEnum theType)
 //! location only for the few shapes that may match.
 struct StyleIndex
 {
-  explicit StyleIndex (const BaseXDE_ShapeStyleMap& theStyles)
-  : myStyles (theStyles)
+  explicit StyleIndex (const BaseXDE_ShapeStyleMap& theStyles) : myStyles (theStyles)
   {
     myStyled.reserve (theStyles.size());
     for (const auto& anEntry : theStyles)
@@ -115,26 +114,23 @@ public:
       }
       const TopoDS_Shape aChild = aFrame.myChildren.Value();
       aFrame.myChildren.Next();
-      const XCAFPrs_Style aStyle  = aFrame.myStyle;
+      const XCAFPrs_Style aStyle   = aFrame.myStyle;
       const bool          isForced = aFrame.myIsForced;
       Visit (aChild, aStyle, isForced, aFrames);
     }
   }
 
   //! Evaluates one shape and, when its sub-shapes are to be walked, opens a frame for them.
-  void Visit (const TopoDS_Shape&     theShape,
-              const XCAFPrs_Style&    theParentStyle,
-              bool                    theForce,
-              std::vector<WalkFrame>& theFrames)
+  void Visit (const TopoDS_Shape& theShape, const XCAFPrs_Style& theParentStyle, bool theForce, std::vector<WalkFrame>& theFrames)
   {
     myColors.Visited (theShape);
     if (myColors.IsColored (theShape))
     {
       return;
     }
-    const TopoDS_TShape* aTShape = theShape.TShape().get();
-    XCAFPrs_Style aStyle    = theParentStyle;
-    bool          isChanged = false;
+    const TopoDS_TShape* aTShape   = theShape.TShape().get();
+    XCAFPrs_Style        aStyle    = theParentStyle;
+    bool                 isChanged = false;
     // A styled shape is taken on with the placements of its style's key, which are equal to
     // those the walk composed: what is recorded at and below it then shares the placements the
     // names and styles hold, rather than keeping a copy of its own for every occurrence.
@@ -158,9 +154,9 @@ public:
       }
     }
 
-    const TopAbs_ShapeEnum aType = theShape.ShapeType();
-    bool           isEligible = false;
-    Quantity_Color aCandidate;
+    const TopAbs_ShapeEnum aType      = theShape.ShapeType();
+    bool                   isEligible = false;
+    Quantity_Color         aCandidate;
     if (IsSurfaceType (aType) && aStyle.IsSetColorSurf())
     {
       aCandidate = aStyle.GetColorSurf();
@@ -183,7 +179,7 @@ public:
     {
       return;
     }
-    theFrames.push_back (WalkFrame{TopoDS_Iterator (aShape, Standard_True, Standard_True), aStyle, isForced});
+    theFrames.push_back (WalkFrame {TopoDS_Iterator (aShape, Standard_True, Standard_True), aStyle, isForced});
   }
 
 private:
@@ -212,7 +208,7 @@ private:
       return aKnown->second;
     }
     std::vector<BelowFrame> aFrames;
-    aFrames.push_back (BelowFrame{theShape.TShape().get(), TopoDS_Iterator (theShape, Standard_False, Standard_False), false});
+    aFrames.push_back (BelowFrame {theShape.TShape().get(), TopoDS_Iterator (theShape, Standard_False, Standard_False), false});
     bool isStyledBelow = false;
     while (!aFrames.empty())
     {
@@ -241,7 +237,7 @@ private:
         aFrame.myIsStyledBelow = aChildKnown->second;
         continue;
       }
-      aFrames.push_back (BelowFrame{aChild.TShape().get(), TopoDS_Iterator (aChild, Standard_False, Standard_False), false});
+      aFrames.push_back (BelowFrame {aChild.TShape().get(), TopoDS_Iterator (aChild, Standard_False, Standard_False), false});
     }
     return isStyledBelow;
   }
@@ -285,12 +281,12 @@ std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
                              TopAbs_ShapeEnum         theLimitType)
 {
   std::vector<WalkPart> aParts;
-  aParts.push_back (WalkPart{{theRoot}, XCAFPrs_Style(), true, false, BaseXDE_PartColors (theBefore)});
+  aParts.push_back (WalkPart {{theRoot}, XCAFPrs_Style(), true, false, BaseXDE_PartColors (theBefore)});
   std::vector<WalkFrame> aFrames;
   for (int aLevel = 0; aLevel < THE_MAX_CUT_LEVELS && aParts.size() < THE_MIN_PARTS; ++aLevel)
   {
     std::vector<WalkPart> aCut;
-    bool isCut = false;
+    bool                  isCut = false;
     for (WalkPart& aPart : aParts)
     {
       if (aPart.myIsVisitOnly || aPart.myShapes.size() != 1 || aPart.myShapes.front().ShapeType() != TopAbs_COMPOUND)
@@ -298,7 +294,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
         aCut.push_back (std::move (aPart));
         continue;
       }
-      isCut = true;
+      isCut               = true;
       aPart.myIsVisitOnly = true;
       ColorWalk<BaseXDE_PartColors> (theStyles, theStyledBelow, aPart.myColors, theSurfaceType, theCurveType, theLimitType)
         .Visit (aPart.myShapes.front(), aPart.myStyle, aPart.myIsForced, aFrames);
@@ -309,7 +305,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
       }
       // The sub-shapes are taken a few at a time, so that a compound of very many makes no more
       // than about THE_MIN_PARTS parts.
-      WalkFrame& aFrame = aFrames.back();
+      WalkFrame&                aFrame = aFrames.back();
       std::vector<TopoDS_Shape> aChildren;
       for (; aFrame.myChildren.More(); aFrame.myChildren.Next())
       {
@@ -320,7 +316,8 @@ std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
       {
         const auto aBegin = aChildren.begin() + static_cast<std::ptrdiff_t> (aFirst);
         const auto anEnd  = aChildren.begin() + static_cast<std::ptrdiff_t> (std::min (aChildren.size(), aFirst + aGroup));
-        aCut.push_back (WalkPart{std::vector<TopoDS_Shape> (aBegin, anEnd), aFrame.myStyle, aFrame.myIsForced, false, BaseXDE_PartColors (theBefore)});
+        aCut.push_back (WalkPart {std::vector<TopoDS_Shape> (aBegin, anEnd), aFrame.myStyle, aFrame.myIsForced, false,
+                                  BaseXDE_PartColors (theBefore)});
       }
       aFrames.clear();
     }
@@ -338,7 +335,7 @@ std::vector<WalkPart> Split (const TopoDS_Shape&      theRoot,
 //! only make this answer true without need.
 bool IsAskedTwice (std::vector<WalkPart>& theParts)
 {
-  std::vector<BaseXDE_ShapeHash> aHashes;
+  std::vector<BaseXDE_ShapeHash>              aHashes;
   std::vector<std::vector<BaseXDE_ShapeHash>> aVisits (theParts.size());
   Base_Parallel::ForEachIndex (theParts.size(), [&theParts, &aVisits] (size_t theIndex, size_t) {
     aVisits[theIndex] = theParts[theIndex].myColors.TakeVisits();
@@ -368,7 +365,8 @@ bool PropagateInParts (const TopoDS_Shape& theRoot,
                        TopAbs_ShapeEnum    theLimitType)
 {
   std::vector<StyledBelow> aStyledBelow (Base_Parallel::Slots());
-  std::vector<WalkPart> aParts = Split (theRoot, theStyles, aStyledBelow.front(), theColors, theSurfaceType, theCurveType, theLimitType);
+  std::vector<WalkPart>    aParts =
+    Split (theRoot, theStyles, aStyledBelow.front(), theColors, theSurfaceType, theCurveType, theLimitType);
   if (aParts.size() < 2)
   {
     return false;
@@ -377,7 +375,8 @@ bool PropagateInParts (const TopoDS_Shape& theRoot,
     WalkPart& aPart = aParts[theIndex];
     if (!aPart.myIsVisitOnly)
     {
-      ColorWalk<BaseXDE_PartColors> aWalk (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType, theLimitType);
+      ColorWalk<BaseXDE_PartColors> aWalk (theStyles, aStyledBelow[theSlot], aPart.myColors, theSurfaceType, theCurveType,
+                                           theLimitType);
       for (const TopoDS_Shape& aShape : aPart.myShapes)
       {
         aWalk.Walk (aShape, aPart.myStyle, aPart.myIsForced);
@@ -412,7 +411,10 @@ bool PropagateInParts (const TopoDS_Shape& theRoot,
 class BaseXDE_ColorWalk::Impl
 {
 public:
-  Impl (BaseXDE_ShapeColorMap& theColors, TopAbs_ShapeEnum theSurfaceType, TopAbs_ShapeEnum theCurveType, TopAbs_ShapeEnum theLimitType)
+  Impl (BaseXDE_ShapeColorMap& theColors,
+        TopAbs_ShapeEnum       theSurfaceType,
+        TopAbs_ShapeEnum       theCurveType,
+        TopAbs_ShapeEnum       theLimitType)
   : myColors (theColors),
     mySurfaceType (theSurfaceType),
     myCurveType (theCurveType),
@@ -436,7 +438,8 @@ public:
       return;
     }
     StyledBelow aStyledBelow;
-    ColorWalk<BaseXDE_MapColors> (aStyles, aStyledBelow, myColors, mySurfaceType, myCurveType, myLimitType).Walk (theRoot, XCAFPrs_Style(), true);
+    ColorWalk<BaseXDE_MapColors> (aStyles, aStyledBelow, myColors, mySurfaceType, myCurveType, myLimitType)
+      .Walk (theRoot, XCAFPrs_Style(), true);
   }
 
 private:

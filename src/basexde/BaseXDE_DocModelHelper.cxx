@@ -13,8 +13,8 @@ namespace internal {
 
 const XCAFDoc_Color* BaseXDE_DocModelHelper::Color (const TDF_Label& theLabel)
 {
-  static const XCAFDoc_ColorType THE_KINDS[] = { XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv };
-  TDF_Label aColorLabel;
+  static const XCAFDoc_ColorType THE_KINDS[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
+  TDF_Label                      aColorLabel;
   for (const XCAFDoc_ColorType aKind : THE_KINDS)
   {
     if (BaseXDE_LabelQuery::GetColorLabel (theLabel, aKind, aColorLabel))

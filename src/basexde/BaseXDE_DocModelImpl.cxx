@@ -34,8 +34,8 @@ void PrepareNewDocument (const opencascade::handle<TDocStd_Document>& theDoc)
 
 //! Creates and prepares a document; the caller holds the application lock.
 void NewDocument (const opencascade::handle<TDocStd_Application>& theApp,
-                  const TCollection_ExtendedString&                theFormat,
-                  opencascade::handle<TDocStd_Document>&           theDoc)
+                  const TCollection_ExtendedString&               theFormat,
+                  opencascade::handle<TDocStd_Document>&          theDoc)
 {
   theApp->NewDocument (theFormat, theDoc);
   PrepareNewDocument (theDoc);
@@ -46,10 +46,10 @@ void ReleaseDocument (opencascade::handle<TDocStd_Document>& theDoc, bool theOwn
 {
   if (theOwnsDocument && !theDoc.IsNull())
   {
-    BaseXDE_ApplicationLock aLock;
-    const opencascade::handle<TDocStd_Application> anApp = theDoc->IsOpened()
-      ? opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application())
-      : opencascade::handle<TDocStd_Application>();
+    BaseXDE_ApplicationLock                        aLock;
+    const opencascade::handle<TDocStd_Application> anApp =
+      theDoc->IsOpened() ? opencascade::handle<TDocStd_Application>::DownCast (theDoc->Application())
+                         : opencascade::handle<TDocStd_Application>();
     if (!anApp.IsNull())
     {
       anApp->Close (theDoc);
@@ -72,8 +72,7 @@ const char* BaseXDE_DocModelImpl::PluginResource (std::string& theDirectory)
   return BaseXDE_ProcessSetUp::PluginResource (theDirectory);
 }
 
-BaseXDE_DocModelImpl::BaseXDE_DocModelImpl()
-: myOwnsDocument (true)
+BaseXDE_DocModelImpl::BaseXDE_DocModelImpl() : myOwnsDocument (true)
 {
   BaseXDE_ProcessSetUp::Ensure();
   CreateDocument (myDocument);
@@ -99,7 +98,7 @@ BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
   }
   // Freeing the nested compounds of a deep assembly recurses once per level inside Open
   // CASCADE, so the holder that frees the document does it on a large stack.
-  DocumentRelease aRelease{&myDocument, myOwnsDocument};
+  DocumentRelease aRelease {&myDocument, myOwnsDocument};
   Base_LargeStack::Run (
     [] (void* theRelease) {
       const DocumentRelease& aCall = *static_cast<const DocumentRelease*> (theRelease);
@@ -111,13 +110,13 @@ BaseXDE_DocModelImpl::~BaseXDE_DocModelImpl()
 void BaseXDE_DocModelImpl::CreateDocument (opencascade::handle<TDocStd_Document>& theDoc)
 {
   const TCollection_ExtendedString aFormat ("XmlXCAF", Standard_False);
-  BaseXDE_ApplicationLock aLock;
+  BaseXDE_ApplicationLock          aLock;
   NewDocument (XCAFApp_Application::GetApplication(), aFormat, theDoc);
 }
 
 void BaseXDE_DocModelImpl::CreateDocument (const opencascade::handle<TDocStd_Application>& theApp,
-                                           const TCollection_ExtendedString&                theFormat,
-                                           opencascade::handle<TDocStd_Document>&           theDoc)
+                                           const TCollection_ExtendedString&               theFormat,
+                                           opencascade::handle<TDocStd_Document>&          theDoc)
 {
   BaseXDE_ApplicationLock aLock;
   NewDocument (theApp, theFormat, theDoc);
@@ -152,8 +151,8 @@ bool BaseXDE_DocModelImpl::ShapeAttributes (const NCollection_Sequence<TDF_Label
   return BaseXDE_AttributeQuery::Collect (myDocument, theLabels, theColors, theNames, theSurfaceType, theCurveType, theLimitType);
 }
 
-void BaseXDE_DocModelImpl::CollectAttributes (const TDF_Label&                              theLabel,
-                                              const TopLoc_Location&                        theLocation,
+void BaseXDE_DocModelImpl::CollectAttributes (const TDF_Label&       theLabel,
+                                              const TopLoc_Location& theLocation,
                                               const opencascade::handle<XCAFDoc_ShapeTool>&,
                                               const opencascade::handle<XCAFDoc_ColorTool>&,
                                               const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,

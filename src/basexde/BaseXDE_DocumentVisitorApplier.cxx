@@ -43,13 +43,13 @@ private:
   //! a part. There is one per label met, kept in place for the whole walk.
   struct LabelKind
   {
-    TDF_Label  myReferred;                //!< null unless the label is a reference
-    LabelKind* myReferredKind  = nullptr; //!< the referred label's, once the walk has gone there
-    size_t     myFirstComponent = 0;      //!< of an assembly's components in the component list
+    TDF_Label  myReferred;                 //!< null unless the label is a reference
+    LabelKind* myReferredKind   = nullptr; //!< the referred label's, once the walk has gone there
+    size_t     myFirstComponent = 0;       //!< of an assembly's components in the component list
     size_t     myNbComponents   = 0;
     bool       myIsAssembly     = false;
-    bool       myIsListed       = false;  //!< the assembly's components are in the component list
-    bool       myIsOpen         = false;  //!< on the current path
+    bool       myIsListed       = false; //!< the assembly's components are in the component list
+    bool       myIsOpen         = false; //!< on the current path
   };
 
   //! The kind of the label, classified on its first meeting from one scan of its attributes.
@@ -89,7 +89,7 @@ private:
       LabelKind&      aKind  = KindOf (aLabel);
       if (!aKind.myReferred.IsNull())
       {
-        myComponents.push_back (Component{aLabel, &aKind});
+        myComponents.push_back (Component {aLabel, &aKind});
       }
     }
     theAssembly.myFirstComponent = aFirst;
@@ -102,7 +102,7 @@ private:
   {
     TDF_Label  myLabel;
     LabelKind* myKind        = nullptr;
-    size_t     myNext        = 0;     //!< components started; 1 once an instance's referred label was
+    size_t     myNext        = 0; //!< components started; 1 once an instance's referred label was
     bool       myIsInstance  = false;
     bool       myIsOpen      = false; //!< on the path: its contents are walked
     bool       myInComponent = false; //!< a component's leave call is due
@@ -141,8 +141,8 @@ private:
   //! Starts the next thing inside the innermost frame, or closes it.
   void Step()
   {
-    Frame& aFrame = myFrames.back();
-    LabelKind& aKind = *aFrame.myKind;
+    Frame&     aFrame = myFrames.back();
+    LabelKind& aKind  = *aFrame.myKind;
     if (aFrame.myIsInstance)
     {
       if (aFrame.myIsOpen && aFrame.myNext == 0)
@@ -169,7 +169,7 @@ private:
     {
       // A copy: starting the component may list more components and move the list.
       const Component aComponent = myComponents[aKind.myFirstComponent + aFrame.myNext++];
-      aFrame.myInComponent = true;
+      aFrame.myInComponent       = true;
       if (myVisitor.VisitEnterComponent (aComponent.myLabel))
       {
         Start (aComponent.myLabel, *aComponent.myKind);
@@ -227,8 +227,7 @@ void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor& theVisitor, const TDF
   BaseXDE_GraphWalk (theVisitor).Walk (theLabel);
 }
 
-void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor&                          theVisitor,
-                                             const NCollection_Sequence<TDF_Label>& theLabels)
+void BaseXDE_DocumentVisitorApplier::Accept (ShapeVisitor& theVisitor, const NCollection_Sequence<TDF_Label>& theLabels)
 {
   const int aNbLabels = theLabels.Length();
   for (int anIndex = 1; anIndex <= aNbLabels; ++anIndex)

@@ -33,7 +33,7 @@ namespace internal {
 
 namespace {
 
-std::atomic<bool> theWarmUpDone{false};
+std::atomic<bool> theWarmUpDone {false};
 tbb::mutex        theWarmUpMutex;
 
 //! Each accessor creates its GUID constant on first use; calling them all here, under the

@@ -84,7 +84,10 @@ bool BaseXDE_LabelQuery::GetSHUONextUsage (const TDF_Label& theSHUOLabel, NColle
 
 namespace {
 
-void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)     { theColor = theAttribute.GetColor(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_Color& theColor)
+{
+  theColor = theAttribute.GetColor();
+}
 void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor);
 
 template <typename Color>
@@ -102,7 +105,10 @@ unsigned ColorsOf (const TDF_Label (&theColorLabels)[3], Color (&theColors)[3])
   }
   return aMask;
 }
-void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor) { theColor = theAttribute.GetColorRGBA(); }
+void ReadColor (const XCAFDoc_Color& theAttribute, Quantity_ColorRGBA& theColor)
+{
+  theColor = theAttribute.GetColorRGBA();
+}
 
 } // namespace
 
@@ -139,9 +145,9 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
   // attributes are few kinds, and most carry a fixed identifier.
   for (TDF_AttributeIterator anIter (theLabel); anIter.More(); anIter.Next())
   {
-    const TDF_Attribute*                    anAttribute = anIter.PtrValue();
-    const opencascade::handle<Standard_Type>& aType      = anAttribute->DynamicType();
-    const Standard_GUID&                      anID       = anAttribute->ID();
+    const TDF_Attribute*                      anAttribute = anIter.PtrValue();
+    const opencascade::handle<Standard_Type>& aType       = anAttribute->DynamicType();
+    const Standard_GUID&                      anID        = anAttribute->ID();
     if (aType == STANDARD_TYPE (TNaming_NamedShape) && anID == TNaming_NamedShape::GetID())
     {
       theAttributes.myNamedShape = static_cast<const TNaming_NamedShape*> (anAttribute);
@@ -197,7 +203,7 @@ void BaseXDE_LabelQuery::ReadAttributes (const TDF_Label& theLabel, BaseXDE_Labe
     }
     else
     {
-      const int aKind = ColorKind (anID);
+      const int   aKind = ColorKind (anID);
       const auto* aNode = aKind >= 0 ? dynamic_cast<const TDataStd_TreeNode*> (anAttribute) : nullptr;
       if (aNode != nullptr && aNode->HasFather())
       {
@@ -285,8 +291,8 @@ namespace {
 bool HasReferenceCycle (const TDF_Label& theLabel)
 {
   std::vector<TDF_Label> aPassed;
-  TDF_Label aLabel = theLabel;
-  TDF_Label aReferred;
+  TDF_Label              aLabel = theLabel;
+  TDF_Label              aReferred;
   while (BaseXDE_LabelQuery::GetReferredShape (aLabel, aReferred))
   {
     aPassed.push_back (aLabel);
@@ -373,7 +379,9 @@ bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, TopoDS_Shape& theS
   return ShapeOf (theLabel, AttributesOf (theLabel), theShape);
 }
 
-bool BaseXDE_LabelQuery::GetShape (const TDF_Label& theLabel, const BaseXDE_LabelAttributes& theAttributes, TopoDS_Shape& theShape)
+bool BaseXDE_LabelQuery::GetShape (const TDF_Label&               theLabel,
+                                   const BaseXDE_LabelAttributes& theAttributes,
+                                   TopoDS_Shape&                  theShape)
 {
   return ShapeOf (theLabel, theAttributes, theShape);
 }
@@ -433,13 +441,13 @@ bool BaseXDE_LabelQuery::HasShape (const TDF_Label& theLabel)
   // and a location) to the label it refers to, and otherwise answers whether the label holds
   // a named shape; GetShape() above also wants that named shape to give a shape.
   std::vector<TDF_Label> aPassed;
-  TDF_Label aLabel = theLabel;
+  TDF_Label              aLabel = theLabel;
   for (;;)
   {
     opencascade::handle<TDataStd_TreeNode> aNode;
     opencascade::handle<XCAFDoc_Location>  aLocation;
     if (!aLabel.FindAttribute (XCAFDoc::ShapeRefGUID(), aNode) || !aNode->HasFather()
-     || !aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+        || !aLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
     {
       opencascade::handle<TNaming_NamedShape> aNamedShape;
       return aLabel.FindAttribute (TNaming_NamedShape::GetID(), aNamedShape) && HasContent (*aNamedShape);

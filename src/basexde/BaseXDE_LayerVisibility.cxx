@@ -92,15 +92,15 @@ public:
 private:
   bool IsHidden (const TCollection_ExtendedString& theName)
   {
-    const LayerName aKey {std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()),
-                                          static_cast<size_t> (theName.Length()))};
+    const LayerName aKey {
+      std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()), static_cast<size_t> (theName.Length()))};
     const auto aKnown = myHidden.find (aKey);
     if (aKnown != myHidden.end())
     {
       return aKnown->second;
     }
-    const TDF_Label aLayer = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
-    const bool isHidden = !myLayerTool->IsVisible (aLayer);
+    const TDF_Label aLayer   = myLayerTool->FindLayer (theName, Standard_False, Standard_True);
+    const bool      isHidden = !myLayerTool->IsVisible (aLayer);
     myHidden.emplace (aKey, isHidden);
     return isHidden;
   }

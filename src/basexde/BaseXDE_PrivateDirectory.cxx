@@ -24,8 +24,7 @@ namespace {
 //! entries in it.
 bool IsOwnDirectory (const struct stat& theStat)
 {
-  return S_ISDIR (theStat.st_mode) && theStat.st_uid == ::geteuid()
-      && (theStat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return S_ISDIR (theStat.st_mode) && theStat.st_uid == ::geteuid() && (theStat.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 //! A directory owned by the user or by root in which other users can neither rename nor
@@ -42,7 +41,7 @@ bool HasSafeParents (const std::string& theCanonical)
 {
   struct stat aStat;
   for (size_t aSlash = 0; aSlash != std::string::npos && aSlash + 1 < theCanonical.size();
-       aSlash = theCanonical.find ('/', aSlash + 1))
+       aSlash        = theCanonical.find ('/', aSlash + 1))
   {
     const std::string aParent = aSlash == 0 ? std::string ("/") : theCanonical.substr (0, aSlash);
     if (::lstat (aParent.c_str(), &aStat) != 0 || !IsSafeDirectory (aStat))
@@ -62,8 +61,7 @@ std::string CheckedDirectory (std::string thePath, bool (*theCheck) (const struc
     thePath.pop_back(); // a trailing slash would make lstat follow a link
   }
   struct stat aStat, aCanonicalStat;
-  if (thePath.empty() || thePath.front() != '/' || ::lstat (thePath.c_str(), &aStat) != 0
-   || !theCheck (aStat))
+  if (thePath.empty() || thePath.front() != '/' || ::lstat (thePath.c_str(), &aStat) != 0 || !theCheck (aStat))
   {
     return std::string();
   }
@@ -75,7 +73,7 @@ std::string CheckedDirectory (std::string thePath, bool (*theCheck) (const struc
   const std::string aCanonical (aResolved);
   std::free (aResolved);
   if (::lstat (aCanonical.c_str(), &aCanonicalStat) != 0 || aCanonicalStat.st_dev != aStat.st_dev
-   || aCanonicalStat.st_ino != aStat.st_ino || !HasSafeParents (aCanonical))
+      || aCanonicalStat.st_ino != aStat.st_ino || !HasSafeParents (aCanonical))
   {
     return std::string();
   }
@@ -131,9 +129,9 @@ std::string CacheBase()
 std::string TempBase()
 {
   const std::string anEnv = AbsoluteVariable ("TMPDIR");
-  struct stat aStat;
-  const std::string aTemp = !anEnv.empty() && ::stat (anEnv.c_str(), &aStat) == 0 && S_ISDIR (aStat.st_mode)
-                          ? anEnv : std::string ("/tmp");
+  struct stat       aStat;
+  const std::string aTemp =
+    !anEnv.empty() && ::stat (anEnv.c_str(), &aStat) == 0 && S_ISDIR (aStat.st_mode) ? anEnv : std::string ("/tmp");
   const std::string anOwn = CheckedDirectory (aTemp, IsOwnDirectory);
   if (!anOwn.empty())
   {
@@ -172,15 +170,13 @@ bool WriteAll (int theFile, const char* theData, size_t theSize)
 //! one.
 bool WriteNewFile (const std::string& thePath, const std::string& theContent)
 {
-  const int aFile = ::open (thePath.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int aFile = ::open (thePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (aFile < 0)
   {
     return false;
   }
   struct stat aStat;
-  const bool isWritten = ::fstat (aFile, &aStat) == 0 && S_ISREG (aStat.st_mode)
-                      && aStat.st_uid == ::geteuid()
+  const bool  isWritten = ::fstat (aFile, &aStat) == 0 && S_ISREG (aStat.st_mode) && aStat.st_uid == ::geteuid()
                       && WriteAll (aFile, theContent.data(), theContent.size());
   return ::close (aFile) == 0 && isWritten;
 }
@@ -197,7 +193,7 @@ unsigned long long StartTime (pid_t theProcess)
   {
     return 0;
   }
-  char aLine[1024];
+  char          aLine[1024];
   const ssize_t aRead = ::read (aFile, aLine, sizeof (aLine) - 1);
   ::close (aFile);
   if (aRead <= 0)
@@ -230,7 +226,7 @@ bool IsOfEndedProcess (const char* theName)
   unsigned long long aStart   = 0;
   char               aRest[16];
   if (std::sscanf (theName, "quorinxde-%ld-%llu-%15s", &aProcess, &aStart, aRest) != 3 || std::strlen (aRest) != 6
-   || aProcess <= 0 || aStart == 0)
+      || aProcess <= 0 || aStart == 0)
   {
     return false;
   }
@@ -249,7 +245,7 @@ void RemoveEnded (const std::string& theBase)
   {
     return;
   }
-  const int aBase = ::open (theBase.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int aBase     = ::open (theBase.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   DIR*      anEntries = aBase >= 0 ? ::fdopendir (::dup (aBase)) : nullptr;
   if (anEntries == nullptr)
   {
@@ -265,7 +261,7 @@ void RemoveEnded (const std::string& theBase)
     {
       continue;
     }
-    const int aDirectory = ::openat (aBase, anEntry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int   aDirectory = ::openat (aBase, anEntry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat aStat;
     if (aDirectory < 0)
     {
@@ -316,10 +312,10 @@ std::string MakeIn (const std::string& theBase, const std::string& theFileName, 
   {
     return std::string();
   }
-  struct stat aStat;
+  struct stat       aStat;
   const std::string aPath = std::string (aTemplate).append ("/").append (theFileName);
-  if (::lstat (aTemplate.c_str(), &aStat) != 0 || !IsOwnDirectory (aStat)
-   || (aStat.st_mode & (S_IRWXG | S_IRWXO)) != 0 || !WriteNewFile (aPath, theContent))
+  if (::lstat (aTemplate.c_str(), &aStat) != 0 || !IsOwnDirectory (aStat) || (aStat.st_mode & (S_IRWXG | S_IRWXO)) != 0
+      || !WriteNewFile (aPath, theContent))
   {
     ::unlink (aPath.c_str());
     ::rmdir (aTemplate.c_str());
@@ -336,7 +332,7 @@ std::string BaseXDE_PrivateDirectory::Make (const std::string& theFileName, cons
   {
     return std::string();
   }
-  for (std::string (*aBase) () : {RuntimeBase, CacheBase, TempBase})
+  for (std::string (*aBase)() : {RuntimeBase, CacheBase, TempBase})
   {
     const std::string aBaseDirectory = aBase();
     if (!aBaseDirectory.empty())

@@ -22,8 +22,8 @@ const char THE_PLUGIN_FILE[] = "Plugin";
 //! when the library is unloaded.
 struct BaseXDE_PluginResource
 {
-  std::string myDirectory;          //!< private directory with its trailing '/'; empty if none
-  pid_t       myOwner       = 0;    //!< process that made them; forked children leave them be
+  std::string myDirectory;       //!< private directory with its trailing '/'; empty if none
+  pid_t       myOwner       = 0; //!< process that made them; forked children leave them be
   bool        myInitialized = false;
 
   ~BaseXDE_PluginResource() { Release(); }
@@ -62,7 +62,7 @@ void InitPluginResource()
   {
     return; // the caller's process chose its own resources
   }
-  const std::string aContent = std::string (THE_PLUGIN_LINE1).append (THE_PLUGIN_LINE2);
+  const std::string aContent   = std::string (THE_PLUGIN_LINE1).append (THE_PLUGIN_LINE2);
   const std::string aDirectory = BaseXDE_PrivateDirectory::Make (THE_PLUGIN_FILE, aContent);
   if (!aDirectory.empty())
   {

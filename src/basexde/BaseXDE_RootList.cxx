@@ -43,7 +43,7 @@ size_t BaseXDE_RootList::Append (const opencascade::handle<TDocStd_Document>& th
     return 0;
   }
   const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
-  const BaseXDE_LayerVisibility aLayers (XCAFDoc_DocumentTool::LayerTool (theDoc->Main()));
+  const BaseXDE_LayerVisibility                aLayers (XCAFDoc_DocumentTool::LayerTool (theDoc->Main()));
 
   NCollection_Sequence<TDF_Label> aFreeShapes (NCollection_BaseAllocator::CommonBaseAllocator());
   FreeShapes (aShapeTool, aFreeShapes);

@@ -34,10 +34,10 @@ bool IsUnstyledHiddenReference (const TDF_Label& theLabel)
 //! True for a reference label placed at the identity in the identity form (or not placed).
 bool IsAtPlainIdentity (const TDF_Label& theLabel)
 {
-  TDF_Label aReferred;
+  TDF_Label                             aReferred;
   opencascade::handle<XCAFDoc_Location> aLocation;
   if (!BaseXDE_LabelQuery::GetReferredShape (theLabel, aReferred)
-   || !theLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
+      || !theLabel.FindAttribute (XCAFDoc_Location::GetID(), aLocation))
   {
     return false;
   }

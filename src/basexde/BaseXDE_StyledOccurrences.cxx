@@ -90,7 +90,7 @@ void CollectSHUOShapes (const LocationChain&                theChain,
 
 std::vector<BaseXDE_StyledOccurrence> BaseXDE_StyledOccurrences::Of (const TDF_Label& theComponent)
 {
-  std::vector<BaseXDE_StyledOccurrence> anOccurrences;
+  std::vector<BaseXDE_StyledOccurrence>                    anOccurrences;
   NCollection_Sequence<opencascade::handle<TDF_Attribute>> aSHUOs;
   BaseXDE_LabelQuery::GetAllComponentSHUO (theComponent, aSHUOs);
   for (NCollection_Sequence<opencascade::handle<TDF_Attribute>>::Iterator anIter (aSHUOs); anIter.More(); anIter.Next())
@@ -100,7 +100,7 @@ std::vector<BaseXDE_StyledOccurrence> BaseXDE_StyledOccurrences::Of (const TDF_L
     {
       continue;
     }
-    const TDF_Label aSHUOLabel = aNode->Label();
+    const TDF_Label                 aSHUOLabel = aNode->Label();
     NCollection_Sequence<TDF_Label> aNextUsages;
     BaseXDE_LabelQuery::GetSHUONextUsage (aSHUOLabel, aNextUsages);
     if (aNextUsages.IsEmpty())

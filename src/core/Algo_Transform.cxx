@@ -29,8 +29,7 @@ bool IsIdentityMatrix (const gp_Mat& theMatrix)
 bool Algo_Transform::IsIdentity (const gp_Trsf& theTrsf)
 {
   const gp_XYZ& aTranslation = theTrsf.TranslationPart();
-  return theTrsf.ScaleFactor() == 1.0
-      && aTranslation.X() == 0.0 && aTranslation.Y() == 0.0 && aTranslation.Z() == 0.0
+  return theTrsf.ScaleFactor() == 1.0 && aTranslation.X() == 0.0 && aTranslation.Y() == 0.0 && aTranslation.Z() == 0.0
       && IsIdentityMatrix (theTrsf.HVectorialPart());
 }
 

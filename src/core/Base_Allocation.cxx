@@ -16,5 +16,4 @@ void quorin_free (void* thePtr)
 {
   std::free (thePtr);
 }
-
 }

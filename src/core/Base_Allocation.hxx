@@ -19,7 +19,6 @@ QuorinCore_EXPORT void* quorin_malloc (size_t theSize);
 //! Gives back a block of quorin_malloc().
 //! @param[in] thePtr  the block; null does nothing
 QuorinCore_EXPORT void quorin_free (void* thePtr);
-
 }
 
 #endif

@@ -21,7 +21,9 @@ public:
   Base_Allocator() noexcept = default;
 
   template <typename U>
-  Base_Allocator (const Base_Allocator<U>&) noexcept {}
+  Base_Allocator (const Base_Allocator<U>&) noexcept
+  {
+  }
 
   //! @throw std::bad_alloc when the memory cannot be had
   T* allocate (std::size_t theCount)
@@ -37,10 +39,16 @@ public:
   void deallocate (T* thePtr, std::size_t) noexcept { quorin_free (thePtr); }
 
   template <typename U>
-  bool operator== (const Base_Allocator<U>&) const noexcept { return true; }
+  bool operator== (const Base_Allocator<U>&) const noexcept
+  {
+    return true;
+  }
 
   template <typename U>
-  bool operator!= (const Base_Allocator<U>&) const noexcept { return false; }
+  bool operator!= (const Base_Allocator<U>&) const noexcept
+  {
+    return false;
+  }
 };
 
 } // namespace quorin

@@ -25,10 +25,7 @@ size_t AlignUp (size_t theSize)
 
 } // namespace
 
-Base_Arena::Base_Arena (size_t theFirstChunkSize)
-: myNextChunkSize (std::max (AlignUp (theFirstChunkSize), THE_ALIGNMENT))
-{
-}
+Base_Arena::Base_Arena (size_t theFirstChunkSize) : myNextChunkSize (std::max (AlignUp (theFirstChunkSize), THE_ALIGNMENT)) {}
 
 Base_Arena::~Base_Arena()
 {
@@ -60,9 +57,9 @@ void Base_Arena::NewChunk (size_t theMinSize)
     throw std::bad_alloc();
   }
   myChunks.push_back (aChunk);
-  myCursor        = static_cast<char*> (aChunk);
-  myEnd           = myCursor + aSize;
-  myReserved     += aSize;
+  myCursor = static_cast<char*> (aChunk);
+  myEnd    = myCursor + aSize;
+  myReserved += aSize;
   myNextChunkSize = std::min (myNextChunkSize * 2, THE_MAX_CHUNK_SIZE);
 }
 

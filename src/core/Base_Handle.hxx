@@ -26,10 +26,7 @@ public:
 
   Base_Handle (const Base_Handle& theOther) noexcept : myObject (theOther.myObject) { acquire(); }
 
-  Base_Handle (Base_Handle&& theOther) noexcept : myObject (theOther.myObject)
-  {
-    theOther.myObject = nullptr;
-  }
+  Base_Handle (Base_Handle&& theOther) noexcept : myObject (theOther.myObject) { theOther.myObject = nullptr; }
 
   ~Base_Handle() { release(); }
 
@@ -88,10 +85,7 @@ private:
 //! Hashes a Base_Handle by the identity of its object, for unordered containers of handles.
 struct Base_HandleHash
 {
-  size_t operator() (const Base_Handle& theHandle) const noexcept
-  {
-    return std::hash<const void*>() (theHandle.get());
-  }
+  size_t operator() (const Base_Handle& theHandle) const noexcept { return std::hash<const void*>() (theHandle.get()); }
 };
 
 } // namespace internal

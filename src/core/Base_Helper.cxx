@@ -12,7 +12,7 @@ namespace internal {
 
 namespace {
 
-std::atomic<size_t> theInitStaticCount{0};
+std::atomic<size_t> theInitStaticCount {0};
 
 } // namespace
 

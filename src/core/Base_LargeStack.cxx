@@ -41,7 +41,7 @@ bool RunOnThread (LargeStackCall& theCall, size_t theStackSize)
   {
     return false;
   }
-  pthread_t aThread;
+  pthread_t  aThread;
   const bool isStarted = pthread_attr_setstacksize (&anAttributes, theStackSize) == 0
                       && pthread_create (&aThread, &anAttributes, &RunCall, &theCall) == 0;
   pthread_attr_destroy (&anAttributes);
@@ -60,7 +60,7 @@ void Base_LargeStack::Run (void (*theCall) (void*), void* theContext, size_t the
   {
     return;
   }
-  LargeStackCall aCall{theCall, theContext, std::exception_ptr()};
+  LargeStackCall aCall {theCall, theContext, std::exception_ptr()};
   if (!RunOnThread (aCall, theStackSize))
   {
     theCall (theContext);

@@ -11,7 +11,7 @@
     #define QuorinCore_EXPORT __declspec(dllimport)
   #endif
 #else
-  #define QuorinCore_EXPORT __attribute__((visibility("default")))
+  #define QuorinCore_EXPORT __attribute__ ((visibility ("default")))
 #endif
 
 #endif

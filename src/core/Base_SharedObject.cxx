@@ -34,8 +34,8 @@ void* Base_SharedObject::operator new (size_t theSize)
   {
     throw std::bad_alloc();
   }
-  void* anObject       = static_cast<char*> (aBlock) + THE_HEADER_SIZE;
-  ArenaOf (anObject)   = nullptr;
+  void* anObject     = static_cast<char*> (aBlock) + THE_HEADER_SIZE;
+  ArenaOf (anObject) = nullptr;
   return anObject;
 }
 

@@ -22,7 +22,7 @@ public:
   Base_SharedObject() = default;
 
   //! Copying would copy the reference count with the object.
-  Base_SharedObject (const Base_SharedObject&) = delete;
+  Base_SharedObject (const Base_SharedObject&)            = delete;
   Base_SharedObject& operator= (const Base_SharedObject&) = delete;
 
   //! Number of handles that currently refer to the object.
@@ -54,7 +54,7 @@ private:
   bool DecRef() const { return myRefCount.fetch_sub (1, std::memory_order_acq_rel) == 1; }
 
 private:
-  mutable std::atomic<size_t> myRefCount{0};
+  mutable std::atomic<size_t> myRefCount {0};
 };
 
 } // namespace internal

@@ -10,8 +10,7 @@ namespace quorin {
 
 namespace {
 
-static_assert (sizeof (Standard_ExtCharacter) == sizeof (char16_t),
-               "Open CASCADE strings must hold UTF-16 code units");
+static_assert (sizeof (Standard_ExtCharacter) == sizeof (char16_t), "Open CASCADE strings must hold UTF-16 code units");
 
 const char32_t THE_REPLACEMENT = 0xFFFD;
 
@@ -118,14 +117,19 @@ void AppendUTF8 (std::string& theTarget, char32_t theCode)
   }
 }
 
-bool IsHighSurrogate (char16_t theUnit) { return theUnit >= 0xD800 && theUnit <= 0xDBFF; }
-bool IsLowSurrogate (char16_t theUnit)  { return theUnit >= 0xDC00 && theUnit <= 0xDFFF; }
+bool IsHighSurrogate (char16_t theUnit)
+{
+  return theUnit >= 0xD800 && theUnit <= 0xDBFF;
+}
+bool IsLowSurrogate (char16_t theUnit)
+{
+  return theUnit >= 0xDC00 && theUnit <= 0xDFFF;
+}
 
 } // namespace
 
 Base_UTF16String::Base_UTF16String (const TCollection_ExtendedString& theString)
-: myData (reinterpret_cast<const char16_t*> (theString.ToExtString()),
-          static_cast<size_t> (theString.Length()))
+: myData (reinterpret_cast<const char16_t*> (theString.ToExtString()), static_cast<size_t> (theString.Length()))
 {
 }
 
@@ -162,8 +166,7 @@ TCollection_ExtendedString Base_UTF16String::ToExtendedString() const
   TCollection_ExtendedString aResult (static_cast<Standard_Integer> (myData.size()), u' ');
   for (size_t anI = 0; anI < myData.size(); ++anI)
   {
-    aResult.SetValue (static_cast<Standard_Integer> (anI + 1),
-                      static_cast<Standard_ExtCharacter> (myData[anI]));
+    aResult.SetValue (static_cast<Standard_Integer> (anI + 1), static_cast<Standard_ExtCharacter> (myData[anI]));
   }
   return aResult;
 }
@@ -177,8 +180,8 @@ std::string Base_UTF16String::ToUTF8() const
     const char16_t aUnit = myData[anI];
     if (IsHighSurrogate (aUnit) && anI + 1 < myData.size() && IsLowSurrogate (myData[anI + 1]))
     {
-      const char32_t aCode = 0x10000 + ((static_cast<char32_t> (aUnit) - 0xD800) << 10)
-                           + (static_cast<char32_t> (myData[anI + 1]) - 0xDC00);
+      const char32_t aCode =
+        0x10000 + ((static_cast<char32_t> (aUnit) - 0xD800) << 10) + (static_cast<char32_t> (myData[anI + 1]) - 0xDC00);
       AppendUTF8 (aResult, aCode);
       ++anI;
     }

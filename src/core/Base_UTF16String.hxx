@@ -63,7 +63,7 @@ public:
   }
 
   //! Orders by code unit values.
-  friend bool operator< (const Base_UTF16String& theLeft, const Base_UTF16String& theRight)
+  friend bool operator<(const Base_UTF16String& theLeft, const Base_UTF16String& theRight)
   {
     return theLeft.myData < theRight.myData;
   }

@@ -71,10 +71,10 @@ TopoDS_Compound Bodies (const ModelData_BRepRepresentation& theRepresentation)
 //! its number of uses, in the order they are found from the roots.
 std::vector<Representation> CollectRepresentations (const ModelData_Model& theModel)
 {
-  std::vector<Representation>                                              aFound;
-  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash>     aSeenElements;
-  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash>     aSeenRepresentations;
-  std::vector<ModelData_SceneGraphElement>                                 aStack;
+  std::vector<Representation>                                          aFound;
+  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash> aSeenElements;
+  std::unordered_set<internal::Base_Handle, internal::Base_HandleHash> aSeenRepresentations;
+  std::vector<ModelData_SceneGraphElement>                             aStack;
   for (size_t aRoot = theModel.NumberOfRoots(); aRoot > 0; --aRoot)
   {
     aStack.push_back (theModel.Root (aRoot - 1));
@@ -92,7 +92,7 @@ std::vector<Representation> CollectRepresentations (const ModelData_Model& theMo
       const ModelData_BRepRepresentation aRep = aPart.BRepRepresentation();
       if (!aRep.IsNull() && aSeenRepresentations.insert (aRep.BaseHandle()).second)
       {
-        aFound.push_back (Representation{Bodies (aRep), aPart.Name()});
+        aFound.push_back (Representation {Bodies (aRep), aPart.Name()});
       }
     }
     else if (const ModelData_Instance anInstance = ModelData_Instance::DownCast (anElement); !anInstance.IsNull())
@@ -136,8 +136,8 @@ private:
 //! whose triangulations and polygons meshing writes; in the order of their first member.
 std::vector<std::vector<size_t>> GroupBySharedTopology (const std::vector<Representation>& theReps)
 {
-  Groups                                                   aGroups (theReps.size());
-  std::unordered_map<const TopoDS_TShape*, size_t>         anOwners;
+  Groups                                           aGroups (theReps.size());
+  std::unordered_map<const TopoDS_TShape*, size_t> anOwners;
   for (size_t anIndex = 0; anIndex < theReps.size(); ++anIndex)
   {
     for (const TopAbs_ShapeEnum aType : {TopAbs_FACE, TopAbs_EDGE})
@@ -176,7 +176,7 @@ bool HasFaces (const TopoDS_Shape& theShape)
 //! mesh, so that the same parameters give the same deflection again).
 IMeshTools_Parameters MeshParameters (const ModelAlgo_BRepMesherParameters& theParameters, const TopoDS_Shape& theShape)
 {
-  IMeshTools_Parameters aResult;
+  IMeshTools_Parameters                             aResult;
   const ModelAlgo_BRepMesherParameters::Granularity aGranularity = theParameters.GetGranularity();
   aResult.Angle = theParameters.AngularDeflection() > 0.0 ? theParameters.AngularDeflection()
                                                           : ModelAlgo_BRepMesherParameters::AngularDeflection (aGranularity);
@@ -188,12 +188,12 @@ IMeshTools_Parameters MeshParameters (const ModelAlgo_BRepMesherParameters& theP
   Bnd_Box aBox;
   BRepBndLib::Add (theShape, aBox, false);
   const double aSize = aBox.IsVoid() ? 0.0 : std::sqrt (aBox.SquareExtent());
-  aResult.Deflection = ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (aGranularity)
-                     * (aSize > 0.0 ? aSize : 1.0);
+  aResult.Deflection = ModelAlgo_BRepMesherParameters::RelativeLinearDeflection (aGranularity) * (aSize > 0.0 ? aSize : 1.0);
   return aResult;
 }
 
-Outcome MeshChecked (const TopoDS_Shape& theShape, const IMeshTools_Parameters& theParameters,
+Outcome MeshChecked (const TopoDS_Shape&          theShape,
+                     const IMeshTools_Parameters& theParameters,
                      const Message_ProgressRange& theProgress)
 {
   OCC_CATCH_SIGNALS
@@ -211,8 +211,9 @@ Outcome MeshChecked (const TopoDS_Shape& theShape, const IMeshTools_Parameters& 
 
 //! Meshes one representation; a failure of Open CASCADE, or a fault it turns into one,
 //! marks the representation failed and leaves the others to go on.
-Outcome Mesh (const ModelAlgo_BRepMesherParameters& theParameters, const TopoDS_Shape& theShape,
-              const Message_ProgressRange& theProgress)
+Outcome Mesh (const ModelAlgo_BRepMesherParameters& theParameters,
+              const TopoDS_Shape&                   theShape,
+              const Message_ProgressRange&          theProgress)
 {
   try
   {
@@ -228,9 +229,11 @@ Outcome Mesh (const ModelAlgo_BRepMesherParameters& theParameters, const TopoDS_
 }
 
 //! Meshes the representations of one group, in order, on the calling thread.
-void MeshGroup (const ModelAlgo_BRepMesherParameters& theParameters, const std::vector<Representation>& theReps,
-                const std::vector<size_t>& theMembers, const Message_ProgressRange& theProgress,
-                std::vector<Outcome>& theOutcomes)
+void MeshGroup (const ModelAlgo_BRepMesherParameters& theParameters,
+                const std::vector<Representation>&    theReps,
+                const std::vector<size_t>&            theMembers,
+                const Message_ProgressRange&          theProgress,
+                std::vector<Outcome>&                 theOutcomes)
 {
   Message_ProgressScope aScope (theProgress, nullptr, static_cast<Standard_Real> (theMembers.size()));
   for (const size_t aMember : theMembers)
@@ -245,10 +248,7 @@ void MeshGroup (const ModelAlgo_BRepMesherParameters& theParameters, const std::
 
 } // namespace
 
-ModelAlgo_BRepMesher::ModelAlgo_BRepMesher (const ModelAlgo_BRepMesherParameters& theParameters)
-: myParameters (theParameters)
-{
-}
+ModelAlgo_BRepMesher::ModelAlgo_BRepMesher (const ModelAlgo_BRepMesherParameters& theParameters) : myParameters (theParameters) {}
 
 ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&       theModel,
                                                           const Message_ProgressRange& theProgress) const
@@ -275,9 +275,9 @@ ModelAlgo_BRepMesherResult ModelAlgo_BRepMesher::Compute (const ModelData_Model&
   {
     switch (anOutcomes[anIndex])
     {
-      case Outcome_Meshed:    ++aResult.myMeshed; break;
-      case Outcome_UpToDate:  ++aResult.myUpToDate; break;
-      case Outcome_Failed:    aResult.myFailedNames.push_back (aReps[anIndex].myPartName); break;
+      case Outcome_Meshed: ++aResult.myMeshed; break;
+      case Outcome_UpToDate: ++aResult.myUpToDate; break;
+      case Outcome_Failed: aResult.myFailedNames.push_back (aReps[anIndex].myPartName); break;
       case Outcome_Cancelled: aResult.myIsCancelled = true; break;
     }
   }
@@ -289,7 +289,7 @@ bool ModelAlgo_BRepMesher::HasTriangles (const TopoDS_Shape& theShape)
 {
   for (TopExp_Explorer anExp (theShape, TopAbs_FACE); anExp.More(); anExp.Next())
   {
-    TopLoc_Location aLocation;
+    TopLoc_Location                                aLocation;
     const opencascade::handle<Poly_Triangulation>& aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
     if (!aMesh.IsNull() && aMesh->NbTriangles() > 0)
     {

@@ -41,7 +41,10 @@ public:
 
   //! The granularity, with the explicit deflections cleared.
   explicit ModelAlgo_BRepMesherParameters (Granularity theGranularity)
-  : myGranularity (theGranularity), mySaveBRepRepresentation (true) {}
+  : myGranularity (theGranularity),
+    mySaveBRepRepresentation (true)
+  {
+  }
 
   Granularity GetGranularity() const { return myGranularity; }
 
@@ -80,10 +83,10 @@ public:
     switch (theGranularity)
     {
       case VeryCoarse: return 0.01;
-      case Coarse:     return 0.004;
-      case Medium:     return 0.001;
-      case Fine:       return 0.0003;
-      case VeryFine:   return 0.0001;
+      case Coarse: return 0.004;
+      case Medium: return 0.001;
+      case Fine: return 0.0003;
+      case VeryFine: return 0.0001;
     }
     return 0.001;
   }
@@ -94,10 +97,10 @@ public:
     switch (theGranularity)
     {
       case VeryCoarse: return 0.7;
-      case Coarse:     return 0.5;
-      case Medium:     return 0.35;
-      case Fine:       return 0.2;
-      case VeryFine:   return 0.1;
+      case Coarse: return 0.5;
+      case Medium: return 0.35;
+      case Fine: return 0.2;
+      case VeryFine: return 0.1;
     }
     return 0.35;
   }

@@ -14,8 +14,7 @@ ModelData_Appearance::ModelData_Appearance (InitializedTag)
 {
 }
 
-ModelData_Appearance::ModelData_Appearance (const ModelData_Color& theColor)
-: ModelData_Appearance (initialized)
+ModelData_Appearance::ModelData_Appearance (const ModelData_Color& theColor) : ModelData_Appearance (initialized)
 {
   SetColor (theColor);
 }

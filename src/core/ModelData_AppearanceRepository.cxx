@@ -56,7 +56,7 @@ ModelData_AppearanceRepository::ModelData_AppearanceRepository() = default;
 const ModelData_Appearance& ModelData_AppearanceRepository::Insert (const ModelData_Color& theColor)
 {
   const ColorKey aKey (theColor);
-  auto anIter = myByColor.find (aKey);
+  auto           anIter = myByColor.find (aKey);
   if (anIter == myByColor.end())
   {
     anIter = myByColor.emplace (aKey, ModelData_Appearance (theColor)).first;

@@ -13,8 +13,7 @@ namespace {
 
 ModelData_Instance InstanceAt (const ModelData_AssemblyImpl* theImpl, size_t theIndex)
 {
-  return theImpl != nullptr && theIndex < theImpl->myInstances.size() ? theImpl->myInstances[theIndex]
-                                                                      : ModelData_Instance();
+  return theImpl != nullptr && theIndex < theImpl->myInstances.size() ? theImpl->myInstances[theIndex] : ModelData_Instance();
 }
 
 } // namespace
@@ -24,8 +23,7 @@ ModelData_Assembly::ModelData_Assembly (InitializedTag)
 {
 }
 
-ModelData_Assembly::ModelData_Assembly (const Base_UTF16String& theName)
-: ModelData_Assembly (initialized)
+ModelData_Assembly::ModelData_Assembly (const Base_UTF16String& theName) : ModelData_Assembly (initialized)
 {
   SetName (theName);
 }
@@ -54,8 +52,7 @@ ModelData_Instance ModelData_Assembly::Instance (size_t theIndex) const
 
 ModelData_Assembly ModelData_Assembly::DownCast (const ModelData_SceneGraphElement& theElement)
 {
-  return theElement.ElementType() == ModelData_ET_Assembly ? ModelData_Assembly (theElement.BaseHandle())
-                                                            : ModelData_Assembly();
+  return theElement.ElementType() == ModelData_ET_Assembly ? ModelData_Assembly (theElement.BaseHandle()) : ModelData_Assembly();
 }
 
 ModelData_Assembly::InstanceIterator::InstanceIterator (const ModelData_Assembly& theAssembly)

@@ -51,8 +51,7 @@ TopoDS_Shape BodiesShape (const ModelData_BRepRepresentationImpl& theImpl)
   return theImpl.myCompound;
 }
 
-const ModelData_SubshapeData* FindSubshape (const ModelData_BRepRepresentationImpl* theImpl,
-                                            const ModelData_Shape&                  theSubshape)
+const ModelData_SubshapeData* FindSubshape (const ModelData_BRepRepresentationImpl* theImpl, const ModelData_Shape& theSubshape)
 {
   if (theImpl == nullptr || theSubshape.IsNull())
   {
@@ -118,8 +117,7 @@ ModelData_BodyList ModelData_BRepRepresentation::Get() const
   return ModelData_BodyList (myImpl, anImpl->myBodies.size(), BodiesShape (*anImpl));
 }
 
-void ModelData_BRepRepresentation::SetName (const ModelData_Shape&  theSubshape,
-                                            const Base_UTF16String& theName)
+void ModelData_BRepRepresentation::SetName (const ModelData_Shape& theSubshape, const Base_UTF16String& theName)
 {
   ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
   if (ModelData_SubshapeData* aData = ChangeSubshape (anImpl, theSubshape, !theName.IsEmpty()))
@@ -130,13 +128,11 @@ void ModelData_BRepRepresentation::SetName (const ModelData_Shape&  theSubshape,
 
 Base_UTF16String ModelData_BRepRepresentation::Name (const ModelData_Shape& theSubshape) const
 {
-  const ModelData_SubshapeData* aData =
-    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  const ModelData_SubshapeData* aData = FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
   return aData != nullptr ? aData->myName : Base_UTF16String();
 }
 
-void ModelData_BRepRepresentation::SetAppearance (const ModelData_Shape&      theSubshape,
-                                                  const ModelData_Appearance& theAppearance)
+void ModelData_BRepRepresentation::SetAppearance (const ModelData_Shape& theSubshape, const ModelData_Appearance& theAppearance)
 {
   ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
   if (ModelData_SubshapeData* aData = ChangeSubshape (anImpl, theSubshape, !theAppearance.IsNull()))
@@ -147,14 +143,13 @@ void ModelData_BRepRepresentation::SetAppearance (const ModelData_Shape&      th
 
 ModelData_Appearance ModelData_BRepRepresentation::Appearance (const ModelData_Shape& theSubshape) const
 {
-  const ModelData_SubshapeData* aData =
-    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  const ModelData_SubshapeData* aData = FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
   return aData != nullptr ? aData->myAppearance : ModelData_Appearance();
 }
 
 bool ModelData_BRepRepresentation::AddLayer (const ModelData_Shape& theSubshape, const ModelData_Layer& theLayer)
 {
-  ModelData_BRepRepresentationImpl* anImpl  = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
+  ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myImpl);
   ModelData_LayerImpl*              aLayer = ImplOf<ModelData_LayerImpl> (theLayer);
   if (aLayer == nullptr)
   {
@@ -180,15 +175,13 @@ bool ModelData_BRepRepresentation::AddLayer (const ModelData_Shape& theSubshape,
 
 size_t ModelData_BRepRepresentation::NumberOfLayers (const ModelData_Shape& theSubshape) const
 {
-  const ModelData_SubshapeData* aData =
-    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  const ModelData_SubshapeData* aData = FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
   return aData != nullptr ? aData->LiveLayers().size() : 0;
 }
 
 ModelData_Layer ModelData_BRepRepresentation::Layer (const ModelData_Shape& theSubshape, size_t theIndex) const
 {
-  const ModelData_SubshapeData* aData =
-    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  const ModelData_SubshapeData* aData = FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
   if (aData == nullptr)
   {
     return ModelData_Layer();
@@ -208,8 +201,7 @@ void ModelData_BRepRepresentation::SetVisible (const ModelData_Shape& theSubshap
 
 bool ModelData_BRepRepresentation::IsVisible (const ModelData_Shape& theSubshape) const
 {
-  const ModelData_SubshapeData* aData =
-    FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
+  const ModelData_SubshapeData* aData = FindSubshape (ImplOf<ModelData_BRepRepresentationImpl> (myImpl), theSubshape);
   return aData == nullptr || aData->myIsVisible;
 }
 
@@ -233,7 +225,7 @@ ModelData_Shape ModelData_BRepRepresentation::SubshapeIterator::Next()
     return ModelData_Shape();
   }
   const ModelData_BRepRepresentationImpl* anImpl = ImplOf<ModelData_BRepRepresentationImpl> (myRepresentation);
-  const ModelData_Shape aShape (anImpl->mySubshapes.FindKey (static_cast<Standard_Integer> (myIndex)));
+  const ModelData_Shape                   aShape (anImpl->mySubshapes.FindKey (static_cast<Standard_Integer> (myIndex)));
   ++myIndex;
   SkipBare();
   return aShape;
@@ -248,8 +240,7 @@ void ModelData_BRepRepresentation::SubshapeIterator::SkipBare()
     return;
   }
   const size_t anExtent = static_cast<size_t> (anImpl->mySubshapes.Extent());
-  while (myIndex <= anExtent
-      && anImpl->mySubshapes.FindFromIndex (static_cast<Standard_Integer> (myIndex)).IsBare())
+  while (myIndex <= anExtent && anImpl->mySubshapes.FindFromIndex (static_cast<Standard_Integer> (myIndex)).IsBare())
   {
     ++myIndex;
   }

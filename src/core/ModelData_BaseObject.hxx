@@ -15,7 +15,10 @@ class QuorinCore_EXPORT ModelData_BaseObject
 {
 public:
   //! Tag of the constructors that make a new, empty object.
-  enum InitializedTag { initialized };
+  enum InitializedTag
+  {
+    initialized
+  };
 
   //! A null object.
   ModelData_BaseObject() = default;

@@ -31,9 +31,7 @@ public:
 private:
   friend class ModelData_BRepRepresentation;
 
-  ModelData_BodyList (const internal::Base_Handle& theRepresentation,
-                      size_t                       theSize,
-                      const TopoDS_Shape&          theShape);
+  ModelData_BodyList (const internal::Base_Handle& theRepresentation, size_t theSize, const TopoDS_Shape& theShape);
 
 private:
   internal::Base_Handle myRepresentation;

@@ -13,10 +13,7 @@ bool IsComponent (int theIndex)
 
 } // namespace
 
-ModelData_Color::ModelData_Color (float theR, float theG, float theB, float theA)
-: myValues{theR, theG, theB, theA}
-{
-}
+ModelData_Color::ModelData_Color (float theR, float theG, float theB, float theA) : myValues {theR, theG, theB, theA} {}
 
 float ModelData_Color::Value (int theIndex) const
 {
@@ -33,8 +30,8 @@ void ModelData_Color::SetValue (int theIndex, const float& theValue)
 
 bool ModelData_Color::operator== (const ModelData_Color& theOther) const
 {
-  return myValues[0] == theOther.myValues[0] && myValues[1] == theOther.myValues[1]
-      && myValues[2] == theOther.myValues[2] && myValues[3] == theOther.myValues[3];
+  return myValues[0] == theOther.myValues[0] && myValues[1] == theOther.myValues[1] && myValues[2] == theOther.myValues[2]
+      && myValues[3] == theOther.myValues[3];
 }
 
 } // namespace quorin

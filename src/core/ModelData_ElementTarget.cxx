@@ -6,9 +6,6 @@ namespace quorin {
 
 IMPLEMENT_STANDARD_RTTIEXT (ModelData_ElementTarget, Standard_Transient)
 
-ModelData_ElementTarget::ModelData_ElementTarget (const ModelData_SceneGraphElement& theElement)
-: myElement (theElement)
-{
-}
+ModelData_ElementTarget::ModelData_ElementTarget (const ModelData_SceneGraphElement& theElement) : myElement (theElement) {}
 
 } // namespace quorin

@@ -17,14 +17,12 @@ ModelData_Instance::ModelData_Instance (InitializedTag)
 {
 }
 
-ModelData_Instance::ModelData_Instance (const Base_UTF16String& theName)
-: ModelData_Instance (initialized)
+ModelData_Instance::ModelData_Instance (const Base_UTF16String& theName) : ModelData_Instance (initialized)
 {
   SetName (theName);
 }
 
-ModelData_Instance::ModelData_Instance (const ModelData_SceneGraphElement& theReference,
-                                        const Base_UTF16String&            theName)
+ModelData_Instance::ModelData_Instance (const ModelData_SceneGraphElement& theReference, const Base_UTF16String& theName)
 : ModelData_Instance (theName)
 {
   SetReference (theReference);
@@ -57,8 +55,7 @@ bool ModelData_Instance::HasTransformation() const
 ModelData_Transformation ModelData_Instance::Transformation() const
 {
   const ModelData_InstanceImpl* anImpl = ImplOf<ModelData_InstanceImpl> (myImpl);
-  return anImpl != nullptr && anImpl->myHasTrsf ? ModelData_Transformation (anImpl->myTrsf)
-                                                : ModelData_Transformation();
+  return anImpl != nullptr && anImpl->myHasTrsf ? ModelData_Transformation (anImpl->myTrsf) : ModelData_Transformation();
 }
 
 void ModelData_Instance::SetTransformation (const ModelData_Transformation& theTransformation)
@@ -143,8 +140,7 @@ ModelData_StyledOccurrence ModelData_Instance::StyledOccurrence (size_t theIndex
 
 ModelData_Instance ModelData_Instance::DownCast (const ModelData_SceneGraphElement& theElement)
 {
-  return theElement.ElementType() == ModelData_ET_Instance ? ModelData_Instance (theElement.BaseHandle())
-                                                            : ModelData_Instance();
+  return theElement.ElementType() == ModelData_ET_Instance ? ModelData_Instance (theElement.BaseHandle()) : ModelData_Instance();
 }
 
 } // namespace quorin

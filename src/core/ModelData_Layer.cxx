@@ -19,13 +19,9 @@ ModelData_SceneGraphElement ElementAt (const ModelData_LayerImpl* theImpl, size_
 
 } // namespace
 
-ModelData_Layer::ModelData_Layer (InitializedTag)
-: ModelData_BaseObject (internal::Base_Handle (new ModelData_LayerImpl()))
-{
-}
+ModelData_Layer::ModelData_Layer (InitializedTag) : ModelData_BaseObject (internal::Base_Handle (new ModelData_LayerImpl())) {}
 
-ModelData_Layer::ModelData_Layer (const Base_UTF16String& theName)
-: ModelData_Layer (initialized)
+ModelData_Layer::ModelData_Layer (const Base_UTF16String& theName) : ModelData_Layer (initialized)
 {
   SetName (theName);
 }
@@ -74,9 +70,7 @@ bool ModelData_Layer::Contains (const ModelData_SceneGraphElement& theElement) c
   return anImpl != nullptr && !theElement.IsNull() && anImpl->myElementSet.Contains (theElement.BaseHandle().get());
 }
 
-ModelData_Layer::ElementIterator::ElementIterator (const ModelData_Layer& theLayer)
-: myLayer (theLayer.BaseHandle()),
-  myIndex (0)
+ModelData_Layer::ElementIterator::ElementIterator (const ModelData_Layer& theLayer) : myLayer (theLayer.BaseHandle()), myIndex (0)
 {
 }
 

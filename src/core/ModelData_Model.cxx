@@ -77,17 +77,16 @@ private:
         }
         const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theElement);
         PushAssembly (anImpl);
-        myFrames.push_back (Frame{theElement, true, myVisitor.VisitEnter (anAssembly), 0});
+        myFrames.push_back (Frame {theElement, true, myVisitor.VisitEnter (anAssembly), 0});
         break;
       }
       case ModelData_ET_Instance:
       {
         const ModelData_Instance anInstance = ModelData_Instance::DownCast (theElement);
-        myFrames.push_back (Frame{theElement, false, myVisitor.VisitEnter (anInstance), 0});
+        myFrames.push_back (Frame {theElement, false, myVisitor.VisitEnter (anInstance), 0});
         break;
       }
-      case ModelData_ET_None:
-        break;
+      case ModelData_ET_None: break;
     }
   }
 
@@ -180,10 +179,7 @@ ModelData_ModelImpl* ModelImplOf (const internal::Base_Handle& theHandle)
 
 } // namespace
 
-ModelData_Model::ModelData_Model (const Base_UTF16String& theName)
-: myImpl (new ModelData_ModelImpl (theName))
-{
-}
+ModelData_Model::ModelData_Model (const Base_UTF16String& theName) : myImpl (new ModelData_ModelImpl (theName)) {}
 
 Base_UTF16String ModelData_Model::Name() const
 {
@@ -253,11 +249,7 @@ internal::ModelData_ModelImpl* ModelData_Model::Impl() const
   return ModelImplOf (myImpl);
 }
 
-ModelData_Model::ElementIterator::ElementIterator (const ModelData_Model& theModel)
-: myModel (theModel.myImpl),
-  myIndex (0)
-{
-}
+ModelData_Model::ElementIterator::ElementIterator (const ModelData_Model& theModel) : myModel (theModel.myImpl), myIndex (0) {}
 
 bool ModelData_Model::ElementIterator::HasNext() const
 {
@@ -269,11 +261,7 @@ ModelData_SceneGraphElement ModelData_Model::ElementIterator::Next()
   return HasNext() ? ModelImplOf (myModel)->myRoots[myIndex++] : ModelData_SceneGraphElement();
 }
 
-ModelData_Model::LayerIterator::LayerIterator (const ModelData_Model& theModel)
-: myModel (theModel.myImpl),
-  myIndex (0)
-{
-}
+ModelData_Model::LayerIterator::LayerIterator (const ModelData_Model& theModel) : myModel (theModel.myImpl), myIndex (0) {}
 
 bool ModelData_Model::LayerIterator::HasNext() const
 {

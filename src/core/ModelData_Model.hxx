@@ -35,7 +35,7 @@ public:
   explicit ModelData_Model (const Base_UTF16String& theName);
 
   // Copies share the model; a move copies too, so that no model is ever left null.
-  ModelData_Model (const ModelData_Model&) = default;
+  ModelData_Model (const ModelData_Model&)            = default;
   ModelData_Model& operator= (const ModelData_Model&) = default;
 
   Base_UTF16String Name() const;

@@ -5,10 +5,7 @@
 namespace quorin {
 namespace internal {
 
-ModelData_ModelImpl::ModelData_ModelImpl (const Base_UTF16String& theName)
-: myName (theName)
-{
-}
+ModelData_ModelImpl::ModelData_ModelImpl (const Base_UTF16String& theName) : myName (theName) {}
 
 ModelData_ModelImpl::~ModelData_ModelImpl() = default;
 

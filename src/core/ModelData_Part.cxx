@@ -9,19 +9,16 @@ namespace quorin {
 using internal::ImplOf;
 using internal::ModelData_PartImpl;
 
-ModelData_Part::ModelData_Part (InitializedTag)
-: ModelData_SceneGraphElement (internal::Base_Handle (new ModelData_PartImpl()))
+ModelData_Part::ModelData_Part (InitializedTag) : ModelData_SceneGraphElement (internal::Base_Handle (new ModelData_PartImpl()))
 {
 }
 
-ModelData_Part::ModelData_Part (const Base_UTF16String& theName)
-: ModelData_Part (initialized)
+ModelData_Part::ModelData_Part (const Base_UTF16String& theName) : ModelData_Part (initialized)
 {
   SetName (theName);
 }
 
-ModelData_Part::ModelData_Part (const ModelData_BRepRepresentation& theRepresentation,
-                                const Base_UTF16String&             theName)
+ModelData_Part::ModelData_Part (const ModelData_BRepRepresentation& theRepresentation, const Base_UTF16String& theName)
 : ModelData_Part (theName)
 {
   AddRepresentation (theRepresentation);
@@ -43,8 +40,7 @@ void ModelData_Part::AddRepresentation (const ModelData_BRepRepresentation& theR
 
 ModelData_Part ModelData_Part::DownCast (const ModelData_SceneGraphElement& theElement)
 {
-  return theElement.ElementType() == ModelData_ET_Part ? ModelData_Part (theElement.BaseHandle())
-                                                        : ModelData_Part();
+  return theElement.ElementType() == ModelData_ET_Part ? ModelData_Part (theElement.BaseHandle()) : ModelData_Part();
 }
 
 } // namespace quorin

@@ -35,8 +35,7 @@ public:
   ModelData_ElementType ElementType() const;
 
 protected:
-  explicit ModelData_SceneGraphElement (const internal::Base_Handle& theImpl)
-  : ModelData_BaseObject (theImpl) {}
+  explicit ModelData_SceneGraphElement (const internal::Base_Handle& theImpl) : ModelData_BaseObject (theImpl) {}
 };
 
 } // namespace quorin

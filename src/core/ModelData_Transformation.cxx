@@ -6,10 +6,7 @@
 
 namespace quorin {
 
-ModelData_Transformation::ModelData_Transformation (const gp_Trsf& theTrsf)
-: myTrsf (theTrsf)
-{
-}
+ModelData_Transformation::ModelData_Transformation (const gp_Trsf& theTrsf) : myTrsf (theTrsf) {}
 
 ModelData_XYZ ModelData_Transformation::Translation() const
 {

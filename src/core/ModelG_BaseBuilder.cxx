@@ -27,40 +27,31 @@ bool HasContents (const ModelData_SceneGraphElement& theElement)
 {
   switch (theElement.ElementType())
   {
-    case ModelData_ET_Assembly:
-      return ModelData_Assembly::DownCast (theElement).NumberOfInstances() != 0;
-    case ModelData_ET_Instance:
-      return !ModelData_Instance::DownCast (theElement).Reference().IsNull();
+    case ModelData_ET_Assembly: return ModelData_Assembly::DownCast (theElement).NumberOfInstances() != 0;
+    case ModelData_ET_Instance: return !ModelData_Instance::DownCast (theElement).Reference().IsNull();
     case ModelData_ET_Part:
-    case ModelData_ET_None:
-      break;
+    case ModelData_ET_None: break;
   }
   return false;
 }
 
 } // namespace
 
-ModelG_BaseBuilder::ModelG_BaseBuilder (const ModelData_Model& theModel)
-: myModel (theModel)
-{
-}
+ModelG_BaseBuilder::ModelG_BaseBuilder (const ModelData_Model& theModel) : myModel (theModel) {}
 
 ModelG_BaseBuilder::~ModelG_BaseBuilder() = default;
 
-bool ModelG_BaseBuilder::VisitEnterAssembly (const opencascade::handle<ModelData_ElementTarget>& theTarget,
-                                             bool                                                theIsNew)
+bool ModelG_BaseBuilder::VisitEnterAssembly (const opencascade::handle<ModelData_ElementTarget>& theTarget, bool theIsNew)
 {
   return Enter (ModelData_ET_Assembly, theTarget, theIsNew);
 }
 
-bool ModelG_BaseBuilder::VisitEnterInstance (const opencascade::handle<ModelData_ElementTarget>& theTarget,
-                                             bool                                                theIsNew)
+bool ModelG_BaseBuilder::VisitEnterInstance (const opencascade::handle<ModelData_ElementTarget>& theTarget, bool theIsNew)
 {
   return Enter (ModelData_ET_Instance, theTarget, theIsNew);
 }
 
-bool ModelG_BaseBuilder::VisitEnterPart (const opencascade::handle<ModelData_ElementTarget>& theTarget,
-                                         bool                                                theIsNew)
+bool ModelG_BaseBuilder::VisitEnterPart (const opencascade::handle<ModelData_ElementTarget>& theTarget, bool theIsNew)
 {
   return Enter (ModelData_ET_Part, theTarget, theIsNew);
 }
@@ -84,11 +75,11 @@ bool ModelG_BaseBuilder::Enter (ModelData_ElementType                           
                                 const opencascade::handle<ModelData_ElementTarget>& theTarget,
                                 bool                                                theIsNew)
 {
-  const ModelData_SceneGraphElement anElement = ElementOf (theTarget, theKind);
-  const bool isAttached = !anElement.IsNull() && Attach (anElement, theKind);
+  const ModelData_SceneGraphElement anElement  = ElementOf (theTarget, theKind);
+  const bool                        isAttached = !anElement.IsNull() && Attach (anElement, theKind);
   // Sealed whether attached or not: a detached frame must not change shared contents either.
   const bool isSealed = !theIsNew && HasContents (anElement);
-  PushFrame (Frame{anElement, theKind, isAttached, isSealed});
+  PushFrame (Frame {anElement, theKind, isAttached, isSealed});
   return isAttached;
 }
 
@@ -144,8 +135,7 @@ void ModelG_BaseBuilder::PopFrame()
 
 bool ModelG_BaseBuilder::IsOpen (const ModelData_SceneGraphElement& theElement) const
 {
-  return !theElement.IsNull()
-      && myOpenCounts.count (ImplOf<ModelData_SceneGraphElementImpl> (theElement)) != 0;
+  return !theElement.IsNull() && myOpenCounts.count (ImplOf<ModelData_SceneGraphElementImpl> (theElement)) != 0;
 }
 
 bool ModelG_BaseBuilder::Attach (const ModelData_SceneGraphElement& theElement, ModelData_ElementType theKind)
@@ -169,12 +159,10 @@ bool ModelG_BaseBuilder::Attach (const ModelData_SceneGraphElement& theElement, 
     case ModelData_ET_Instance:
     {
       ModelData_Instance anInstance = ModelData_Instance::DownCast (aParent.myElement);
-      return theKind != ModelData_ET_Instance && anInstance.Reference().IsNull()
-          && anInstance.SetReference (theElement);
+      return theKind != ModelData_ET_Instance && anInstance.Reference().IsNull() && anInstance.SetReference (theElement);
     }
     case ModelData_ET_Part:
-    case ModelData_ET_None:
-      break;
+    case ModelData_ET_None: break;
   }
   return false;
 }

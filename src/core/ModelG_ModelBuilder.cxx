@@ -13,10 +13,7 @@
 namespace quorin {
 namespace internal {
 
-ModelG_ModelBuilder::ModelG_ModelBuilder (const ModelData_Model& theModel)
-: ModelG_BaseBuilder (theModel)
-{
-}
+ModelG_ModelBuilder::ModelG_ModelBuilder (const ModelData_Model& theModel) : ModelG_BaseBuilder (theModel) {}
 
 ModelG_ModelBuilder::~ModelG_ModelBuilder() = default;
 
@@ -41,7 +38,7 @@ ModelData_BRepRepresentation ModelG_ModelBuilder::NewBRepRepresentation()
 }
 
 opencascade::handle<ModelData_ElementTarget> ModelG_ModelBuilder::NewTarget (const ModelData_SceneGraphElement& theElement,
-                                                                            const TCollection_ExtendedString&  theName)
+                                                                             const TCollection_ExtendedString&  theName)
 {
   if (theName.Length() > 0)
   {

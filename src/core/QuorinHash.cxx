@@ -36,9 +36,9 @@ std::size_t QuorinHash<TopoDS_Shape, void>::operator() (const TopoDS_Shape& theS
   // the maps of an assembly placed at every level quadratic in its depth. Shapes told apart
   // only by placements further out than that share a hash and are told apart by equality.
   std::size_t aHash = std::hash<const void*>() (theShape.TShape().get());
-  int aLeft = THE_HASHED_LOCATIONS;
+  int         aLeft = THE_HASHED_LOCATIONS;
   for (const TopLoc_Location* aLocation = &theShape.Location(); !aLocation->IsIdentity() && aLeft > 0;
-       aLocation = &aLocation->NextLocation(), --aLeft)
+       aLocation                        = &aLocation->NextLocation(), --aLeft)
   {
     const std::size_t anItem = std::hash<const void*>() (aLocation->FirstDatum().get())
                              ^ (static_cast<std::size_t> (aLocation->FirstPower()) * 0x9e3779b97f4a7c15ULL);

@@ -37,10 +37,7 @@ struct QuorinHash<TopoDS_Shape, void>
 template <>
 struct QuorinEqual<TopoDS_Shape, void>
 {
-  bool operator() (const TopoDS_Shape& theLeft, const TopoDS_Shape& theRight) const noexcept
-  {
-    return theLeft.IsSame (theRight);
-  }
+  bool operator() (const TopoDS_Shape& theLeft, const TopoDS_Shape& theRight) const noexcept { return theLeft.IsSame (theRight); }
 };
 
 } // namespace internal

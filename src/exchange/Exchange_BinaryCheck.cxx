@@ -81,19 +81,19 @@ std::string Exchange_BinaryCheck::CheckSections (std::istream& theStream)
   aFile.Skip (13 * sizeof (int32_t));
   aFile.Integer(); // the number of objects
   const std::string aVersion = aFile.Text();
-  aFile.Text();    // the date
-  aFile.Text();    // the schema's name
-  aFile.Text();    // the schema's version
-  aFile.Text (2);  // the application's name
-  aFile.Text();    // the application's version
-  aFile.Text (2);  // the data type
+  aFile.Text();   // the date
+  aFile.Text();   // the schema's name
+  aFile.Text();   // the schema's version
+  aFile.Text (2); // the application's name
+  aFile.Text();   // the application's version
+  aFile.Text (2); // the data type
   for (int32_t aLine = 0, aCount = aFile.Integer(); aLine < aCount && aFile.IsGood(); ++aLine)
   {
-    aFile.Text();    // the user's lines: the format, the counters, the attributes' types
+    aFile.Text(); // the user's lines: the format, the counters, the attributes' types
   }
   for (int32_t aLine = 0, aCount = aFile.Integer(); aLine < aCount && aFile.IsGood(); ++aLine)
   {
-    aFile.Text (2);  // the comments
+    aFile.Text (2); // the comments
   }
   const long aStorageVersion = std::strtol (aVersion.c_str(), nullptr, 10);
   if (!aFile.IsGood() || aStorageVersion < 3)
@@ -109,8 +109,8 @@ std::string Exchange_BinaryCheck::CheckSections (std::istream& theStream)
     }
     if (aLength >= THE_NAME_BUFFER)
     {
-      return "its table of sections names a section of " + std::to_string (aLength) + " bytes, more than the " +
-             std::to_string (THE_NAME_BUFFER - 1) + " Open CASCADE's reader holds";
+      return "its table of sections names a section of " + std::to_string (aLength) + " bytes, more than the "
+           + std::to_string (THE_NAME_BUFFER - 1) + " Open CASCADE's reader holds";
     }
     if (aLength <= 0)
     {

@@ -27,9 +27,8 @@ opencascade::handle<Interface_Static> Setting()
 bool IsSameIgnoringCase (const std::string& theLeft, const std::string& theRight)
 {
   return theLeft.size() == theRight.size()
-      && std::equal (theLeft.begin(), theLeft.end(), theRight.begin(), [] (unsigned char theA, unsigned char theB) {
-           return std::tolower (theA) == std::tolower (theB);
-         });
+      && std::equal (theLeft.begin(), theLeft.end(), theRight.begin(),
+                     [] (unsigned char theA, unsigned char theB) { return std::tolower (theA) == std::tolower (theB); });
 }
 
 //! The code page Open CASCADE names as the setting does, for a charset as uchardet names it
@@ -70,14 +69,14 @@ std::vector<std::string> Exchange_CodePage::Names()
   // The STEP controller defines the setting on its first initialisation, which is not
   // thread-safe.
   const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
-  std::vector<std::string> aNames;
+  std::vector<std::string>                    aNames;
   const opencascade::handle<Interface_Static> aSetting = Setting();
   if (aSetting.IsNull())
   {
     return aNames;
   }
-  Standard_Integer aFirst = 0;
-  Standard_Integer aLast = -1;
+  Standard_Integer aFirst  = 0;
+  Standard_Integer aLast   = -1;
   Standard_Boolean isMatch = Standard_False;
   aSetting->EnumDef (aFirst, aLast, isMatch);
   for (Standard_Integer anIndex = aFirst; anIndex <= aLast; ++anIndex)
@@ -109,7 +108,7 @@ std::string Exchange_CodePage::Detect (const std::string& theText, std::string& 
   }
   uchardet_data_end (aDetector.get());
   const std::string aCharset = uchardet_get_charset (aDetector.get());
-  const std::string aName = Find (SettingName (aCharset));
+  const std::string aName    = Find (SettingName (aCharset));
   // Finding the text UTF-8 or ASCII, which the caller knows it is not, is finding nothing.
   if (aName.empty() && aCharset != "UTF-8" && aCharset != "ASCII")
   {

@@ -26,8 +26,7 @@ struct Work
 class WorkScope
 {
 public:
-  explicit WorkScope (Exchange_Supervision* theSupervision)
-  : mySupervision (theSupervision)
+  explicit WorkScope (Exchange_Supervision* theSupervision) : mySupervision (theSupervision)
   {
     if (mySupervision != nullptr)
     {
@@ -43,7 +42,7 @@ public:
     }
   }
 
-  WorkScope (const WorkScope&) = delete;
+  WorkScope (const WorkScope&)            = delete;
   WorkScope& operator= (const WorkScope&) = delete;
 
 private:
@@ -101,7 +100,7 @@ void Exchange_Containment::Run (const std::function<void()>& theWork,
 
 std::string Exchange_Containment::FailureText (const Standard_Failure& theFailure)
 {
-  std::string aText = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
+  std::string aText    = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
   const char* aMessage = theFailure.GetMessageString();
   if (aMessage != nullptr && *aMessage != '\0')
   {

@@ -92,14 +92,15 @@ int Exchange_DescriptorBuffer::sync()
   return Flush() ? 0 : -1;
 }
 
-Exchange_DescriptorBuffer::pos_type Exchange_DescriptorBuffer::seekoff (off_type theOffset, std::ios_base::seekdir theWay,
-                                                                            std::ios_base::openmode)
+Exchange_DescriptorBuffer::pos_type Exchange_DescriptorBuffer::seekoff (off_type               theOffset,
+                                                                        std::ios_base::seekdir theWay,
+                                                                        std::ios_base::openmode)
 {
   if (!Flush())
   {
     return pos_type (off_type (-1));
   }
-  const int aWhence = theWay == std::ios_base::beg ? SEEK_SET : theWay == std::ios_base::cur ? SEEK_CUR : SEEK_END;
+  const int   aWhence   = theWay == std::ios_base::beg ? SEEK_SET : theWay == std::ios_base::cur ? SEEK_CUR : SEEK_END;
   const off_t aPosition = ::lseek (myDescriptor, static_cast<off_t> (theOffset), aWhence);
   return aPosition < 0 ? pos_type (off_type (-1)) : pos_type (static_cast<off_type> (aPosition));
 }

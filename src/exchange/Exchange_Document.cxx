@@ -17,10 +17,7 @@ const opencascade::handle<TDocStd_Document> THE_NO_DOCUMENT;
 
 } // namespace
 
-Exchange_Document::Exchange_Document()
-: myHolder (new internal::BaseXDE_DocModelImpl())
-{
-}
+Exchange_Document::Exchange_Document() : myHolder (new internal::BaseXDE_DocModelImpl()) {}
 
 Exchange_Document::Exchange_Document (const opencascade::handle<TDocStd_Document>& theOpened)
 : myHolder (new internal::BaseXDE_DocModelImpl (theOpened)),
@@ -65,8 +62,7 @@ void Exchange_Document::Release()
   myHolder.reset();
   if (!myOpened.IsNull() && myOpened->IsOpened())
   {
-    opencascade::handle<TDocStd_Application> anApp =
-      opencascade::handle<TDocStd_Application>::DownCast (myOpened->Application());
+    opencascade::handle<TDocStd_Application> anApp = opencascade::handle<TDocStd_Application>::DownCast (myOpened->Application());
     if (!anApp.IsNull())
     {
       const internal::BaseXDE_ApplicationLock aLock;
@@ -74,8 +70,8 @@ void Exchange_Document::Release()
     }
   }
   // Freeing a deep assembly's nested compounds recurses once per level inside Open CASCADE.
-  internal::Base_LargeStack::Run (
-    [] (void* theDoc) { static_cast<opencascade::handle<TDocStd_Document>*> (theDoc)->Nullify(); }, &myOpened);
+  internal::Base_LargeStack::Run ([] (void* theDoc) { static_cast<opencascade::handle<TDocStd_Document>*> (theDoc)->Nullify(); },
+                                  &myOpened);
 }
 
 } // namespace quorin

@@ -33,9 +33,9 @@ public:
 
   QuorinExchange_EXPORT ~Exchange_Document();
 
-  QuorinExchange_EXPORT Exchange_Document (Exchange_Document&& theOther) noexcept;
+  QuorinExchange_EXPORT                    Exchange_Document (Exchange_Document&& theOther) noexcept;
   QuorinExchange_EXPORT Exchange_Document& operator= (Exchange_Document&& theOther) noexcept;
-  Exchange_Document (const Exchange_Document&) = delete;
+  Exchange_Document (const Exchange_Document&)            = delete;
   Exchange_Document& operator= (const Exchange_Document&) = delete;
 
   //! The document; null only for a moved-from object.

@@ -20,8 +20,11 @@ namespace {
 
 const char THE_WRITABLE[] = "document formats written are .step/.stp, .xbf and .xml";
 
-void WriteStored (const opencascade::handle<TDocStd_Document>& theDocument, const char* theFormat,
-                  Exchange_OutputFile& theFile, const std::string& theName, const Message_ProgressRange& theProgress)
+void WriteStored (const opencascade::handle<TDocStd_Document>& theDocument,
+                  const char*                                  theFormat,
+                  Exchange_OutputFile&                         theFile,
+                  const std::string&                           theName,
+                  const Message_ProgressRange&                 theProgress)
 {
   const opencascade::handle<TDocStd_Application> anApp = Exchange_StorageApplication::Get();
   theDocument->ChangeStorageFormat (theFormat);
@@ -49,10 +52,11 @@ Exchange_Report Exchange_DocumentWriter::Write (const opencascade::handle<TDocSt
   Exchange_Report aReport;
   if (!Exchange_FormatRegistry::IsDocumentWritable (aFormat))
   {
-    aReport.SetFailure (Exchange_Status_BadParameters, "cannot write " + aName + ": "
-                          + (aFormat == Exchange_Format_Unknown ? std::string ("unknown format")
-                                                                : std::string (Exchange_FormatRegistry::Name (aFormat))
-                                                                    + " is not a document format")
+    aReport.SetFailure (Exchange_Status_BadParameters,
+                        "cannot write " + aName + ": "
+                          + (aFormat == Exchange_Format_Unknown
+                               ? std::string ("unknown format")
+                               : std::string (Exchange_FormatRegistry::Name (aFormat)) + " is not a document format")
                           + "; " + THE_WRITABLE);
     return aReport;
   }

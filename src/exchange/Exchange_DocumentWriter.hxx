@@ -65,7 +65,7 @@ public:
   QuorinExchange_EXPORT static Exchange_Report Write (const opencascade::handle<TDocStd_Document>& theDocument,
                                                       const std::string&                           thePath,
                                                       const Exchange_WriteParameters& theParameters = Exchange_WriteParameters(),
-                                                      const Message_ProgressRange&    theProgress = Message_ProgressRange());
+                                                      const Message_ProgressRange&    theProgress   = Message_ProgressRange());
 
   Exchange_DocumentWriter() = delete;
 };

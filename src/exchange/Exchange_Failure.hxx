@@ -17,7 +17,10 @@ class Exchange_Failure : public std::runtime_error
 {
 public:
   Exchange_Failure (Exchange_Status theStatus, const std::string& theMessage)
-  : std::runtime_error (theMessage), myStatus (theStatus) {}
+  : std::runtime_error (theMessage),
+    myStatus (theStatus)
+  {
+  }
 
   Exchange_Status Status() const { return myStatus; }
 

@@ -43,11 +43,11 @@ std::string Quoted (const std::string& theText)
   {
     switch (aChar)
     {
-      case '"':  aQuoted += "\\\""; break;
+      case '"': aQuoted += "\\\""; break;
       case '\\': aQuoted += "\\\\"; break;
-      case '\n': aQuoted += "\\n";  break;
-      case '\r': aQuoted += "\\r";  break;
-      case '\t': aQuoted += "\\t";  break;
+      case '\n': aQuoted += "\\n"; break;
+      case '\r': aQuoted += "\\r"; break;
+      case '\t': aQuoted += "\\t"; break;
       default:
         if (static_cast<unsigned char> (aChar) < 0x20)
         {
@@ -66,8 +66,7 @@ std::string Quoted (const std::string& theText)
 
 //! Warns of the external files the STEP file refers to that could not be read: the parts
 //! they hold are empty.
-void WarnOfMissingExternalFiles (const std::string& theName, const STEPCAFControl_Reader& theReader,
-                                 Exchange_Report& theReport)
+void WarnOfMissingExternalFiles (const std::string& theName, const STEPCAFControl_Reader& theReader, Exchange_Report& theReport)
 {
   std::vector<std::string> aMissing;
   for (NCollection_DataMap<TCollection_AsciiString, opencascade::handle<STEPCAFControl_ExternFile>>::Iterator anIt (
@@ -116,7 +115,8 @@ std::string AbsolutePath (const std::string& thePath)
 }
 
 //! The resources that switch healing off while it lives, when healing is not wanted.
-std::unique_ptr<Exchange_ReadResources> HealingOff (const char* theFormat, const Exchange_Input& theInput,
+std::unique_ptr<Exchange_ReadResources> HealingOff (const char*                    theFormat,
+                                                    const Exchange_Input&          theInput,
                                                     const Exchange_ReadParameters& theParameters)
 {
   return std::unique_ptr<Exchange_ReadResources> (
@@ -128,8 +128,7 @@ std::unique_ptr<Exchange_ReadResources> HealingOff (const char* theFormat, const
 class TemporaryCopy
 {
 public:
-  TemporaryCopy (const Exchange_Input& theInput, const char* theFileName)
-  : myFileName (theFileName)
+  TemporaryCopy (const Exchange_Input& theInput, const char* theFileName) : myFileName (theFileName)
   {
     Exchange_TemporaryRegistry::Current().Exclusive ([&] {
       myDirectory = internal::BaseXDE_PrivateDirectory::Make (myFileName, theInput.Data());
@@ -154,14 +153,14 @@ public:
     });
   }
 
-  TemporaryCopy (const TemporaryCopy&) = delete;
+  TemporaryCopy (const TemporaryCopy&)            = delete;
   TemporaryCopy& operator= (const TemporaryCopy&) = delete;
 
   std::string Path() const { return myDirectory + myFileName; }
 
 private:
-  std::string           myFileName;
-  std::string           myDirectory;
+  std::string myFileName;
+  std::string myDirectory;
 };
 
 void CheckHasShapes (const std::string& theName, const Exchange_Document& theDocument)
@@ -189,16 +188,15 @@ Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&       
 {
   Exchange_Document                           aDocument;
   const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
-  const Exchange_StepCodePage::Choice         aCodePage =
-    Exchange_StepCodePage::Choose (theInput, theParameters.myCodePage, theProgress);
-  const Exchange_StepCodePage::Scope aSetting (aCodePage.myName);
-  STEPCAFControl_Reader aReader;
+  const Exchange_StepCodePage::Choice aCodePage = Exchange_StepCodePage::Choose (theInput, theParameters.myCodePage, theProgress);
+  const Exchange_StepCodePage::Scope  aSetting (aCodePage.myName);
+  STEPCAFControl_Reader               aReader;
   aReader.SetNameMode (Standard_True);
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
   aReader.SetSHUOMode (Standard_True);
   const Exchange_StepSubshapeNames::ReadingScope aSubshapeNames;
-  const IFSelect_ReturnStatus aRead = Exchange_Containment::Catching ([&] {
+  const IFSelect_ReturnStatus                    aRead = Exchange_Containment::Catching ([&] {
     if (theInput.IsFile())
     {
       return aReader.ReadFile (AbsolutePath (theInput.Path()).c_str());
@@ -211,7 +209,7 @@ Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&       
     throw Exchange_Messages::Input (theInput.Name(), "not a readable STEP file");
   }
   const std::unique_ptr<Exchange_ReadResources> aResources = HealingOff ("STEP", theInput, theParameters);
-  opencascade::handle<TDocStd_Document> aDoc = aDocument.Document();
+  opencascade::handle<TDocStd_Document>         aDoc       = aDocument.Document();
   if (!Exchange_Containment::Catching ([&] { return aReader.Transfer (aDoc, theProgress); }))
   {
     throw Exchange_Messages::Input (theInput.Name(), "the STEP file holds no shapes that can be translated");
@@ -229,11 +227,10 @@ Exchange_Document Exchange_FormatReaders::ReadIges (const Exchange_Input&       
                                                     const Exchange_ReadParameters& theParameters,
                                                     const Message_ProgressRange&   theProgress)
 {
-  const std::unique_ptr<TemporaryCopy> aCopy (
-    theInput.IsFile() ? nullptr : new TemporaryCopy (theInput, "input.igs"));
-  Exchange_Document                 aDocument;
+  const std::unique_ptr<TemporaryCopy>        aCopy (theInput.IsFile() ? nullptr : new TemporaryCopy (theInput, "input.igs"));
+  Exchange_Document                           aDocument;
   const std::lock_guard<std::recursive_mutex> aLock (Exchange_StepCodePage::SettingsLock());
-  IGESCAFControl_Reader aReader;
+  IGESCAFControl_Reader                       aReader;
   aReader.SetNameMode (Standard_True);
   aReader.SetColorMode (Standard_True);
   aReader.SetLayerMode (Standard_True);
@@ -243,7 +240,7 @@ Exchange_Document Exchange_FormatReaders::ReadIges (const Exchange_Input&       
     throw Exchange_Messages::Input (theInput.Name(), "not a readable IGES file");
   }
   const std::unique_ptr<Exchange_ReadResources> aResources = HealingOff ("IGES", theInput, theParameters);
-  opencascade::handle<TDocStd_Document> aDoc = aDocument.Document();
+  opencascade::handle<TDocStd_Document>         aDoc       = aDocument.Document();
   if (!Exchange_Containment::Catching ([&] { return aReader.Transfer (aDoc, theProgress); }))
   {
     throw Exchange_Messages::Input (theInput.Name(), "the IGES file holds no shapes that can be translated");
@@ -255,7 +252,7 @@ Exchange_Document Exchange_FormatReaders::ReadIges (const Exchange_Input&       
 Exchange_Document Exchange_FormatReaders::ReadBrep (const Exchange_Input& theInput, const Message_ProgressRange& theProgress)
 {
   const std::unique_ptr<std::istream> aStream = theInput.Open();
-  TopoDS_Shape aShape;
+  TopoDS_Shape                        aShape;
   BRepTools::Read (aShape, *aStream, BRep_Builder(), theProgress);
   if (aShape.IsNull())
   {
@@ -269,7 +266,7 @@ Exchange_Document Exchange_FormatReaders::ReadBrep (const Exchange_Input& theInp
 
 Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theInput, const Message_ProgressRange& theProgress)
 {
-  const opencascade::handle<TDocStd_Application> anApp = Exchange_StorageApplication::Get();
+  const opencascade::handle<TDocStd_Application> anApp   = Exchange_StorageApplication::Get();
   const std::unique_ptr<std::istream>            aStream = theInput.Open();
   opencascade::handle<TDocStd_Document>          aDoc;
   PCDM_ReaderStatus                              aStatus = PCDM_RS_OK;
@@ -294,7 +291,7 @@ Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theI
   {
     CloseOpened (anApp, aDoc);
     throw Exchange_Messages::Input (theInput.Name(), "not a consistent XCAF document: its trees of references, colours or"
-                                                    " layers link outside the document");
+                                                     " layers link outside the document");
   }
   Exchange_Document aDocument = Exchange_Document::Adopt (aDoc);
   CheckHasShapes (theInput.Name(), aDocument);

@@ -40,7 +40,8 @@ gp_XYZ ToYUp (const gp_XYZ& theXYZ)
 //! columns taken through ToYUp(), exactly, since the change of axes only swaps and negates.
 gp_Mat ToYUp (const gp_Mat& theRotation)
 {
-  const gp_XYZ aColumns[3] = {ToYUp (theRotation.Column (1)), ToYUp (theRotation.Column (3)), ToYUp (theRotation.Column (2)).Reversed()};
+  const gp_XYZ aColumns[3] = {ToYUp (theRotation.Column (1)), ToYUp (theRotation.Column (3)),
+                              ToYUp (theRotation.Column (2)).Reversed()};
   return gp_Mat (aColumns[0], aColumns[1], aColumns[2]);
 }
 
@@ -94,7 +95,7 @@ public:
   //! The "bufferViews" and "accessors" members, with their commas before.
   void AppendJson (std::string& theJson) const
   {
-    const size_t aNormals = myPositions.size();
+    const size_t aNormals  = myPositions.size();
     const size_t anIndices = aNormals + myNormals.size();
     theJson += ",\"bufferViews\":[";
     AppendView (theJson, 0, myPositions.size(), 12, THE_ARRAY_BUFFER);
@@ -124,8 +125,13 @@ private:
     theJson += '}';
   }
 
-  size_t Accessor (size_t theView, size_t theOffset, int theComponent, size_t theCount, const char* theType,
-                   const float* theMin = nullptr, const float* theMax = nullptr)
+  size_t Accessor (size_t       theView,
+                   size_t       theOffset,
+                   int          theComponent,
+                   size_t       theCount,
+                   const char*  theType,
+                   const float* theMin = nullptr,
+                   const float* theMax = nullptr)
   {
     if (myNbAccessors != 0)
     {
@@ -184,9 +190,9 @@ private:
       AppendBytes (myNormals, aDirection, sizeof (aDirection));
     }
     PrimitiveData aData;
-    aData.myPositions = Accessor (0, aPositionsAt, THE_FLOAT, aCount, "VEC3", aMin, aMax);
-    aData.myNormals   = Accessor (1, aNormalsAt, THE_FLOAT, aCount, "VEC3");
-    const bool   isShort = aCount <= 0xFFFF;
+    aData.myPositions        = Accessor (0, aPositionsAt, THE_FLOAT, aCount, "VEC3", aMin, aMax);
+    aData.myNormals          = Accessor (1, aNormalsAt, THE_FLOAT, aCount, "VEC3");
+    const bool   isShort     = aCount <= 0xFFFF;
     const size_t anIndicesAt = myIndices.size();
     for (const uint32_t anIndex : thePrimitive.myIndices)
     {
@@ -201,8 +207,8 @@ private:
       }
     }
     PadToFour (myIndices);
-    aData.myIndices = Accessor (2, anIndicesAt, isShort ? THE_UNSIGNED_SHORT : THE_UNSIGNED_INT, thePrimitive.myIndices.size(),
-                                "SCALAR");
+    aData.myIndices =
+      Accessor (2, anIndicesAt, isShort ? THE_UNSIGNED_SHORT : THE_UNSIGNED_INT, thePrimitive.myIndices.size(), "SCALAR");
     return aData;
   }
 
@@ -221,9 +227,9 @@ class Materials
 public:
   size_t Of (const Quantity_ColorRGBA& theColor)
   {
-    const Quantity_Color& aRgb = theColor.GetRGB();
-    const auto aKey = std::make_tuple (aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor.Alpha());
-    const auto aFound = myIndices.find (aKey);
+    const Quantity_Color& aRgb   = theColor.GetRGB();
+    const auto            aKey   = std::make_tuple (aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor.Alpha());
+    const auto            aFound = myIndices.find (aKey);
     if (aFound != myIndices.end())
     {
       return aFound->second;
@@ -264,14 +270,19 @@ class Meshes
 {
 public:
   Meshes (const Exchange_MeshScene& theScene, const Buffers& theBuffers, Materials& theMaterials)
-  : myScene (theScene), myBuffers (theBuffers), myMaterials (theMaterials) {}
+  : myScene (theScene),
+    myBuffers (theBuffers),
+    myMaterials (theMaterials)
+  {
+  }
 
   size_t Of (const Exchange_MeshNode& theNode)
   {
-    const Quantity_Color& aRgb = theNode.myColor.GetRGB();
-    const auto aKey = theNode.myHasColor ? std::make_tuple (theNode.myPart, true, aRgb.Red(), aRgb.Green(), aRgb.Blue(), theNode.myColor.Alpha())
-                                         : std::make_tuple (theNode.myPart, false, 0.0, 0.0, 0.0, 0.0f);
-    const auto aFound = myIndices.find (aKey);
+    const Quantity_Color& aRgb   = theNode.myColor.GetRGB();
+    const auto            aKey   = theNode.myHasColor
+                                   ? std::make_tuple (theNode.myPart, true, aRgb.Red(), aRgb.Green(), aRgb.Blue(), theNode.myColor.Alpha())
+                                   : std::make_tuple (theNode.myPart, false, 0.0, 0.0, 0.0, 0.0f);
+    const auto            aFound = myIndices.find (aKey);
     if (aFound != myIndices.end())
     {
       return aFound->second;
@@ -286,7 +297,7 @@ public:
     for (size_t aPrimitive = 0; aPrimitive < aPart.myPrimitives.size(); ++aPrimitive)
     {
       const Exchange_MeshPrimitive& aFaces = aPart.myPrimitives[aPrimitive];
-      const PrimitiveData&            aData  = myBuffers.Of (theNode.myPart)[aPrimitive];
+      const PrimitiveData&          aData  = myBuffers.Of (theNode.myPart)[aPrimitive];
       myJson += aPrimitive != 0 ? "," : "";
       myJson += "{\"attributes\":{\"NORMAL\":";
       Exchange_JsonText::AppendInteger (myJson, aData.myNormals);
@@ -308,11 +319,11 @@ public:
   const std::string& Json() const { return myJson; }
 
 private:
-  const Exchange_MeshScene& myScene;
-  const Buffers&            myBuffers;
-  Materials&                myMaterials;
+  const Exchange_MeshScene&                                                 myScene;
+  const Buffers&                                                            myBuffers;
+  Materials&                                                                myMaterials;
   std::map<std::tuple<size_t, bool, double, double, double, float>, size_t> myIndices;
-  std::string                                                                myJson;
+  std::string                                                               myJson;
 };
 
 //! The node's placement in its parent, converted: its translation, rotation and scale members
@@ -363,13 +374,15 @@ void AppendPlacement (std::string& theJson, const gp_Trsf& theTrsf)
 
 } // namespace
 
-void Exchange_GltfWriter::Write (const Exchange_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
-                                 std::string& theBinary)
+void Exchange_GltfWriter::Write (const Exchange_MeshScene& theScene,
+                                 const std::string&        theBinaryUri,
+                                 std::string&              theJson,
+                                 std::string&              theBinary)
 {
   const std::vector<Exchange_MeshNode>& aNodes = theScene.Nodes();
-  const Buffers aBuffers (theScene.Parts());
-  Materials     aMaterials;
-  Meshes        aMeshes (theScene, aBuffers, aMaterials);
+  const Buffers                         aBuffers (theScene.Parts());
+  Materials                             aMaterials;
+  Meshes                                aMeshes (theScene, aBuffers, aMaterials);
 
   // The glTF index of each included node, depth first from the roots.
   std::vector<size_t> aGltfIndex (aNodes.size(), SIZE_MAX);

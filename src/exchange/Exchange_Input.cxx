@@ -39,13 +39,13 @@ Exchange_Input::Ends FileEnds (const std::string& thePath, const std::string& th
     throw Exchange_Messages::Input (theName, std::strerror (errno));
   }
   Exchange_Input::Ends anEnds;
-  char    aBuffer[Exchange_Input::THE_END_SIZE];
-  ssize_t aRead = ::pread (aFile, aBuffer, sizeof (aBuffer), 0);
+  char                 aBuffer[Exchange_Input::THE_END_SIZE];
+  ssize_t              aRead = ::pread (aFile, aBuffer, sizeof (aBuffer), 0);
   if (aRead > 0)
   {
     anEnds.myHead.assign (aBuffer, static_cast<size_t> (aRead));
     const off_t aTailStart = std::max<off_t> (0, aStat.st_size - static_cast<off_t> (sizeof (aBuffer)));
-    aRead = ::pread (aFile, aBuffer, sizeof (aBuffer), aTailStart);
+    aRead                  = ::pread (aFile, aBuffer, sizeof (aBuffer), aTailStart);
     anEnds.myTail.assign (aBuffer, static_cast<size_t> (std::max<ssize_t> (aRead, 0)));
   }
   const int anError = errno;
@@ -126,9 +126,9 @@ Exchange_MemoryStream::Buffer::pos_type Exchange_MemoryStream::Buffer::seekoff (
   {
     return pos_type (off_type (-1));
   }
-  const off_type aBase = theWay == std::ios_base::beg ? 0
-                       : theWay == std::ios_base::cur ? off_type (gptr() - eback())
-                                                      : off_type (egptr() - eback());
+  const off_type aBase   = theWay == std::ios_base::beg ? 0
+                         : theWay == std::ios_base::cur ? off_type (gptr() - eback())
+                                                        : off_type (egptr() - eback());
   const off_type aTarget = aBase + theOffset;
   if (aTarget < 0 || aTarget > off_type (egptr() - eback()))
   {

@@ -46,8 +46,8 @@ void CheckEnds (const std::string& theName, Exchange_Format theFormat, const Exc
       break;
     case Exchange_Format_IGES:
     {
-      const size_t aLineStart = aTail.find_last_of ('\n');
-      const std::string aLastLine = aLineStart == std::string::npos ? aTail : aTail.substr (aLineStart + 1);
+      const size_t      aLineStart = aTail.find_last_of ('\n');
+      const std::string aLastLine  = aLineStart == std::string::npos ? aTail : aTail.substr (aLineStart + 1);
       if (aLastLine.size() < 73 || aLastLine[72] != 'T')
       {
         throw Exchange_Messages::Input (theName, "not a complete IGES file: it does not end with its terminate section");
@@ -60,8 +60,7 @@ void CheckEnds (const std::string& theName, Exchange_Format theFormat, const Exc
         throw Exchange_Messages::Input (theName, "not an Open CASCADE BRep file");
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -102,17 +101,17 @@ void CheckXmlShapes (const std::string& theName, const std::string& theText)
   {
     return;
   }
-  const size_t aStart = theText.find ("<shapes>");
-  const size_t anEnd  = theText.rfind ("</shapes>");
-  const std::string aSection = aStart == std::string::npos || anEnd == std::string::npos || anEnd < aStart
-                             ? std::string()
-                             : theText.substr (aStart, anEnd - aStart);
-  size_t aTableStart = 0;
-  const bool isLocated = TableSize (aSection, "Locations", aTableStart) >= aLocation;
-  const size_t aTableSize = TableSize (aSection, "TShapes", aTableStart);
-  size_t aComplete = 0;
+  const size_t      aStart      = theText.find ("<shapes>");
+  const size_t      anEnd       = theText.rfind ("</shapes>");
+  const std::string aSection    = aStart == std::string::npos || anEnd == std::string::npos || anEnd < aStart
+                                  ? std::string()
+                                  : theText.substr (aStart, anEnd - aStart);
+  size_t            aTableStart = 0;
+  const bool        isLocated   = TableSize (aSection, "Locations", aTableStart) >= aLocation;
+  const size_t      aTableSize  = TableSize (aSection, "TShapes", aTableStart);
+  size_t            aComplete   = 0;
   for (size_t anAt = aSection.find ('*', aTableStart); aTableSize != 0 && anAt != std::string::npos;
-       anAt = aSection.find ('*', anAt + 1))
+       anAt        = aSection.find ('*', anAt + 1))
   {
     const size_t aNext = aSection.find_first_not_of (" \t\r", anAt + 1);
     aComplete += aNext == std::string::npos || aSection[aNext] == '\n' ? 1 : 0;

@@ -25,7 +25,7 @@ void AppendShortest (std::string& theJson, theNumber theValue)
 size_t Utf8Length (const std::string& theText, size_t theAt)
 {
   const unsigned char aLead = static_cast<unsigned char> (theText[theAt]);
-  const size_t aLength = aLead < 0x80 ? 1 : (aLead >> 5) == 0x6 ? 2 : (aLead >> 4) == 0xE ? 3 : (aLead >> 3) == 0x1E ? 4 : 0;
+  const size_t aLength      = aLead < 0x80 ? 1 : (aLead >> 5) == 0x6 ? 2 : (aLead >> 4) == 0xE ? 3 : (aLead >> 3) == 0x1E ? 4 : 0;
   if (aLength == 0 || theAt + aLength > theText.size())
   {
     return 0;

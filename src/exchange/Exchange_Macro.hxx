@@ -11,7 +11,7 @@
     #define QuorinExchange_EXPORT __declspec(dllimport)
   #endif
 #else
-  #define QuorinExchange_EXPORT __attribute__((visibility("default")))
+  #define QuorinExchange_EXPORT __attribute__ ((visibility ("default")))
 #endif
 
 #endif

@@ -52,7 +52,7 @@ bool OwnColor (const opencascade::handle<XCAFDoc_ColorTool>& theTool, const TDF_
 //! colour of a shell or solid that holds it, as Open CASCADE's mesh writers dispatch them.
 //! The part's own colour is the occurrence's business and is left out.
 NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> FaceColors (const TDF_Label&    theLabel,
-                                                                                            const TopoDS_Shape& theShape)
+                                                                                           const TopoDS_Shape& theShape)
 {
   XCAFPrs_IndexedDataMapOfShapeStyle aStyles;
   XCAFPrs::CollectStyleSettings (theLabel, TopLoc_Location(), aStyles);
@@ -85,8 +85,10 @@ bool IsSameColor (const Quantity_ColorRGBA& theFirst, const Quantity_ColorRGBA& 
 
 //! The normal of a face's triangulation node in the face's frame, from the triangulation or
 //! its surface; false when neither gives one.
-bool NodeNormal (const opencascade::handle<Poly_Triangulation>& theTriangles, int theNode, BRepLProp_SLProps* theSurface,
-                 gp_Dir& theNormal)
+bool NodeNormal (const opencascade::handle<Poly_Triangulation>& theTriangles,
+                 int                                            theNode,
+                 BRepLProp_SLProps*                             theSurface,
+                 gp_Dir&                                        theNormal)
 {
   if (theTriangles->HasNormals())
   {
@@ -114,18 +116,18 @@ bool NodeNormal (const opencascade::handle<Poly_Triangulation>& theTriangles, in
 //! Appends a face's triangles, placed in the part's frame, to the primitive.
 void AppendFace (const TopoDS_Face& theFace, Exchange_MeshPrimitive& thePrimitive)
 {
-  TopLoc_Location aLocation;
+  TopLoc_Location                               aLocation;
   const opencascade::handle<Poly_Triangulation> aTriangles = BRep_Tool::Triangulation (theFace, aLocation);
   if (aTriangles.IsNull() || aTriangles->NbTriangles() == 0)
   {
     return;
   }
-  const gp_Trsf aTrsf       = aLocation.Transformation();
-  const bool    isReversed  = theFace.Orientation() == TopAbs_REVERSED;
-  const bool    isMirrored  = aTrsf.VectorialPart().Determinant() < 0.0;
-  TopoDS_Face   aForward    = TopoDS::Face (theFace.Oriented (TopAbs_FORWARD));
+  const gp_Trsf aTrsf      = aLocation.Transformation();
+  const bool    isReversed = theFace.Orientation() == TopAbs_REVERSED;
+  const bool    isMirrored = aTrsf.VectorialPart().Determinant() < 0.0;
+  TopoDS_Face   aForward   = TopoDS::Face (theFace.Oriented (TopAbs_FORWARD));
   aForward.Location (TopLoc_Location());
-  TopLoc_Location aSurfaceLocation;
+  TopLoc_Location                      aSurfaceLocation;
   std::unique_ptr<BRepAdaptor_Surface> anAdaptor;
   std::unique_ptr<BRepLProp_SLProps>   aProps;
   if (!aTriangles->HasNormals() && aTriangles->HasUVNodes() && !BRep_Tool::Surface (aForward, aSurfaceLocation).IsNull())
@@ -133,14 +135,15 @@ void AppendFace (const TopoDS_Face& theFace, Exchange_MeshPrimitive& thePrimitiv
     anAdaptor.reset (new BRepAdaptor_Surface (aForward, Standard_False));
     aProps.reset (new BRepLProp_SLProps (*anAdaptor, 1, 1.0e-12));
   }
-  const uint32_t aFirst = static_cast<uint32_t> (thePrimitive.myPositions.size() / 3);
-  const int      aNodes = aTriangles->NbNodes();
+  const uint32_t      aFirst = static_cast<uint32_t> (thePrimitive.myPositions.size() / 3);
+  const int           aNodes = aTriangles->NbNodes();
   std::vector<gp_Vec> aSummed; // normals from the triangles, where neither the mesh nor the surface gives them
   for (int aNode = 1; aNode <= aNodes; ++aNode)
   {
     const gp_Pnt aPoint = aTriangles->Node (aNode).Transformed (aTrsf);
-    thePrimitive.myPositions.insert (thePrimitive.myPositions.end(),
-                                     {static_cast<float> (aPoint.X()), static_cast<float> (aPoint.Y()), static_cast<float> (aPoint.Z())});
+    thePrimitive.myPositions.insert (
+      thePrimitive.myPositions.end(),
+      {static_cast<float> (aPoint.X()), static_cast<float> (aPoint.Y()), static_cast<float> (aPoint.Z())});
     gp_Dir aNormal (0.0, 0.0, 1.0);
     if (!NodeNormal (aTriangles, aNode, aProps.get(), aNormal))
     {
@@ -151,8 +154,9 @@ void AppendFace (const TopoDS_Face& theFace, Exchange_MeshPrimitive& thePrimitiv
     {
       aNormal.Reverse();
     }
-    thePrimitive.myNormals.insert (thePrimitive.myNormals.end(),
-                                   {static_cast<float> (aNormal.X()), static_cast<float> (aNormal.Y()), static_cast<float> (aNormal.Z())});
+    thePrimitive.myNormals.insert (
+      thePrimitive.myNormals.end(),
+      {static_cast<float> (aNormal.X()), static_cast<float> (aNormal.Y()), static_cast<float> (aNormal.Z())});
   }
   for (int aTriangle = 1; aTriangle <= aTriangles->NbTriangles(); ++aTriangle)
   {
@@ -184,10 +188,10 @@ void AppendFace (const TopoDS_Face& theFace, Exchange_MeshPrimitive& thePrimitiv
     if (aSummed[aNode].SquareMagnitude() > 0.0)
     {
       const gp_Dir aNormal (aSummed[aNode]);
-      float* anAt = &thePrimitive.myNormals[3 * (aFirst + aNode)];
-      anAt[0] = static_cast<float> (aNormal.X());
-      anAt[1] = static_cast<float> (aNormal.Y());
-      anAt[2] = static_cast<float> (aNormal.Z());
+      float*       anAt = &thePrimitive.myNormals[3 * (aFirst + aNode)];
+      anAt[0]           = static_cast<float> (aNormal.X());
+      anAt[1]           = static_cast<float> (aNormal.Y());
+      anAt[2]           = static_cast<float> (aNormal.Z());
     }
   }
 }
@@ -206,21 +210,22 @@ Exchange_PartMesh MakePart (const TDF_Label& theLabel)
   }
   aShape.Location (TopLoc_Location(), Standard_False);
   const NCollection_DataMap<TopoDS_Shape, Quantity_ColorRGBA, TopTools_ShapeMapHasher> aColors = FaceColors (theLabel, aShape);
-  Exchange_MeshPrimitive anUncoloured;
+  Exchange_MeshPrimitive                                                               anUncoloured;
   for (TopExp_Explorer aFace (aShape, TopAbs_FACE); aFace.More(); aFace.Next())
   {
-    const Quantity_ColorRGBA* aColor = aColors.Seek (aFace.Current());
-    Exchange_MeshPrimitive* aPrimitive = &anUncoloured;
+    const Quantity_ColorRGBA* aColor     = aColors.Seek (aFace.Current());
+    Exchange_MeshPrimitive*   aPrimitive = &anUncoloured;
     if (aColor != nullptr)
     {
-      auto aFound = std::find_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
-                                  [aColor] (const Exchange_MeshPrimitive& theOne) { return IsSameColor (theOne.myColor, *aColor); });
+      auto aFound =
+        std::find_if (aPart.myPrimitives.begin(), aPart.myPrimitives.end(),
+                      [aColor] (const Exchange_MeshPrimitive& theOne) { return IsSameColor (theOne.myColor, *aColor); });
       if (aFound == aPart.myPrimitives.end())
       {
         aPart.myPrimitives.emplace_back();
         aPart.myPrimitives.back().myHasOwnColor = true;
         aPart.myPrimitives.back().myColor       = *aColor;
-        aFound = aPart.myPrimitives.end() - 1;
+        aFound                                  = aPart.myPrimitives.end() - 1;
       }
       aPrimitive = &*aFound;
     }
@@ -257,11 +262,11 @@ struct Pending
 //! Follows the SHUOs that lead through the component: those of the components above whose
 //! next usage is on it, and those that start on it and carry a style. Each one that ends on
 //! the component styles this occurrence: theStyles receives its style label; the others go on.
-void FollowStyledPaths (const TDF_Label&               theComponent,
-                        const std::vector<StyledPath>& theAbove,
+void FollowStyledPaths (const TDF_Label&                              theComponent,
+                        const std::vector<StyledPath>&                theAbove,
                         const opencascade::handle<XCAFDoc_ColorTool>& theColors,
-                        std::vector<StyledPath>&       theOnward,
-                        std::vector<TDF_Label>&        theStyles)
+                        std::vector<StyledPath>&                      theOnward,
+                        std::vector<TDF_Label>&                       theStyles)
 {
   const auto aStep = [&] (const TDF_Label& theAt, const TDF_Label& theStyle) {
     TDF_LabelSequence aNext;
@@ -290,7 +295,7 @@ void FollowStyledPaths (const TDF_Label&               theComponent,
     Quantity_ColorRGBA aColor;
     TDF_LabelSequence  aNext;
     if ((OwnColor (theColors, aLabel, aColor) || !theColors->IsVisible (aLabel))
-     && XCAFDoc_ShapeTool::GetSHUONextUsage (aLabel, aNext))
+        && XCAFDoc_ShapeTool::GetSHUONextUsage (aLabel, aNext))
     {
       for (TDF_LabelSequence::Iterator aNextIt (aNext); aNextIt.More(); aNextIt.Next())
       {
@@ -306,14 +311,14 @@ Exchange_MeshScene::Exchange_MeshScene (const opencascade::handle<TDocStd_Docume
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
   const opencascade::handle<XCAFDoc_ColorTool> aColors = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
-  TDF_LabelSequence aFree;
+  TDF_LabelSequence                            aFree;
   aShapes->GetFreeShapes (aFree);
   std::vector<Pending> aPending;
   for (int aRoot = aFree.Length(); aRoot >= 1; --aRoot)
   {
     aPending.push_back ({aFree.Value (aRoot), 0, static_cast<size_t> (aRoot - 1), true, {}});
   }
-  std::vector<bool> aShown;
+  std::vector<bool>                                          aShown;
   NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> aPartOf; // SIZE_MAX for a part without triangles
   while (!aPending.empty())
   {
@@ -322,18 +327,18 @@ Exchange_MeshScene::Exchange_MeshScene (const opencascade::handle<TDocStd_Docume
     const size_t anIndex = myNodes.size();
     myNodes.emplace_back();
     Exchange_MeshNode& aNode = myNodes.back();
-    aNode.myLabel    = aNext.myLabel;
-    aNode.myParent   = aNext.myIsRoot ? anIndex : aNext.myParent;
-    aNode.myIndex    = aNext.myIndex;
-    aNode.myRefLabel = aNext.myLabel;
+    aNode.myLabel            = aNext.myLabel;
+    aNode.myParent           = aNext.myIsRoot ? anIndex : aNext.myParent;
+    aNode.myIndex            = aNext.myIndex;
+    aNode.myRefLabel         = aNext.myLabel;
     if (XCAFDoc_ShapeTool::IsReference (aNext.myLabel))
     {
       XCAFDoc_ShapeTool::GetReferredShape (aNext.myLabel, aNode.myRefLabel);
     }
-    aNode.myLocation = XCAFDoc_ShapeTool::GetLocation (aNext.myLabel);
-    aNode.myWorld    = aNext.myIsRoot ? aNode.myLocation : myNodes[aNext.myParent].myWorld * aNode.myLocation;
+    aNode.myLocation            = XCAFDoc_ShapeTool::GetLocation (aNext.myLabel);
+    aNode.myWorld               = aNext.myIsRoot ? aNode.myLocation : myNodes[aNext.myParent].myWorld * aNode.myLocation;
     const std::string anOwnName = aNode.myRefLabel != aNode.myLabel ? NameOf (aNode.myLabel) : std::string();
-    aNode.myName = !anOwnName.empty() ? anOwnName : NameOf (aNode.myRefLabel);
+    aNode.myName                = !anOwnName.empty() ? anOwnName : NameOf (aNode.myRefLabel);
     if (!aNext.myIsRoot)
     {
       aNode.myHasColor = myNodes[aNext.myParent].myHasColor;

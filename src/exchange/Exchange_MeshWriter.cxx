@@ -113,7 +113,7 @@ std::string GlbOf (const Exchange_MeshScene& theScene)
 std::string UriOf (const std::string& theName)
 {
   static const char THE_HEX[] = "0123456789ABCDEF";
-  std::string aUri;
+  std::string       aUri;
   for (const char aChar : theName)
   {
     const unsigned char aByte = static_cast<unsigned char> (aChar);
@@ -204,15 +204,16 @@ private:
   std::vector<std::unique_ptr<Exchange_OutputFile>> myFiles;
 };
 
-void WriteFiles (const Exchange_MeshScene& theScene, const std::string& thePath, Exchange_Format theFormat,
-                 const std::string& theName, bool theIsForced)
+void WriteFiles (const Exchange_MeshScene& theScene,
+                 const std::string&        thePath,
+                 Exchange_Format           theFormat,
+                 const std::string&        theName,
+                 bool                      theIsForced)
 {
   OutputFiles aFiles (theName, theIsForced);
   switch (theFormat)
   {
-    case Exchange_Format_GLB:
-      aFiles.Add (thePath, GlbOf (theScene));
-      break;
+    case Exchange_Format_GLB: aFiles.Add (thePath, GlbOf (theScene)); break;
     case Exchange_Format_GLTF:
     {
       std::string aJson;
@@ -231,9 +232,7 @@ void WriteFiles (const Exchange_MeshScene& theScene, const std::string& thePath,
       aFiles.Add (WithExtension (thePath, "mtl"), aLibrary);
       break;
     }
-    default:
-      aFiles.Add (thePath, [&] (std::ostream& theOut) { Exchange_PlacedMeshWriter::WriteStl (theScene, theOut); });
-      break;
+    default: aFiles.Add (thePath, [&] (std::ostream& theOut) { Exchange_PlacedMeshWriter::WriteStl (theScene, theOut); }); break;
   }
   aFiles.Commit();
 }
@@ -245,8 +244,8 @@ void WarnOfFailedParts (const ModelAlgo_BRepMesherResult& theResult, Exchange_Re
   {
     return;
   }
-  std::string aWarning = std::to_string (theResult.NumberOfFailed())
-                       + (theResult.NumberOfFailed() == 1 ? " part" : " parts") + " could not be meshed and are left out:";
+  std::string aWarning = std::to_string (theResult.NumberOfFailed()) + (theResult.NumberOfFailed() == 1 ? " part" : " parts")
+                       + " could not be meshed and are left out:";
   const char* aSeparator = " ";
   for (const Base_UTF16String& aName : theResult.FailedNames())
   {
@@ -260,10 +259,13 @@ void WarnOfFailedParts (const ModelAlgo_BRepMesherResult& theResult, Exchange_Re
 class MeshedModel
 {
 public:
-  MeshedModel (const ModelData_Model& theModel, const Exchange_MeshParameters& theParameters, const std::string& theName,
-               Exchange_Report& theReport, const Message_ProgressRange& theProgress)
+  MeshedModel (const ModelData_Model&         theModel,
+               const Exchange_MeshParameters& theParameters,
+               const std::string&             theName,
+               Exchange_Report&               theReport,
+               const Message_ProgressRange&   theProgress)
   {
-    Message_ProgressScope aScope (theProgress, "Meshing", 10);
+    Message_ProgressScope            aScope (theProgress, "Meshing", 10);
     const ModelAlgo_BRepMesherResult aMeshed = ModelAlgo_BRepMesher (theParameters.myMesher).Compute (theModel, aScope.Next (9));
     if (aMeshed.IsCancelled() || aScope.UserBreak())
     {
@@ -359,7 +361,8 @@ void CheckDestinations (const std::vector<std::string>& theFiles, const std::str
 
 } // namespace
 
-Exchange_Report Exchange_MeshWriter::Write (const ModelData_Model& theModel, const std::string& thePath,
+Exchange_Report Exchange_MeshWriter::Write (const ModelData_Model&         theModel,
+                                            const std::string&             thePath,
                                             const Exchange_MeshParameters& theParameters,
                                             const Message_ProgressRange&   theProgress)
 {
@@ -373,17 +376,19 @@ Exchange_Report Exchange_MeshWriter::Write (const ModelData_Model& theModel, con
   });
 }
 
-Exchange_Report Exchange_MeshWriter::Write (const ModelData_Model& theModel, std::ostream& theStream,
+Exchange_Report Exchange_MeshWriter::Write (const ModelData_Model&         theModel,
+                                            std::ostream&                  theStream,
                                             const Exchange_MeshParameters& theParameters,
                                             const Message_ProgressRange&   theProgress)
 {
   const std::string aName = theParameters.myName.empty() ? std::string ("stream") : theParameters.myName;
   return Reported (aName, [&] (Exchange_Report& theReport) {
-    const Exchange_Format aFormat = theParameters.myFormat == Exchange_Format_Unknown ? Exchange_Format_GLB : theParameters.myFormat;
+    const Exchange_Format aFormat =
+      theParameters.myFormat == Exchange_Format_Unknown ? Exchange_Format_GLB : theParameters.myFormat;
     if (aFormat != Exchange_Format_GLB && aFormat != Exchange_Format_STL)
     {
-      const std::string aWhy = Exchange_FormatRegistry::IsMesh (aFormat) ? " writes a second file beside its own"
-                                                                          : " is no mesh format";
+      const std::string aWhy =
+        Exchange_FormatRegistry::IsMesh (aFormat) ? " writes a second file beside its own" : " is no mesh format";
       throw Exchange_Failure (Exchange_Status_BadParameters, "cannot write " + aName + ": "
                                                                + Exchange_FormatRegistry::Name (aFormat) + aWhy
                                                                + "; write glb or stl to a stream");

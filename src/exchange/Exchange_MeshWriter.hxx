@@ -73,7 +73,7 @@ public:
   QuorinExchange_EXPORT static Exchange_Report Write (const ModelData_Model&         theModel,
                                                       const std::string&             thePath,
                                                       const Exchange_MeshParameters& theParameters = Exchange_MeshParameters(),
-                                                      const Message_ProgressRange&   theProgress = Message_ProgressRange());
+                                                      const Message_ProgressRange&   theProgress   = Message_ProgressRange());
 
   //! Meshes the model and writes it to a stream, in a format of one file: GLB or STL. The
   //! stream gets nothing unless the meshes are complete; a stream that fails as they are
@@ -88,7 +88,7 @@ public:
   QuorinExchange_EXPORT static Exchange_Report Write (const ModelData_Model&         theModel,
                                                       std::ostream&                  theStream,
                                                       const Exchange_MeshParameters& theParameters = Exchange_MeshParameters(),
-                                                      const Message_ProgressRange&   theProgress = Message_ProgressRange());
+                                                      const Message_ProgressRange&   theProgress   = Message_ProgressRange());
 
   //! The files a write to the path makes: the path, then the file beside it that the format
   //! needs (.gltf: the .bin; .obj: the .mtl), of the same name with its extension replaced.

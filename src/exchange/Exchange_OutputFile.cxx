@@ -28,13 +28,9 @@ class OutputFileSystem : public OSD_FileSystem
 {
   DEFINE_STANDARD_RTTI_INLINE (OutputFileSystem, OSD_FileSystem)
 public:
-  OutputFileSystem (const std::string& theName, std::streambuf* theBuffer)
-  : myName (theName.c_str()), myBuffer (theBuffer) {}
+  OutputFileSystem (const std::string& theName, std::streambuf* theBuffer) : myName (theName.c_str()), myBuffer (theBuffer) {}
 
-  Standard_Boolean IsSupportedPath (const TCollection_AsciiString& theUrl) const override
-  {
-    return theUrl == myName;
-  }
+  Standard_Boolean IsSupportedPath (const TCollection_AsciiString& theUrl) const override { return theUrl == myName; }
 
   Standard_Boolean IsOpenIStream (const std::shared_ptr<std::istream>&) const override { return Standard_False; }
 
@@ -43,8 +39,10 @@ public:
     return theStream && theStream->rdbuf() == myBuffer;
   }
 
-  std::shared_ptr<std::streambuf> OpenStreamBuffer (const TCollection_AsciiString& theUrl, const std::ios_base::openmode theMode,
-                                                    const int64_t, int64_t*) override
+  std::shared_ptr<std::streambuf> OpenStreamBuffer (const TCollection_AsciiString& theUrl,
+                                                    const std::ios_base::openmode  theMode,
+                                                    const int64_t,
+                                                    int64_t*) override
   {
     if (theUrl != myName || (theMode & std::ios_base::out) == 0 || (theMode & std::ios_base::in) != 0)
     {
@@ -110,7 +108,7 @@ std::string FollowLinks (const std::string& theDestination)
     {
       return aPath;
     }
-    std::string aTarget (static_cast<size_t> (aStat.st_size > 0 ? aStat.st_size : PATH_MAX) + 1, '\0');
+    std::string   aTarget (static_cast<size_t> (aStat.st_size > 0 ? aStat.st_size : PATH_MAX) + 1, '\0');
     const ssize_t aLength = ::readlink (aPath.c_str(), &aTarget[0], aTarget.size());
     if (aLength < 0)
     {
@@ -172,8 +170,9 @@ std::atomic<unsigned> theNames {0};
 
 } // namespace
 
-std::string Exchange_OutputFile::CheckDestination (const std::string& theDestination, const std::vector<std::string>& theInputs,
-                                                   bool theIsForced)
+std::string Exchange_OutputFile::CheckDestination (const std::string&              theDestination,
+                                                   const std::vector<std::string>& theInputs,
+                                                   bool                            theIsForced)
 {
   const std::string aTarget = FollowLinks (theDestination);
   CheckReplaceable (aTarget, theDestination, theIsForced);
@@ -185,7 +184,8 @@ std::string Exchange_OutputFile::CheckDestination (const std::string& theDestina
   for (const std::string& anInput : theInputs)
   {
     struct stat aRead;
-    if (anInput != "-" && ::stat (anInput.c_str(), &aRead) == 0 && aRead.st_dev == aWritten.st_dev && aRead.st_ino == aWritten.st_ino)
+    if (anInput != "-" && ::stat (anInput.c_str(), &aRead) == 0 && aRead.st_dev == aWritten.st_dev
+        && aRead.st_ino == aWritten.st_ino)
     {
       throw Exchange_Failure (Exchange_Status_OutputFailed, "cannot write " + theDestination + ": it is the input " + anInput);
     }
@@ -248,7 +248,7 @@ const std::string& Exchange_OutputFile::OpenCascadeName()
 {
   if (myFileSystem.IsNull())
   {
-    myName = "quorinxde-output:" + std::to_string (::getpid()) + "-" + std::to_string (theNames++);
+    myName       = "quorinxde-output:" + std::to_string (::getpid()) + "-" + std::to_string (theNames++);
     myFileSystem = new OutputFileSystem (myName, myBuffer.get());
     OSD_FileSystem::AddDefaultProtocol (myFileSystem, true);
   }
@@ -303,7 +303,7 @@ void Exchange_OutputFile::Sync()
     Fail (errno);
   }
   const int aDescriptor = myDescriptor;
-  myDescriptor = -1;
+  myDescriptor          = -1;
   if (::close (aDescriptor) != 0)
   {
     Fail (errno);

@@ -59,7 +59,7 @@ public:
 
   QuorinExchange_EXPORT ~Exchange_OutputFile();
 
-  Exchange_OutputFile (const Exchange_OutputFile&) = delete;
+  Exchange_OutputFile (const Exchange_OutputFile&)            = delete;
   Exchange_OutputFile& operator= (const Exchange_OutputFile&) = delete;
 
   //! The stream to write the result to.
@@ -89,15 +89,15 @@ private:
   void RemoveTemporaries();
 
 private:
-  std::string                                  myDestination; //!< as the user named it, for messages
-  std::string                                  myTarget;      //!< the file written: the destination with its links followed
-  std::string                                  myDirectory; //!< the private directory; empty once removed
-  std::string                                  myPath;      //!< the file in it; empty once moved or removed
-  int                                          myDescriptor = -1;
+  std::string                                myDestination; //!< as the user named it, for messages
+  std::string                                myTarget;      //!< the file written: the destination with its links followed
+  std::string                                myDirectory;   //!< the private directory; empty once removed
+  std::string                                myPath;        //!< the file in it; empty once moved or removed
+  int                                        myDescriptor = -1;
   std::unique_ptr<Exchange_DescriptorBuffer> myBuffer;
-  std::ostream                                 myStream;
-  opencascade::handle<OSD_FileSystem>          myFileSystem; //!< registered while OpenCascadeName() is in use
-  std::string                                  myName;
+  std::ostream                               myStream;
+  opencascade::handle<OSD_FileSystem>        myFileSystem; //!< registered while OpenCascadeName() is in use
+  std::string                                myName;
 };
 
 } // namespace quorin

@@ -73,9 +73,9 @@ public:
       }
       return "default";
     }
-    const Quantity_Color& aRgb = theColor->GetRGB();
-    const auto aKey = std::make_tuple (aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor->Alpha());
-    const auto aFound = myNames.find (aKey);
+    const Quantity_Color& aRgb   = theColor->GetRGB();
+    const auto            aKey   = std::make_tuple (aRgb.Red(), aRgb.Green(), aRgb.Blue(), theColor->Alpha());
+    const auto            aFound = myNames.find (aKey);
     if (aFound != myNames.end())
     {
       return aFound->second;
@@ -119,8 +119,10 @@ void WriteFloat (std::ostream& theOut, double theValue)
 
 } // namespace
 
-void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, const std::string& theLibrary,
-                                          std::ostream& theObj, std::string& theMtl)
+void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene,
+                                          const std::string&        theLibrary,
+                                          std::ostream&             theObj,
+                                          std::string&              theMtl)
 {
   ObjMaterials aMaterials;
   theObj << "# written by quorinxde\nmtllib " << theLibrary << "\n";
@@ -129,9 +131,9 @@ void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, co
   for (const size_t aNode : PlacedParts (theScene))
   {
     const Exchange_MeshNode& anOccurrence = theScene.Nodes()[aNode];
-    const gp_Trsf              aPlacement   = anOccurrence.myWorld.Transformation();
-    const bool                 isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
-    aLines = "o " + ObjName (anOccurrence.myName) + "\n";
+    const gp_Trsf            aPlacement   = anOccurrence.myWorld.Transformation();
+    const bool               isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
+    aLines                                = "o " + ObjName (anOccurrence.myName) + "\n";
     for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
     {
       const size_t aCount = aPrimitive.myPositions.size() / 3;
@@ -145,7 +147,7 @@ void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, co
         AppendNumber (aLines, aPoint.Y());
         aLines += ' ';
         AppendNumber (aLines, aPoint.Z());
-        const float* aNormal   = &aPrimitive.myNormals[3 * aVertex];
+        const float* aNormal = &aPrimitive.myNormals[3 * aVertex];
         gp_Vec       aDirection (aNormal[0], aNormal[1], aNormal[2]);
         aDirection.Transform (aPlacement);
         if (aDirection.SquareMagnitude() > 0.0)
@@ -161,7 +163,8 @@ void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, co
         aLines += '\n';
       }
       const Quantity_ColorRGBA* aColor = aPrimitive.myHasOwnColor ? &aPrimitive.myColor
-                                       : anOccurrence.myHasColor  ? &anOccurrence.myColor : nullptr;
+                                       : anOccurrence.myHasColor  ? &anOccurrence.myColor
+                                                                  : nullptr;
       aLines += "usemtl " + aMaterials.Of (aColor) + "\n";
       for (size_t aCorner = 0; aCorner + 2 < aPrimitive.myIndices.size(); aCorner += 3)
       {
@@ -182,7 +185,7 @@ void Exchange_PlacedMeshWriter::WriteObj (const Exchange_MeshScene& theScene, co
 void Exchange_PlacedMeshWriter::WriteStl (const Exchange_MeshScene& theScene, std::ostream& theStl)
 {
   const std::vector<size_t> aPlaced = PlacedParts (theScene);
-  uint64_t aCount = 0;
+  uint64_t                  aCount  = 0;
   for (const size_t aNode : aPlaced)
   {
     for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[theScene.Nodes()[aNode].myPart].myPrimitives)
@@ -197,8 +200,8 @@ void Exchange_PlacedMeshWriter::WriteStl (const Exchange_MeshScene& theScene, st
   for (const size_t aNode : aPlaced)
   {
     const Exchange_MeshNode& anOccurrence = theScene.Nodes()[aNode];
-    const gp_Trsf              aPlacement   = anOccurrence.myWorld.Transformation();
-    const bool                 isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
+    const gp_Trsf            aPlacement   = anOccurrence.myWorld.Transformation();
+    const bool               isMirrored   = aPlacement.VectorialPart().Determinant() < 0.0;
     for (const Exchange_MeshPrimitive& aPrimitive : theScene.Parts()[anOccurrence.myPart].myPrimitives)
     {
       const auto aVertex = [&] (uint32_t theIndex) {
@@ -210,7 +213,7 @@ void Exchange_PlacedMeshWriter::WriteStl (const Exchange_MeshScene& theScene, st
         const gp_Pnt aPoints[3] = {aVertex (aPrimitive.myIndices[aCorner]),
                                    aVertex (aPrimitive.myIndices[aCorner + (isMirrored ? 2 : 1)]),
                                    aVertex (aPrimitive.myIndices[aCorner + (isMirrored ? 1 : 2)])};
-        gp_Vec aNormal = gp_Vec (aPoints[0], aPoints[1]).Crossed (gp_Vec (aPoints[0], aPoints[2]));
+        gp_Vec       aNormal    = gp_Vec (aPoints[0], aPoints[1]).Crossed (gp_Vec (aPoints[0], aPoints[2]));
         if (aNormal.SquareMagnitude() > 0.0)
         {
           aNormal.Normalize();

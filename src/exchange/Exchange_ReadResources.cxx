@@ -32,12 +32,11 @@ std::string NoHealingResource (const std::string& theFormat)
 
 } // namespace
 
-Exchange_ReadResources::Kept::Kept (const std::string& theName)
-: myName (theName)
+Exchange_ReadResources::Kept::Kept (const std::string& theName) : myName (theName)
 {
   const char* aValue = std::getenv (theName.c_str());
-  myIsSet = aValue != nullptr;
-  myValue = myIsSet ? std::string (aValue) : std::string();
+  myIsSet            = aValue != nullptr;
+  myValue            = myIsSet ? std::string (aValue) : std::string();
 }
 
 void Exchange_ReadResources::Kept::Restore() const
@@ -69,8 +68,9 @@ Exchange_ReadResources::Exchange_ReadResources (const std::string& theFormat, co
   if (myDirectory.empty())
   {
     throw Exchange_Failure (Exchange_Status_InputFailed,
-                            "cannot read " + theName + " without shape healing: no private directory for"
-                            " the reader's resource file (set XDG_RUNTIME_DIR to a directory of yours)");
+                            "cannot read " + theName
+                              + " without shape healing: no private directory for"
+                                " the reader's resource file (set XDG_RUNTIME_DIR to a directory of yours)");
   }
   ::setenv (myDefaults.myName.c_str(), myDirectory.c_str(), 1);
   ::unsetenv (myUserDefaults.myName.c_str());

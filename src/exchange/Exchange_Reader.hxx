@@ -62,7 +62,7 @@ public:
   QuorinExchange_EXPORT static Exchange_Report Read (const std::string&             thePath,
                                                      Exchange_Document&             theDocument,
                                                      const Exchange_ReadParameters& theParameters = Exchange_ReadParameters(),
-                                                     const Message_ProgressRange&   theProgress = Message_ProgressRange());
+                                                     const Message_ProgressRange&   theProgress   = Message_ProgressRange());
 
   //! Reads a stream to its end, then translates what it held. STEP, BRep, XBF and XML are
   //! read from memory; IGES, which Open CASCADE 7.6.3 reads from files only, through a
@@ -77,7 +77,7 @@ public:
   QuorinExchange_EXPORT static Exchange_Report Read (std::istream&                  theStream,
                                                      Exchange_Document&             theDocument,
                                                      const Exchange_ReadParameters& theParameters = Exchange_ReadParameters(),
-                                                     const Message_ProgressRange&   theProgress = Message_ProgressRange());
+                                                     const Message_ProgressRange&   theProgress   = Message_ProgressRange());
 
   Exchange_Reader() = delete;
 };

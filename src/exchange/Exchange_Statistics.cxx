@@ -18,8 +18,7 @@ namespace {
 
 uint64_t Add (uint64_t theLeft, uint64_t theRight)
 {
-  return theLeft > std::numeric_limits<uint64_t>::max() - theRight ? std::numeric_limits<uint64_t>::max()
-                                                                    : theLeft + theRight;
+  return theLeft > std::numeric_limits<uint64_t>::max() - theRight ? std::numeric_limits<uint64_t>::max() : theLeft + theRight;
 }
 
 //! Occurrences below one use of an element.
@@ -50,7 +49,7 @@ public:
       if (aFrame.myNext < ChildCount (aFrame))
       {
         const ModelData_SceneGraphElement aChild = Child (aFrame.myElement, aFrame.myNext++);
-        Expansion aBelow;
+        Expansion                         aBelow;
         // Without a frame of its own, the child's expansion is there at once.
         if (Start (aChild, aBelow))
         {
@@ -144,7 +143,7 @@ private:
       aKnown.first->second = theExpansion;
       return true;
     }
-    myFrames.push_back (Frame{theElement, 0, Expansion()});
+    myFrames.push_back (Frame {theElement, 0, Expansion()});
     return false;
   }
 
@@ -153,7 +152,7 @@ private:
     for (ModelData_BRepRepresentation::SubshapeIterator anIt (theRep); anIt.HasNext();)
     {
       const ModelData_Shape aSub = anIt.Next();
-      ModelData_Color aColor;
+      ModelData_Color       aColor;
       myStatistics.myNamedSubshapes += theRep.Name (aSub).IsEmpty() ? 0 : 1;
       myStatistics.myColoredSubshapes += theRep.Appearance (aSub).ToColor (aColor) ? 1 : 0;
     }
@@ -174,7 +173,7 @@ Exchange_Statistics Exchange_Statistics::Count (const ModelData_Model& theModel)
   Counter aCounter (aStatistics);
   for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
   {
-    const Expansion aRoot = aCounter.Expand (anIt.Next());
+    const Expansion aRoot         = aCounter.Expand (anIt.Next());
     aStatistics.myOccurrences     = Add (aStatistics.myOccurrences, aRoot.myInstances);
     aStatistics.myPartOccurrences = Add (aStatistics.myPartOccurrences, aRoot.myParts);
   }

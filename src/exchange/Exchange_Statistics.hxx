@@ -22,15 +22,15 @@ class ModelData_Model;
 //! use on several threads at once.
 struct Exchange_Statistics
 {
-  size_t   myAssemblies        = 0; //!< distinct assemblies
-  size_t   myInstances         = 0; //!< distinct instances
-  size_t   myParts             = 0; //!< distinct parts
-  size_t   myLayers            = 0; //!< the model's layers
-  size_t   myColoredElements   = 0; //!< distinct elements with a colour of their own
-  size_t   myNamedSubshapes    = 0; //!< sub-shapes with a name, over the distinct parts
-  size_t   myColoredSubshapes  = 0; //!< sub-shapes with a colour, over the distinct parts
-  uint64_t myOccurrences       = 0; //!< instances at every place of the expanded graph
-  uint64_t myPartOccurrences   = 0; //!< parts at every place of the expanded graph
+  size_t   myAssemblies       = 0; //!< distinct assemblies
+  size_t   myInstances        = 0; //!< distinct instances
+  size_t   myParts            = 0; //!< distinct parts
+  size_t   myLayers           = 0; //!< the model's layers
+  size_t   myColoredElements  = 0; //!< distinct elements with a colour of their own
+  size_t   myNamedSubshapes   = 0; //!< sub-shapes with a name, over the distinct parts
+  size_t   myColoredSubshapes = 0; //!< sub-shapes with a colour, over the distinct parts
+  uint64_t myOccurrences      = 0; //!< instances at every place of the expanded graph
+  uint64_t myPartOccurrences  = 0; //!< parts at every place of the expanded graph
 
   //! Counts the model's contents; an assembly that contains itself is expanded once.
   //! @param[in] theModel  the model; an empty one gives zero everywhere

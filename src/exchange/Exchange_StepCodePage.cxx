@@ -41,7 +41,7 @@ Exchange_StepCodePage::Choice Exchange_StepCodePage::Choose (const Exchange_Inpu
                                                              const Message_ProgressRange& theProgress)
 {
   const Exchange_StepText aText = ReadText (theInput, theProgress);
-  Choice aChoice;
+  Choice                  aChoice;
   aChoice.myName = THE_UTF8;
   if (aText.IsUtf8() || aText.IsWrittenHere() || aText.DeclaresUtf8())
   {
@@ -61,8 +61,8 @@ Exchange_StepCodePage::Choice Exchange_StepCodePage::Choose (const Exchange_Inpu
     return aChoice;
   }
   aChoice.myWarning = "names are not valid UTF-8 and their code page could not be detected"
-                      + (aCharset.empty() ? std::string() : " (it looks like " + aCharset + ", which Open CASCADE cannot read)")
-                      + "; read as UTF-8";
+                    + (aCharset.empty() ? std::string() : " (it looks like " + aCharset + ", which Open CASCADE cannot read)")
+                    + "; read as UTF-8";
   return aChoice;
 }
 

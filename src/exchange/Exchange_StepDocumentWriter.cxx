@@ -30,7 +30,7 @@ namespace {
 size_t ComponentCount (const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
-  TDF_LabelSequence aLabels;
+  TDF_LabelSequence                            aLabels;
   aShapes->GetShapes (aLabels);
   size_t aCount = 0;
   for (const TDF_Label& aLabel : aLabels)
@@ -69,15 +69,15 @@ void CheckWrites (const Exchange_OutputFile& theFile, const std::string& theName
 size_t Exchange_StepDocumentWriter::AssemblyDepth (const opencascade::handle<TDocStd_Document>& theDocument)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aShapes = XCAFDoc_DocumentTool::ShapeTool (theDocument->Main());
-  TDF_LabelSequence aLabels;
+  TDF_LabelSequence                            aLabels;
   aShapes->GetShapes (aLabels);
   NCollection_DataMap<TDF_Label, size_t, TDF_LabelMapHasher> aDepths; // 0 while open on the path
-  size_t aDeepest = 0;
+  size_t                                                     aDeepest = 0;
   struct Open
   {
     TDF_Label         myLabel;
     TDF_LabelSequence myBelow;
-    int               myNext = 1;
+    int               myNext  = 1;
     size_t            myDepth = 1;
   };
   for (const TDF_Label& aStart : aLabels)
@@ -96,8 +96,8 @@ size_t Exchange_StepDocumentWriter::AssemblyDepth (const opencascade::handle<TDo
       if (aTop.myNext > aTop.myBelow.Length())
       {
         aDepths (aTop.myLabel) = aTop.myDepth;
-        aDeepest = std::max (aDeepest, aTop.myDepth);
-        const size_t aDepth = aTop.myDepth;
+        aDeepest               = std::max (aDeepest, aTop.myDepth);
+        const size_t aDepth    = aTop.myDepth;
         aPath.pop_back();
         if (!aPath.empty())
         {
@@ -126,15 +126,18 @@ size_t Exchange_StepDocumentWriter::AssemblyDepth (const opencascade::handle<TDo
 }
 
 void Exchange_StepDocumentWriter::Write (const opencascade::handle<TDocStd_Document>& theDocument,
-                                         Exchange_OutputFile& theFile, const std::string& theName,
-                                         const Message_ProgressRange& theProgress)
+                                         Exchange_OutputFile&                         theFile,
+                                         const std::string&                           theName,
+                                         const Message_ProgressRange&                 theProgress)
 {
   const size_t aDepth = AssemblyDepth (theDocument);
   if (aDepth > THE_DEEPEST)
   {
-    throw Exchange_Messages::Output (theName, "the assembly nests " + std::to_string (aDepth - 1) + " levels deep, more than the "
-                                                + std::to_string (THE_DEEPEST - 1) + " that Open CASCADE's STEP writer writes"
-                                                " (its memory grows with the square of the depth); .xbf and .xml keep any depth");
+    throw Exchange_Messages::Output (theName,
+                                     "the assembly nests " + std::to_string (aDepth - 1) + " levels deep, more than the "
+                                       + std::to_string (THE_DEEPEST - 1)
+                                       + " that Open CASCADE's STEP writer writes"
+                                         " (its memory grows with the square of the depth); .xbf and .xml keep any depth");
   }
   // The STEP writer crashes on a hidden component without a colour (it is written visible),
   // and mixes up components of one shape at the identity (each gets a location of its own).

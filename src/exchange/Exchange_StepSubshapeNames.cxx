@@ -39,13 +39,13 @@ opencascade::handle<TCollection_HAsciiString> NameOf (const TDF_Label& theLabel)
 //! Names the item the sub-shape was written as; false when it was written as none.
 bool NameItem (const opencascade::handle<Transfer_FinderProcess>& theProcess, const TDF_Label& theSubshape)
 {
-  const opencascade::handle<TCollection_HAsciiString> aName = NameOf (theSubshape);
-  const TopoDS_Shape aShape = XCAFDoc_ShapeTool::GetShape (theSubshape);
+  const opencascade::handle<TCollection_HAsciiString> aName  = NameOf (theSubshape);
+  const TopoDS_Shape                                  aShape = XCAFDoc_ShapeTool::GetShape (theSubshape);
   if (aName.IsNull() || aShape.IsNull())
   {
     return false;
   }
-  opencascade::handle<StepRepr_RepresentationItem> anItem;
+  opencascade::handle<StepRepr_RepresentationItem>    anItem;
   const opencascade::handle<TransferBRep_ShapeMapper> aMapper = TransferBRep::ShapeMapper (theProcess, aShape);
   if (!theProcess->FindTypedTransient (aMapper, STANDARD_TYPE (StepRepr_RepresentationItem), anItem))
   {
@@ -62,8 +62,7 @@ void Exchange_StepSubshapeNames::EnableReading()
   Interface_Static::SetIVal (THE_READING, 1);
 }
 
-Exchange_StepSubshapeNames::ReadingScope::ReadingScope()
-: myPrevious (Interface_Static::IVal (THE_READING))
+Exchange_StepSubshapeNames::ReadingScope::ReadingScope() : myPrevious (Interface_Static::IVal (THE_READING))
 {
   EnableReading();
 }
@@ -73,13 +72,11 @@ Exchange_StepSubshapeNames::ReadingScope::~ReadingScope()
   Interface_Static::SetIVal (THE_READING, myPrevious);
 }
 
-int Exchange_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter,
-                                         const opencascade::handle<TDocStd_Document>& theDoc)
+int Exchange_StepSubshapeNames::Write (STEPCAFControl_Writer& theWriter, const opencascade::handle<TDocStd_Document>& theDoc)
 {
-  const opencascade::handle<Transfer_FinderProcess>& aProcess =
-    theWriter.ChangeWriter().WS()->TransferWriter()->FinderProcess();
-  TDF_LabelSequence aShapes;
-  const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
+  const opencascade::handle<Transfer_FinderProcess>& aProcess = theWriter.ChangeWriter().WS()->TransferWriter()->FinderProcess();
+  TDF_LabelSequence                                  aShapes;
+  const opencascade::handle<XCAFDoc_ShapeTool>       aTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
   aTool->GetShapes (aShapes);
   int aNamed = 0;
   for (TDF_LabelSequence::Iterator aShape (aShapes); aShape.More(); aShape.Next())

@@ -2,7 +2,6 @@
 
 #include <Exchange_StepText.hxx>
 
-
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
@@ -87,9 +86,9 @@ bool NamesUtf8 (const std::string& theText)
     const size_t aLength = std::strlen (aName);
     for (size_t aPos = aLower.find (aName); aPos != std::string::npos; aPos = aLower.find (aName, aPos + 1))
     {
-      const bool isWordStart = aPos == 0 || std::isalnum (static_cast<unsigned char> (aLower[aPos - 1])) == 0;
-      const size_t anEnd = aPos + aLength;
-      const bool isWordEnd = anEnd == aLower.size() || std::isalnum (static_cast<unsigned char> (aLower[anEnd])) == 0;
+      const bool   isWordStart = aPos == 0 || std::isalnum (static_cast<unsigned char> (aLower[aPos - 1])) == 0;
+      const size_t anEnd       = aPos + aLength;
+      const bool   isWordEnd   = anEnd == aLower.size() || std::isalnum (static_cast<unsigned char> (aLower[anEnd])) == 0;
       if (isWordStart && isWordEnd)
       {
         return true;
@@ -104,7 +103,7 @@ bool NamesUtf8 (const std::string& theText)
 Exchange_StepText Exchange_StepText::Read (const std::string& thePath, const Message_ProgressRange& theProgress)
 {
   Exchange_StepText aText;
-  const int aFile = OpenRegular (thePath);
+  const int         aFile = OpenRegular (thePath);
   if (aFile < 0)
   {
     return aText;
@@ -135,7 +134,7 @@ bool Exchange_StepText::IsComplete() const
 
 void Exchange_StepText::Add (const char* theData, size_t theSize)
 {
-  const char* aPos = theData;
+  const char* aPos  = theData;
   const char* anEnd = theData + theSize;
   while (aPos != anEnd)
   {
@@ -207,7 +206,7 @@ void Exchange_StepText::Add (const char* theData, size_t theSize)
         {
           if (myPending != 0)
           {
-            myIsUtf8 = false;
+            myIsUtf8  = false;
             myPending = 0;
           }
           if (!isHeaderDone)
@@ -265,9 +264,9 @@ void Exchange_StepText::End()
 void Exchange_StepText::OpenString()
 {
   EndKeyword();
-  myPlace = Place_String;
+  myPlace       = Place_String;
   myHasNonAscii = false;
-  myPending = 0;
+  myPending     = 0;
   myStringStart = isSampleFull ? std::string::npos : mySample.size();
   if (!isHeaderDone)
   {
@@ -279,7 +278,7 @@ void Exchange_StepText::CloseString()
 {
   if (myPending != 0)
   {
-    myIsUtf8 = false;
+    myIsUtf8  = false;
     myPending = 0;
   }
   if (myStringStart == std::string::npos)
@@ -294,7 +293,7 @@ void Exchange_StepText::CloseString()
   {
     mySample.push_back ('\n');
   }
-  isSampleFull = mySampled >= THE_SAMPLE_LIMIT || mySample.size() >= THE_SAMPLE_BYTES;
+  isSampleFull  = mySampled >= THE_SAMPLE_LIMIT || mySample.size() >= THE_SAMPLE_BYTES;
   myStringStart = std::string::npos;
 }
 
@@ -341,15 +340,15 @@ void Exchange_StepText::StringByte (unsigned char theByte)
   {
     // No overlong forms, no surrogates.
     myPending = 2;
-    myLow  = theByte == 0xE0 ? 0xA0 : 0x80;
-    myHigh = theByte == 0xED ? 0x9F : 0xBF;
+    myLow     = theByte == 0xE0 ? 0xA0 : 0x80;
+    myHigh    = theByte == 0xED ? 0x9F : 0xBF;
   }
   else if (theByte >= 0xF0 && theByte <= 0xF4)
   {
     // No overlong forms, nothing beyond U+10FFFF.
     myPending = 3;
-    myLow  = theByte == 0xF0 ? 0x90 : 0x80;
-    myHigh = theByte == 0xF4 ? 0x8F : 0xBF;
+    myLow     = theByte == 0xF0 ? 0x90 : 0x80;
+    myHigh    = theByte == 0xF4 ? 0x8F : 0xBF;
   }
   else
   {
@@ -411,7 +410,7 @@ std::vector<std::string> Exchange_StepText::HeaderStrings (const char* theEntity
     {
       continue;
     }
-    size_t aDepth = 1;
+    size_t aDepth     = 1;
     size_t aParameter = 0;
     for (size_t aNext = anIndex + 2; aNext < myHeader.size() && aDepth != 0; ++aNext)
     {
@@ -445,7 +444,7 @@ std::vector<std::string> Exchange_StepText::Description() const
 
 bool Exchange_StepText::IsWrittenHere() const
 {
-  const std::vector<std::string> aSystem = FileName (5);
+  const std::vector<std::string> aSystem       = FileName (5);
   const std::vector<std::string> aPreprocessor = FileName (4);
   return aSystem.size() == 1 && aPreprocessor.size() == 1
       && (aSystem.front() == THE_PROGRAM || StartsWith (aSystem.front(), (std::string (THE_PROGRAM) + " ").c_str()))

@@ -31,7 +31,7 @@ void KeepStorageDrivers (const opencascade::handle<TDocStd_Application>& theApp)
 
 opencascade::handle<TDocStd_Application> Exchange_StorageApplication::Get()
 {
-  static std::once_flag aFormatsDefined;
+  static std::once_flag                    aFormatsDefined;
   opencascade::handle<XCAFApp_Application> anApp = XCAFApp_Application::GetApplication();
   std::call_once (aFormatsDefined, [&anApp]() {
     BinXCAFDrivers::DefineFormat (anApp);
@@ -56,19 +56,15 @@ std::string Exchange_StorageApplication::ReaderStatusText (PCDM_ReaderStatus the
     case PCDM_RS_TypeFailure:
     case PCDM_RS_TypeNotFoundInSchema:
     case PCDM_RS_NoVersion:
-    case PCDM_RS_WrongResource:
-      return "not an XCAF document of a known storage format";
+    case PCDM_RS_WrongResource: return "not an XCAF document of a known storage format";
     case PCDM_RS_OpenError:
     case PCDM_RS_PermissionDenied:
-    case PCDM_RS_UnknownDocument:
-      return "the file cannot be opened";
+    case PCDM_RS_UnknownDocument: return "the file cannot be opened";
     case PCDM_RS_NoDocument:
     case PCDM_RS_MakeFailure:
     case PCDM_RS_ReaderException:
-    case PCDM_RS_DriverFailure:
-      return "the document is damaged or incomplete";
-    default:
-      return "Open CASCADE's document reader failed with status " + std::to_string (static_cast<int> (theStatus));
+    case PCDM_RS_DriverFailure: return "the document is damaged or incomplete";
+    default: return "Open CASCADE's document reader failed with status " + std::to_string (static_cast<int> (theStatus));
   }
 }
 
@@ -76,13 +72,10 @@ std::string Exchange_StorageApplication::StoreStatusText (PCDM_StoreStatus theSt
 {
   switch (theStatus)
   {
-    case PCDM_SS_WriteFailure:
-      return "the file cannot be written";
+    case PCDM_SS_WriteFailure: return "the file cannot be written";
     case PCDM_SS_DriverFailure:
-    case PCDM_SS_UnrecognizedFormat:
-      return "no storage driver for the format";
-    default:
-      return "Open CASCADE's document writer failed with status " + std::to_string (static_cast<int> (theStatus));
+    case PCDM_SS_UnrecognizedFormat: return "no storage driver for the format";
+    default: return "Open CASCADE's document writer failed with status " + std::to_string (static_cast<int> (theStatus));
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <Exchange_Macro.hxx>
 
-
 namespace quorin {
 
 //! What a program that supervises the library's reads and writes is told of them: the thread

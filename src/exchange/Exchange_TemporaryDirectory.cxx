@@ -51,9 +51,8 @@ Exchange_TemporaryDirectory::Exchange_TemporaryDirectory (const std::string& the
   std::string aTemplate = TemporaryRoot() + "/quorinxde-XXXXXX";
   if (::mkdtemp (&aTemplate[0]) == nullptr)
   {
-    throw Exchange_Failure (theStatus,
-                            "cannot make a temporary directory in " + TemporaryRoot() + " for " + theFor + ": "
-                              + std::strerror (errno));
+    throw Exchange_Failure (theStatus, "cannot make a temporary directory in " + TemporaryRoot() + " for " + theFor + ": "
+                                         + std::strerror (errno));
   }
   Exchange_TemporaryRegistry::Current().Exclusive ([&] {
     myPath = aTemplate;

@@ -27,7 +27,7 @@ public:
 
   QuorinExchange_EXPORT ~Exchange_TemporaryDirectory();
 
-  Exchange_TemporaryDirectory (const Exchange_TemporaryDirectory&) = delete;
+  Exchange_TemporaryDirectory (const Exchange_TemporaryDirectory&)            = delete;
   Exchange_TemporaryDirectory& operator= (const Exchange_TemporaryDirectory&) = delete;
 
   //! The path of a file of the directory, removed with it; the file is not made.

@@ -26,12 +26,12 @@ struct MemberAccess
   friend typename theTag::Member MemberOf (theTag) { return theMember; }
 };
 
-#define QUORINTOOL_TREE_LINK(theTag, theField)                                     \
-  struct theTag                                                                   \
-  {                                                                               \
-    using Member = TDataStd_PtrTreeNode TDataStd_TreeNode::*;                     \
-    friend Member MemberOf (theTag);                                              \
-  };                                                                              \
+#define QUORINTOOL_TREE_LINK(theTag, theField)                                                                                   \
+  struct theTag                                                                                                                  \
+  {                                                                                                                              \
+    using Member = TDataStd_PtrTreeNode TDataStd_TreeNode::*;                                                                    \
+    friend Member                       MemberOf (theTag);                                                                       \
+  };                                                                                                                             \
   template struct MemberAccess<theTag, &TDataStd_TreeNode::theField>;
 
 QUORINTOOL_TREE_LINK (FatherLink, myFather)
@@ -41,10 +41,22 @@ QUORINTOOL_TREE_LINK (FirstLink, myFirst)
 
 #undef QUORINTOOL_TREE_LINK
 
-const TDataStd_TreeNode* Father (const TDataStd_TreeNode& theNode) { return theNode.*MemberOf (FatherLink()); }
-const TDataStd_TreeNode* Next (const TDataStd_TreeNode& theNode) { return theNode.*MemberOf (NextLink()); }
-const TDataStd_TreeNode* Previous (const TDataStd_TreeNode& theNode) { return theNode.*MemberOf (PreviousLink()); }
-const TDataStd_TreeNode* First (const TDataStd_TreeNode& theNode) { return theNode.*MemberOf (FirstLink()); }
+const TDataStd_TreeNode* Father (const TDataStd_TreeNode& theNode)
+{
+  return theNode.*MemberOf (FatherLink());
+}
+const TDataStd_TreeNode* Next (const TDataStd_TreeNode& theNode)
+{
+  return theNode.*MemberOf (NextLink());
+}
+const TDataStd_TreeNode* Previous (const TDataStd_TreeNode& theNode)
+{
+  return theNode.*MemberOf (PreviousLink());
+}
+const TDataStd_TreeNode* First (const TDataStd_TreeNode& theNode)
+{
+  return theNode.*MemberOf (FirstLink());
+}
 
 //! The tree nodes on the labels of the document, in the order of the labels and by address,
 //! with what the check found of each.
@@ -93,13 +105,12 @@ public:
         return false;
       }
       myIsListed[aPlace] = true;
-      aPrevious = aChild;
+      aPrevious          = aChild;
     }
     return true;
   }
 
   bool IsListed (const TDataStd_TreeNode* theNode) const { return myIsListed[Find (theNode)]; }
-
 
 private:
   void Collect (const TDF_Label& theLabel)

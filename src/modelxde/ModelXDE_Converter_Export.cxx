@@ -72,7 +72,9 @@ public:
     myLayerTool (XCAFDoc_DocumentTool::LayerTool (theColorTool->Label())),
     myLayerTable (myLayerTool),
     myColorTable (theColorTool),
-    myLabels (0, internal::Base_HandleHash(), std::equal_to<internal::Base_Handle>(),
+    myLabels (0,
+              internal::Base_HandleHash(),
+              std::equal_to<internal::Base_Handle>(),
               LabelMapAllocator (new NCollection_IncAllocator (internal::ModelXDE_LabelMapFactory::BlockSize)))
   {
     WriteLayers (theModel);
@@ -81,7 +83,7 @@ public:
   void operator() (const ModelData_Part& thePart) override
   {
     const LabelMap::const_iterator aFound = myLabels.find (thePart.BaseHandle());
-    const TDF_Label aLabel = aFound != myLabels.end() ? aFound->second : NewPartLabel (thePart);
+    const TDF_Label                aLabel = aFound != myLabels.end() ? aFound->second : NewPartLabel (thePart);
     ReferFromOpenComponent (aLabel);
   }
 
@@ -122,8 +124,8 @@ public:
 
   bool VisitEnter (const ModelData_Assembly& theAssembly) override
   {
-    bool      isNew = false;
-    TDF_Label aLabel;
+    bool                           isNew = false;
+    TDF_Label                      aLabel;
     const LabelMap::const_iterator aFound = myLabels.find (theAssembly.BaseHandle());
     if (aFound != myLabels.end())
     {
@@ -201,7 +203,8 @@ private:
     {
       return;
     }
-    internal::ModelXDE_LabelWriter::SetColor (theOccurrence.Appearance(), aSHUO->Label(), myColorTool, myColorTable, myParameters);
+    internal::ModelXDE_LabelWriter::SetColor (theOccurrence.Appearance(), aSHUO->Label(), myColorTool, myColorTable,
+                                              myParameters);
     internal::ModelXDE_LabelWriter::SetVisibility (theOccurrence.IsVisible(), aSHUO->Label(), myParameters);
   }
 
@@ -229,17 +232,24 @@ private:
   }
 
   using LabelMapAllocator = internal::ModelXDE_OCCAllocatorAdaptor<std::pair<const internal::Base_Handle, TDF_Label>>;
-  using LabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
-                                      std::equal_to<internal::Base_Handle>, LabelMapAllocator>;
-  using LabelStack = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
-  using FlagStack  = std::vector<bool, Base_Allocator<bool>>;
-  using LayerLabels = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
-  using LayerLabelMap = std::unordered_map<internal::Base_Handle, TDF_Label, internal::Base_HandleHash,
+  using LabelMap          = std::unordered_map<internal::Base_Handle,
+                                      TDF_Label,
+                                      internal::Base_HandleHash,
+                                      std::equal_to<internal::Base_Handle>,
+                                      LabelMapAllocator>;
+  using LabelStack        = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
+  using FlagStack         = std::vector<bool, Base_Allocator<bool>>;
+  using LayerLabels       = std::vector<TDF_Label, Base_Allocator<TDF_Label>>;
+  using LayerLabelMap     = std::unordered_map<internal::Base_Handle,
+                                           TDF_Label,
+                                           internal::Base_HandleHash,
                                            std::equal_to<internal::Base_Handle>,
                                            Base_Allocator<std::pair<const internal::Base_Handle, TDF_Label>>>;
-  using LayerLabelSet = std::unordered_set<TDF_Label, internal::BaseXDE_LabelNodeHash, internal::BaseXDE_LabelEqual,
-                                           Base_Allocator<TDF_Label>>;
-  using ElementLayerMap = std::unordered_map<internal::Base_Handle, LayerLabels, internal::Base_HandleHash,
+  using LayerLabelSet =
+    std::unordered_set<TDF_Label, internal::BaseXDE_LabelNodeHash, internal::BaseXDE_LabelEqual, Base_Allocator<TDF_Label>>;
+  using ElementLayerMap = std::unordered_map<internal::Base_Handle,
+                                             LayerLabels,
+                                             internal::Base_HandleHash,
                                              std::equal_to<internal::Base_Handle>,
                                              Base_Allocator<std::pair<const internal::Base_Handle, LayerLabels>>>;
 
@@ -250,9 +260,9 @@ private:
   {
     for (ModelData_Model::LayerIterator anIt (theModel); anIt.HasNext();)
     {
-      bool            isNewLabel = false;
-      const ModelData_Layer aLayer = anIt.Next();
-      const TDF_Label       aLabel = LayerLabel (aLayer, isNewLabel);
+      bool                  isNewLabel = false;
+      const ModelData_Layer aLayer     = anIt.Next();
+      const TDF_Label       aLabel     = LayerLabel (aLayer, isNewLabel);
       if (!myParameters.TransferLayerContents)
       {
         continue;
@@ -273,7 +283,7 @@ private:
   //! @param[out] theIsNewLabel  true when no model layer had the label before
   TDF_Label LayerLabel (const ModelData_Layer& theLayer, bool& theIsNewLabel)
   {
-    theIsNewLabel = false;
+    theIsNewLabel     = false;
     const auto aFound = myLayerLabels.find (theLayer.BaseHandle());
     if (aFound != myLayerLabels.end())
     {
@@ -390,15 +400,15 @@ private:
   opencascade::handle<XCAFDoc_ShapeTool> myShapeTool;
   opencascade::handle<XCAFDoc_ColorTool> myColorTool;
   opencascade::handle<XCAFDoc_LayerTool> myLayerTool;
-  internal::ModelXDE_LayerTable          myLayerTable;    //!< the document's layers by name
-  internal::ModelXDE_ColorTable          myColorTable;    //!< the document's colours by value
-  LabelMap                               myLabels;        //!< parts and assemblies written so far
-  LayerLabelMap                          myLayerLabels;   //!< layer labels of the model layers written so far
+  internal::ModelXDE_LayerTable          myLayerTable;         //!< the document's layers by name
+  internal::ModelXDE_ColorTable          myColorTable;         //!< the document's colours by value
+  LabelMap                               myLabels;             //!< parts and assemblies written so far
+  LayerLabelMap                          myLayerLabels;        //!< layer labels of the model layers written so far
   LayerLabelSet                          myWrittenLayerLabels; //!< the distinct labels among them
-  ElementLayerMap                        myElementLayers; //!< layer labels of each element on a layer
-  LabelStack                             myComponents;    //!< components of the open instances, innermost last
-  LabelStack                             myAssemblies;    //!< labels of the open assemblies, innermost last
-  FlagStack                              myPushed;        //!< per open instance: whether it pushed a component
+  ElementLayerMap                        myElementLayers;      //!< layer labels of each element on a layer
+  LabelStack                             myComponents;         //!< components of the open instances, innermost last
+  LabelStack                             myAssemblies;         //!< labels of the open assemblies, innermost last
+  FlagStack                              myPushed;             //!< per open instance: whether it pushed a component
   //! Instances met that style occurrences below them, with their component labels.
   std::vector<std::pair<ModelData_Instance, TDF_Label>> myStyledComponents;
 };
@@ -407,14 +417,13 @@ private:
 //! level of the assembly there, so the call runs on a large stack of its own.
 void UpdateAssemblies (const opencascade::handle<XCAFDoc_ShapeTool>& theShapeTool)
 {
-  internal::Base_LargeStack::Run (
-    [] (void* theTool) { static_cast<XCAFDoc_ShapeTool*> (theTool)->UpdateAssemblies(); }, theShapeTool.get());
+  internal::Base_LargeStack::Run ([] (void* theTool) { static_cast<XCAFDoc_ShapeTool*> (theTool)->UpdateAssemblies(); },
+                                  theShapeTool.get());
 }
 
 } // namespace
 
-bool ModelXDE_Converter::Convert (const ModelData_Model&                       theModel,
-                                  const opencascade::handle<TDocStd_Document>& theDoc)
+bool ModelXDE_Converter::Convert (const ModelData_Model& theModel, const opencascade::handle<TDocStd_Document>& theDoc)
 {
   return Convert (theModel, theDoc, ModelXDE_ConversionParameters::Classic());
 }
@@ -429,7 +438,7 @@ bool ModelXDE_Converter::Convert (const ModelData_Model&                       t
   }
   const opencascade::handle<XCAFDoc_ShapeTool> aShapeTool = XCAFDoc_DocumentTool::ShapeTool (theDoc->Main());
   const opencascade::handle<XCAFDoc_ColorTool> aColorTool = XCAFDoc_DocumentTool::ColorTool (theDoc->Main());
-  ModelXDE_Converter_ShapeAppender anAppender (theModel, aShapeTool, aColorTool, theParameters);
+  ModelXDE_Converter_ShapeAppender             anAppender (theModel, aShapeTool, aColorTool, theParameters);
   theModel.Accept (anAppender);
   anAppender.WriteStyledOccurrences();
   UpdateAssemblies (aShapeTool);

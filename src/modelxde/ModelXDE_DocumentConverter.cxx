@@ -58,19 +58,20 @@ const TCollection_ExtendedString& LabelName (const TDataStd_Name* theNameAttribu
   {
     return THE_EMPTY;
   }
-  const TDataStd_Name* aNameAttribute = theNameAttribute;
-  const TCollection_ExtendedString& aName = aNameAttribute->Get();
+  const TDataStd_Name*              aNameAttribute = theNameAttribute;
+  const TCollection_ExtendedString& aName          = aNameAttribute->Get();
   if (aName.Length() <= 0 || Base_OCCHelper::IsSpace (aName))
   {
     return THE_EMPTY;
   }
   // Only the beginning is compared: searching the whole name for the prefix costs as long as
   // the name.
-  static const char16_t THE_ENTRY_PREFIX[] = u"=>[0:1:1:";
-  const Standard_Integer aPrefixLength = static_cast<Standard_Integer> (sizeof (THE_ENTRY_PREFIX) / sizeof (char16_t)) - 1;
+  static const char16_t  THE_ENTRY_PREFIX[] = u"=>[0:1:1:";
+  const Standard_Integer aPrefixLength      = static_cast<Standard_Integer> (sizeof (THE_ENTRY_PREFIX) / sizeof (char16_t)) - 1;
   if (aName.Length() >= aPrefixLength
       && std::char_traits<char16_t>::compare (reinterpret_cast<const char16_t*> (aName.ToExtString()), THE_ENTRY_PREFIX,
-                                               static_cast<size_t> (aPrefixLength)) == 0)
+                                              static_cast<size_t> (aPrefixLength))
+           == 0)
   {
     return THE_EMPTY;
   }
@@ -81,7 +82,7 @@ const TCollection_ExtendedString& LabelName (const TDataStd_Name* theNameAttribu
 ModelData_Color ModelColor (const Quantity_ColorRGBA& theColor, bool theWithAlpha)
 {
   ModelData_Color aColor;
-  Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
+  Standard_Real   aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
   theColor.GetRGB().Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
   aColor.SetValue (0, static_cast<float> (aRed));
   aColor.SetValue (1, static_cast<float> (aGreen));
@@ -161,10 +162,8 @@ ModelXDE_DocumentConverter::ModelXDE_DocumentConverter (const opencascade::handl
                                                         const ModelXDE_ConversionParameters&         theParameters)
 : myParameters (theParameters),
   myDocument (theDoc),
-  myColorTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_ColorTool>()
-                               : XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
-  myLayerTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_LayerTool>()
-                               : XCAFDoc_DocumentTool::LayerTool (theDoc->Main())),
+  myColorTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_ColorTool>() : XCAFDoc_DocumentTool::ColorTool (theDoc->Main())),
+  myLayerTool (theDoc.IsNull() ? opencascade::handle<XCAFDoc_LayerTool>() : XCAFDoc_DocumentTool::LayerTool (theDoc->Main())),
   myTables (std::make_unique<Tables> (theModel))
 {
   ConvertLayers();
@@ -183,8 +182,8 @@ void ModelXDE_DocumentConverter::ConvertLayers()
   ModelData_Model aModel = myTables->myBuilder.Model();
   for (NCollection_Sequence<TDF_Label>::Iterator anIter (aLayerLabels); anIter.More(); anIter.Next())
   {
-    const TDF_Label& aLayerLabel = anIter.Value();
-    ModelData_Layer  aLayer (ModelData_BaseObject::initialized);
+    const TDF_Label&                   aLayerLabel = anIter.Value();
+    ModelData_Layer                    aLayer (ModelData_BaseObject::initialized);
     opencascade::handle<TDataStd_Name> aName;
     if (aLayerLabel.FindAttribute (TDataStd_Name::GetID(), aName))
     {
@@ -253,8 +252,8 @@ void ModelXDE_DocumentConverter::ConvertSubshapes (const TDF_Label&             
                                                    ModelData_BRepRepresentation&  theRep)
 {
   // Each sub-shape label's attributes are read once, for the selection and the conversion both.
-  BaseXDE_LabelQuery::ForEachSubShape (theLabel, &theAttributes,
-    [this, &theRep] (const TDF_Label& theSubLabel, const BaseXDE_LabelAttributes& theSubAttributes) {
+  BaseXDE_LabelQuery::ForEachSubShape (
+    theLabel, &theAttributes, [this, &theRep] (const TDF_Label& theSubLabel, const BaseXDE_LabelAttributes& theSubAttributes) {
       TopoDS_Shape aShape;
       if (BaseXDE_LabelQuery::GetShape (theSubLabel, theSubAttributes, aShape))
       {
@@ -282,7 +281,8 @@ void ModelXDE_DocumentConverter::ConvertSubshape (const ModelData_Shape&        
   }
   if (myParameters.TransferSubshapeLayers)
   {
-    ForEachLayer (theAttributes, [&theRep, &theSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (theSubshape, theLayer); });
+    ForEachLayer (theAttributes,
+                  [&theRep, &theSubshape] (const ModelData_Layer& theLayer) { theRep.AddLayer (theSubshape, theLayer); });
   }
 }
 
@@ -336,7 +336,8 @@ const ModelData_Appearance* ModelXDE_DocumentConverter::LabelAppearance (const B
   return nullptr;
 }
 
-opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Assembly& theAssembly)
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (
+  const ModelXDE_DocumentConverterHelper::Assembly& theAssembly)
 {
   if (myDocument.IsNull())
   {
@@ -354,7 +355,8 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (co
   return aTarget;
 }
 
-opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Instance& theInstance)
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (
+  const ModelXDE_DocumentConverterHelper::Instance& theInstance)
 {
   if (myDocument.IsNull())
   {
@@ -387,8 +389,8 @@ size_t ModelXDE_DocumentConverter::ConvertStyledOccurrences (const InstanceLookU
   size_t aLeftOut = 0;
   for (const auto& aComponent : myStyledComponents)
   {
-    ModelData_Instance anUpper = aComponent.second.IsNull() ? ModelData_Instance()
-                                                            : ModelData_Instance::DownCast (aComponent.second->Element());
+    ModelData_Instance anUpper =
+      aComponent.second.IsNull() ? ModelData_Instance() : ModelData_Instance::DownCast (aComponent.second->Element());
     TDF_AttributeSequence aSHUOs;
     XCAFDoc_ShapeTool::GetAllComponentSHUO (aComponent.first, aSHUOs);
     for (TDF_AttributeSequence::Iterator anIt (aSHUOs); anIt.More(); anIt.Next())
@@ -397,7 +399,7 @@ size_t ModelXDE_DocumentConverter::ConvertStyledOccurrences (const InstanceLookU
       BaseXDE_LabelAttributes anAttributes;
       BaseXDE_LabelQuery::ReadAttributes (aSHUOLabel, anAttributes);
       const ModelData_Appearance* anAppearance = LabelAppearance (anAttributes);
-      const bool isVisible = !myParameters.TransferVisibility || anAttributes.myIsVisible;
+      const bool                  isVisible    = !myParameters.TransferVisibility || anAttributes.myIsVisible;
       if (anAppearance == nullptr && isVisible)
       {
         // A link of a longer SHUO's path, or one that styles nothing.
@@ -410,8 +412,8 @@ size_t ModelXDE_DocumentConverter::ConvertStyledOccurrences (const InstanceLookU
         {
           anInstances.push_back (theLookUp.Instance (aNext.Father()));
         }
-        const ModelData_StyledOccurrence anOccurrence (anInstances, anAppearance != nullptr ? *anAppearance : ModelData_Appearance(),
-                                                       isVisible);
+        const ModelData_StyledOccurrence anOccurrence (
+          anInstances, anAppearance != nullptr ? *anAppearance : ModelData_Appearance(), isVisible);
         if (!anUpper.AddStyledOccurrence (anOccurrence))
         {
           ++aLeftOut;
@@ -423,13 +425,14 @@ size_t ModelXDE_DocumentConverter::ConvertStyledOccurrences (const InstanceLookU
   return aLeftOut;
 }
 
-opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (const ModelXDE_DocumentConverterHelper::Part& thePart)
+opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentConverter::Map (
+  const ModelXDE_DocumentConverterHelper::Part& thePart)
 {
   if (myDocument.IsNull())
   {
     return opencascade::handle<ModelData_ElementTarget>();
   }
-  const TDF_Label& aLabel = thePart.myLabel;
+  const TDF_Label&        aLabel = thePart.myLabel;
   BaseXDE_LabelAttributes anAttributes;
   BaseXDE_LabelQuery::ReadAttributes (aLabel, anAttributes);
   opencascade::handle<ModelData_ElementTarget> aTarget = myTables->myBuilder.NewPartTarget (LabelName (anAttributes.myName));

@@ -28,7 +28,7 @@ namespace {
 TCollection_ExtendedString ToolColorName (const Quantity_ColorRGBA& theColor)
 {
   const NCollection_Vec4<float>& aComponents = theColor;
-  char aHex[32];
+  char                           aHex[32];
   std::snprintf (aHex, sizeof (aHex), "%02X%02X%02X%02X", static_cast<unsigned int> (aComponents.r() * 255.0f),
                  static_cast<unsigned int> (aComponents.g() * 255.0f), static_cast<unsigned int> (aComponents.b() * 255.0f),
                  static_cast<unsigned int> (aComponents.a() * 255.0f));
@@ -47,10 +47,7 @@ std::u16string KeyOf (const TCollection_ExtendedString& theName)
 
 } // namespace
 
-ModelXDE_LayerTable::ModelXDE_LayerTable (const opencascade::handle<XCAFDoc_LayerTool>& theTool)
-: myTool (theTool)
-{
-}
+ModelXDE_LayerTable::ModelXDE_LayerTable (const opencascade::handle<XCAFDoc_LayerTool>& theTool) : myTool (theTool) {}
 
 void ModelXDE_LayerTable::Index()
 {
@@ -83,10 +80,7 @@ TDF_Label ModelXDE_LayerTable::Label (const TCollection_ExtendedString& theName)
   return aLabel;
 }
 
-ModelXDE_ColorTable::ModelXDE_ColorTable (const opencascade::handle<XCAFDoc_ColorTool>& theTool)
-: myTool (theTool)
-{
-}
+ModelXDE_ColorTable::ModelXDE_ColorTable (const opencascade::handle<XCAFDoc_ColorTool>& theTool) : myTool (theTool) {}
 
 void ModelXDE_ColorTable::Index()
 {
@@ -194,9 +188,9 @@ TDF_Label ModelXDE_ColorTable::NewLabel (const Quantity_ColorRGBA& theColor)
   if (myNaming == Naming::Unknown)
   {
     opencascade::handle<TDataStd_Name> aName;
-    const bool isNamed  = aLabel.FindAttribute (TDataStd_Name::GetID(), aName);
-    const bool isSame   = XCAFDoc_ColorTool::AutoNaming() ? isNamed && aName->Get().IsEqual (ToolColorName (theColor)) : !isNamed;
-    myNaming = isSame ? Naming::Same : Naming::Tool;
+    const bool                         isNamed = aLabel.FindAttribute (TDataStd_Name::GetID(), aName);
+    const bool isSame = XCAFDoc_ColorTool::AutoNaming() ? isNamed && aName->Get().IsEqual (ToolColorName (theColor)) : !isNamed;
+    myNaming          = isSame ? Naming::Same : Naming::Tool;
   }
   return aLabel;
 }

@@ -39,8 +39,8 @@ opencascade::handle<ModelData_ElementTarget> ModelXDE_DocumentVisitorWithConvert
 template <typename Record>
 bool ModelXDE_DocumentVisitorWithConverter::Enter (const TDF_Label& theLabel)
 {
-  const Record aRecord{theLabel};
-  bool isNew = false;
+  const Record                                       aRecord {theLabel};
+  bool                                               isNew   = false;
   const opencascade::handle<ModelData_ElementTarget> aTarget = Target (aRecord, isNew);
   myConverter.VisitEnter (aRecord, aTarget, isNew);
   return isNew;
@@ -48,8 +48,8 @@ bool ModelXDE_DocumentVisitorWithConverter::Enter (const TDF_Label& theLabel)
 
 void ModelXDE_DocumentVisitorWithConverter::VisitPart (const TDF_Label& theLabel)
 {
-  const ModelXDE_DocumentConverterHelper::Part aPart{theLabel};
-  bool isNew = false;
+  const ModelXDE_DocumentConverterHelper::Part       aPart {theLabel};
+  bool                                               isNew   = false;
   const opencascade::handle<ModelData_ElementTarget> aTarget = Target (aPart, isNew);
   myConverter (aPart, aTarget, isNew);
 }
@@ -61,8 +61,7 @@ bool ModelXDE_DocumentVisitorWithConverter::VisitEnterAssembly (const TDF_Label&
 
 void ModelXDE_DocumentVisitorWithConverter::VisitLeaveAssembly (const TDF_Label& theLabel)
 {
-  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Assembly{theLabel},
-                          opencascade::handle<ModelData_ElementTarget>());
+  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Assembly {theLabel}, opencascade::handle<ModelData_ElementTarget>());
 }
 
 bool ModelXDE_DocumentVisitorWithConverter::VisitEnterComponent (const TDF_Label&)
@@ -70,9 +69,7 @@ bool ModelXDE_DocumentVisitorWithConverter::VisitEnterComponent (const TDF_Label
   return true;
 }
 
-void ModelXDE_DocumentVisitorWithConverter::VisitLeaveComponent (const TDF_Label&)
-{
-}
+void ModelXDE_DocumentVisitorWithConverter::VisitLeaveComponent (const TDF_Label&) {}
 
 bool ModelXDE_DocumentVisitorWithConverter::VisitEnterInstance (const TDF_Label& theLabel)
 {
@@ -81,8 +78,7 @@ bool ModelXDE_DocumentVisitorWithConverter::VisitEnterInstance (const TDF_Label&
 
 void ModelXDE_DocumentVisitorWithConverter::VisitLeaveInstance (const TDF_Label& theLabel)
 {
-  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Instance{theLabel},
-                          opencascade::handle<ModelData_ElementTarget>());
+  myConverter.VisitLeave (ModelXDE_DocumentConverterHelper::Instance {theLabel}, opencascade::handle<ModelData_ElementTarget>());
 }
 
 size_t ModelXDE_DocumentVisitorWithConverter::ConvertStyledOccurrences()
@@ -90,8 +86,9 @@ size_t ModelXDE_DocumentVisitorWithConverter::ConvertStyledOccurrences()
   class TargetLookUp : public ModelXDE_DocumentConverter::InstanceLookUp
   {
   public:
-    explicit TargetLookUp (BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>& theTargets)
-    : myTargets (theTargets) {}
+    explicit TargetLookUp (BaseXDE_LabelTable<opencascade::handle<ModelData_ElementTarget>>& theTargets) : myTargets (theTargets)
+    {
+    }
 
     ModelData_Instance Instance (const TDF_Label& theComponent) const override
     {

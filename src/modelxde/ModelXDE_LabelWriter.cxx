@@ -66,8 +66,7 @@ void ModelXDE_LabelWriter::SetColor (const ModelData_Appearance&                
     return;
   }
   Quantity_Color anOCCColor;
-  anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()),
-                        Quantity_TOC_sRGB);
+  anOCCColor.SetValues (UnitComponent (aColor.R()), UnitComponent (aColor.G()), UnitComponent (aColor.B()), Quantity_TOC_sRGB);
   // Without alpha the colour is opaque, as the tool's setter of a colour without alpha makes it.
   const float anAlpha = theParameters.TransferAlpha ? static_cast<float> (UnitComponent (aColor.A())) : 1.0f;
   theColorTool->SetColor (theLabel, theColors.Label (Quantity_ColorRGBA (anOCCColor, anAlpha)), XCAFDoc_ColorGen);

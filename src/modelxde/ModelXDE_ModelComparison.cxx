@@ -33,13 +33,13 @@ struct ModelXDE_ComparisonResults : public Standard_Transient
 
   ModelXDE_ModelDifference Spelled (const Found& theFound) const
   {
-    return ModelXDE_ModelDifference { (theFound.myIsOnB ? myTextsB : myTextsA).Text (theFound.myPath),
-                                      theFound.myField, theFound.myValueA, theFound.myValueB };
+    return ModelXDE_ModelDifference {(theFound.myIsOnB ? myTextsB : myTextsA).Text (theFound.myPath), theFound.myField,
+                                     theFound.myValueA, theFound.myValueB};
   }
 
   ModelXDE_NormalisationUse Spelled (const ModelXDE_OutlineNote& theNote) const
   {
-    return ModelXDE_NormalisationUse { theNote.myNormalisation, myTextsA.Text (theNote.myPath), theNote.myChange };
+    return ModelXDE_NormalisationUse {theNote.myNormalisation, myTextsA.Text (theNote.myPath), theNote.myChange};
   }
 
   ModelXDE_OutlineTexts             myTextsA;
@@ -81,7 +81,11 @@ public:
   OutlineComparer (std::vector<ModelXDE_ComparisonResults::Found>& theDifferences,
                    const ModelXDE_ModelOutline&                    theA,
                    const ModelXDE_ModelOutline&                    theB)
-  : myDifferences (theDifferences), myA (theA), myB (theB) {}
+  : myDifferences (theDifferences),
+    myA (theA),
+    myB (theB)
+  {
+  }
 
   //! Compares nodes of one index with each other, and what is below them.
   void ByIndex (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
@@ -106,10 +110,13 @@ private:
   };
 
   //! Keeps a difference at the path of a node of model A, or of model B.
-  void Add (ModelXDE_OutlineTexts::Id thePath, bool theIsOnB, const std::string& theField,
-            const std::string& theA, const std::string& theB)
+  void Add (ModelXDE_OutlineTexts::Id thePath,
+            bool                      theIsOnB,
+            const std::string&        theField,
+            const std::string&        theA,
+            const std::string&        theB)
   {
-    myDifferences.push_back (ModelXDE_ComparisonResults::Found { thePath, theIsOnB, theField, theA, theB });
+    myDifferences.push_back (ModelXDE_ComparisonResults::Found {thePath, theIsOnB, theField, theA, theB});
   }
 
   //! Appends the pairs of nodes of one index.
@@ -117,8 +124,8 @@ private:
   {
     for (size_t anIndex = 0; anIndex < std::max (theA.size(), theB.size()); ++anIndex)
     {
-      myPending.push_back (NodePair { anIndex < theA.size() ? &theA[anIndex] : nullptr,
-                                      anIndex < theB.size() ? &theB[anIndex] : nullptr });
+      myPending.push_back (
+        NodePair {anIndex < theA.size() ? &theA[anIndex] : nullptr, anIndex < theB.size() ? &theB[anIndex] : nullptr});
     }
   }
 
@@ -132,12 +139,12 @@ private:
   //! occurrences by the indices along their paths; both lists of those are sorted.
   void PairInstanceChildren (const std::vector<ModelXDE_OutlineNode>& theA, const std::vector<ModelXDE_OutlineNode>& theB)
   {
-    const auto isStyled = [] (const ModelXDE_OutlineNode& theNode) { return theNode.myKind == "styled"; };
-    const size_t aFirstA = static_cast<size_t> (std::find_if (theA.begin(), theA.end(), isStyled) - theA.begin());
-    const size_t aFirstB = static_cast<size_t> (std::find_if (theB.begin(), theB.end(), isStyled) - theB.begin());
+    const auto   isStyled = [] (const ModelXDE_OutlineNode& theNode) { return theNode.myKind == "styled"; };
+    const size_t aFirstA  = static_cast<size_t> (std::find_if (theA.begin(), theA.end(), isStyled) - theA.begin());
+    const size_t aFirstB  = static_cast<size_t> (std::find_if (theB.begin(), theB.end(), isStyled) - theB.begin());
     for (size_t anIndex = 0; anIndex < std::max (aFirstA, aFirstB); ++anIndex)
     {
-      myPending.push_back (NodePair { anIndex < aFirstA ? &theA[anIndex] : nullptr, anIndex < aFirstB ? &theB[anIndex] : nullptr });
+      myPending.push_back (NodePair {anIndex < aFirstA ? &theA[anIndex] : nullptr, anIndex < aFirstB ? &theB[anIndex] : nullptr});
     }
     PairSorted (theA, aFirstA, theB, aFirstB, [] (const ModelXDE_OutlineNode& theNode) { return theNode.myStyledKey; });
   }
@@ -145,8 +152,11 @@ private:
   //! Appends the pairs of two lists sorted by theKeyOf from the given positions on: nodes of
   //! one key together, a node whose key the other list lacks alone.
   template <typename KeyOf>
-  void PairSorted (const std::vector<ModelXDE_OutlineNode>& theA, size_t theFromA,
-                   const std::vector<ModelXDE_OutlineNode>& theB, size_t theFromB, KeyOf theKeyOf)
+  void PairSorted (const std::vector<ModelXDE_OutlineNode>& theA,
+                   size_t                                   theFromA,
+                   const std::vector<ModelXDE_OutlineNode>& theB,
+                   size_t                                   theFromB,
+                   KeyOf                                    theKeyOf)
   {
     size_t anA = theFromA, aB = theFromB;
     while (anA < theA.size() || aB < theB.size())
@@ -154,15 +164,15 @@ private:
       const bool hasA = anA < theA.size(), hasB = aB < theB.size();
       if (hasA && hasB && theKeyOf (theA[anA]) == theKeyOf (theB[aB]))
       {
-        myPending.push_back (NodePair { &theA[anA++], &theB[aB++] });
+        myPending.push_back (NodePair {&theA[anA++], &theB[aB++]});
       }
       else if (hasA && (!hasB || theKeyOf (theA[anA]) < theKeyOf (theB[aB])))
       {
-        myPending.push_back (NodePair { &theA[anA++], nullptr });
+        myPending.push_back (NodePair {&theA[anA++], nullptr});
       }
       else
       {
-        myPending.push_back (NodePair { nullptr, &theB[aB++] });
+        myPending.push_back (NodePair {nullptr, &theB[aB++]});
       }
     }
   }
@@ -181,8 +191,8 @@ private:
     if (theA == nullptr || theB == nullptr)
     {
       const ModelXDE_OutlineNode& aPresent = theA != nullptr ? *theA : *theB;
-      Add (aPresent.myPath, theA == nullptr, MissingField (aPresent),
-           theA != nullptr ? myA.Summary (*theA) : THE_ABSENT, theB != nullptr ? myB.Summary (*theB) : THE_ABSENT);
+      Add (aPresent.myPath, theA == nullptr, MissingField (aPresent), theA != nullptr ? myA.Summary (*theA) : THE_ABSENT,
+           theB != nullptr ? myB.Summary (*theB) : THE_ABSENT);
       return;
     }
     if (theA->IsLaterUse() || theB->IsLaterUse())
@@ -200,9 +210,10 @@ private:
     }
     for (const ModelXDE_OutlineField& aField : theA->myFields)
     {
-      const auto anOther = std::find_if (theB->myFields.begin(), theB->myFields.end(),
-                                         [&aField] (const ModelXDE_OutlineField& theField) {
-                                           return std::strcmp (theField.myName, aField.myName) == 0; });
+      const auto anOther =
+        std::find_if (theB->myFields.begin(), theB->myFields.end(), [&aField] (const ModelXDE_OutlineField& theField) {
+          return std::strcmp (theField.myName, aField.myName) == 0;
+        });
       if (anOther != theB->myFields.end() && !Matches (aField, *anOther))
       {
         Add (theA->myPath, false, aField.myName, Shown (aField), Shown (*anOther));
@@ -231,9 +242,9 @@ private:
   {
     const ModelXDE_OutlineTexts& aTextsA = myA.myTexts;
     const ModelXDE_OutlineTexts& aTextsB = myB.myTexts;
-    const size_t aFirst = myWalked.size();
-    ModelXDE_OutlineTexts::Id anA = theA, aB = theB;
-    bool isSame = true;
+    const size_t                 aFirst  = myWalked.size();
+    ModelXDE_OutlineTexts::Id    anA = theA, aB = theB;
+    bool                         isSame = true;
     while (anA != ModelXDE_OutlineTexts::THE_EMPTY || aB != ModelXDE_OutlineTexts::THE_EMPTY)
     {
       const auto aKnown = myAlike.find (anA);
@@ -242,12 +253,12 @@ private:
         break;
       }
       if (anA == ModelXDE_OutlineTexts::THE_EMPTY || aB == ModelXDE_OutlineTexts::THE_EMPTY
-       || aTextsA.PieceOf (anA) != aTextsB.PieceOf (aB))
+          || aTextsA.PieceOf (anA) != aTextsB.PieceOf (aB))
       {
         isSame = false;
         break;
       }
-      myWalked.push_back (PositionPair { anA, aB });
+      myWalked.push_back (PositionPair {anA, aB});
       anA = aTextsA.ParentOf (anA);
       aB  = aTextsB.ParentOf (aB);
     }
@@ -283,12 +294,12 @@ private:
 
 private:
   std::vector<ModelXDE_ComparisonResults::Found>& myDifferences;
-  const ModelXDE_ModelOutline&           myA;
-  const ModelXDE_ModelOutline&           myB;
-  std::vector<NodePair>                  myPending;
+  const ModelXDE_ModelOutline&                    myA;
+  const ModelXDE_ModelOutline&                    myB;
+  std::vector<NodePair>                           myPending;
   //! Positions of A found to read as those of B.
   std::unordered_map<ModelXDE_OutlineTexts::Id, ModelXDE_OutlineTexts::Id> myAlike;
-  std::vector<PositionPair>                                                 myWalked;
+  std::vector<PositionPair>                                                myWalked;
 };
 
 //! The whole list spelled out, made at the first call from any thread.
@@ -329,11 +340,10 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
   // Rounding that cannot be replayed on A is a precision of the comparison: B gets it too.
   ModelXDE_Normalisations aForB;
   // What a format rebuilds matches either way round: each side gets the rebuild.
-  for (const ModelXDE_Normalisation aShared : { ModelXDE_Normalisation::StepPlacementsRounded,
-                                                ModelXDE_Normalisation::XmlPlacementsRounded,
-                                                ModelXDE_Normalisation::XbfPlacementsRebuilt,
-                                                ModelXDE_Normalisation::StepEdgeCompounds,
-                                                ModelXDE_Normalisation::StepBodiesRebuilt })
+  for (const ModelXDE_Normalisation aShared :
+       {ModelXDE_Normalisation::StepPlacementsRounded, ModelXDE_Normalisation::XmlPlacementsRounded,
+        ModelXDE_Normalisation::XbfPlacementsRebuilt, ModelXDE_Normalisation::StepEdgeCompounds,
+        ModelXDE_Normalisation::StepBodiesRebuilt})
   {
     if (theNormalisations.count (aShared) != 0)
     {
@@ -341,7 +351,7 @@ ModelXDE_ModelComparison::ModelXDE_ModelComparison (const ModelData_Model&      
     }
   }
   internal::ModelXDE_ModelOutline aB (theB, aForB);
-  OutlineComparer aComparer (myResults->myDifferences, anA, aB);
+  OutlineComparer                 aComparer (myResults->myDifferences, anA, aB);
   aComparer.ByIndex (anA.myRoots, aB.myRoots);
   aComparer.ByIndex (anA.myLayers, aB.myLayers);
   myResults->myNotes = std::move (anA.myNormalised);

@@ -11,8 +11,9 @@ namespace internal {
 namespace {
 
 //! Writes the nodes and what is below them, each node before its children.
-void DumpNodes (const ModelXDE_ModelOutline& theOutline, const std::vector<ModelXDE_OutlineNode>& theNodes,
-                std::ostringstream& theOut)
+void DumpNodes (const ModelXDE_ModelOutline&             theOutline,
+                const std::vector<ModelXDE_OutlineNode>& theNodes,
+                std::ostringstream&                      theOut)
 {
   std::vector<const ModelXDE_OutlineNode*> aPending;
   for (auto aNode = theNodes.rbegin(); aNode != theNodes.rend(); ++aNode)
@@ -42,8 +43,7 @@ void DumpNodes (const ModelXDE_ModelOutline& theOutline, const std::vector<Model
 
 } // namespace
 
-ModelXDE_ModelOutline::ModelXDE_ModelOutline (const ModelData_Model&         theModel,
-                                              const ModelXDE_Normalisations& theNormalisations)
+ModelXDE_ModelOutline::ModelXDE_ModelOutline (const ModelData_Model& theModel, const ModelXDE_Normalisations& theNormalisations)
 {
   ModelXDE_OutlineWalk (theNormalisations, *this).Build (theModel);
 }

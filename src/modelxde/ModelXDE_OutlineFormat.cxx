@@ -22,7 +22,7 @@ std::string ShortestText (Real theValue)
   {
     return "0";
   }
-  char aBuffer[64];
+  char                       aBuffer[64];
   const std::to_chars_result aResult = std::to_chars (aBuffer, aBuffer + sizeof (aBuffer), theValue);
   return std::string (aBuffer, aResult.ptr);
 }
@@ -59,8 +59,7 @@ std::string ModelXDE_OutlineFormat::Quoted (const std::string& theText)
 
 const char* ModelXDE_OutlineFormat::ShapeTypeName (TopAbs_ShapeEnum theType)
 {
-  static const char* const THE_NAMES[] = { "COMPOUND", "COMPSOLID", "SOLID", "SHELL", "FACE",
-                                           "WIRE", "EDGE", "VERTEX", "SHAPE" };
+  static const char* const THE_NAMES[] = {"COMPOUND", "COMPSOLID", "SOLID", "SHELL", "FACE", "WIRE", "EDGE", "VERTEX", "SHAPE"};
   return THE_NAMES[theType];
 }
 
@@ -73,8 +72,8 @@ int ModelXDE_OutlineFormat::Count (const TopoDS_Shape& theShape, TopAbs_ShapeEnu
 
 std::string ModelXDE_OutlineFormat::BodyText (const TopoDS_Shape& theBody)
 {
-  return std::string (ShapeTypeName (theBody.ShapeType())) + "(f" + Number (Count (theBody, TopAbs_FACE))
-       + " e" + Number (Count (theBody, TopAbs_EDGE)) + " v" + Number (Count (theBody, TopAbs_VERTEX)) + ")";
+  return std::string (ShapeTypeName (theBody.ShapeType())) + "(f" + Number (Count (theBody, TopAbs_FACE)) + " e"
+       + Number (Count (theBody, TopAbs_EDGE)) + " v" + Number (Count (theBody, TopAbs_VERTEX)) + ")";
 }
 
 ModelXDE_OutlineFormat::Placement ModelXDE_OutlineFormat::ValuesOf (const gp_Trsf& theTrsf)
@@ -117,7 +116,7 @@ ModelXDE_OutlineColourText ModelXDE_OutlineFormat::ColourText (const float theCo
     aText.myDump.append (anIndex == 0 ? "" : " ").append (Fixed (theComponents[anIndex], 4));
     aText.myExact.append (anIndex == 0 ? "" : " ").append (Exact (theComponents[anIndex]));
   }
-  aText.myDump  += ')';
+  aText.myDump += ')';
   aText.myExact += ')';
   return aText;
 }

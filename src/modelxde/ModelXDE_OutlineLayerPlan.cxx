@@ -63,17 +63,17 @@ void ModelXDE_OutlineLayerPlan::Plan (const ModelData_Model& theModel)
   std::unordered_map<std::u16string, Index, U16Hash> aFirstOfName;
   for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
   {
-    const ModelData_Layer aNext = aLayer.Next();
-    const auto aFirst = aFirstOfName.find (aNext.Name().ToU16String());
-    Index anIndex = THE_DROPPED;
+    const ModelData_Layer aNext   = aLayer.Next();
+    const auto            aFirst  = aFirstOfName.find (aNext.Name().ToU16String());
+    Index                 anIndex = THE_DROPPED;
     if (aFirst != aFirstOfName.end() && myRules.MergesLayersOfOneName())
     {
       anIndex = aFirst->second;
     }
     else if (HoldsSomething (aNext) || !myRules.DropsEmptyLayers())
     {
-      anIndex = Index { myNames.size() };
-      myNames.push_back (Name { aNext.Name().ToUTF8() });
+      anIndex = Index {myNames.size()};
+      myNames.push_back (Name {aNext.Name().ToUTF8()});
       aFirstOfName.emplace (aNext.Name().ToU16String(), anIndex);
     }
     myIndex.emplace (aNext.BaseHandle(), anIndex);
@@ -107,16 +107,18 @@ ModelXDE_OutlineLayerPlan::Indices ModelXDE_OutlineLayerPlan::ElementLayers (con
   return aLayers != myElementLayers.end() ? aLayers->second : Indices();
 }
 
-void ModelXDE_OutlineLayerPlan::SubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                                                Indices& theLayers, std::vector<Name>& theOutside) const
+void ModelXDE_OutlineLayerPlan::SubshapeLayers (const ModelData_BRepRepresentation& theRep,
+                                                const ModelData_Shape&              theShape,
+                                                Indices&                            theLayers,
+                                                std::vector<Name>&                  theOutside) const
 {
   for (size_t anIndex = 0; anIndex < theRep.NumberOfLayers (theShape); ++anIndex)
   {
     const ModelData_Layer aLayer = theRep.Layer (theShape, anIndex);
-    const auto aKept = myIndex.find (aLayer.BaseHandle());
+    const auto            aKept  = myIndex.find (aLayer.BaseHandle());
     if (aKept == myIndex.end() || aKept->second == THE_DROPPED)
     {
-      theOutside.push_back (Name { aLayer.Name().ToUTF8() });
+      theOutside.push_back (Name {aLayer.Name().ToUTF8()});
     }
     else if (std::find (theLayers.begin(), theLayers.end(), aKept->second) == theLayers.end())
     {
@@ -141,7 +143,7 @@ ModelXDE_OutlineField ModelXDE_OutlineLayerPlan::Field (Indices theIndices, cons
     aValue.append (aValue.empty() ? "" : ", ").append (aLayer);
     aShown.append (aShown.empty() ? "" : ", ").append (aLayer);
   }
-  return { "layers", aValue.empty() ? "none" : aValue, aShown };
+  return {"layers", aValue.empty() ? "none" : aValue, aShown};
 }
 
 } // namespace internal

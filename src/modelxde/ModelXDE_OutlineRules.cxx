@@ -40,8 +40,8 @@ std::string ModelXDE_OutlineRules::NameOf (const ModelData_BaseObject& theObject
 std::string ModelXDE_OutlineRules::Trimmed (const std::string& theName, bool isElement) const
 {
   static const char THE_SPACES[] = " \t\n\v\f\r";
-  const bool   isStep = isElement && Applies (N::StepNamesTrimmed);
-  const size_t aFirst = isStep || Applies (N::XmlNamesTrimmed) ? theName.find_first_not_of (THE_SPACES) : 0;
+  const bool        isStep       = isElement && Applies (N::StepNamesTrimmed);
+  const size_t      aFirst       = isStep || Applies (N::XmlNamesTrimmed) ? theName.find_first_not_of (THE_SPACES) : 0;
   if (aFirst == std::string::npos)
   {
     return std::string();
@@ -182,13 +182,13 @@ bool ModelXDE_OutlineRules::DropsStyledOccurrence (const ModelData_StyledOccurre
 ModelData_Appearance ModelXDE_OutlineRules::ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath)
 {
   if (theElement.ElementType() == ModelData_ET_Assembly && !theElement.Appearance().IsNull()
-   && Applies (N::AssemblyColorsDropped))
+      && Applies (N::AssemblyColorsDropped))
   {
     Note (N::AssemblyColorsDropped, thePath, "assembly colour dropped");
     return ModelData_Appearance();
   }
   if (theElement.IsVisible() || !theElement.Appearance().IsNull() || theElement.ElementType() != ModelData_ET_Part
-   || !Applies (N::StepVisibilityOfStyledShapesOnly))
+      || !Applies (N::StepVisibilityOfStyledShapesOnly))
   {
     return theElement.Appearance();
   }
@@ -201,9 +201,9 @@ ModelXDE_OutlineColourText ModelXDE_OutlineRules::Colour (const ModelData_Appear
   ModelData_Color aColour;
   if (theAppearance.IsNull() || !theAppearance.ToColor (aColour))
   {
-    return { "none", std::string() };
+    return {"none", std::string()};
   }
-  float aComponents[4] = { aColour.R(), aColour.G(), aColour.B(), aColour.A() };
+  float aComponents[4] = {aColour.R(), aColour.G(), aColour.B(), aColour.A()};
   if (aComponents[3] != 1.0f && Applies (N::AlphaDropped))
   {
     Note (N::AlphaDropped, thePath, "alpha " + F::Fixed (aComponents[3], 4) + " dropped");
@@ -227,13 +227,12 @@ void ModelXDE_OutlineRules::Quantise (float theComponents[4], TextId thePath)
   const Quantity_Color aNamed (anOriginal.Name());
   Standard_Real        aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
   aNamed.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
-  const float aQuantised[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+  const float aQuantised[3] = {static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue)};
   if (std::equal (aQuantised, aQuantised + 3, theComponents) && theComponents[3] == 1.0f)
   {
     return;
   }
-  Note (N::XmlColorsQuantised, thePath,
-        std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
+  Note (N::XmlColorsQuantised, thePath, std::string ("colour quantised to ") + Quantity_Color::StringName (anOriginal.Name()));
   std::copy (aQuantised, aQuantised + 3, theComponents);
   theComponents[3] = 1.0f;
 }
@@ -242,10 +241,10 @@ void ModelXDE_OutlineRules::Quantise (float theComponents[4], TextId thePath)
 //! colours onto it, as its STEP writer writes such a colour by the predefined one's name.
 void ModelXDE_OutlineRules::Snap (float theComponents[4], TextId thePath)
 {
-  static const Quantity_NameOfColor THE_PREDEFINED[] = {
-    Quantity_NOC_GREEN, Quantity_NOC_RED, Quantity_NOC_BLUE1, Quantity_NOC_YELLOW,
-    Quantity_NOC_MAGENTA1, Quantity_NOC_CYAN1, Quantity_NOC_BLACK, Quantity_NOC_WHITE };
-  const Quantity_Color anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
+  static const Quantity_NameOfColor THE_PREDEFINED[] = {Quantity_NOC_GREEN,  Quantity_NOC_RED,      Quantity_NOC_BLUE1,
+                                                        Quantity_NOC_YELLOW, Quantity_NOC_MAGENTA1, Quantity_NOC_CYAN1,
+                                                        Quantity_NOC_BLACK,  Quantity_NOC_WHITE};
+  const Quantity_Color              anOriginal (theComponents[0], theComponents[1], theComponents[2], Quantity_TOC_sRGB);
   for (const Quantity_NameOfColor aName : THE_PREDEFINED)
   {
     const Quantity_Color aPredefined (aName);
@@ -255,7 +254,7 @@ void ModelXDE_OutlineRules::Snap (float theComponents[4], TextId thePath)
     }
     Standard_Real aRed = 0.0, aGreen = 0.0, aBlue = 0.0;
     aPredefined.Values (aRed, aGreen, aBlue, Quantity_TOC_sRGB);
-    const float aSnapped[3] = { static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue) };
+    const float aSnapped[3] = {static_cast<float> (aRed), static_cast<float> (aGreen), static_cast<float> (aBlue)};
     if (!std::equal (aSnapped, aSnapped + 3, theComponents))
     {
       Note (N::StepColorsSnapped, thePath, std::string ("colour snapped to ") + Quantity_Color::StringName (aName));
@@ -268,7 +267,7 @@ void ModelXDE_OutlineRules::Snap (float theComponents[4], TextId thePath)
 bool ModelXDE_OutlineRules::ElementVisibility (const ModelData_SceneGraphElement& theElement, TextId thePath)
 {
   const bool isStyled = theElement.ElementType() == ModelData_ET_Part
-                    || (theElement.ElementType() == ModelData_ET_Instance && !theElement.Appearance().IsNull());
+                     || (theElement.ElementType() == ModelData_ET_Instance && !theElement.Appearance().IsNull());
   if (theElement.IsVisible() || isStyled || !Applies (N::StepVisibilityOfStyledShapesOnly))
   {
     return theElement.IsVisible();
@@ -277,8 +276,10 @@ bool ModelXDE_OutlineRules::ElementVisibility (const ModelData_SceneGraphElement
   return true;
 }
 
-bool ModelXDE_OutlineRules::SubshapeVisibility (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                                                bool isPartHidden, TextId thePath)
+bool ModelXDE_OutlineRules::SubshapeVisibility (const ModelData_BRepRepresentation& theRep,
+                                                const ModelData_Shape&              theShape,
+                                                bool                                isPartHidden,
+                                                TextId                              thePath)
 {
   const bool isVisible = theRep.IsVisible (theShape);
   if (!Applies (N::StepVisibilityOfStyledShapesOnly))
@@ -359,8 +360,7 @@ bool ModelXDE_OutlineRules::DropsLayerContents (const ModelData_Layer& theLayer,
   }
   if (!theLayer.IsVisible() || theLayer.NumberOfElements() != 0)
   {
-    Note (N::LayerContentsDropped, thePath,
-          "visibility and " + F::Number (theLayer.NumberOfElements()) + " elements dropped");
+    Note (N::LayerContentsDropped, thePath, "visibility and " + F::Number (theLayer.NumberOfElements()) + " elements dropped");
   }
   return true;
 }
@@ -382,8 +382,7 @@ bool ModelXDE_OutlineRules::DropsMemberOutsideGraph (const ModelData_SceneGraphE
   {
     return false;
   }
-  Note (N::LayerMembersOutsideGraphDropped, thePath,
-        "element " + F::Quoted (NameOf (theMember)) + " outside the graph left out");
+  Note (N::LayerMembersOutsideGraphDropped, thePath, "element " + F::Quoted (NameOf (theMember)) + " outside the graph left out");
   return true;
 }
 

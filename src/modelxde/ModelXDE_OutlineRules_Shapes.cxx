@@ -41,11 +41,11 @@ F::Placement StepRounded (const gp_Trsf& theTrsf)
 {
   const double aScale       = std::abs (theTrsf.ScaleFactor());
   const double aTranslation = std::max (1.0, theTrsf.TranslationPart().Modulus());
-  F::Placement aValues = F::ValuesOf (theTrsf);
+  F::Placement aValues      = F::ValuesOf (theTrsf);
   for (size_t anIndex = 0; anIndex < aValues.size(); ++anIndex)
   {
     const double aBound = 1.0e-12 * (anIndex % 4 == 3 ? aTranslation : aScale);
-    aValues[anIndex] = std::abs (aValues[anIndex]) < aBound ? 0.0 : Rounded (aValues[anIndex], 10);
+    aValues[anIndex]    = std::abs (aValues[anIndex]) < aBound ? 0.0 : Rounded (aValues[anIndex], 10);
   }
   return aValues;
 }
@@ -70,8 +70,7 @@ bool ModelXDE_OutlineRules::HasTransformation (const ModelData_Instance& theInst
   {
     return false;
   }
-  if (Applies (N::IdentityTransformationDropped)
-   && Algo_Transform::IsIdentity (theInstance.Transformation().ToOCC()))
+  if (Applies (N::IdentityTransformationDropped) && Algo_Transform::IsIdentity (theInstance.Transformation().ToOCC()))
   {
     Note (N::IdentityTransformationDropped, thePath, "identity transformation dropped");
     return false;
@@ -113,8 +112,8 @@ std::string ModelXDE_OutlineRules::RebuiltPlacement (const gp_Trsf& theTrsf, con
   gp_Trsf aRebuilt;
   try
   {
-    aRebuilt.SetValues (aValues[0], aValues[1], aValues[2], aValues[3], aValues[4], aValues[5],
-                        aValues[6], aValues[7], aValues[8], aValues[9], aValues[10], aValues[11]);
+    aRebuilt.SetValues (aValues[0], aValues[1], aValues[2], aValues[3], aValues[4], aValues[5], aValues[6], aValues[7],
+                        aValues[8], aValues[9], aValues[10], aValues[11]);
   }
   catch (const Standard_Failure&)
   {
@@ -172,8 +171,10 @@ bool ModelXDE_OutlineRules::IsFreeEdge (const TopoDS_Shape& theShape, const Topo
   return !myFaceEdges.Contains (theShape);
 }
 
-void ModelXDE_OutlineRules::NoteEdgeCompound (const TopoDS_Shape& theKeyed, const TopoDS_Shape& theShape,
-                                              const TopoDS_Shape& theBodies, TextId thePath)
+void ModelXDE_OutlineRules::NoteEdgeCompound (const TopoDS_Shape& theKeyed,
+                                              const TopoDS_Shape& theShape,
+                                              const TopoDS_Shape& theBodies,
+                                              TextId              thePath)
 {
   if (!theKeyed.IsSame (theShape) || IsFreeEdge (theShape, theBodies))
   {
@@ -191,7 +192,7 @@ void ModelXDE_OutlineRules::ColourOfTheOnlyEdge (const TopoDS_Shape& theBodies, 
   }
   ModelXDE_OutlineField* aPartColour = FieldOf (thePart, "color");
   if (aPartColour == nullptr || aPartColour->myValue != "none" || thePart.myChildren.size() != 1
-   || thePart.myChildren.front().myKind != "sub-shape")
+      || thePart.myChildren.front().myKind != "sub-shape")
   {
     return;
   }
@@ -202,7 +203,7 @@ void ModelXDE_OutlineRules::ColourOfTheOnlyEdge (const TopoDS_Shape& theBodies, 
     return;
   }
   Note (N::StepEdgeCompounds, thePart.myPath, "the colour of its only edge comes back on the part");
-  *aPartColour = *anEdgeColour;
+  *aPartColour      = *anEdgeColour;
   const bool isBare = FieldOf (anEdge, "name")->myValue == "\"\"" && FieldOf (anEdge, "visibility")->myValue == "visible"
                    && FieldOf (anEdge, "layers")->myValue == "none";
   if (isBare)
@@ -216,8 +217,9 @@ void ModelXDE_OutlineRules::ColourOfTheOnlyEdge (const TopoDS_Shape& theBodies, 
   }
 }
 
-bool ModelXDE_OutlineRules::DropsSubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                                                 TextId thePath)
+bool ModelXDE_OutlineRules::DropsSubshapeLayers (const ModelData_BRepRepresentation& theRep,
+                                                 const ModelData_Shape&              theShape,
+                                                 TextId                              thePath)
 {
   if (theRep.NumberOfLayers (theShape) == 0 || !Applies (N::SubshapeLayersDropped))
   {

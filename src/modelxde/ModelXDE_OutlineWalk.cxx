@@ -39,7 +39,7 @@ void ModelXDE_OutlineWalk::Build (const ModelData_Model& theModel)
 
 void ModelXDE_OutlineWalk::CollectUsesInside (const ModelData_SceneGraphElement& theRoot)
 {
-  std::vector<ModelData_SceneGraphElement> aPending{theRoot};
+  std::vector<ModelData_SceneGraphElement> aPending {theRoot};
   while (!aPending.empty())
   {
     const ModelData_SceneGraphElement anElement = aPending.back();
@@ -93,8 +93,7 @@ bool ModelXDE_OutlineWalk::Root (const ModelData_SceneGraphElement& theRoot, siz
     RootInstanceAsAssembly (aRootInstance, theIndex);
     return true;
   }
-  const bool isUsed = myUsedInside.count (anElement.BaseHandle()) != 0
-                   || !myRoots.insert (anElement.BaseHandle()).second;
+  const bool isUsed = myUsedInside.count (anElement.BaseHandle()) != 0 || !myRoots.insert (anElement.BaseHandle()).second;
   if (myRules.DropsUsedRoot (isUsed, Segment (anElement, theIndex)))
   {
     return false;
@@ -110,16 +109,16 @@ void ModelXDE_OutlineWalk::RootInstanceAsAssembly (const ModelData_Instance& the
 {
   myOutline.myRoots.emplace_back();
   ModelXDE_OutlineNode& anAssembly = myOutline.myRoots.back();
-  anAssembly.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, Segment (theInstance, theIndex));
-  anAssembly.myPosition = Append (ModelXDE_OutlineTexts::THE_EMPTY, F::Number (theIndex));
+  anAssembly.myPath                = Append (ModelXDE_OutlineTexts::THE_EMPTY, Segment (theInstance, theIndex));
+  anAssembly.myPosition            = Append (ModelXDE_OutlineTexts::THE_EMPTY, F::Number (theIndex));
   myRules.NoteAssemblyOfRootInstance (anAssembly.myPath);
   SyntheticHeader ("assembly", NameOf (theInstance), anAssembly);
   myRules.FillEmptyName (NameOf (theInstance), anAssembly.myFields.front(), anAssembly.myPath);
 
   anAssembly.myChildren.emplace_back();
   ModelXDE_OutlineNode& anInstance = anAssembly.myChildren.back();
-  anInstance.myPath     = Append (anAssembly.myPath, "/[0]");
-  anInstance.myPosition = Append (anAssembly.myPosition, "/0");
+  anInstance.myPath                = Append (anAssembly.myPath, "/[0]");
+  anInstance.myPosition            = Append (anAssembly.myPosition, "/0");
   SyntheticHeader ("instance", std::string(), anInstance);
   // The file may name the instance it makes.
   anInstance.myFields.front().myMatchesAny = true;
@@ -132,10 +131,8 @@ void ModelXDE_OutlineWalk::SyntheticHeader (const char* theKind, const std::stri
   theNode.myKind    = theKind;
   theNode.mySummary = std::string (theKind) + " " + F::Quoted (theName);
   theNode.myLine    = theNode.mySummary;
-  theNode.myFields  = { { "name", F::Quoted (theName), {} },
-                        { "color", "none", {} },
-                        { "visibility", "visible", {} },
-                        { "layers", "none", {} } };
+  theNode.myFields  = {
+     {"name", F::Quoted (theName), {}}, {"color", "none", {}}, {"visibility", "visible", {}}, {"layers", "none", {}}};
 }
 
 std::string ModelXDE_OutlineWalk::Segment (const ModelData_BaseObject& theObject, size_t theIndex) const
@@ -143,21 +140,23 @@ std::string ModelXDE_OutlineWalk::Segment (const ModelData_BaseObject& theObject
   return NameOf (theObject) + "[" + F::Number (theIndex) + "]";
 }
 
-void ModelXDE_OutlineWalk::Element (const ModelData_SceneGraphElement& theElement, TextId thePath, TextId thePosition,
-                                     ModelXDE_OutlineNode& theNode)
+void ModelXDE_OutlineWalk::Element (const ModelData_SceneGraphElement& theElement,
+                                    TextId                             thePath,
+                                    TextId                             thePosition,
+                                    ModelXDE_OutlineNode&              theNode)
 {
   ModelXDE_OutlineNode& aNode = theNode;
-  aNode.myPath     = thePath;
-  aNode.myPosition = thePosition;
-  const auto aKnown = myIds.find (theElement.BaseHandle());
+  aNode.myPath                = thePath;
+  aNode.myPosition            = thePosition;
+  const auto aKnown           = myIds.find (theElement.BaseHandle());
   if (aKnown != myIds.end())
   {
     const FirstUse& aFirst = myFirstUses.at (theElement.BaseHandle());
-    aNode.myKind         = aFirst.myKind;
-    aNode.myLine         = "-> #" + F::Number (aKnown->second);
-    aNode.myIsLaterUse   = true;
-    aNode.myFirstUse     = aFirst.myPosition;
-    aNode.myFirstUsePath = aFirst.myPath;
+    aNode.myKind           = aFirst.myKind;
+    aNode.myLine           = "-> #" + F::Number (aKnown->second);
+    aNode.myIsLaterUse     = true;
+    aNode.myFirstUse       = aFirst.myPosition;
+    aNode.myFirstUsePath   = aFirst.myPath;
     return;
   }
   const int anId = static_cast<int> (myIds.size()) + 1;
@@ -165,18 +164,18 @@ void ModelXDE_OutlineWalk::Element (const ModelData_SceneGraphElement& theElemen
   myRules.NoteUnnamed (theElement, thePath);
   switch (theElement.ElementType())
   {
-    case ModelData_ET_Part:     Header ("part", anId, theElement, aNode); break;
+    case ModelData_ET_Part: Header ("part", anId, theElement, aNode); break;
     case ModelData_ET_Assembly: Header ("assembly", anId, theElement, aNode); break;
     case ModelData_ET_Instance: Header ("instance", anId, theElement, aNode); break;
-    case ModelData_ET_None:     aNode.myKind = aNode.mySummary = aNode.myLine = "null"; break;
+    case ModelData_ET_None: aNode.myKind = aNode.mySummary = aNode.myLine = "null"; break;
   }
-  myFirstUses.emplace (theElement.BaseHandle(), FirstUse { aNode.myPath, aNode.myPosition, aNode.myKind });
+  myFirstUses.emplace (theElement.BaseHandle(), FirstUse {aNode.myPath, aNode.myPosition, aNode.myKind});
   switch (theElement.ElementType())
   {
-    case ModelData_ET_Part:     Part (ModelData_Part::DownCast (theElement), aNode); break;
-    case ModelData_ET_Assembly: myFrames.push_back (BuildFrame { &aNode, theElement }); break;
+    case ModelData_ET_Part: Part (ModelData_Part::DownCast (theElement), aNode); break;
+    case ModelData_ET_Assembly: myFrames.push_back (BuildFrame {&aNode, theElement}); break;
     case ModelData_ET_Instance: Instance (ModelData_Instance::DownCast (theElement), aNode); break;
-    case ModelData_ET_None:     break;
+    case ModelData_ET_None: break;
   }
 }
 
@@ -184,8 +183,8 @@ void ModelXDE_OutlineWalk::Drain()
 {
   while (!myFrames.empty())
   {
-    BuildFrame&              aFrame    = myFrames.back();
-    ModelXDE_OutlineNode&    aNode     = *aFrame.myNode;
+    BuildFrame&              aFrame     = myFrames.back();
+    ModelXDE_OutlineNode&    aNode      = *aFrame.myNode;
     const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
     if (!anAssembly.IsNull() && aFrame.myNext < anAssembly.NumberOfInstances())
     {
@@ -195,7 +194,7 @@ void ModelXDE_OutlineWalk::Drain()
     }
     if (anAssembly.IsNull() && aFrame.myNext == 0)
     {
-      aFrame.myNext = 1;
+      aFrame.myNext                                = 1;
       const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (aFrame.myElement).Reference();
       aNode.myChildren.emplace_back();
       Element (aReference, Append (aNode.myPath, "/" + NameOf (aReference)), Append (aNode.myPosition, "/r"),
@@ -210,20 +209,24 @@ void ModelXDE_OutlineWalk::Drain()
   }
 }
 
-void ModelXDE_OutlineWalk::Header (const char* theKind, int theId, const ModelData_SceneGraphElement& theElement, ModelXDE_OutlineNode& theNode)
+void ModelXDE_OutlineWalk::Header (const char*                        theKind,
+                                   int                                theId,
+                                   const ModelData_SceneGraphElement& theElement,
+                                   ModelXDE_OutlineNode&              theNode)
 {
   const std::string aName = NameOf (theElement);
   myRules.NoteTrimmed (theElement.Name().ToUTF8(), true, theNode.myPath);
-  const ModelXDE_OutlineColourText aColour = myRules.Colour (myRules.ElementAppearance (theElement, theNode.myPath), theNode.myPath);
+  const ModelXDE_OutlineColourText aColour =
+    myRules.Colour (myRules.ElementAppearance (theElement, theNode.myPath), theNode.myPath);
   const bool isShown = myRules.Visible (myRules.ElementVisibility (theElement, theNode.myPath), theNode.myPath);
-  theNode.myKind    = theKind;
-  theNode.mySummary = std::string (theKind) + " " + F::Quoted (aName);
-  theNode.myLine    = std::string (theKind) + " #" + F::Number (theId) + " " + F::Quoted (aName) + aColour.myDump
-                    + (isShown ? "" : " hidden");
-  theNode.myFields = { { "name", F::Quoted (aName), {} },
-                       { "color", aColour.myExact, {} },
-                       { "visibility", isShown ? "visible" : "hidden", {} },
-                       myLayers.Field (myLayers.ElementLayers (theElement), {}) };
+  theNode.myKind     = theKind;
+  theNode.mySummary  = std::string (theKind) + " " + F::Quoted (aName);
+  theNode.myLine =
+    std::string (theKind) + " #" + F::Number (theId) + " " + F::Quoted (aName) + aColour.myDump + (isShown ? "" : " hidden");
+  theNode.myFields = {{"name", F::Quoted (aName), {}},
+                      {"color", aColour.myExact, {}},
+                      {"visibility", isShown ? "visible" : "hidden", {}},
+                      myLayers.Field (myLayers.ElementLayers (theElement), {})};
   myRules.FillEmptyName (aName, theNode.myFields.front(), theNode.myPath);
 }
 
@@ -233,8 +236,8 @@ void ModelXDE_OutlineWalk::StyledOccurrences (const ModelData_Instance& theInsta
   for (size_t anIndex = 0; anIndex < theInstance.NumberOfStyledOccurrences(); ++anIndex)
   {
     const ModelData_StyledOccurrence anOccurrence = theInstance.StyledOccurrence (anIndex);
-    std::string aNames, aKey;
-    ModelData_SceneGraphElement anAbove = theInstance.Reference();
+    std::string                      aNames, aKey;
+    ModelData_SceneGraphElement      anAbove = theInstance.Reference();
     for (const ModelData_Instance& aNested : anOccurrence.Path())
     {
       const size_t aKept = myRules.KeptIndex (ModelData_Assembly::DownCast (anAbove), aNested);
@@ -252,14 +255,16 @@ void ModelXDE_OutlineWalk::StyledOccurrences (const ModelData_Instance& theInsta
       continue;
     }
     const ModelXDE_OutlineColourText aColour = myRules.Colour (anOccurrence.Appearance(), aNode.myPath);
-    const bool isShown = myRules.Visible (anOccurrence.IsVisible(), aNode.myPath);
-    aNode.mySummary = "styled occurrence";
-    aNode.myLine    = "styled" + aColour.myDump + (isShown ? "" : " hidden");
-    aNode.myFields  = { { "color", aColour.myExact, {} }, { "visibility", isShown ? "visible" : "hidden", {} } };
+    const bool                       isShown = myRules.Visible (anOccurrence.IsVisible(), aNode.myPath);
+    aNode.mySummary                          = "styled occurrence";
+    aNode.myLine                             = "styled" + aColour.myDump + (isShown ? "" : " hidden");
+    aNode.myFields = {{"color", aColour.myExact, {}}, {"visibility", isShown ? "visible" : "hidden", {}}};
     aStyled.push_back (std::move (aNode));
   }
-  std::stable_sort (aStyled.begin(), aStyled.end(), [] (const ModelXDE_OutlineNode& theLeft, const ModelXDE_OutlineNode& theRight) {
-    return theLeft.myStyledKey < theRight.myStyledKey; });
+  std::stable_sort (aStyled.begin(), aStyled.end(),
+                    [] (const ModelXDE_OutlineNode& theLeft, const ModelXDE_OutlineNode& theRight) {
+                      return theLeft.myStyledKey < theRight.myStyledKey;
+                    });
   for (ModelXDE_OutlineNode& aNode : aStyled)
   {
     theNode.myChildren.push_back (std::move (aNode));
@@ -276,7 +281,7 @@ void ModelXDE_OutlineWalk::AssemblyChild (const ModelData_Instance& theChild, si
   }
   // Counted before the child is outlined: that may open frames and move theIndex's.
   ++theIndex;
-  const std::string aSegment = Segment (theChild, anIndex);
+  const std::string aSegment  = Segment (theChild, anIndex);
   const TextId      aPath     = Append (theNode.myPath, "/" + aSegment);
   const TextId      aPosition = Append (theNode.myPosition, "/" + F::Number (anIndex));
   theNode.myChildren.emplace_back();
@@ -289,13 +294,13 @@ void ModelXDE_OutlineWalk::Instance (const ModelData_Instance& theInstance, Mode
   std::string aRebuilt;
   if (myRules.HasTransformation (theInstance, theNode.myPath))
   {
-    const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
+    const gp_Trsf      aTrsf   = theInstance.Transformation().ToOCC();
     const F::Placement aValues = F::ValuesOf (aTrsf);
     theNode.myLine += F::PlacementDump (aValues);
     aPlacement = myRules.ComparedPlacement (aTrsf, F::PlacementText (aValues), theNode.myPath);
     aRebuilt   = myRules.RebuiltPlacement (aTrsf, aPlacement, theNode.myPath);
   }
-  theNode.myFields.push_back ({ "placement", aPlacement, {} });
+  theNode.myFields.push_back ({"placement", aPlacement, {}});
   theNode.myFields.back().myAlternative = std::move (aRebuilt);
   if (theInstance.Reference().IsNull())
   {
@@ -303,7 +308,7 @@ void ModelXDE_OutlineWalk::Instance (const ModelData_Instance& theInstance, Mode
     return;
   }
   // Drain() outlines what it refers to.
-  myFrames.push_back (BuildFrame { &theNode, theInstance });
+  myFrames.push_back (BuildFrame {&theNode, theInstance});
 }
 
 void ModelXDE_OutlineWalk::Part (const ModelData_Part& thePart, ModelXDE_OutlineNode& theNode)
@@ -312,24 +317,26 @@ void ModelXDE_OutlineWalk::Part (const ModelData_Part& thePart, ModelXDE_Outline
   if (aRep.IsNull())
   {
     theNode.myLine += " no brep";
-    theNode.myFields.push_back ({ "bodies", "no brep", {} });
+    theNode.myFields.push_back ({"bodies", "no brep", {}});
     return;
   }
   const ModelData_BodyList aBodies = aRep.Get();
-  std::string aText;
+  std::string              aText;
   for (size_t anIndex = 0; anIndex < aBodies.Size(); ++anIndex)
   {
     aText.append (" ").append (F::BodyText (aBodies.Element (anIndex).ToOCC()));
   }
   theNode.myLine.append (" bodies:").append (aText);
-  theNode.myFields.push_back ({ "bodies", aText.empty() ? "none" : aText.substr (1), {} });
+  theNode.myFields.push_back ({"bodies", aText.empty() ? "none" : aText.substr (1), {}});
   myRules.CompareBodies (aBodies.ToOCC(), theNode.myFields.back(), theNode.myPath);
   myIsPartHidden = !thePart.IsVisible();
   Subshapes (aRep, aBodies.ToOCC(), theNode);
   myRules.ColourOfTheOnlyEdge (aBodies.ToOCC(), theNode);
 }
 
-void ModelXDE_OutlineWalk::Subshapes (const ModelData_BRepRepresentation& theRep, const TopoDS_Shape& theBodies, ModelXDE_OutlineNode& theNode)
+void ModelXDE_OutlineWalk::Subshapes (const ModelData_BRepRepresentation& theRep,
+                                      const TopoDS_Shape&                 theBodies,
+                                      ModelXDE_OutlineNode&               theNode)
 {
   std::vector<ModelXDE_OutlineNode> aSubshapes;
   // By shape type: the bodies' sub-shapes of that type, made when first needed, and how
@@ -338,22 +345,23 @@ void ModelXDE_OutlineWalk::Subshapes (const ModelData_BRepRepresentation& theRep
   std::array<int, TopAbs_SHAPE + 1>                        anOutside {};
   for (ModelData_BRepRepresentation::SubshapeIterator aSub (theRep); aSub.HasNext();)
   {
-    const ModelData_Shape  aShape = aSub.Next();
-    const TopoDS_Shape     aKeyed = myRules.KeyedShape (aShape.ToOCC());
-    const TopAbs_ShapeEnum aType  = aKeyed.ShapeType();
-    TopTools_IndexedMapOfShape& aMap = aMaps[static_cast<size_t> (aType)];
+    const ModelData_Shape       aShape = aSub.Next();
+    const TopoDS_Shape          aKeyed = myRules.KeyedShape (aShape.ToOCC());
+    const TopAbs_ShapeEnum      aType  = aKeyed.ShapeType();
+    TopTools_IndexedMapOfShape& aMap   = aMaps[static_cast<size_t> (aType)];
     if (aMap.IsEmpty())
     {
       TopExp::MapShapes (theBodies, aType, aMap);
     }
-    const int anIndex = aMap.FindIndex (aKeyed);
-    const int aKey    = anIndex != 0 ? anIndex : -(++anOutside[static_cast<size_t> (aType)]);
-    const std::string aText = std::string (F::ShapeTypeName (aType)) + " " + (anIndex != 0 ? F::Number (anIndex) : "?" + F::Number (-aKey));
+    const int         anIndex = aMap.FindIndex (aKeyed);
+    const int         aKey    = anIndex != 0 ? anIndex : -(++anOutside[static_cast<size_t> (aType)]);
+    const std::string aText =
+      std::string (F::ShapeTypeName (aType)) + " " + (anIndex != 0 ? F::Number (anIndex) : "?" + F::Number (-aKey));
     ModelXDE_OutlineNode aNode;
     aNode.myPath        = Append (theNode.myPath, "/" + aText);
     aNode.myPosition    = Append (theNode.myPosition, "/" + aText);
     aNode.myKind        = "sub-shape";
-    aNode.mySubshapeKey = { static_cast<int> (aType), aKey };
+    aNode.mySubshapeKey = {static_cast<int> (aType), aKey};
     aNode.mySummary     = "sub-shape " + aText;
     if (Subshape (theRep, aShape, aNode))
     {
@@ -363,16 +371,20 @@ void ModelXDE_OutlineWalk::Subshapes (const ModelData_BRepRepresentation& theRep
   }
   std::stable_sort (aSubshapes.begin(), aSubshapes.end(),
                     [] (const ModelXDE_OutlineNode& theLeft, const ModelXDE_OutlineNode& theRight) {
-                      return theLeft.mySubshapeKey < theRight.mySubshapeKey; });
+                      return theLeft.mySubshapeKey < theRight.mySubshapeKey;
+                    });
   for (ModelXDE_OutlineNode& aSubshape : aSubshapes)
   {
     theNode.myChildren.push_back (std::move (aSubshape));
   }
 }
 
-bool ModelXDE_OutlineWalk::Subshape (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape, ModelXDE_OutlineNode& theNode)
+bool ModelXDE_OutlineWalk::Subshape (const ModelData_BRepRepresentation& theRep,
+                                     const ModelData_Shape&              theShape,
+                                     ModelXDE_OutlineNode&               theNode)
 {
-  const bool isShown = myRules.Visible (myRules.SubshapeVisibility (theRep, theShape, myIsPartHidden, theNode.myPath), theNode.myPath);
+  const bool isShown =
+    myRules.Visible (myRules.SubshapeVisibility (theRep, theShape, myIsPartHidden, theNode.myPath), theNode.myPath);
   ModelXDE_OutlineLayerPlan::Indices           aLayers;
   std::vector<ModelXDE_OutlineLayerPlan::Name> anOutside;
   if (!myRules.DropsSubshapeLayers (theRep, theShape, theNode.myPath))
@@ -390,18 +402,18 @@ bool ModelXDE_OutlineWalk::Subshape (const ModelData_BRepRepresentation& theRep,
   {
     return false;
   }
-  const ModelXDE_OutlineColourText aColour = myRules.Colour (theRep.Appearance (theShape), theNode.myPath);
-  const ModelXDE_OutlineField aLayersField = myLayers.Field (aLayers, anOutside);
-  const std::string aNamed = aName.empty() ? std::string() : " " + F::Quoted (aName);
+  const ModelXDE_OutlineColourText aColour      = myRules.Colour (theRep.Appearance (theShape), theNode.myPath);
+  const ModelXDE_OutlineField      aLayersField = myLayers.Field (aLayers, anOutside);
+  const std::string                aNamed       = aName.empty() ? std::string() : " " + F::Quoted (aName);
   // Subshapes() set the summary to the sub-shape's type and index, which the name follows.
   theNode.mySummary += aNamed;
-  theNode.myLine    = "sub-shape" + aNamed + aColour.myDump
-                    + (aLayers.empty() && anOutside.empty() ? std::string() : " layers: " + aLayersField.myShown)
-                    + (isShown ? "" : " hidden");
-  theNode.myFields  = { { "name", F::Quoted (aName), {} },
-                        { "color", aColour.myExact, {} },
-                        { "visibility", isShown ? "visible" : "hidden", {} },
-                        aLayersField };
+  theNode.myLine = "sub-shape" + aNamed + aColour.myDump
+                 + (aLayers.empty() && anOutside.empty() ? std::string() : " layers: " + aLayersField.myShown)
+                 + (isShown ? "" : " hidden");
+  theNode.myFields = {{"name", F::Quoted (aName), {}},
+                      {"color", aColour.myExact, {}},
+                      {"visibility", isShown ? "visible" : "hidden", {}},
+                      aLayersField};
   return true;
 }
 
@@ -409,7 +421,7 @@ void ModelXDE_OutlineWalk::Layers (const ModelData_Model& theModel)
 {
   for (ModelData_Model::LayerIterator aLayer (theModel); aLayer.HasNext();)
   {
-    const ModelData_Layer  aNext   = aLayer.Next();
+    const ModelData_Layer                  aNext   = aLayer.Next();
     const ModelXDE_OutlineLayerPlan::Index anIndex = myLayers.IndexOf (aNext);
     if (anIndex == ModelXDE_OutlineLayerPlan::THE_DROPPED)
     {
@@ -428,18 +440,18 @@ void ModelXDE_OutlineWalk::Layers (const ModelData_Model& theModel)
 ModelXDE_OutlineNode ModelXDE_OutlineWalk::Layer (const ModelData_Layer& theLayer, size_t theIndex)
 {
   ModelXDE_OutlineNode aNode;
-  aNode.myPath     = Append (ModelXDE_OutlineTexts::THE_EMPTY, "layer[" + F::Number (theIndex) + "]");
-  aNode.myPosition = aNode.myPath;
-  aNode.myKind     = "layer";
-  aNode.mySummary  = "layer " + F::Quoted (theLayer.Name().ToUTF8());
-  aNode.myLine     = F::Quoted (theLayer.Name().ToUTF8());
+  aNode.myPath         = Append (ModelXDE_OutlineTexts::THE_EMPTY, "layer[" + F::Number (theIndex) + "]");
+  aNode.myPosition     = aNode.myPath;
+  aNode.myKind         = "layer";
+  aNode.mySummary      = "layer " + F::Quoted (theLayer.Name().ToUTF8());
+  aNode.myLine         = F::Quoted (theLayer.Name().ToUTF8());
   const bool isEmptied = myRules.DropsLayerContents (theLayer, aNode.myPath);
   const bool isVisible = isEmptied || theLayer.IsVisible();
   aNode.myLine += isVisible ? " visible" : " hidden";
   const std::string anOutside = isEmptied ? std::string() : Members (theLayer, aNode);
-  aNode.myFields = { { "name", F::Quoted (theLayer.Name().ToUTF8()), {} },
-                     { "visibility", isVisible ? "visible" : "hidden", {} },
-                     { "members", anOutside.empty() ? std::string ("none") : "outside the graph: " + anOutside, {} } };
+  aNode.myFields              = {{"name", F::Quoted (theLayer.Name().ToUTF8()), {}},
+                                 {"visibility", isVisible ? "visible" : "hidden", {}},
+                                 {"members", anOutside.empty() ? std::string ("none") : "outside the graph: " + anOutside, {}}};
   return aNode;
 }
 
@@ -449,7 +461,7 @@ std::string ModelXDE_OutlineWalk::Members (const ModelData_Layer& theLayer, Mode
   for (ModelData_Layer::ElementIterator anElement (theLayer); anElement.HasNext();)
   {
     const ModelData_SceneGraphElement aMember = anElement.Next();
-    const auto aFirst = myFirstUses.find (aMember.BaseHandle());
+    const auto                        aFirst  = myFirstUses.find (aMember.BaseHandle());
     if (myRules.LeavesOutDropped (aMember, aFirst != myFirstUses.end(), theNode.myPath))
     {
       continue;

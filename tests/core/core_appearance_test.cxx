@@ -13,7 +13,7 @@ using namespace quorin::internal;
 
 namespace {
 
-TEST(ModelData_Color, DefaultsAndIndexedAccess)
+TEST (ModelData_Color, DefaultsAndIndexedAccess)
 {
   ModelData_Color aColor;
   EXPECT_EQ (aColor, ModelData_Color (0.0f, 0.0f, 0.0f, 1.0f));
@@ -27,9 +27,9 @@ TEST(ModelData_Color, DefaultsAndIndexedAccess)
   EXPECT_EQ (ModelData_Color (0.1f, 0.2f, 0.3f).A(), 1.0f);
 }
 
-TEST(ModelData_Appearance, ToColorOnlyWhenItHasOne)
+TEST (ModelData_Appearance, ToColorOnlyWhenItHasOne)
 {
-  ModelData_Color aColor (0.5f, 0.5f, 0.5f);
+  ModelData_Color      aColor (0.5f, 0.5f, 0.5f);
   ModelData_Appearance aColorless (ModelData_BaseObject::initialized);
   EXPECT_FALSE (aColorless.ToColor (aColor));
   EXPECT_EQ (aColor, ModelData_Color (0.5f, 0.5f, 0.5f));
@@ -39,10 +39,10 @@ TEST(ModelData_Appearance, ToColorOnlyWhenItHasOne)
   EXPECT_EQ (aColor, ModelData_Color (0.0f, 1.0f, 0.0f, 0.5f));
 }
 
-TEST(ModelData_AppearanceRepository, OneAppearancePerDistinctColor)
+TEST (ModelData_AppearanceRepository, OneAppearancePerDistinctColor)
 {
   ModelData_AppearanceRepository aRepository;
-  const ModelData_Appearance& aRed = aRepository.Insert (ModelData_Color (1.0f, 0.0f, 0.0f));
+  const ModelData_Appearance&    aRed = aRepository.Insert (ModelData_Color (1.0f, 0.0f, 0.0f));
   EXPECT_EQ (&aRepository.Insert (ModelData_Color (1.0f, 0.0f, 0.0f)), &aRed);
   EXPECT_EQ (aRepository.Insert (ModelData_Color (1.0f, -0.0f, 0.0f)), aRed);
   EXPECT_NE (aRepository.Insert (ModelData_Color (1.0f, 0.0f, 0.0f, 0.5f)), aRed);
@@ -54,11 +54,11 @@ TEST(ModelData_AppearanceRepository, OneAppearancePerDistinctColor)
   EXPECT_EQ (aColor, ModelData_Color (1.0f, 0.0f, 0.0f));
 }
 
-TEST(ModelData_AppearanceRepository, StoresGivenAppearancesAndKeepsReferencesValid)
+TEST (ModelData_AppearanceRepository, StoresGivenAppearancesAndKeepsReferencesValid)
 {
   ModelData_AppearanceRepository aRepository;
-  const ModelData_Appearance aBlue (ModelData_Color (0.0f, 0.0f, 1.0f));
-  const ModelData_Appearance& aStored = aRepository.Insert (aBlue);
+  const ModelData_Appearance     aBlue (ModelData_Color (0.0f, 0.0f, 1.0f));
+  const ModelData_Appearance&    aStored = aRepository.Insert (aBlue);
   EXPECT_EQ (aStored, aBlue);
 
   const ModelData_Appearance anotherBlue (ModelData_Color (0.0f, 0.0f, 1.0f));

@@ -60,7 +60,11 @@ private:
 template <size_t theSize>
 struct Block : public Base_SharedObject
 {
-  Block() { for (unsigned char& aByte : myBytes) aByte = static_cast<unsigned char> (theSize); }
+  Block()
+  {
+    for (unsigned char& aByte : myBytes)
+      aByte = static_cast<unsigned char> (theSize);
+  }
   unsigned char myBytes[theSize];
 };
 
@@ -70,10 +74,10 @@ public:
   Throwing() { throw std::runtime_error ("constructor"); }
 };
 
-TEST(Base_Arena, ObjectsKeepTheirArenaAliveAfterItsLastHandle)
+TEST (Base_Arena, ObjectsKeepTheirArenaAliveAfterItsLastHandle)
 {
-  bool   isArenaDestroyed = false;
-  size_t aDestroyed       = 0;
+  bool        isArenaDestroyed = false;
+  size_t      aDestroyed       = 0;
   Base_Handle anArena (new WatchedArena (isArenaDestroyed, 256));
   Base_Arena& anArenaRef = *static_cast<Base_Arena*> (anArena.get());
   Base_Handle aFirst (new (anArenaRef) Payload (8, aDestroyed));
@@ -91,7 +95,7 @@ TEST(Base_Arena, ObjectsKeepTheirArenaAliveAfterItsLastHandle)
   EXPECT_TRUE (isArenaDestroyed);
 }
 
-TEST(Base_Arena, HeapAndArenaObjectsShareOneHandleType)
+TEST (Base_Arena, HeapAndArenaObjectsShareOneHandleType)
 {
   size_t      aDestroyed = 0;
   Base_Handle anArena (new Base_Arena());
@@ -104,7 +108,7 @@ TEST(Base_Arena, HeapAndArenaObjectsShareOneHandleType)
   EXPECT_EQ (anArena.get()->RefCount(), 1u);
 }
 
-TEST(Base_Arena, ThrowingConstructorGivesBackItsReference)
+TEST (Base_Arena, ThrowingConstructorGivesBackItsReference)
 {
   Base_Handle anArena (new Base_Arena());
   EXPECT_THROW (Base_Handle (new (*static_cast<Base_Arena*> (anArena.get())) Throwing()), std::runtime_error);
@@ -112,12 +116,14 @@ TEST(Base_Arena, ThrowingConstructorGivesBackItsReference)
 }
 
 //! Sizes of a first chunk; objects larger than the chunk get one of their own.
-class ArenaChunks : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(ArenaChunks, BlocksAreAlignedDistinctAndWholeAcrossChunks)
+class ArenaChunks : public ::testing::TestWithParam<size_t>
 {
-  Base_Handle anArena (new Base_Arena (GetParam()));
-  Base_Arena& anArenaRef = *static_cast<Base_Arena*> (anArena.get());
+};
+
+TEST_P (ArenaChunks, BlocksAreAlignedDistinctAndWholeAcrossChunks)
+{
+  Base_Handle              anArena (new Base_Arena (GetParam()));
+  Base_Arena&              anArenaRef = *static_cast<Base_Arena*> (anArena.get());
   std::vector<Base_Handle> anObjects;
   for (int anIndex = 0; anIndex < 2000; ++anIndex)
   {
@@ -133,11 +139,11 @@ TEST_P(ArenaChunks, BlocksAreAlignedDistinctAndWholeAcrossChunks)
   {
     const auto anAddress = reinterpret_cast<std::uintptr_t> (anObjects[anIndex].get());
     EXPECT_EQ (anAddress % alignof (std::max_align_t), 0u);
-    const unsigned char anExpected = anIndex % 3 == 0 ? 1 : (anIndex % 3 == 1 ? 40 : static_cast<unsigned char> (5000));
-    const unsigned char* aBytes = anIndex % 3 == 0 ? static_cast<Block<1>*> (anObjects[anIndex].get())->myBytes
-                                : anIndex % 3 == 1 ? static_cast<Block<40>*> (anObjects[anIndex].get())->myBytes
-                                                   : static_cast<Block<5000>*> (anObjects[anIndex].get())->myBytes;
-    const size_t aSize = anIndex % 3 == 0 ? 1 : (anIndex % 3 == 1 ? 40 : 5000);
+    const unsigned char  anExpected = anIndex % 3 == 0 ? 1 : (anIndex % 3 == 1 ? 40 : static_cast<unsigned char> (5000));
+    const unsigned char* aBytes     = anIndex % 3 == 0 ? static_cast<Block<1>*> (anObjects[anIndex].get())->myBytes
+                                    : anIndex % 3 == 1 ? static_cast<Block<40>*> (anObjects[anIndex].get())->myBytes
+                                                       : static_cast<Block<5000>*> (anObjects[anIndex].get())->myBytes;
+    const size_t         aSize      = anIndex % 3 == 0 ? 1 : (anIndex % 3 == 1 ? 40 : 5000);
     for (size_t aByte = 0; aByte < aSize; ++aByte)
     {
       ASSERT_EQ (aBytes[aByte], anExpected) << "object " << anIndex;
@@ -146,7 +152,7 @@ TEST_P(ArenaChunks, BlocksAreAlignedDistinctAndWholeAcrossChunks)
   EXPECT_EQ (anArena.get()->RefCount(), 1u + anObjects.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Base, ArenaChunks, ::testing::Values (size_t (1), size_t (64), size_t (4096), size_t (16384)));
+INSTANTIATE_TEST_SUITE_P (Base, ArenaChunks, ::testing::Values (size_t (1), size_t (64), size_t (4096), size_t (16384)));
 
 // Elements a builder makes in its model's arena.
 
@@ -163,11 +169,11 @@ struct BuiltModel
 {
   BuiltModel()
   {
-    ModelG_ModelBuilder aBuilder (myModel);
+    ModelG_ModelBuilder                                aBuilder (myModel);
     const opencascade::handle<ModelData_ElementTarget> anAssembly = aBuilder.NewAssemblyTarget ("Frame");
     const opencascade::handle<ModelData_ElementTarget> anInstance = aBuilder.NewInstanceTarget ("frame-1");
     const opencascade::handle<ModelData_ElementTarget> aPart      = aBuilder.NewPartTarget ("Bolt");
-    ModelData_BRepRepresentation aRep = aBuilder.NewBRepRepresentation();
+    ModelData_BRepRepresentation                       aRep       = aBuilder.NewBRepRepresentation();
     aRep.Add (MakeVertex (1.0));
     myPart = ModelData_Part::DownCast (aPart->Element());
     myPart.AddRepresentation (aRep);
@@ -185,7 +191,7 @@ struct BuiltModel
   Base_Handle     myArena;
 };
 
-TEST(ModelG_ModelBuilder, ElementsAndRepresentationsAreMadeInTheModelsArena)
+TEST (ModelG_ModelBuilder, ElementsAndRepresentationsAreMadeInTheModelsArena)
 {
   BuiltModel aBuilt;
   // The model, ours, and the assembly, instance, part and representation.
@@ -193,11 +199,11 @@ TEST(ModelG_ModelBuilder, ElementsAndRepresentationsAreMadeInTheModelsArena)
   EXPECT_EQ (aBuilt.myModel.NumberOfRoots(), 1u);
 }
 
-TEST(ModelG_ModelBuilder, ElementsOutliveTheirModel)
+TEST (ModelG_ModelBuilder, ElementsOutliveTheirModel)
 {
-  BuiltModel aBuilt;
+  BuiltModel         aBuilt;
   ModelData_Assembly aRoot = ModelData_Assembly::DownCast (ModelData_Model::ElementIterator (aBuilt.myModel).Next());
-  aBuilt.myModel = ModelData_Model();
+  aBuilt.myModel           = ModelData_Model();
   ASSERT_FALSE (aRoot.IsNull());
   EXPECT_EQ (aRoot.Name(), Base_UTF16String ("Frame"));
   ASSERT_EQ (aRoot.NumberOfInstances(), 1u);
@@ -209,7 +215,7 @@ TEST(ModelG_ModelBuilder, ElementsOutliveTheirModel)
   EXPECT_EQ (aBuilt.myArena.get()->RefCount(), 1u);
 }
 
-TEST(ModelG_ModelBuilder, ElementsReleasedOnOtherThreadsFreeTheArenaOnce)
+TEST (ModelG_ModelBuilder, ElementsReleasedOnOtherThreadsFreeTheArenaOnce)
 {
   for (int aRound = 0; aRound < 20; ++aRound)
   {
@@ -230,7 +236,7 @@ TEST(ModelG_ModelBuilder, ElementsReleasedOnOtherThreadsFreeTheArenaOnce)
   }
 }
 
-TEST(ModelG_ModelBuilder, TargetsOutliveTheirBuilderAndKeepTheirElements)
+TEST (ModelG_ModelBuilder, TargetsOutliveTheirBuilderAndKeepTheirElements)
 {
   ModelData_Model                              aModel;
   opencascade::handle<ModelData_ElementTarget> aFirst, aSecond;
@@ -253,18 +259,21 @@ TEST(ModelG_ModelBuilder, TargetsOutliveTheirBuilderAndKeepTheirElements)
   EXPECT_EQ (aSecond->Element().Name(), Base_UTF16String ("bolt-1"));
 }
 
-TEST(ModelG_ModelBuilder, TargetsMadeOutsideABuilderAreOnTheHeap)
+TEST (ModelG_ModelBuilder, TargetsMadeOutsideABuilderAreOnTheHeap)
 {
-  const opencascade::handle<ModelData_ElementTarget> aTarget = new ModelData_ElementTarget (ModelData_Part (ModelData_BaseObject::initialized));
+  const opencascade::handle<ModelData_ElementTarget> aTarget =
+    new ModelData_ElementTarget (ModelData_Part (ModelData_BaseObject::initialized));
   EXPECT_EQ (aTarget->Element().ElementType(), ModelData_ET_Part);
   const opencascade::handle<ModelData_ElementTarget> aNull = new ModelData_ElementTarget (ModelData_SceneGraphElement());
   EXPECT_TRUE (aNull->Element().IsNull());
 }
 
 //! Depths of a chain of assemblies, each holding one instance of the next.
-class ArenaChain : public ::testing::TestWithParam<size_t> {};
+class ArenaChain : public ::testing::TestWithParam<size_t>
+{
+};
 
-TEST_P(ArenaChain, DeepModelIsDestroyedWithoutRecursion)
+TEST_P (ArenaChain, DeepModelIsDestroyedWithoutRecursion)
 {
   Base_Handle anArena;
   {
@@ -289,6 +298,6 @@ TEST_P(ArenaChain, DeepModelIsDestroyedWithoutRecursion)
   EXPECT_EQ (anArena.get()->RefCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelG, ArenaChain, ::testing::Values (size_t (1), size_t (100000)));
+INSTANTIATE_TEST_SUITE_P (ModelG, ArenaChain, ::testing::Values (size_t (1), size_t (100000)));
 
 } // namespace

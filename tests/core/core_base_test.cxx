@@ -43,7 +43,7 @@ private:
   bool& myDestroyed;
 };
 
-TEST(BaseHandle, CopiesShareAndTheLastHandleDeletes)
+TEST (BaseHandle, CopiesShareAndTheLastHandleDeletes)
 {
   bool isDestroyed = false;
   {
@@ -65,13 +65,13 @@ TEST(BaseHandle, CopiesShareAndTheLastHandleDeletes)
   EXPECT_TRUE (isDestroyed);
 }
 
-TEST(BaseHandle, ResetAndSelfAssignmentKeepCountsRight)
+TEST (BaseHandle, ResetAndSelfAssignmentKeepCountsRight)
 {
-  bool isFirstDestroyed  = false;
-  bool isSecondDestroyed = false;
-  Base_Handle aHandle (new CountedProbe (isFirstDestroyed));
+  bool               isFirstDestroyed  = false;
+  bool               isSecondDestroyed = false;
+  Base_Handle        aHandle (new CountedProbe (isFirstDestroyed));
   const Base_Handle& anAlias = aHandle;
-  aHandle = anAlias;
+  aHandle                    = anAlias;
   EXPECT_FALSE (isFirstDestroyed);
   EXPECT_EQ (aHandle.get()->RefCount(), 1u);
 
@@ -82,7 +82,7 @@ TEST(BaseHandle, ResetAndSelfAssignmentKeepCountsRight)
   EXPECT_TRUE (aHandle.IsNull());
 }
 
-TEST(BaseHandle, HashAndEqualityFollowIdentity)
+TEST (BaseHandle, HashAndEqualityFollowIdentity)
 {
   const ModelData_Part aPart (ModelData_BaseObject::initialized);
   const ModelData_Part aCopy = aPart;
@@ -97,7 +97,7 @@ TEST(BaseHandle, HashAndEqualityFollowIdentity)
 
 // Allocation.
 
-TEST(BaseAllocation, ZeroBytesGiveUniqueBlocksAndNullIsAccepted)
+TEST (BaseAllocation, ZeroBytesGiveUniqueBlocksAndNullIsAccepted)
 {
   void* aFirst  = quorin_malloc (0);
   void* aSecond = quorin_malloc (0);
@@ -109,7 +109,7 @@ TEST(BaseAllocation, ZeroBytesGiveUniqueBlocksAndNullIsAccepted)
   quorin_free (nullptr);
 }
 
-TEST(BaseAllocation, BlocksAreUsableAndImpossibleRequestsGiveNull)
+TEST (BaseAllocation, BlocksAreUsableAndImpossibleRequestsGiveNull)
 {
   unsigned char* aBlock = static_cast<unsigned char*> (quorin_malloc (64));
   ASSERT_NE (aBlock, nullptr);
@@ -124,7 +124,7 @@ TEST(BaseAllocation, BlocksAreUsableAndImpossibleRequestsGiveNull)
 
 // Open CASCADE helpers and the once-only set-up.
 
-TEST(Base_OCCHelper, IdentityLocationIsOneIdentityObject)
+TEST (Base_OCCHelper, IdentityLocationIsOneIdentityObject)
 {
   EXPECT_TRUE (Base_OCCHelper::IdentityLocation().IsIdentity());
   EXPECT_EQ (&Base_OCCHelper::IdentityLocation(), &Base_OCCHelper::IdentityLocation());
@@ -141,7 +141,7 @@ TopLoc_Location Translation (double theOffset)
 // The shape hash reads only the innermost placements of a deep chain: two occurrences told
 // apart only by their outermost placement hash alike, yet stay two keys, and the same chain
 // composed again is found.
-TEST(QuorinHash, OccurrencesApartOnlyFarOutAreTwoKeys)
+TEST (QuorinHash, OccurrencesApartOnlyFarOutAreTwoKeys)
 {
   BRep_Builder  aBuilder;
   TopoDS_Vertex aVertex;
@@ -155,10 +155,11 @@ TEST(QuorinHash, OccurrencesApartOnlyFarOutAreTwoKeys)
   const TopoDS_Shape    aFirst  = aVertex.Located (aFarOut * anInner);
   const TopoDS_Shape    aSecond = aVertex.Located (Translation (2000.0) * anInner);
   // The same placements composed again: an equal location in a chain of its own.
-  const TopoDS_Shape    aFirstAgain = aVertex.Located (aFarOut * anInner);
+  const TopoDS_Shape aFirstAgain = aVertex.Located (aFarOut * anInner);
 
   using ShapeSet = std::unordered_set<TopoDS_Shape, QuorinHash<TopoDS_Shape>, QuorinEqual<TopoDS_Shape>>;
-  ASSERT_EQ (QuorinHash<TopoDS_Shape>() (aFirst), QuorinHash<TopoDS_Shape>() (aSecond)) << "the case shown here needs them to collide";
+  ASSERT_EQ (QuorinHash<TopoDS_Shape>() (aFirst), QuorinHash<TopoDS_Shape>() (aSecond))
+    << "the case shown here needs them to collide";
   ShapeSet aSet {aFirst, aSecond};
   EXPECT_EQ (aSet.size(), 2u);
   EXPECT_EQ (QuorinHash<TopoDS_Shape>() (aFirstAgain), QuorinHash<TopoDS_Shape>() (aFirst));
@@ -198,14 +199,14 @@ void CheckInitStaticInFreshProcess()
     std::exit (11);
   }
   if (&Base_OCCHelper::IdentityLocation() != aLocation || STANDARD_TYPE (ModelData_ElementTarget).get() != aType
-   || std::string (aType->Name()) != "ModelData_ElementTarget")
+      || std::string (aType->Name()) != "ModelData_ElementTarget")
   {
     std::exit (12);
   }
   std::exit (0);
 }
 
-TEST(Base_Helper, InitStaticIsIdempotentAndCountsEveryCall)
+TEST (Base_Helper, InitStaticIsIdempotentAndCountsEveryCall)
 {
   const std::string aStyle = GTEST_FLAG_GET (death_test_style);
   GTEST_FLAG_SET (death_test_style, "threadsafe");

@@ -22,7 +22,7 @@ using namespace quorin::test;
 
 namespace {
 
-TEST(ModelData_BodyList, EmptySingleAndSeveralBodies)
+TEST (ModelData_BodyList, EmptySingleAndSeveralBodies)
 {
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
   EXPECT_TRUE (aRep.Get().IsNull());
@@ -59,11 +59,11 @@ TEST(ModelData_BodyList, EmptySingleAndSeveralBodies)
   EXPECT_TRUE (aTwo.Element (2).IsNull());
 }
 
-TEST(ModelData_BRepRepresentation, SubshapeAttributesAreKeyedAsIsSame)
+TEST (ModelData_BRepRepresentation, SubshapeAttributesAreKeyedAsIsSame)
 {
-  const TopoDS_Vertex aVertex = MakeVertex (0.0);
+  const TopoDS_Vertex          aVertex = MakeVertex (0.0);
   ModelData_BRepRepresentation aRep (aVertex);
-  const ModelData_Appearance aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
+  const ModelData_Appearance   aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
 
   aRep.SetName (aVertex, "corner");
   aRep.SetAppearance (aVertex.Reversed(), aRed);
@@ -92,13 +92,13 @@ std::vector<TopoDS_Shape> Subshapes (const ModelData_BRepRepresentation& theRep)
   return aResult;
 }
 
-TEST(ModelData_BRepRepresentation, SubshapeIteratorGivesFirstOrderAndFirstGivenShape)
+TEST (ModelData_BRepRepresentation, SubshapeIteratorGivesFirstOrderAndFirstGivenShape)
 {
-  const TopoDS_Vertex aFirst  = MakeVertex (0.0);
-  const TopoDS_Vertex aSecond = MakeVertex (1.0);
-  const TopoDS_Vertex aThird  = MakeVertex (2.0);
+  const TopoDS_Vertex          aFirst  = MakeVertex (0.0);
+  const TopoDS_Vertex          aSecond = MakeVertex (1.0);
+  const TopoDS_Vertex          aThird  = MakeVertex (2.0);
   ModelData_BRepRepresentation aRep (ModelData_BaseObject::initialized);
-  const ModelData_Appearance aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
+  const ModelData_Appearance   aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
 
   aRep.SetName (aSecond.Reversed(), "second");
   aRep.SetAppearance (aFirst, aRed);
@@ -121,13 +121,13 @@ TEST(ModelData_BRepRepresentation, SubshapeIteratorGivesFirstOrderAndFirstGivenS
   EXPECT_TRUE (aShapes[0].IsEqual (aThird));
 }
 
-TEST(ModelData_BRepRepresentation, SubshapeLayersOnceInOrderAndVisibility)
+TEST (ModelData_BRepRepresentation, SubshapeLayersOnceInOrderAndVisibility)
 {
-  const TopoDS_Vertex aVertex = MakeVertex (0.0);
-  const TopoDS_Vertex anOther = MakeVertex (1.0);
+  const TopoDS_Vertex          aVertex = MakeVertex (0.0);
+  const TopoDS_Vertex          anOther = MakeVertex (1.0);
   ModelData_BRepRepresentation aRep (aVertex);
-  const ModelData_Layer aFirst ("First");
-  const ModelData_Layer aSecond ("Second");
+  const ModelData_Layer        aFirst ("First");
+  const ModelData_Layer        aSecond ("Second");
 
   EXPECT_TRUE (aRep.AddLayer (aVertex, aSecond));
   EXPECT_TRUE (aRep.AddLayer (aVertex.Reversed(), aFirst));
@@ -154,11 +154,11 @@ TEST(ModelData_BRepRepresentation, SubshapeLayersOnceInOrderAndVisibility)
   EXPECT_TRUE (ModelData_BRepRepresentation().IsVisible (aVertex));
 }
 
-TEST(ModelData_BRepRepresentation, SubshapeLayersDoNotKeepTheirLayerAlive)
+TEST (ModelData_BRepRepresentation, SubshapeLayersDoNotKeepTheirLayerAlive)
 {
   // A layer that holds a part whose own face is on it would otherwise never be freed.
-  const TopoDS_Vertex aVertex = MakeVertex (0.0);
-  ModelData_Part      aPart (ModelData_BRepRepresentation (aVertex), "Bolt");
+  const TopoDS_Vertex          aVertex = MakeVertex (0.0);
+  ModelData_Part               aPart (ModelData_BRepRepresentation (aVertex), "Bolt");
   ModelData_BRepRepresentation aRep = aPart.BRepRepresentation();
   {
     ModelData_Layer aLayer ("Both");
@@ -174,7 +174,7 @@ TEST(ModelData_BRepRepresentation, SubshapeLayersDoNotKeepTheirLayerAlive)
 
 // Meshing parameters.
 
-TEST(ModelAlgo_BRepMesherParameters, DefaultsAndSetters)
+TEST (ModelAlgo_BRepMesherParameters, DefaultsAndSetters)
 {
   ModelAlgo_BRepMesherParameters aParameters;
   EXPECT_EQ (aParameters.GetGranularity(), ModelAlgo_BRepMesherParameters::Medium);

@@ -27,14 +27,13 @@ namespace {
 
 // Element targets and model builders.
 
-TEST(ModelData_ElementTarget, CarriesTheElementWithOpenCascadeTypeInfo)
+TEST (ModelData_ElementTarget, CarriesTheElementWithOpenCascadeTypeInfo)
 {
-  const ModelData_Part aPart ("P");
+  const ModelData_Part                          aPart ("P");
   const opencascade::handle<Standard_Transient> aTarget = new ModelData_ElementTarget (aPart);
   EXPECT_STREQ (aTarget->DynamicType()->Name(), "ModelData_ElementTarget");
   EXPECT_TRUE (aTarget->IsKind (STANDARD_TYPE (Standard_Transient)));
-  const opencascade::handle<ModelData_ElementTarget> aBack =
-    opencascade::handle<ModelData_ElementTarget>::DownCast (aTarget);
+  const opencascade::handle<ModelData_ElementTarget> aBack = opencascade::handle<ModelData_ElementTarget>::DownCast (aTarget);
   ASSERT_FALSE (aBack.IsNull());
   EXPECT_EQ (aBack->Element(), aPart);
 }
@@ -58,12 +57,12 @@ public:
 private:
   void Dump (const ModelData_SceneGraphElement& theElement, std::string& theText)
   {
-    const auto anEntry = myNumbers.emplace (theElement.BaseHandle(), myNumbers.size() + 1);
-    const bool   isKnown = !anEntry.second;
-    const size_t aNumber = anEntry.first->second;
+    const auto        anEntry  = myNumbers.emplace (theElement.BaseHandle(), myNumbers.size() + 1);
+    const bool        isKnown  = !anEntry.second;
+    const size_t      aNumber  = anEntry.first->second;
     const char* const aKinds[] = {"P", "A", "I", "-"};
-    theText += std::string (aKinds[theElement.ElementType()]) + "#" + std::to_string (aNumber)
-             + "'" + theElement.Name().ToUTF8() + "'";
+    theText +=
+      std::string (aKinds[theElement.ElementType()]) + "#" + std::to_string (aNumber) + "'" + theElement.Name().ToUTF8() + "'";
     if (isKnown)
     {
       return; // contents already shown
@@ -104,12 +103,18 @@ std::string Dump (const ModelData_Model& theModel)
 //! One builder call of a scripted sequence.
 struct BuilderStep
 {
-  enum Target { NewElement, NullTarget, WrongKind, Again };
+  enum Target
+  {
+    NewElement,
+    NullTarget,
+    WrongKind,
+    Again
+  };
 
   bool                  myIsEnter;
   ModelData_ElementType myKind;
   Target                myTarget;
-  std::string           myName;     //!< name of a new element, or of the one entered again
+  std::string           myName; //!< name of a new element, or of the one entered again
   bool                  myExpected;
 
   BuilderStep Rejected() const
@@ -122,27 +127,27 @@ struct BuilderStep
 
 BuilderStep Enter (ModelData_ElementType theKind, const std::string& theName)
 {
-  return BuilderStep{true, theKind, BuilderStep::NewElement, theName, true};
+  return BuilderStep {true, theKind, BuilderStep::NewElement, theName, true};
 }
 
 BuilderStep EnterAgain (ModelData_ElementType theKind, const std::string& theName)
 {
-  return BuilderStep{true, theKind, BuilderStep::Again, theName, true};
+  return BuilderStep {true, theKind, BuilderStep::Again, theName, true};
 }
 
 BuilderStep EnterNull (ModelData_ElementType theKind)
 {
-  return BuilderStep{true, theKind, BuilderStep::NullTarget, "", true};
+  return BuilderStep {true, theKind, BuilderStep::NullTarget, "", true};
 }
 
 BuilderStep EnterWrongKind (ModelData_ElementType theKind)
 {
-  return BuilderStep{true, theKind, BuilderStep::WrongKind, "wrong", true};
+  return BuilderStep {true, theKind, BuilderStep::WrongKind, "wrong", true};
 }
 
 BuilderStep Leave (ModelData_ElementType theKind)
 {
-  return BuilderStep{false, theKind, BuilderStep::NewElement, "", true};
+  return BuilderStep {false, theKind, BuilderStep::NewElement, "", true};
 }
 
 const ModelData_ElementType P = ModelData_ET_Part;
@@ -165,10 +170,7 @@ public:
     }
   }
 
-  ModelData_SceneGraphElement Element (const std::string& theName) const
-  {
-    return myTargets.at (theName)->Element();
-  }
+  ModelData_SceneGraphElement Element (const std::string& theName) const { return myTargets.at (theName)->Element(); }
 
   ModelData_Model     myModel;
   ModelG_ModelBuilder myBuilder;
@@ -189,8 +191,8 @@ private:
     switch (theStep.myTarget)
     {
       case BuilderStep::NewElement: aTarget = NewTarget (theStep.myKind, theStep.myName); break;
-      case BuilderStep::WrongKind:  aTarget = NewTarget (theStep.myKind == P ? A : P, theStep.myName); break;
-      case BuilderStep::Again:      aTarget = myTargets.at (theStep.myName); break;
+      case BuilderStep::WrongKind: aTarget = NewTarget (theStep.myKind == P ? A : P, theStep.myName); break;
+      case BuilderStep::Again: aTarget = myTargets.at (theStep.myName); break;
       case BuilderStep::NullTarget: break;
     }
     const bool isNew = theStep.myTarget != BuilderStep::Again;
@@ -204,19 +206,18 @@ private:
 
   opencascade::handle<ModelData_ElementTarget> NewTarget (ModelData_ElementType theKind, const std::string& theName)
   {
-    const TCollection_ExtendedString aName (theName.c_str());
-    opencascade::handle<ModelData_ElementTarget> aTarget =
-      theKind == P ? myBuilder.NewPartTarget (aName)
-    : theKind == A ? myBuilder.NewAssemblyTarget (aName)
-                   : myBuilder.NewInstanceTarget (aName);
-    myTargets[theName] = aTarget;
+    const TCollection_ExtendedString             aName (theName.c_str());
+    opencascade::handle<ModelData_ElementTarget> aTarget = theKind == P ? myBuilder.NewPartTarget (aName)
+                                                         : theKind == A ? myBuilder.NewAssemblyTarget (aName)
+                                                                        : myBuilder.NewInstanceTarget (aName);
+    myTargets[theName]                                   = aTarget;
     return aTarget;
   }
 
   std::map<std::string, opencascade::handle<ModelData_ElementTarget>> myTargets;
 };
 
-TEST(ModelG_ModelBuilder, NewTargetsCarryNewNamedElementsThatAreNotPlaced)
+TEST (ModelG_ModelBuilder, NewTargetsCarryNewNamedElementsThatAreNotPlaced)
 {
   ModelData_Model     aModel;
   ModelG_ModelBuilder aBuilder (aModel);
@@ -235,47 +236,54 @@ TEST(ModelG_ModelBuilder, NewTargetsCarryNewNamedElementsThatAreNotPlaced)
   EXPECT_TRUE (aModel.IsEmpty());
 }
 
-TEST(ModelG_BaseBuilder, PlacesRootsInstancesAndReferences)
+TEST (ModelG_BaseBuilder, PlacesRootsInstancesAndReferences)
 {
   BuilderScript aScript;
-  aScript.Run ({Enter (P, "Loose"), Leave (P),
-                Enter (A, "Root"),
-                  Enter (I, "i1"), Enter (P, "Bolt"), Leave (P), Leave (I),
-                  Enter (I, "i2"), Enter (A, "Sub"),
-                    Enter (I, "j"), Enter (P, "Nut"), Leave (P), Leave (I),
-                  Leave (A), Leave (I),
+  aScript.Run ({Enter (P, "Loose"), Leave (P), Enter (A, "Root"), Enter (I, "i1"), Enter (P, "Bolt"), Leave (P), Leave (I),
+                Enter (I, "i2"), Enter (A, "Sub"), Enter (I, "j"), Enter (P, "Nut"), Leave (P), Leave (I), Leave (A), Leave (I),
                 Leave (A)});
   EXPECT_TRUE (aScript.myBuilder.IsComplete());
-  EXPECT_EQ (Dump (aScript.myModel),
-             "P#1'Loose'\n"
-             "A#2'Root'[I#3'i1'->P#4'Bolt' I#5'i2'->A#6'Sub'[I#7'j'->P#8'Nut']]\n");
+  EXPECT_EQ (Dump (aScript.myModel), "P#1'Loose'\n"
+                                     "A#2'Root'[I#3'i1'->P#4'Bolt' I#5'i2'->A#6'Sub'[I#7'j'->P#8'Nut']]\n");
 }
 
-TEST(ModelG_BaseBuilder, EnteringAgainAttachesTheSameElementWithoutCopyingIt)
+TEST (ModelG_BaseBuilder, EnteringAgainAttachesTheSameElementWithoutCopyingIt)
 {
   BuilderScript aScript;
   aScript.Run ({Enter (A, "Root"),
-                  Enter (I, "i1"), Enter (A, "Sub"),
-                    Enter (I, "j"), Enter (P, "Bolt"), Leave (P), Leave (I),
-                  Leave (A), Leave (I),
-                  Enter (I, "i2"), EnterAgain (A, "Sub"),
-                    EnterAgain (I, "j").Rejected(), EnterAgain (P, "Bolt").Rejected(), Leave (P), Leave (I),
-                  Leave (A), Leave (I),
-                  Enter (I, "i3"), EnterAgain (P, "Bolt"), Leave (P), Leave (I),
+                Enter (I, "i1"),
+                Enter (A, "Sub"),
+                Enter (I, "j"),
+                Enter (P, "Bolt"),
+                Leave (P),
+                Leave (I),
                 Leave (A),
-                EnterAgain (P, "Bolt"), Leave (P)});
+                Leave (I),
+                Enter (I, "i2"),
+                EnterAgain (A, "Sub"),
+                EnterAgain (I, "j").Rejected(),
+                EnterAgain (P, "Bolt").Rejected(),
+                Leave (P),
+                Leave (I),
+                Leave (A),
+                Leave (I),
+                Enter (I, "i3"),
+                EnterAgain (P, "Bolt"),
+                Leave (P),
+                Leave (I),
+                Leave (A),
+                EnterAgain (P, "Bolt"),
+                Leave (P)});
   EXPECT_TRUE (aScript.myBuilder.IsComplete());
-  EXPECT_EQ (Dump (aScript.myModel),
-             "A#1'Root'[I#2'i1'->A#3'Sub'[I#4'j'->P#5'Bolt'] I#6'i2'->A#3'Sub' I#7'i3'->P#5'Bolt']\n"
-             "P#5'Bolt'\n");
+  EXPECT_EQ (Dump (aScript.myModel), "A#1'Root'[I#2'i1'->A#3'Sub'[I#4'j'->P#5'Bolt'] I#6'i2'->A#3'Sub' I#7'i3'->P#5'Bolt']\n"
+                                     "P#5'Bolt'\n");
   EXPECT_EQ (ModelData_Assembly::DownCast (aScript.Element ("Sub")).NumberOfInstances(), 1u);
 }
 
-TEST(ModelG_BaseBuilder, NewAssemblyEnteredAgainEmptyStillTakesInstances)
+TEST (ModelG_BaseBuilder, NewAssemblyEnteredAgainEmptyStillTakesInstances)
 {
   BuilderScript aScript;
-  aScript.Run ({Enter (A, "Root"), Leave (A),
-                EnterAgain (A, "Root"), Enter (I, "i"), Leave (I), Leave (A)});
+  aScript.Run ({Enter (A, "Root"), Leave (A), EnterAgain (A, "Root"), Enter (I, "i"), Leave (I), Leave (A)});
   EXPECT_EQ (Dump (aScript.myModel), "A#1'Root'[I#2'i'->()]\nA#1'Root'\n");
 }
 
@@ -286,17 +294,20 @@ struct MisuseCase
   std::vector<BuilderStep> myMisuse; //!< steps that must leave the model as it was
 };
 
-void PrintTo (const MisuseCase& theCase, std::ostream* theStream) { *theStream << theCase.myName; }
+void PrintTo (const MisuseCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myName;
+}
 
-class BuilderMisuse : public ::testing::TestWithParam<MisuseCase> {};
+class BuilderMisuse : public ::testing::TestWithParam<MisuseCase>
+{
+};
 
-TEST_P(BuilderMisuse, LeavesTheModelAsItWas)
+TEST_P (BuilderMisuse, LeavesTheModelAsItWas)
 {
   BuilderScript aScript;
-  aScript.Run ({Enter (A, "Root"),
-                  Enter (I, "i0"), Enter (A, "Sub"),
-                    Enter (I, "j0"), Enter (P, "P0"), Leave (P), Leave (I),
-                  Leave (A), Leave (I)});
+  aScript.Run ({Enter (A, "Root"), Enter (I, "i0"), Enter (A, "Sub"), Enter (I, "j0"), Enter (P, "P0"), Leave (P), Leave (I),
+                Leave (A), Leave (I)});
   aScript.Run (GetParam().mySetup);
   const std::string aBefore = Dump (aScript.myModel);
   const size_t      aDepth  = aScript.myBuilder.Depth();
@@ -306,40 +317,42 @@ TEST_P(BuilderMisuse, LeavesTheModelAsItWas)
   EXPECT_EQ (aScript.myBuilder.Depth(), aDepth) << "each rejected enter opened a frame its leave closed";
 }
 
-INSTANTIATE_TEST_SUITE_P(ModelG, BuilderMisuse, ::testing::Values (
-  MisuseCase{"PartUnderAssembly", {},
-             {Enter (P, "X").Rejected(), Leave (P)}},
-  MisuseCase{"AssemblyUnderAssemblyTakesContentsUnreachably", {},
-             {Enter (A, "X").Rejected(), Enter (I, "Y"), Enter (P, "Z"), Leave (P), Leave (I), Leave (A)}},
-  MisuseCase{"AssemblyInsideItself", {Enter (I, "loop")},
-             {EnterAgain (A, "Root").Rejected(), Leave (A)}},
-  MisuseCase{"InstanceUnderInstance", {Enter (I, "X")},
-             {Enter (I, "Y").Rejected(), Leave (I)}},
-  MisuseCase{"InstanceUnderPart", {Enter (I, "X"), Enter (P, "Y")},
-             {Enter (I, "Z").Rejected(), Leave (I)}},
-  MisuseCase{"AnythingUnderPart", {Enter (I, "X"), Enter (P, "Y")},
-             {Enter (P, "Z").Rejected(), Leave (P), Enter (A, "W").Rejected(), Leave (A)}},
-  MisuseCase{"SecondReferenceOfAnInstance", {Enter (I, "X"), Enter (P, "Y"), Leave (P)},
-             {Enter (P, "Z").Rejected(), Leave (P), Enter (A, "W").Rejected(), Leave (A)}},
-  MisuseCase{"NullTargetAndItsContents", {},
-             {EnterNull (I).Rejected(), Enter (P, "Z").Rejected(), Leave (P), Leave (I)}},
-  MisuseCase{"NullTargetAtTheTop", {Leave (A)},
-             {EnterNull (A).Rejected(), Enter (I, "Z").Rejected(), Leave (I), Leave (A)}},
-  MisuseCase{"WrongKindOfElement", {},
-             {EnterWrongKind (I).Rejected(), Enter (P, "Z").Rejected(), Leave (P), Leave (I)}},
-  MisuseCase{"WrongKindAtTheTop", {Leave (A)},
-             {EnterWrongKind (A).Rejected(), Leave (A), EnterWrongKind (P).Rejected(), Leave (P)}},
-  MisuseCase{"InstanceEnteredAgainWithItsReference", {EnterAgain (I, "j0")},
-             {EnterAgain (P, "P0").Rejected(), Leave (P), Enter (P, "Z").Rejected(), Leave (P)}},
-  MisuseCase{"AssemblyEnteredAgainWithItsInstances", {Enter (I, "X"), EnterAgain (A, "Sub")},
-             {Enter (I, "Y").Rejected(), Enter (P, "Z"), Leave (P), Leave (I)}},
-  MisuseCase{"RejectedAssemblyEnteredAgainKeepsItsInstances", {},
-             {EnterAgain (A, "Sub").Rejected(), Enter (I, "Y").Rejected(), Leave (I), Leave (A)}},
-  MisuseCase{"LeaveOfTheWrongKind", {},
-             {Leave (P).Rejected(), Leave (I).Rejected(), Enter (P, "X").Rejected(),
-              Leave (A).Rejected(), Leave (P)}},
-  MisuseCase{"LeaveWithNothingOpen", {Leave (A)},
-             {Leave (A).Rejected(), Leave (I).Rejected(), Leave (P).Rejected()}}),
+INSTANTIATE_TEST_SUITE_P (
+  ModelG,
+  BuilderMisuse,
+  ::testing::Values (
+    MisuseCase {"PartUnderAssembly", {}, {Enter (P, "X").Rejected(), Leave (P)}},
+    MisuseCase {"AssemblyUnderAssemblyTakesContentsUnreachably",
+                {},
+                {Enter (A, "X").Rejected(), Enter (I, "Y"), Enter (P, "Z"), Leave (P), Leave (I), Leave (A)}},
+    MisuseCase {"AssemblyInsideItself", {Enter (I, "loop")}, {EnterAgain (A, "Root").Rejected(), Leave (A)}},
+    MisuseCase {"InstanceUnderInstance", {Enter (I, "X")}, {Enter (I, "Y").Rejected(), Leave (I)}},
+    MisuseCase {"InstanceUnderPart", {Enter (I, "X"), Enter (P, "Y")}, {Enter (I, "Z").Rejected(), Leave (I)}},
+    MisuseCase {"AnythingUnderPart",
+                {Enter (I, "X"), Enter (P, "Y")},
+                {Enter (P, "Z").Rejected(), Leave (P), Enter (A, "W").Rejected(), Leave (A)}},
+    MisuseCase {"SecondReferenceOfAnInstance",
+                {Enter (I, "X"), Enter (P, "Y"), Leave (P)},
+                {Enter (P, "Z").Rejected(), Leave (P), Enter (A, "W").Rejected(), Leave (A)}},
+    MisuseCase {"NullTargetAndItsContents", {}, {EnterNull (I).Rejected(), Enter (P, "Z").Rejected(), Leave (P), Leave (I)}},
+    MisuseCase {"NullTargetAtTheTop", {Leave (A)}, {EnterNull (A).Rejected(), Enter (I, "Z").Rejected(), Leave (I), Leave (A)}},
+    MisuseCase {"WrongKindOfElement", {}, {EnterWrongKind (I).Rejected(), Enter (P, "Z").Rejected(), Leave (P), Leave (I)}},
+    MisuseCase {"WrongKindAtTheTop",
+                {Leave (A)},
+                {EnterWrongKind (A).Rejected(), Leave (A), EnterWrongKind (P).Rejected(), Leave (P)}},
+    MisuseCase {"InstanceEnteredAgainWithItsReference",
+                {EnterAgain (I, "j0")},
+                {EnterAgain (P, "P0").Rejected(), Leave (P), Enter (P, "Z").Rejected(), Leave (P)}},
+    MisuseCase {"AssemblyEnteredAgainWithItsInstances",
+                {Enter (I, "X"), EnterAgain (A, "Sub")},
+                {Enter (I, "Y").Rejected(), Enter (P, "Z"), Leave (P), Leave (I)}},
+    MisuseCase {"RejectedAssemblyEnteredAgainKeepsItsInstances",
+                {},
+                {EnterAgain (A, "Sub").Rejected(), Enter (I, "Y").Rejected(), Leave (I), Leave (A)}},
+    MisuseCase {"LeaveOfTheWrongKind",
+                {},
+                {Leave (P).Rejected(), Leave (I).Rejected(), Enter (P, "X").Rejected(), Leave (A).Rejected(), Leave (P)}},
+    MisuseCase {"LeaveWithNothingOpen", {Leave (A)}, {Leave (A).Rejected(), Leave (I).Rejected(), Leave (P).Rejected()}}),
   [] (const ::testing::TestParamInfo<MisuseCase>& theInfo) { return std::string (theInfo.param.myName); });
 
 } // namespace

@@ -26,9 +26,9 @@ namespace {
 
 // Layers and the model.
 
-TEST(ModelData_Layer, ElementsOnceInOrderAndWritableVisibility)
+TEST (ModelData_Layer, ElementsOnceInOrderAndWritableVisibility)
 {
-  ModelData_Layer aLayer ("Hidden");
+  ModelData_Layer          aLayer ("Hidden");
   const ModelData_Part     aPart ("Bolt");
   const ModelData_Assembly anAssembly ("Frame");
   EXPECT_TRUE (aLayer.IsVisible());
@@ -54,7 +54,7 @@ TEST(ModelData_Layer, ElementsOnceInOrderAndWritableVisibility)
   EXPECT_THAT (aSeen, ElementsAre (anAssembly, aPart));
 }
 
-TEST(ModelData_Layer, ManyElementsEachOnceAcrossGrowth)
+TEST (ModelData_Layer, ManyElementsEachOnceAcrossGrowth)
 {
   ModelData_Layer             aLayer ("Many");
   std::vector<ModelData_Part> aParts;
@@ -73,18 +73,18 @@ TEST(ModelData_Layer, ManyElementsEachOnceAcrossGrowth)
   EXPECT_EQ (aLayer.Element (2999), aParts.back());
 }
 
-TEST(ModelData_Layer, NullLayerFlagBelongsToEachObject)
+TEST (ModelData_Layer, NullLayerFlagBelongsToEachObject)
 {
   ModelData_Layer aNull;
   ModelData_Layer anotherNull;
-  bool& aFlag = aNull.IsVisible();
-  aFlag = false;
+  bool&           aFlag = aNull.IsVisible();
+  aFlag                 = false;
   EXPECT_TRUE (anotherNull.IsVisible());
   EXPECT_NE (&aFlag, &anotherNull.IsVisible());
   EXPECT_TRUE (aNull.IsVisible()) << "each call gives the default again";
 }
 
-TEST(ModelData_Model, DefaultIsANewEmptyModel)
+TEST (ModelData_Model, DefaultIsANewEmptyModel)
 {
   const ModelData_Model aModel;
   ASSERT_NE (aModel.Impl(), nullptr);
@@ -94,10 +94,10 @@ TEST(ModelData_Model, DefaultIsANewEmptyModel)
   EXPECT_EQ (ModelData_Model ("Car").Name(), Base_UTF16String ("Car"));
 }
 
-TEST(ModelData_Model, RootsAndLayersInOrder)
+TEST (ModelData_Model, RootsAndLayersInOrder)
 {
-  ModelData_Model aModel;
-  ModelData_Model aCopy = aModel;
+  ModelData_Model          aModel;
+  ModelData_Model          aCopy = aModel;
   const ModelData_Part     aPart ("Bolt");
   const ModelData_Assembly anAssembly ("Frame");
   EXPECT_FALSE (aModel.AddRoot (ModelData_Part()));
@@ -134,11 +134,11 @@ TEST(ModelData_Model, RootsAndLayersInOrder)
   EXPECT_FALSE (aLayersOnly.IsEmpty());
 }
 
-TEST(ModelData_Model, CopiesShareTheAppearanceRepository)
+TEST (ModelData_Model, CopiesShareTheAppearanceRepository)
 {
-  ModelData_Model aModel;
-  const ModelData_Model aCopy = aModel;
-  const ModelData_Appearance& aRed = aModel.Impl()->AppearanceRepository().Insert (ModelData_Color (1.0f, 0.0f, 0.0f));
+  ModelData_Model             aModel;
+  const ModelData_Model       aCopy = aModel;
+  const ModelData_Appearance& aRed  = aModel.Impl()->AppearanceRepository().Insert (ModelData_Color (1.0f, 0.0f, 0.0f));
   EXPECT_EQ (&aCopy.Impl()->AppearanceRepository(), &aModel.Impl()->AppearanceRepository());
   EXPECT_EQ (aCopy.Impl()->AppearanceRepository().Insert (ModelData_Color (1.0f, 0.0f, 0.0f)), aRed);
 }
@@ -176,9 +176,9 @@ class ModelWalk : public ::testing::Test
 protected:
   void SetUp() override
   {
-    const ModelData_Part     aPart ("P");
-    ModelData_Assembly       aSub ("S");
-    ModelData_Assembly       aRoot ("R");
+    const ModelData_Part aPart ("P");
+    ModelData_Assembly   aSub ("S");
+    ModelData_Assembly   aRoot ("R");
     aSub.AddInstance (ModelData_Instance (aPart, "j"));
     aRoot.AddInstance (ModelData_Instance (aPart, "i1"));
     aRoot.AddInstance (ModelData_Instance (aSub, "i2"));
@@ -191,41 +191,32 @@ protected:
   ModelData_Model myModel;
 };
 
-TEST_F(ModelWalk, VisitsDepthFirstWithSharedElementsAtEachUse)
+TEST_F (ModelWalk, VisitsDepthFirstWithSharedElementsAtEachUse)
 {
   RecordingVisitor aVisitor;
   myModel.Accept (aVisitor);
-  EXPECT_THAT (aVisitor.myCalls, ElementsAre (
-    "+asm R",
-      "+inst i1", "part P", "-inst i1",
-      "+inst i2", "+asm S", "+inst j", "part P", "-inst j", "-asm S", "-inst i2",
-      "+inst i3", "-inst i3",
-      "+inst i4", "+asm S", "+inst j", "part P", "-inst j", "-asm S", "-inst i4",
-    "-asm R",
-    "part P"));
+  EXPECT_THAT (aVisitor.myCalls,
+               ElementsAre ("+asm R", "+inst i1", "part P", "-inst i1", "+inst i2", "+asm S", "+inst j", "part P", "-inst j",
+                            "-asm S", "-inst i2", "+inst i3", "-inst i3", "+inst i4", "+asm S", "+inst j", "part P", "-inst j",
+                            "-asm S", "-inst i4", "-asm R", "part P"));
 }
 
-TEST_F(ModelWalk, FalseAnswerSkipsContentsButNotTheLeave)
+TEST_F (ModelWalk, FalseAnswerSkipsContentsButNotTheLeave)
 {
   RecordingVisitor aVisitor;
   aVisitor.myRefused = {"S", "i1"};
   myModel.Accept (aVisitor);
-  EXPECT_THAT (aVisitor.myCalls, ElementsAre (
-    "+asm R",
-      "+inst i1", "-inst i1",
-      "+inst i2", "+asm S", "-asm S", "-inst i2",
-      "+inst i3", "-inst i3",
-      "+inst i4", "+asm S", "-asm S", "-inst i4",
-    "-asm R",
-    "part P"));
+  EXPECT_THAT (aVisitor.myCalls,
+               ElementsAre ("+asm R", "+inst i1", "-inst i1", "+inst i2", "+asm S", "-asm S", "-inst i2", "+inst i3", "-inst i3",
+                            "+inst i4", "+asm S", "-asm S", "-inst i4", "-asm R", "part P"));
 }
 
-TEST_F(ModelWalk, VoidVisitorEntersEverything)
+TEST_F (ModelWalk, VoidVisitorEntersEverything)
 {
   //! Counts parts only, relying on the void visitor for everything else.
   struct PartCounter : ModelData_Model::VoidElementVisitor
   {
-    int myParts = 0;
+    int  myParts = 0;
     void operator() (const ModelData_Part&) override { ++myParts; }
   } aCounter;
   myModel.Accept (aCounter);
@@ -238,7 +229,7 @@ void BreakCycle (ModelData_Instance theInstance)
   theInstance.SetReference (ModelData_Part (ModelData_BaseObject::initialized));
 }
 
-TEST(ModelWalkCycles, AssemblyReachingItselfIsNotEnteredAgain)
+TEST (ModelWalkCycles, AssemblyReachingItselfIsNotEnteredAgain)
 {
   ModelData_Assembly anAssembly ("A");
   ModelData_Instance aLoop ("loop");
@@ -250,16 +241,15 @@ TEST(ModelWalkCycles, AssemblyReachingItselfIsNotEnteredAgain)
 
   RecordingVisitor aVisitor;
   aModel.Accept (aVisitor);
-  EXPECT_THAT (aVisitor.myCalls, ElementsAre (
-    "+asm A", "+inst loop", "-inst loop", "-asm A",
-    "+inst loop", "+asm A", "+inst loop", "-inst loop", "-asm A", "-inst loop"));
+  EXPECT_THAT (aVisitor.myCalls, ElementsAre ("+asm A", "+inst loop", "-inst loop", "-asm A", "+inst loop", "+asm A",
+                                              "+inst loop", "-inst loop", "-asm A", "-inst loop"));
   BreakCycle (aLoop);
 }
 
-TEST(ModelWalkCycles, LongCycleEndsAndIsWalkedFullyFromEachRoot)
+TEST (ModelWalkCycles, LongCycleEndsAndIsWalkedFullyFromEachRoot)
 {
   // Long enough to go past the depth at which open assemblies are also hashed.
-  const int aLength = 100;
+  const int                       aLength = 100;
   std::vector<ModelData_Assembly> aChain;
   for (int anI = 0; anI < aLength; ++anI)
   {

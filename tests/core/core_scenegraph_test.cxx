@@ -37,7 +37,7 @@ namespace {
 
 // Sharing and null objects.
 
-TEST(ModelObjects, CopiesShareOneObjectAndNewObjectsAreDistinct)
+TEST (ModelObjects, CopiesShareOneObjectAndNewObjectsAreDistinct)
 {
   ModelData_Part aPart ("Bracket");
   ModelData_Part aCopy = aPart;
@@ -54,14 +54,14 @@ TEST(ModelObjects, CopiesShareOneObjectAndNewObjectsAreDistinct)
   EXPECT_TRUE (ModelData_Assembly (ModelData_BaseObject::initialized).Name().IsEmpty());
 }
 
-TEST(ModelObjects, NullObjectsIgnoreSettersAndGiveDefaults)
+TEST (ModelObjects, NullObjectsIgnoreSettersAndGiveDefaults)
 {
-  const ModelData_Appearance aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
-  ModelData_Part             aPart;
-  ModelData_Assembly         anAssembly;
-  ModelData_Instance         anInstance;
-  ModelData_Appearance       anAppearance;
-  ModelData_Layer            aLayer;
+  const ModelData_Appearance   aRed (ModelData_Color (1.0f, 0.0f, 0.0f));
+  ModelData_Part               aPart;
+  ModelData_Assembly           anAssembly;
+  ModelData_Instance           anInstance;
+  ModelData_Appearance         anAppearance;
+  ModelData_Layer              aLayer;
   ModelData_BRepRepresentation aRep;
 
   aPart.SetName ("x");
@@ -104,7 +104,7 @@ TEST(ModelObjects, NullObjectsIgnoreSettersAndGiveDefaults)
 
 // Parts, assemblies, instances.
 
-TEST(ModelData_SceneGraphElement, VisibilityIsSharedByEveryUse)
+TEST (ModelData_SceneGraphElement, VisibilityIsSharedByEveryUse)
 {
   ModelData_Part aPart ("Bolt");
   EXPECT_TRUE (aPart.IsVisible());
@@ -119,10 +119,10 @@ TEST(ModelData_SceneGraphElement, VisibilityIsSharedByEveryUse)
   EXPECT_TRUE (aNull.IsVisible()) << "a null element counts as visible";
 }
 
-TEST(ModelData_Part, RepresentationIsSharedAndReplaced)
+TEST (ModelData_Part, RepresentationIsSharedAndReplaced)
 {
   const ModelData_BRepRepresentation aFirst (MakeVertex (0.0));
-  ModelData_Part aPart (aFirst, "Bolt");
+  ModelData_Part                     aPart (aFirst, "Bolt");
   EXPECT_EQ (aPart.Name(), Base_UTF16String ("Bolt"));
   EXPECT_EQ (aPart.BRepRepresentation(), aFirst);
 
@@ -132,9 +132,9 @@ TEST(ModelData_Part, RepresentationIsSharedAndReplaced)
   EXPECT_TRUE (ModelData_Part ("Empty").BRepRepresentation().IsNull());
 }
 
-TEST(ModelData_SceneGraphElement, DownCastFollowsTheKind)
+TEST (ModelData_SceneGraphElement, DownCastFollowsTheKind)
 {
-  const ModelData_SceneGraphElement aPart     = ModelData_Part (ModelData_BaseObject::initialized);
+  const ModelData_SceneGraphElement aPart      = ModelData_Part (ModelData_BaseObject::initialized);
   const ModelData_SceneGraphElement anAssembly = ModelData_Assembly (ModelData_BaseObject::initialized);
   const ModelData_SceneGraphElement anInstance = ModelData_Instance (ModelData_BaseObject::initialized);
 
@@ -148,9 +148,9 @@ TEST(ModelData_SceneGraphElement, DownCastFollowsTheKind)
   EXPECT_EQ (anInstance.ElementType(), ModelData_ET_Instance);
 }
 
-TEST(ModelData_Assembly, InstancesInOrder)
+TEST (ModelData_Assembly, InstancesInOrder)
 {
-  ModelData_Assembly anAssembly ("Frame");
+  ModelData_Assembly       anAssembly ("Frame");
   const ModelData_Instance aFirst ("first");
   const ModelData_Instance aSecond ("second");
   EXPECT_TRUE (anAssembly.AddInstance (aFirst));
@@ -170,11 +170,11 @@ TEST(ModelData_Assembly, InstancesInOrder)
   EXPECT_THAT (aSeen, ElementsAre (aFirst, aSecond, aFirst));
 }
 
-TEST(ModelData_Instance, ReferenceAcceptsPartsAndAssembliesOnly)
+TEST (ModelData_Instance, ReferenceAcceptsPartsAndAssembliesOnly)
 {
   const ModelData_Part     aPart ("Bolt");
   const ModelData_Assembly anAssembly ("Frame");
-  ModelData_Instance anInstance (aPart, "bolt-1");
+  ModelData_Instance       anInstance (aPart, "bolt-1");
   EXPECT_EQ (anInstance.Name(), Base_UTF16String ("bolt-1"));
   EXPECT_EQ (anInstance.Reference(), aPart);
 
@@ -208,18 +208,23 @@ struct StyledGraph
 
 struct StyledCase
 {
-  const char* myWhat;
+  const char*                                                    myWhat;
   std::function<ModelData_StyledOccurrence (const StyledGraph&)> myMake;
-  bool isTaken;
+  bool                                                           isTaken;
 };
 
-void PrintTo (const StyledCase& theCase, std::ostream* theStream) { *theStream << theCase.myWhat; }
-
-class StyledOccurrence : public ::testing::TestWithParam<StyledCase> {};
-
-TEST_P(StyledOccurrence, IsTakenOnlyAlongThePathBelowTheInstance)
+void PrintTo (const StyledCase& theCase, std::ostream* theStream)
 {
-  StyledGraph aGraph;
+  *theStream << theCase.myWhat;
+}
+
+class StyledOccurrence : public ::testing::TestWithParam<StyledCase>
+{
+};
+
+TEST_P (StyledOccurrence, IsTakenOnlyAlongThePathBelowTheInstance)
+{
+  StyledGraph                      aGraph;
   const ModelData_StyledOccurrence anOccurrence = GetParam().myMake (aGraph);
   EXPECT_EQ (aGraph.myUpper.AddStyledOccurrence (anOccurrence), GetParam().isTaken);
   ASSERT_EQ (aGraph.myUpper.NumberOfStyledOccurrences(), GetParam().isTaken ? 1u : 0u);
@@ -235,26 +240,35 @@ TEST_P(StyledOccurrence, IsTakenOnlyAlongThePathBelowTheInstance)
 
 const ModelData_Appearance THE_RED {ModelData_Color (1, 0, 0)};
 
-INSTANTIATE_TEST_SUITE_P(Paths, StyledOccurrence, ::testing::Values (
-  StyledCase {"OneLevel", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myWheel}, THE_RED); }, true},
-  StyledCase {"TwoLevelsHidden", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim}, ModelData_Appearance(), false); }, true},
-  StyledCase {"ChangesNothing", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myWheel}); }, false},
-  StyledCase {"NoPath", [] (const StyledGraph&) {
-    return ModelData_StyledOccurrence ({}, THE_RED); }, false},
-  StyledCase {"SkipsALevel", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myRim}, THE_RED); }, false},
-  StyledCase {"PastAPart", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim, theG.myRim}, THE_RED); }, false},
-  StyledCase {"NullInstance", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myWheel, ModelData_Instance()}, THE_RED); }, false},
-  StyledCase {"ItselfOnThePath", [] (const StyledGraph& theG) {
-    return ModelData_StyledOccurrence ({theG.myUpper}, THE_RED); }, false}),
+INSTANTIATE_TEST_SUITE_P (
+  Paths,
+  StyledOccurrence,
+  ::testing::Values (
+    StyledCase {"OneLevel", [] (const StyledGraph& theG) { return ModelData_StyledOccurrence ({theG.myWheel}, THE_RED); }, true},
+    StyledCase {"TwoLevelsHidden",
+                [] (const StyledGraph& theG) {
+                  return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim}, ModelData_Appearance(), false);
+                },
+                true},
+    StyledCase {"ChangesNothing", [] (const StyledGraph& theG) { return ModelData_StyledOccurrence ({theG.myWheel}); }, false},
+    StyledCase {"NoPath", [] (const StyledGraph&) { return ModelData_StyledOccurrence ({}, THE_RED); }, false},
+    StyledCase {"SkipsALevel", [] (const StyledGraph& theG) { return ModelData_StyledOccurrence ({theG.myRim}, THE_RED); },
+                false},
+    StyledCase {"PastAPart",
+                [] (const StyledGraph& theG) {
+                  return ModelData_StyledOccurrence ({theG.myWheel, theG.myRim, theG.myRim}, THE_RED);
+                },
+                false},
+    StyledCase {"NullInstance",
+                [] (const StyledGraph& theG) {
+                  return ModelData_StyledOccurrence ({theG.myWheel, ModelData_Instance()}, THE_RED);
+                },
+                false},
+    StyledCase {"ItselfOnThePath", [] (const StyledGraph& theG) { return ModelData_StyledOccurrence ({theG.myUpper}, THE_RED); },
+                false}),
   [] (const ::testing::TestParamInfo<StyledCase>& theInfo) { return std::string (theInfo.param.myWhat); });
 
-TEST(ModelData_Instance, NullInstanceTakesNoStyledOccurrence)
+TEST (ModelData_Instance, NullInstanceTakesNoStyledOccurrence)
 {
   StyledGraph        aGraph;
   ModelData_Instance aNull;
@@ -262,7 +276,7 @@ TEST(ModelData_Instance, NullInstanceTakesNoStyledOccurrence)
   EXPECT_EQ (aNull.NumberOfStyledOccurrences(), 0u);
 }
 
-TEST(ModelData_Instance, TransformationIsKeptExactly)
+TEST (ModelData_Instance, TransformationIsKeptExactly)
 {
   ModelData_Instance anInstance (ModelData_BaseObject::initialized);
   EXPECT_FALSE (anInstance.HasTransformation());
@@ -297,16 +311,21 @@ TEST(ModelData_Instance, TransformationIsKeptExactly)
 
 struct TrsfCase
 {
-  const char*                   myName;
+  const char*                    myName;
   std::function<void (gp_Trsf&)> myMake;
-  bool                          myIsIdentity;
+  bool                           myIsIdentity;
 };
 
-void PrintTo (const TrsfCase& theCase, std::ostream* theStream) { *theStream << theCase.myName; }
+void PrintTo (const TrsfCase& theCase, std::ostream* theStream)
+{
+  *theStream << theCase.myName;
+}
 
-class IsIdentity : public ::testing::TestWithParam<TrsfCase> {};
+class IsIdentity : public ::testing::TestWithParam<TrsfCase>
+{
+};
 
-TEST_P(IsIdentity, ComparesExactly)
+TEST_P (IsIdentity, ComparesExactly)
 {
   gp_Trsf aTrsf;
   GetParam().myMake (aTrsf);
@@ -314,16 +333,19 @@ TEST_P(IsIdentity, ComparesExactly)
   EXPECT_EQ (ModelData_Transformation (aTrsf).IsIdentity(), GetParam().myIsIdentity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Algo, IsIdentity, ::testing::Values (
-  TrsfCase{"Default",          [] (gp_Trsf&) {}, true},
-  TrsfCase{"ZeroTranslation",  [] (gp_Trsf& theT) { theT.SetTranslation (gp_Vec (0.0, 0.0, 0.0)); }, true},
-  TrsfCase{"ZeroRotation",     [] (gp_Trsf& theT) { theT.SetRotation (gp_Ax1 (gp::Origin(), gp::DZ()), 0.0); }, true},
-  TrsfCase{"UnitScale",        [] (gp_Trsf& theT) { theT.SetScaleFactor (1.0); }, true},
-  TrsfCase{"TinyTranslation",  [] (gp_Trsf& theT) { theT.SetTranslation (gp_Vec (0.0, 0.0, 1.0e-300)); }, false},
-  TrsfCase{"TinyRotation",     [] (gp_Trsf& theT) { theT.SetRotation (gp_Ax1 (gp::Origin(), gp::DX()), 1.0e-9); }, false},
-  TrsfCase{"ScaleNearOne",     [] (gp_Trsf& theT) { theT.SetScaleFactor (1.0 + DBL_EPSILON); }, false},
-  TrsfCase{"PointMirror",      [] (gp_Trsf& theT) { theT.SetMirror (gp::Origin()); }, false},
-  TrsfCase{"PlaneMirror",      [] (gp_Trsf& theT) { theT.SetMirror (gp_Ax2 (gp::Origin(), gp::DZ())); }, false}),
+INSTANTIATE_TEST_SUITE_P (
+  Algo,
+  IsIdentity,
+  ::testing::Values (
+    TrsfCase {"Default", [] (gp_Trsf&) {}, true},
+    TrsfCase {"ZeroTranslation", [] (gp_Trsf& theT) { theT.SetTranslation (gp_Vec (0.0, 0.0, 0.0)); }, true},
+    TrsfCase {"ZeroRotation", [] (gp_Trsf& theT) { theT.SetRotation (gp_Ax1 (gp::Origin(), gp::DZ()), 0.0); }, true},
+    TrsfCase {"UnitScale", [] (gp_Trsf& theT) { theT.SetScaleFactor (1.0); }, true},
+    TrsfCase {"TinyTranslation", [] (gp_Trsf& theT) { theT.SetTranslation (gp_Vec (0.0, 0.0, 1.0e-300)); }, false},
+    TrsfCase {"TinyRotation", [] (gp_Trsf& theT) { theT.SetRotation (gp_Ax1 (gp::Origin(), gp::DX()), 1.0e-9); }, false},
+    TrsfCase {"ScaleNearOne", [] (gp_Trsf& theT) { theT.SetScaleFactor (1.0 + DBL_EPSILON); }, false},
+    TrsfCase {"PointMirror", [] (gp_Trsf& theT) { theT.SetMirror (gp::Origin()); }, false},
+    TrsfCase {"PlaneMirror", [] (gp_Trsf& theT) { theT.SetMirror (gp_Ax2 (gp::Origin(), gp::DZ())); }, false}),
   [] (const ::testing::TestParamInfo<TrsfCase>& theInfo) { return std::string (theInfo.param.myName); });
 
 } // namespace

@@ -40,14 +40,14 @@ inline int AvailableCores()
 inline size_t DeepestChainLevels()
 {
   static const size_t THE_LEVELS = [] {
-    const size_t THE_SUPPORTED = 100000;
-    const size_t THE_REDUCED   = 20000;
-    size_t       aLevels = THE_SUPPORTED;
-    std::string  aWhy    = "the supported depth";
-    const char*  aSetting = std::getenv ("QUORINXDE_TEST_DEPTH");
-    char*        anEnd = nullptr;
-    const unsigned long long aSet = aSetting != nullptr ? std::strtoull (aSetting, &anEnd, 10) : 0;
-    const bool isSet = aSet > 0 && anEnd != nullptr && *anEnd == '\0';
+    const size_t             THE_SUPPORTED = 100000;
+    const size_t             THE_REDUCED   = 20000;
+    size_t                   aLevels       = THE_SUPPORTED;
+    std::string              aWhy          = "the supported depth";
+    const char*              aSetting      = std::getenv ("QUORINXDE_TEST_DEPTH");
+    char*                    anEnd         = nullptr;
+    const unsigned long long aSet          = aSetting != nullptr ? std::strtoull (aSetting, &anEnd, 10) : 0;
+    const bool               isSet         = aSet > 0 && anEnd != nullptr && *anEnd == '\0';
     if (isSet)
     {
       aLevels = static_cast<size_t> (aSet);
@@ -83,8 +83,8 @@ struct ChainDepth
 {
   size_t myFixedLevels = 0; //!< 0 for the deepest of the run
 
-  static ChainDepth Fixed (size_t theLevels) { return ChainDepth{theLevels}; }
-  static ChainDepth Deepest() { return ChainDepth{0}; }
+  static ChainDepth Fixed (size_t theLevels) { return ChainDepth {theLevels}; }
+  static ChainDepth Deepest() { return ChainDepth {0}; }
 
   size_t Levels() const { return myFixedLevels != 0 ? myFixedLevels : DeepestChainLevels(); }
 

@@ -34,25 +34,23 @@ namespace tool {
 
 namespace {
 
-const char THE_USAGE[] =
-  "batch [--command stats|convert] [--jobs N] [--shard K/N] [--out-dir DIR --to EXT]\n"
-  "        [--diff] [--force] [--json-lines FILE|-] (FILE|DIR|@LIST)...";
+const char THE_USAGE[] = "batch [--command stats|convert] [--jobs N] [--shard K/N] [--out-dir DIR --to EXT]\n"
+                         "        [--diff] [--force] [--json-lines FILE|-] (FILE|DIR|@LIST)...";
 
-const char THE_HELP[] =
-  "runs the command (default stats) on every input, each in a\n"
-  "worker process of its own, at most N at once (default: the\n"
-  "number of cores), and writes one JSON line per input as it\n"
-  "finishes (schema \"quorinxde-batch/1\", see docs/cli.md) to\n"
-  "FILE or standard output (default), FILE refused as convert's\n"
-  "OUT is (an input of the batch included, --force as there);\n"
-  "a DIR gives every readable\n"
-  "file below it, @LIST the paths in LIST, one a line; --shard\n"
-  "takes the share K of N by a hash of each path; convert writes\n"
-  "DIR/<the input's relative path with extension EXT>, --diff\n"
-  "then compares each input with its output; --timeout applies\n"
-  "to each input (default 600 seconds, 0 for none); a failed,\n"
-  "crashed or timed-out input is its record and the batch goes\n"
-  "on; exit status 6 when some input did not succeed";
+const char THE_HELP[] = "runs the command (default stats) on every input, each in a\n"
+                        "worker process of its own, at most N at once (default: the\n"
+                        "number of cores), and writes one JSON line per input as it\n"
+                        "finishes (schema \"quorinxde-batch/1\", see docs/cli.md) to\n"
+                        "FILE or standard output (default), FILE refused as convert's\n"
+                        "OUT is (an input of the batch included, --force as there);\n"
+                        "a DIR gives every readable\n"
+                        "file below it, @LIST the paths in LIST, one a line; --shard\n"
+                        "takes the share K of N by a hash of each path; convert writes\n"
+                        "DIR/<the input's relative path with extension EXT>, --diff\n"
+                        "then compares each input with its output; --timeout applies\n"
+                        "to each input (default 600 seconds, 0 for none); a failed,\n"
+                        "crashed or timed-out input is its record and the batch goes\n"
+                        "on; exit status 6 when some input did not succeed";
 
 //! Each input's deadline when --timeout is not given: some damaged files make Open CASCADE's
 //! readers run for ever, which would hold a worker for the rest of the batch.
@@ -64,7 +62,8 @@ const unsigned long THE_MOST_JOBS = 4096;
 size_t JobsArgument (const std::string& theValue)
 {
   const unsigned long aCount = !theValue.empty() && theValue.find_first_not_of ("0123456789") == std::string::npos
-                                 ? std::strtoul (theValue.c_str(), nullptr, 10) : 0;
+                               ? std::strtoul (theValue.c_str(), nullptr, 10)
+                               : 0;
   if (aCount < 1 || aCount > THE_MOST_JOBS)
   {
     throw QuorinTool_CommandLine::UsageError ("invalid number of jobs '" + theValue + "' for --jobs; use 1 to "
@@ -76,20 +75,19 @@ size_t JobsArgument (const std::string& theValue)
 void AddOptions (CLI::App& theApp, QuorinTool_BatchOptions& theOptions)
 {
   using Line = QuorinTool_CommandLine;
-  Line::AddValue (theApp, "--command", "a command", [&theOptions] (const std::string& theValue) { theOptions.myCommand = theValue; });
-  Line::AddValue (theApp, "-j,--jobs", "a number", [&theOptions] (const std::string& theValue) {
-    theOptions.myJobs = JobsArgument (theValue);
-  });
-  Line::AddValue (theApp, "--shard", "K/N", [&theOptions] (const std::string& theValue) {
-    theOptions.myShard = QuorinTool_BatchShard::Parse (theValue);
-  });
-  Line::AddValue (theApp, "--out-dir", "a directory", [&theOptions] (const std::string& theValue) { theOptions.myOutDir = theValue; });
+  Line::AddValue (theApp, "--command", "a command",
+                  [&theOptions] (const std::string& theValue) { theOptions.myCommand = theValue; });
+  Line::AddValue (theApp, "-j,--jobs", "a number",
+                  [&theOptions] (const std::string& theValue) { theOptions.myJobs = JobsArgument (theValue); });
+  Line::AddValue (theApp, "--shard", "K/N",
+                  [&theOptions] (const std::string& theValue) { theOptions.myShard = QuorinTool_BatchShard::Parse (theValue); });
+  Line::AddValue (theApp, "--out-dir", "a directory",
+                  [&theOptions] (const std::string& theValue) { theOptions.myOutDir = theValue; });
   Line::AddValue (theApp, "--to", "an extension", [&theOptions] (const std::string& theValue) {
     theOptions.myTo = theValue.compare (0, 1, ".") == 0 ? theValue.substr (1) : theValue;
   });
-  Line::AddValue (theApp, "--json-lines", "a file or -", [&theOptions] (const std::string& theValue) {
-    theOptions.myJsonLines = theValue;
-  });
+  Line::AddValue (theApp, "--json-lines", "a file or -",
+                  [&theOptions] (const std::string& theValue) { theOptions.myJsonLines = theValue; });
   Line::AddFlag (theApp, "--diff", theOptions.myDiff);
   Line::AddFlag (theApp, "--force", theOptions.myForce);
 }
@@ -105,8 +103,8 @@ std::string FormatName (QuorinTool_Format theFormat)
   {
     case QuorinTool_Format_STEP: return "step";
     case QuorinTool_Format_IGES: return "iges";
-    case QuorinTool_Format_XBF:  return "xbf";
-    case QuorinTool_Format_XML:  return "xml";
+    case QuorinTool_Format_XBF: return "xbf";
+    case QuorinTool_Format_XML: return "xml";
     case QuorinTool_Format_BREP: return "brep";
     case QuorinTool_Format_Unknown: break;
   }
@@ -134,7 +132,7 @@ void CheckOptions (const QuorinTool_BatchOptions& theOptions)
     throw BatchUsageError ("--out-dir, --to and --diff go with --command convert only");
   }
   Exchange_Format aMeshFormat = Exchange_Format_Unknown;
-  const bool isMesh = QuorinTool_MeshOutput::FormatOf ("output." + theOptions.myTo, aMeshFormat);
+  const bool      isMesh      = QuorinTool_MeshOutput::FormatOf ("output." + theOptions.myTo, aMeshFormat);
   if (isConvert && !isMesh)
   {
     try
@@ -187,7 +185,7 @@ std::vector<std::string> CommonArguments (const std::string& theCommand, const Q
   if (theOptions.myTimeout > 0.0)
   {
     // The shortest text that reads back as the same number: "0.2", not "0.20000000000000001".
-    char aSeconds[64];
+    char                       aSeconds[64];
     const std::to_chars_result aText = std::to_chars (aSeconds, aSeconds + sizeof (aSeconds), theOptions.myTimeout);
     anArguments.insert (anArguments.end(), {"--timeout", std::string (aSeconds, aText.ptr)});
   }
@@ -218,7 +216,7 @@ public:
       aPaths.push_back (anInput.myPath);
     }
     const std::string aTarget = QuorinTool_OutputFile::CheckDestination (theTarget, aPaths);
-    myDescriptor = ::open (aTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    myDescriptor              = ::open (aTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (myDescriptor < 0)
     {
       throw Failure (errno);
@@ -233,7 +231,7 @@ public:
     }
   }
 
-  RecordSink (const RecordSink&) = delete;
+  RecordSink (const RecordSink&)            = delete;
   RecordSink& operator= (const RecordSink&) = delete;
 
   void Write (const std::string& theLine)
@@ -259,7 +257,7 @@ public:
       if (aWritten <= 0)
       {
         const int anError = aWritten < 0 ? errno : EIO;
-        const int aCut = ::ftruncate (myDescriptor, myWhole);
+        const int aCut    = ::ftruncate (myDescriptor, myWhole);
         (void) aCut;
         throw Failure (anError);
       }
@@ -276,9 +274,9 @@ private:
 
 private:
   std::string   myName;
-  std::ostream* myStream = nullptr; //!< standard output; null for a file
+  std::ostream* myStream     = nullptr; //!< standard output; null for a file
   int           myDescriptor = -1;
-  off_t         myWhole = 0;        //!< the bytes of the whole records written to the file
+  off_t         myWhole      = 0; //!< the bytes of the whole records written to the file
 };
 
 //! The line on a terminal's standard error that tells how far the batch is.
@@ -305,7 +303,7 @@ public:
     }
   }
 
-  ProgressLine (const ProgressLine&) = delete;
+  ProgressLine (const ProgressLine&)            = delete;
   ProgressLine& operator= (const ProgressLine&) = delete;
 
   void Count (bool theIsSuccess)
@@ -348,7 +346,7 @@ struct Job
 //! The inputs of the batch's shard, each with its record; makes the outputs' directories.
 std::vector<Job> MakeJobs (const QuorinTool_BatchOptions& theOptions, const std::vector<QuorinTool_BatchInput>& theInputs)
 {
-  std::vector<Job> aJobs;
+  std::vector<Job>        aJobs;
   QuorinTool_BatchOutputs anOutputs (theOptions.myOutDir, theOptions.myTo, theInputs);
   for (const QuorinTool_BatchInput& anInput : theInputs)
   {
@@ -388,7 +386,7 @@ size_t WorkersWithinDescriptors (size_t theJobs)
   }
   if (aLimit.rlim_cur < aLimit.rlim_max)
   {
-    rlimit aRaised = aLimit;
+    rlimit aRaised   = aLimit;
     aRaised.rlim_cur = aLimit.rlim_max;
     if (::setrlimit (RLIMIT_NOFILE, &aRaised) == 0)
     {
@@ -399,14 +397,16 @@ size_t WorkersWithinDescriptors (size_t theJobs)
   {
     return theJobs;
   }
-  const rlim_t aRoom = aLimit.rlim_cur > THE_SPARE_DESCRIPTORS ? (aLimit.rlim_cur - THE_SPARE_DESCRIPTORS) / THE_WORKER_DESCRIPTORS : 0;
+  const rlim_t aRoom =
+    aLimit.rlim_cur > THE_SPARE_DESCRIPTORS ? (aLimit.rlim_cur - THE_SPARE_DESCRIPTORS) / THE_WORKER_DESCRIPTORS : 0;
   const size_t aMost = static_cast<size_t> (std::max<rlim_t> (aRoom, 1));
   if (theJobs <= aMost)
   {
     return theJobs;
   }
-  std::fprintf (stderr, "quorinxde: batch: %zu workers at once, not %zu: the limit of open files (%llu) leaves room for no more\n",
-                aMost, theJobs, static_cast<unsigned long long> (aLimit.rlim_cur));
+  std::fprintf (stderr,
+                "quorinxde: batch: %zu workers at once, not %zu: the limit of open files (%llu) leaves room for no more\n", aMost,
+                theJobs, static_cast<unsigned long long> (aLimit.rlim_cur));
   return aMost;
 }
 
@@ -466,7 +466,7 @@ private:
     const char* aStep = aJob.isDiffing ? "diff" : myOptions.myCommand.c_str();
     if (aJob.myRecord.AddStep (aStep, theOutcome, myOptions.myTimeout) && myOptions.myDiff && !aJob.isDiffing)
     {
-      aJob.isDiffing = true;
+      aJob.isDiffing                       = true;
       std::vector<std::string> anArguments = CommonArguments ("diff", myOptions);
       anArguments.insert (anArguments.end(), {aJob.myInput.myPath, aJob.myOutput});
       myPool.Start (theOutcome.myTask, anArguments, Deadline());
@@ -501,17 +501,22 @@ QuorinTool_Command QuorinTool_Batch::Command()
   // The command line fills the batch's own options while parsing; the run takes them with
   // the files and the global options.
   const std::shared_ptr<QuorinTool_BatchOptions> anOptions = std::make_shared<QuorinTool_BatchOptions>();
-  return {"batch", THE_USAGE, THE_HELP, 1, static_cast<size_t> (-1), "takes at least one FILE, DIR or @LIST",
+  return {"batch",
+          THE_USAGE,
+          THE_HELP,
+          1,
+          static_cast<size_t> (-1),
+          "takes at least one FILE, DIR or @LIST",
           [anOptions] (CLI::App& theApp, QuorinTool_Options&) { AddOptions (theApp, *anOptions); },
           [anOptions] (const QuorinTool_Options& theOptions, std::ostream& theOut) {
             QuorinTool_BatchOptions aBatch = *anOptions;
-            aBatch.myInputs    = theOptions.myFiles;
-            aBatch.myQuiet     = theOptions.myQuiet;
-            aBatch.myTimeout   = theOptions.myHasTimeout ? theOptions.myTimeout : THE_DEFAULT_TIMEOUT;
-            aBatch.myCodePage  = theOptions.myCodePage;
-            aBatch.myNoHealing = theOptions.myNoHealing;
-            aBatch.myStrict    = theOptions.myStrict;
-            aBatch.myFormat    = FormatName (theOptions.myFormat);
+            aBatch.myInputs                = theOptions.myFiles;
+            aBatch.myQuiet                 = theOptions.myQuiet;
+            aBatch.myTimeout               = theOptions.myHasTimeout ? theOptions.myTimeout : THE_DEFAULT_TIMEOUT;
+            aBatch.myCodePage              = theOptions.myCodePage;
+            aBatch.myNoHealing             = theOptions.myNoHealing;
+            aBatch.myStrict                = theOptions.myStrict;
+            aBatch.myFormat                = FormatName (theOptions.myFormat);
             return Run (aBatch, theOut);
           }};
 }
@@ -524,7 +529,7 @@ QuorinTool_Status QuorinTool_Batch::Run (const QuorinTool_BatchOptions& theOptio
   const std::vector<QuorinTool_BatchInput> anInputs = QuorinTool_BatchInputs::List (theOptions.myInputs);
   RecordSink                               aSink (theOptions.myJsonLines, anInputs, theOut);
   std::vector<Job>                         aJobs = MakeJobs (theOptions, anInputs);
-  Scheduler        aScheduler (theOptions, aJobs, aSink);
+  Scheduler                                aScheduler (theOptions, aJobs, aSink);
   return aScheduler.Run() ? QuorinTool_Status_Success : QuorinTool_Status_BatchFailed;
 }
 

@@ -20,21 +20,21 @@ namespace tool {
 //! What `quorinxde batch` was asked for.
 struct QuorinTool_BatchOptions
 {
-  std::vector<std::string> myInputs;             //!< FILE, DIR and @LIST arguments
-  std::string              myCommand = "stats";  //!< stats or convert
-  bool                     myDiff    = false;    //!< convert only: diff each input with its output
-  size_t                   myJobs    = 0;        //!< workers at once; 0 for the number of usable cores
-  QuorinTool_BatchShard    myShard;              //!< the whole batch unless given
-  std::string              myOutDir;             //!< convert only
-  std::string              myTo;                 //!< convert only: the outputs' extension, without its dot
-  std::string              myJsonLines = "-";    //!< where the records go; "-" for standard output
-  double                   myTimeout = 0.0;      //!< seconds per input; 0 for no deadline
-  bool                     myQuiet   = false;    //!< no progress line
-  std::string              myCodePage;           //!< passed on to every worker; empty when not given
-  bool                     myNoHealing = false;  //!< passed on to every worker
-  bool                     myStrict    = false;  //!< passed on to every worker
-  bool                     myForce     = false;  //!< read-only outputs and records' file replaced; passed on to convert
-  std::string              myFormat;             //!< --format, passed on to every worker; empty when not given
+  std::vector<std::string> myInputs;            //!< FILE, DIR and @LIST arguments
+  std::string              myCommand = "stats"; //!< stats or convert
+  bool                     myDiff    = false;   //!< convert only: diff each input with its output
+  size_t                   myJobs    = 0;       //!< workers at once; 0 for the number of usable cores
+  QuorinTool_BatchShard    myShard;             //!< the whole batch unless given
+  std::string              myOutDir;            //!< convert only
+  std::string              myTo;                //!< convert only: the outputs' extension, without its dot
+  std::string              myJsonLines = "-";   //!< where the records go; "-" for standard output
+  double                   myTimeout   = 0.0;   //!< seconds per input; 0 for no deadline
+  bool                     myQuiet     = false; //!< no progress line
+  std::string              myCodePage;          //!< passed on to every worker; empty when not given
+  bool                     myNoHealing = false; //!< passed on to every worker
+  bool                     myStrict    = false; //!< passed on to every worker
+  bool                     myForce     = false; //!< read-only outputs and records' file replaced; passed on to convert
+  std::string              myFormat;            //!< --format, passed on to every worker; empty when not given
 };
 
 //! Runs a command on many inputs, each in a worker process of its own (Open CASCADE's STEP

@@ -28,8 +28,8 @@ QuorinTool_Error ListingError (const std::string& theWhat, const std::string& th
 //! would leave the output directory.
 std::string RelativeOf (const std::string& thePath)
 {
-  const fs::path aPath = fs::path (thePath).lexically_normal();
-  const bool isLeaving = aPath.is_absolute() || aPath.empty() || *aPath.begin() == "..";
+  const fs::path aPath     = fs::path (thePath).lexically_normal();
+  const bool     isLeaving = aPath.is_absolute() || aPath.empty() || *aPath.begin() == "..";
   return isLeaving ? aPath.filename().string() : aPath.string();
 }
 
@@ -63,10 +63,9 @@ void AddDirectory (const std::string& theDirectory, std::vector<QuorinTool_Batch
   {
     throw ListingError ("directory", theDirectory, anError.message());
   }
-  std::sort (aFound.begin(), aFound.end(),
-             [] (const QuorinTool_BatchInput& theLeft, const QuorinTool_BatchInput& theRight) {
-               return theLeft.myPath < theRight.myPath;
-             });
+  std::sort (aFound.begin(), aFound.end(), [] (const QuorinTool_BatchInput& theLeft, const QuorinTool_BatchInput& theRight) {
+    return theLeft.myPath < theRight.myPath;
+  });
   theInputs.insert (theInputs.end(), aFound.begin(), aFound.end());
 }
 

@@ -43,9 +43,9 @@ private:
   static bool IdentityOf (const std::string& thePath, Identity& theIdentity);
 
 private:
-  std::string        myDirectory;
-  std::string        myExtension;
-  std::set<Identity> myInputs;
+  std::string           myDirectory;
+  std::string           myExtension;
+  std::set<Identity>    myInputs;
   std::set<std::string> myOutputs; //!< claimed so far, lexically normalised
 };
 

@@ -29,7 +29,6 @@ const int THE_REAP_INTERVAL = 50;
 //! How often, in milliseconds, the wait looks whether the batch was asked to stop.
 const int THE_STOP_INTERVAL = 100;
 
-
 void CloseDescriptor (int& theDescriptor)
 {
   if (theDescriptor >= 0)
@@ -82,7 +81,7 @@ int OpenProcess (pid_t thePid)
 #ifdef SYS_pidfd_open
   return static_cast<int> (::syscall (SYS_pidfd_open, thePid, 0));
 #else
-  (void )thePid;
+  (void) thePid;
   return -1;
 #endif
 }
@@ -121,7 +120,7 @@ public:
     ::posix_spawnattr_setflags (&myAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   ~SpawnAttributes() { ::posix_spawnattr_destroy (&myAttributes); }
-  SpawnAttributes (const SpawnAttributes&) = delete;
+  SpawnAttributes (const SpawnAttributes&)            = delete;
   SpawnAttributes& operator= (const SpawnAttributes&) = delete;
 
   const posix_spawnattr_t* Get() const { return &myAttributes; }
@@ -142,7 +141,7 @@ public:
     ::posix_spawn_file_actions_adddup2 (&myActions, theError, STDERR_FILENO);
   }
   ~SpawnActions() { ::posix_spawn_file_actions_destroy (&myActions); }
-  SpawnActions (const SpawnActions&) = delete;
+  SpawnActions (const SpawnActions&)            = delete;
   SpawnActions& operator= (const SpawnActions&) = delete;
 
   const posix_spawn_file_actions_t* Get() const { return &myActions; }
@@ -195,8 +194,8 @@ void QuorinTool_BatchPool::Start (size_t theTask, const std::vector<std::string>
   Worker aWorker;
   aWorker.myOutcome.myTask = theTask;
   aWorker.myStart          = Clock::now();
-  int anOutput[2] = {-1, -1};
-  int anError[2]  = {-1, -1};
+  int anOutput[2]          = {-1, -1};
+  int anError[2]           = {-1, -1};
   if (!OpenPipe (anOutput) || !OpenPipe (anError))
   {
     aWorker.myOutcome.myStartError = std::string ("cannot make a pipe: ") + std::strerror (errno);
@@ -237,15 +236,16 @@ void QuorinTool_BatchPool::Start (size_t theTask, const std::vector<std::string>
   if (theDeadline > 0.0)
   {
     aWorker.myHasDeadline = true;
-    aWorker.myDeadline    = aWorker.myStart + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (theDeadline));
+    aWorker.myDeadline =
+      aWorker.myStart + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (theDeadline));
   }
   myWorkers.push_back (aWorker);
 }
 
 int QuorinTool_BatchPool::PollTimeout() const
 {
-  int aTimeout = THE_STOP_INTERVAL;
-  const Clock::time_point aNow = Clock::now();
+  int                     aTimeout = THE_STOP_INTERVAL;
+  const Clock::time_point aNow     = Clock::now();
   for (const Worker& aWorker : myWorkers)
   {
     if (aWorker.myProcess < 0)
@@ -256,7 +256,7 @@ int QuorinTool_BatchPool::PollTimeout() const
     {
       const auto aLeft = std::chrono::duration_cast<std::chrono::milliseconds> (aWorker.myDeadline - aNow).count() + 1;
       const int  aWait = static_cast<int> (std::max<long long> (0, std::min<long long> (aLeft, 60000)));
-      aTimeout = std::min (aTimeout, aWait);
+      aTimeout         = std::min (aTimeout, aWait);
     }
   }
   return aTimeout;
@@ -284,7 +284,7 @@ bool QuorinTool_BatchPool::HasExited (const Worker& theWorker)
   }
   siginfo_t anInfo {};
   return ::waitid (P_PID, static_cast<id_t> (theWorker.myPid), &anInfo, WEXITED | WNOHANG | WNOWAIT) == 0
-         && anInfo.si_pid == theWorker.myPid;
+      && anInfo.si_pid == theWorker.myPid;
 }
 
 void QuorinTool_BatchPool::Finish (Worker& theWorker)

@@ -24,7 +24,7 @@ struct QuorinTool_BatchOutcome
   std::string myStartError;       //!< why it could not be started; empty when it was
   std::string myOutput;           //!< its standard output
   std::string myError;            //!< its standard error
-  double      mySeconds  = 0.0;   //!< from its start to its end
+  double      mySeconds = 0.0;    //!< from its start to its end
 };
 
 //! Worker processes: each runs the worker program with its own arguments, never through a
@@ -45,7 +45,7 @@ public:
   //! removed, before they are killed: longer than a worker's own ending can take.
   static std::chrono::milliseconds StopGrace();
 
-  QuorinTool_BatchPool (const QuorinTool_BatchPool&) = delete;
+  QuorinTool_BatchPool (const QuorinTool_BatchPool&)            = delete;
   QuorinTool_BatchPool& operator= (const QuorinTool_BatchPool&) = delete;
 
   //! True when another worker may start.
@@ -71,10 +71,10 @@ private:
   struct Worker
   {
     QuorinTool_BatchOutcome myOutcome;
-    pid_t                   myPid      = -1;
-    int                     myProcess  = -1; //!< pollable until it exits
-    int                     myOutput   = -1;
-    int                     myError    = -1;
+    pid_t                   myPid     = -1;
+    int                     myProcess = -1; //!< pollable until it exits
+    int                     myOutput  = -1;
+    int                     myError   = -1;
     Clock::time_point       myStart;
     Clock::time_point       myDeadline;
     bool                    myHasDeadline = false;
@@ -94,9 +94,9 @@ private:
   static void Finish (Worker& theWorker);
 
 private:
-  std::string       myProgram;
-  size_t            myJobs;
-  std::list<Worker> myWorkers;
+  std::string                          myProgram;
+  size_t                               myJobs;
+  std::list<Worker>                    myWorkers;
   std::vector<QuorinTool_BatchOutcome> myEnded; //!< workers that could not be started
 };
 

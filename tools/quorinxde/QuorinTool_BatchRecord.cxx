@@ -46,7 +46,8 @@ std::string LastLine (const std::string& theText)
   }
   if (aLast.size() > THE_LONGEST_MESSAGE)
   {
-    aLast = aLast.substr (0, THE_LONGEST_MESSAGE) + "... (" + std::to_string (aLast.size() - THE_LONGEST_MESSAGE) + " bytes more)";
+    aLast =
+      aLast.substr (0, THE_LONGEST_MESSAGE) + "... (" + std::to_string (aLast.size() - THE_LONGEST_MESSAGE) + " bytes more)";
   }
   return aLast;
 }
@@ -77,7 +78,8 @@ const char* QuorinTool_BatchRecord::Schema()
   return "quorinxde-batch/1";
 }
 
-QuorinTool_BatchRecord::QuorinTool_BatchRecord (const std::string& thePath, const std::string& theCommand,
+QuorinTool_BatchRecord::QuorinTool_BatchRecord (const std::string& thePath,
+                                                const std::string& theCommand,
                                                 const std::string& theOutput)
 : myPath (thePath),
   myCommand (theCommand),

@@ -44,16 +44,16 @@ public:
   std::string Line() const;
 
 private:
-  std::string myPath;
-  std::string myCommand;
-  std::string myOutput;
-  std::string myStatus = "ok";
-  int         myExitCode = 0;   //!< -1 when the deciding worker did not exit
-  std::string mySignal;         //!< the signal's name; empty for none
-  std::string myMessage;
-  std::string myResult;         //!< the command's standard output
-  std::string myDiff;           //!< the diff's standard output
-  bool        hasDiff = false;
+  std::string                                 myPath;
+  std::string                                 myCommand;
+  std::string                                 myOutput;
+  std::string                                 myStatus   = "ok";
+  int                                         myExitCode = 0; //!< -1 when the deciding worker did not exit
+  std::string                                 mySignal;       //!< the signal's name; empty for none
+  std::string                                 myMessage;
+  std::string                                 myResult; //!< the command's standard output
+  std::string                                 myDiff;   //!< the diff's standard output
+  bool                                        hasDiff = false;
   std::vector<std::pair<std::string, double>> myTimings;
 };
 

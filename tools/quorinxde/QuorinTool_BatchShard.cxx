@@ -22,7 +22,7 @@ bool ParseCount (const std::string& theText, uint64_t& theValue)
   {
     return false;
   }
-  errno = 0;
+  errno    = 0;
   theValue = std::strtoull (theText.c_str(), nullptr, 10);
   return errno == 0;
 }
@@ -31,14 +31,14 @@ bool ParseCount (const std::string& theText, uint64_t& theValue)
 
 QuorinTool_BatchShard QuorinTool_BatchShard::Parse (const std::string& theText)
 {
-  const size_t aSlash = theText.find ('/');
+  const size_t aSlash  = theText.find ('/');
   uint64_t     anIndex = 0;
   uint64_t     aCount  = 0;
   if (aSlash == std::string::npos || !ParseCount (theText.substr (0, aSlash), anIndex)
       || !ParseCount (theText.substr (aSlash + 1), aCount) || anIndex < 1 || anIndex > aCount)
   {
-    throw QuorinTool_Error (QuorinTool_Status_Usage, "invalid shard '" + theText
-                              + "' for --shard; use K/N with 1 <= K <= N (see quorinxde --help)");
+    throw QuorinTool_Error (QuorinTool_Status_Usage,
+                            "invalid shard '" + theText + "' for --shard; use K/N with 1 <= K <= N (see quorinxde --help)");
   }
   return QuorinTool_BatchShard (anIndex, aCount);
 }

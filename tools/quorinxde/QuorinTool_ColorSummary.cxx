@@ -22,9 +22,9 @@ namespace {
 //! The located shapes that carry one colour.
 struct ColorUse
 {
-  std::string                            myColor;
-  std::array<size_t, TopAbs_SHAPE + 1>   myCounts {};
-  std::set<std::string>                  myNames;
+  std::string                          myColor;
+  std::array<size_t, TopAbs_SHAPE + 1> myCounts {};
+  std::set<std::string>                myNames;
 
   size_t Total() const
   {
@@ -84,8 +84,8 @@ std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors, c
   for (const auto& anEntry : theColors)
   {
     const std::string aColor = Hex (anEntry.second);
-    ColorUse& aUse = aByColor[aColor];
-    aUse.myColor = aColor;
+    ColorUse&         aUse   = aByColor[aColor];
+    aUse.myColor             = aColor;
     ++aUse.myCounts[anEntry.first.ShapeType()];
     const auto aName = theNames.find (anEntry.first);
     if (aName != theNames.end())
@@ -98,9 +98,8 @@ std::vector<ColorUse> Group (const internal::BaseXDE_ShapeColorMap& theColors, c
   {
     aUses.push_back (std::move (anEntry.second));
   }
-  std::stable_sort (aUses.begin(), aUses.end(), [] (const ColorUse& theLeft, const ColorUse& theRight) {
-    return theLeft.Total() > theRight.Total();
-  });
+  std::stable_sort (aUses.begin(), aUses.end(),
+                    [] (const ColorUse& theLeft, const ColorUse& theRight) { return theLeft.Total() > theRight.Total(); });
   return aUses;
 }
 
@@ -169,8 +168,8 @@ void QuorinTool_ColorSummary::Print (const internal::BaseXDE_ShapeColorMap& theC
   const size_t aNamedUncolored = NamedUncolored (theColors, aNames);
   theOut << aUses.size() << (aUses.size() == 1 ? " colour on " : " colours on ") << theColors.size()
          << (theColors.size() == 1 ? " located shape; " : " located shapes; ") << aNames.size()
-         << (aNames.size() == 1 ? " named located shape" : " named located shapes") << ", "
-         << aNamedUncolored << " of them without a colour entry\n";
+         << (aNames.size() == 1 ? " named located shape" : " named located shapes") << ", " << aNamedUncolored
+         << " of them without a colour entry\n";
 }
 
 QuorinTool_JsonValue QuorinTool_ColorSummary::Json (const internal::BaseXDE_ShapeColorMap& theColors,

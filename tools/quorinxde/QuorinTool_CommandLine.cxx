@@ -21,77 +21,73 @@ namespace tool {
 
 namespace {
 
-const char THE_INTRO[] =
-  "usage: quorinxde COMMAND [OPTIONS] FILE...\n"
-  "\n"
-  "Reads a CAD file into an XCAF document and shows or converts what the QuorinXDE\n"
-  "library makes of it. Options may come before or after the command;\n"
-  "`quorinxde COMMAND --help` prints the help of one command.\n"
-  "\n"
-  "commands:\n";
+const char THE_INTRO[] = "usage: quorinxde COMMAND [OPTIONS] FILE...\n"
+                         "\n"
+                         "Reads a CAD file into an XCAF document and shows or converts what the QuorinXDE\n"
+                         "library makes of it. Options may come before or after the command;\n"
+                         "`quorinxde COMMAND --help` prints the help of one command.\n"
+                         "\n"
+                         "commands:\n";
 
-const char THE_FORMATS[] =
-  "\n"
-  "readable formats: .step/.stp/.p21, .iges/.igs, .xbf, .xml, .brep (Open CASCADE's shape\n"
-  "format: one part, without names or colours); a file named - is standard input, read\n"
-  "in the format --format names or its content shows\n"
-  "\n"
-  "Warnings, one line each on standard error, tell of what a file could not give: external\n"
-  "files a STEP file refers to that are missing, parts without shapes, colours the XML\n"
-  "format changes.\n";
+const char THE_FORMATS[] = "\n"
+                           "readable formats: .step/.stp/.p21, .iges/.igs, .xbf, .xml, .brep (Open CASCADE's shape\n"
+                           "format: one part, without names or colours); a file named - is standard input, read\n"
+                           "in the format --format names or its content shows\n"
+                           "\n"
+                           "Warnings, one line each on standard error, tell of what a file could not give: external\n"
+                           "files a STEP file refers to that are missing, parts without shapes, colours the XML\n"
+                           "format changes.\n";
 
-const char THE_OPTIONS[] =
-  "  -q, --quiet             shows no progress while reading\n"
-  "  --timeout S             ends the command after S seconds (a decimal number; 0 for no\n"
-  "                          deadline) with status 5, leaving no temporary file behind;\n"
-  "                          for files from untrusted sources, some of which make Open\n"
-  "                          CASCADE's readers run for ever; batch gives each input 600\n"
-  "                          seconds unless it is given\n"
-  "  --codepage CP           the code page of the text of a STEP input, such as its names,\n"
-  "                          when it is not UTF-8 already; auto (the default) detects it\n"
-  "                          and warns which it read. A file is UTF-8 already when the\n"
-  "                          bytes of its strings are valid UTF-8, or when its header says\n"
-  "                          so: FILE_NAME's originating system is QuorinXDE (this program\n"
-  "                          wrote it) or FILE_DESCRIPTION names UTF-8; CP applies to each\n"
-  "                          other input. CP is auto or one of UTF8, CP1250, CP1251,\n"
-  "                          CP1252, CP1253, CP1254, CP1255, CP1256, CP1257, CP1258,\n"
-  "                          CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB, NoConversion,\n"
-  "                          SystemLocale, in any letter case; it concerns STEP only: Open\n"
-  "                          CASCADE has no such setting for IGES, and .xbf and .xml hold\n"
-  "                          Unicode\n"
-  "  --no-healing            reads STEP and IGES without Open CASCADE's shape healing, which\n"
-  "                          otherwise repairs the shapes after translation (a quarter to\n"
-  "                          a half of the read time): faster, but the shapes stay as the\n"
-  "                          file has them, and a face the file gives badly (a gap in its\n"
-  "                          boundary, a wrong orientation, a missing curve) is left broken;\n"
-  "                          names, colours, layers and the structure are read the same\n"
-  "  -h, --help              prints this help\n"
-  "  --format F              reads the inputs in the format F, one of step, iges, xbf,\n"
-  "                          xml and brep, whatever their extensions\n"
-  "  --strict                makes every warning a failure with status 2\n"
-  "  --version               prints the versions of the program, the library and Open\n"
-  "                          CASCADE\n";
+const char THE_OPTIONS[] = "  -q, --quiet             shows no progress while reading\n"
+                           "  --timeout S             ends the command after S seconds (a decimal number; 0 for no\n"
+                           "                          deadline) with status 5, leaving no temporary file behind;\n"
+                           "                          for files from untrusted sources, some of which make Open\n"
+                           "                          CASCADE's readers run for ever; batch gives each input 600\n"
+                           "                          seconds unless it is given\n"
+                           "  --codepage CP           the code page of the text of a STEP input, such as its names,\n"
+                           "                          when it is not UTF-8 already; auto (the default) detects it\n"
+                           "                          and warns which it read. A file is UTF-8 already when the\n"
+                           "                          bytes of its strings are valid UTF-8, or when its header says\n"
+                           "                          so: FILE_NAME's originating system is QuorinXDE (this program\n"
+                           "                          wrote it) or FILE_DESCRIPTION names UTF-8; CP applies to each\n"
+                           "                          other input. CP is auto or one of UTF8, CP1250, CP1251,\n"
+                           "                          CP1252, CP1253, CP1254, CP1255, CP1256, CP1257, CP1258,\n"
+                           "                          CP850, iso8859-1 to iso8859-9, SJIS, EUC, GB, NoConversion,\n"
+                           "                          SystemLocale, in any letter case; it concerns STEP only: Open\n"
+                           "                          CASCADE has no such setting for IGES, and .xbf and .xml hold\n"
+                           "                          Unicode\n"
+                           "  --no-healing            reads STEP and IGES without Open CASCADE's shape healing, which\n"
+                           "                          otherwise repairs the shapes after translation (a quarter to\n"
+                           "                          a half of the read time): faster, but the shapes stay as the\n"
+                           "                          file has them, and a face the file gives badly (a gap in its\n"
+                           "                          boundary, a wrong orientation, a missing curve) is left broken;\n"
+                           "                          names, colours, layers and the structure are read the same\n"
+                           "  -h, --help              prints this help\n"
+                           "  --format F              reads the inputs in the format F, one of step, iges, xbf,\n"
+                           "                          xml and brep, whatever their extensions\n"
+                           "  --strict                makes every warning a failure with status 2\n"
+                           "  --version               prints the versions of the program, the library and Open\n"
+                           "                          CASCADE\n";
 
-const char THE_STATUSES[] =
-  "\n"
-  "Progress of reads is shown on standard error when it is a terminal.\n"
-  "\n"
-  "exit status:\n"
-  "  0  success\n"
-  "  1  usage error: unknown command, option or code page, missing or extra arguments, a\n"
-  "     file name whose extension names no supported format\n"
-  "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
-  "     format than its extension says, or holding no shapes; with --strict, a warning\n"
-  "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
-  "     output cannot be written\n"
-  "  4  diff: the files differ\n"
-  "  5  --timeout: the command did not finish in time\n"
-  "  6  batch: some inputs did not succeed (see their records)\n"
-  "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
-  "  141  standard output was closed before everything was written, as by `| head`\n"
-  "\n"
-  "A fault of Open CASCADE while reading or writing a file is reported as a failure to\n"
-  "read (2) or to write (3) that file.\n";
+const char THE_STATUSES[] = "\n"
+                            "Progress of reads is shown on standard error when it is a terminal.\n"
+                            "\n"
+                            "exit status:\n"
+                            "  0  success\n"
+                            "  1  usage error: unknown command, option or code page, missing or extra arguments, a\n"
+                            "     file name whose extension names no supported format\n"
+                            "  2  the input cannot be read: missing, a directory, unreadable, truncated, of another\n"
+                            "     format than its extension says, or holding no shapes; with --strict, a warning\n"
+                            "  3  the output cannot be written (an existing OUT is left unchanged), or standard\n"
+                            "     output cannot be written\n"
+                            "  4  diff: the files differ\n"
+                            "  5  --timeout: the command did not finish in time\n"
+                            "  6  batch: some inputs did not succeed (see their records)\n"
+                            "  129, 130, 143  ended by SIGHUP, SIGINT or SIGTERM (temporary files are removed)\n"
+                            "  141  standard output was closed before everything was written, as by `| head`\n"
+                            "\n"
+                            "A fault of Open CASCADE while reading or writing a file is reported as a failure to\n"
+                            "read (2) or to write (3) that file.\n";
 
 //! Where a command's help starts on its line of the program's help.
 const size_t THE_HELP_COLUMN = 26;
@@ -135,7 +131,7 @@ const double THE_LONGEST_TIMEOUT = 1.0e7;
 
 double TimeoutArgument (const std::string& theValue)
 {
-  char*        anEnd = nullptr;
+  char*        anEnd    = nullptr;
   const double aSeconds = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
   if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aSeconds) || aSeconds < 0.0 || aSeconds > THE_LONGEST_TIMEOUT)
   {
@@ -159,7 +155,8 @@ void AddGlobalOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
     theOptions.myFormat = FormatNamed (theValue);
     if (theOptions.myFormat == QuorinTool_Format_Unknown)
     {
-      throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue + "' for --format; use step, iges, xbf, xml or brep");
+      throw QuorinTool_CommandLine::UsageError ("unknown format '" + theValue
+                                                + "' for --format; use step, iges, xbf, xml or brep");
     }
   });
   QuorinTool_CommandLine::AddFlag (theApp, "--strict", theOptions.myStrict);
@@ -223,7 +220,7 @@ QuorinTool_Error MissingValueError (CLI::App&                    theApp,
                                     const std::string&           theLast,
                                     const CLI::ArgumentMismatch& theError)
 {
-  const CLI::Option* anOption = theLast.empty() || theLast[0] != '-' ? nullptr : theApp.get_option_no_throw (theLast);
+  const CLI::Option*        anOption = theLast.empty() || theLast[0] != '-' ? nullptr : theApp.get_option_no_throw (theLast);
   const QuorinTool_Command* aCommand = ParsedCommand (theCommands);
   for (const auto& aSub : theCommands)
   {
@@ -261,10 +258,7 @@ QuorinTool_Error ExtraArgumentError (CLI::App& theApp, const CommandApps& theCom
 
 } // namespace
 
-QuorinTool_CommandLine::QuorinTool_CommandLine (const std::vector<QuorinTool_Command>& theCommands)
-: myCommands (theCommands)
-{
-}
+QuorinTool_CommandLine::QuorinTool_CommandLine (const std::vector<QuorinTool_Command>& theCommands) : myCommands (theCommands) {}
 
 QuorinTool_Error QuorinTool_CommandLine::UsageError (const std::string& theMessage)
 {
@@ -295,8 +289,7 @@ CLI::Option* QuorinTool_CommandLine::AddFlag (CLI::App& theApp, const std::strin
   return theApp.add_flag_callback (theName, [&theFlag] { theFlag = true; });
 }
 
-QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<std::string>& theArgs,
-                                                              std::ostream&                   theOut) const
+QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<std::string>& theArgs, std::ostream& theOut) const
 {
   Parsed   aParsed;
   CLI::App anApp ("", "quorinxde");
@@ -306,7 +299,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   AddGlobalOptions (anApp, aParsed.myOptions);
   AddHelp (anApp, nullptr);
 
-  CLI::App* aHelpCommand = anApp.add_subcommand ("help");
+  CLI::App*                aHelpCommand = anApp.add_subcommand ("help");
   std::vector<std::string> aHelpTopics;
   aHelpCommand->add_option ("command", aHelpTopics);
 
@@ -383,7 +376,7 @@ QuorinTool_CommandLine::Parsed QuorinTool_CommandLine::Parse (const std::vector<
   {
     throw UsageError (aParsed.myCommand->myName + " " + aParsed.myCommand->myFilesError);
   }
-  aParsed.myOptions.myInput  = aFiles.empty() ? std::string() : aFiles[0];
+  aParsed.myOptions.myInput = aFiles.empty() ? std::string() : aFiles[0];
   if (aFiles.size() > 1)
   {
     // Otherwise left as a command's option (view's -o) set it.

@@ -53,7 +53,7 @@ const size_t THE_LISTED_NAMES = 10;
 void WarnOfEmptyParts (const QuorinTool_Document& theDocument, const std::string& thePath)
 {
   const opencascade::handle<XCAFDoc_ShapeTool> aTool = XCAFDoc_DocumentTool::ShapeTool (theDocument.Document()->Main());
-  TDF_LabelSequence aLabels;
+  TDF_LabelSequence                            aLabels;
   aTool->GetShapes (aLabels);
   size_t      aCount = 0;
   std::string aNames;
@@ -71,8 +71,8 @@ void WarnOfEmptyParts (const QuorinTool_Document& theDocument, const std::string
     if (++aCount <= THE_LISTED_NAMES)
     {
       opencascade::handle<TDataStd_Name> aName;
-      const std::string aText = aLabel.FindAttribute (TDataStd_Name::GetID(), aName)
-                                ? Base_UTF16String (aName->Get()).ToUTF8() : std::string();
+      const std::string                  aText =
+        aLabel.FindAttribute (TDataStd_Name::GetID(), aName) ? Base_UTF16String (aName->Get()).ToUTF8() : std::string();
       aNames.append (aNames.empty() ? "" : ", ").append (QuorinTool_Text::Quoted (aText));
     }
   }
@@ -104,11 +104,12 @@ ModelData_Model Import (const QuorinTool_Document& theDocument, const ModelXDE_C
 
 //! Reads a file and imports it, first taking the census of what its document holds that the
 //! model does not; the document goes before the next file is read.
-ModelData_Model ImportCounted (const std::string& thePath, const QuorinTool_Options& theOptions,
+ModelData_Model ImportCounted (const std::string&         thePath,
+                               const QuorinTool_Options&  theOptions,
                                QuorinTool_DocumentCensus& theCensus)
 {
   const QuorinTool_Document aDocument = ReadFile (thePath, theOptions);
-  theCensus = QuorinTool_DocumentCensus::Take (aDocument.Document());
+  theCensus                           = QuorinTool_DocumentCensus::Take (aDocument.Document());
   return Import (aDocument, ModelXDE_ConversionParameters());
 }
 
@@ -129,7 +130,7 @@ ModelXDE_Normalisations DiffNormalisations (const QuorinTool_Options& theOptions
 ModelData_Model ImportWithUnit (const QuorinTool_Options& theOptions, QuorinTool_LengthUnit& theUnit)
 {
   const QuorinTool_Document aDocument = ReadInput (theOptions);
-  theUnit = QuorinTool_LengthUnit::Of (aDocument.Document());
+  theUnit                             = QuorinTool_LengthUnit::Of (aDocument.Document());
   return Import (aDocument, ModelXDE_ConversionParameters());
 }
 
@@ -140,8 +141,8 @@ void CollectAttributes (const QuorinTool_Document&       theDocument,
                         internal::BaseXDE_ShapeNameMap&  theNames)
 {
   const internal::BaseXDE_DocModelImpl aHolder (theDocument.Document());
-  aHolder.ShapeAttributes (theColors, theNames, theOptions.myVisibleOnly, theOptions.mySurfaceType,
-                           theOptions.myCurveType, theOptions.myLimitType);
+  aHolder.ShapeAttributes (theColors, theNames, theOptions.myVisibleOnly, theOptions.mySurfaceType, theOptions.myCurveType,
+                           theOptions.myLimitType);
 }
 
 //! How many of the document's colours the XML storage changes: it keeps a colour by the
@@ -149,7 +150,7 @@ void CollectAttributes (const QuorinTool_Document&       theDocument,
 size_t QuantisedColors (const QuorinTool_Document& theDocument)
 {
   const opencascade::handle<XCAFDoc_ColorTool> aTool = XCAFDoc_DocumentTool::ColorTool (theDocument.Document()->Main());
-  TDF_LabelSequence aLabels;
+  TDF_LabelSequence                            aLabels;
   aTool->GetColors (aLabels);
   size_t aChanged = 0;
   for (const TDF_Label& aLabel : aLabels)
@@ -178,8 +179,8 @@ void PrintCount (std::ostream& theOut, const char* theWhat, uint64_t theCount)
 
 void PrintTime (std::ostream& theOut, const char* theWhat, double theMilliseconds)
 {
-  theOut << std::left << std::setw (22) << (std::string (theWhat) + ":") << std::fixed << std::setprecision (1)
-         << theMilliseconds << " ms\n";
+  theOut << std::left << std::setw (22) << (std::string (theWhat) + ":") << std::fixed << std::setprecision (1) << theMilliseconds
+         << " ms\n";
   theOut.unsetf (std::ios_base::floatfield);
 }
 
@@ -217,9 +218,9 @@ void PrintConverted (const QuorinTool_Options& theOptions, const ModelData_Model
     return;
   }
   QuorinTool_JsonValue anObject = JsonHead ("quorinxde-convert/1");
-  anObject["input"]  = theOptions.myInput;
-  anObject["output"] = theOptions.myOutput;
-  anObject["counts"] = CountsJson (Exchange_Statistics::Count (theModel));
+  anObject["input"]             = theOptions.myInput;
+  anObject["output"]            = theOptions.myOutput;
+  anObject["counts"]            = CountsJson (Exchange_Statistics::Count (theModel));
   PrintJson (anObject, theOut);
 }
 
@@ -244,14 +245,14 @@ void QuorinTool_Commands::Tree (const QuorinTool_Options& theOptions, std::ostre
 
 void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
-  Clock::time_point aStart = Clock::now();
+  Clock::time_point         aStart    = Clock::now();
   const QuorinTool_Document aDocument = ReadInput (theOptions);
-  const double aRead = Milliseconds (aStart);
+  const double              aRead     = Milliseconds (aStart);
 
   // The conversions without parameters, whose cost the statistics have always measured.
-  aStart = Clock::now();
-  const ModelData_Model aModel = Import (aDocument, ModelXDE_ConversionParameters::Classic());
-  const double anImport = Milliseconds (aStart);
+  aStart                         = Clock::now();
+  const ModelData_Model aModel   = Import (aDocument, ModelXDE_ConversionParameters::Classic());
+  const double          anImport = Milliseconds (aStart);
 
   aStart = Clock::now();
   {
@@ -269,13 +270,13 @@ void QuorinTool_Commands::Stats (const QuorinTool_Options& theOptions, std::ostr
   const Exchange_Statistics aStatistics = Exchange_Statistics::Count (aModel);
   if (theOptions.myJson)
   {
-    QuorinTool_JsonValue aCounts = CountsJson (aStatistics);
-    aCounts["coloured_shapes"] = aColors.size();
-    aCounts["named_shapes"]    = aNames.size();
+    QuorinTool_JsonValue aCounts  = CountsJson (aStatistics);
+    aCounts["coloured_shapes"]    = aColors.size();
+    aCounts["named_shapes"]       = aNames.size();
     QuorinTool_JsonValue anObject = JsonHead ("quorinxde-stats/1");
-    anObject["file"]     = theOptions.myInput;
-    anObject["counts"]   = aCounts;
-    anObject["times_ms"] = {{"read", aRead}, {"import", anImport}, {"export", anExport}, {"attributes", anAttributes}};
+    anObject["file"]              = theOptions.myInput;
+    anObject["counts"]            = aCounts;
+    anObject["times_ms"]          = {{"read", aRead}, {"import", anImport}, {"export", anExport}, {"attributes", anAttributes}};
     PrintJson (anObject, theOut);
     return;
   }
@@ -309,11 +310,11 @@ void QuorinTool_Commands::Colors (const QuorinTool_Options& theOptions, std::ost
     return;
   }
   QuorinTool_JsonValue anObject = JsonHead ("quorinxde-colors/1");
-  anObject["file"] = theOptions.myInput;
-  anObject["surface"] = QuorinTool_Text::ShapeType (theOptions.mySurfaceType);
-  anObject["curve"]   = QuorinTool_Text::ShapeType (theOptions.myCurveType);
-  anObject["limit"]   = QuorinTool_Text::ShapeType (theOptions.myLimitType);
-  anObject["visible_only"] = theOptions.myVisibleOnly;
+  anObject["file"]              = theOptions.myInput;
+  anObject["surface"]           = QuorinTool_Text::ShapeType (theOptions.mySurfaceType);
+  anObject["curve"]             = QuorinTool_Text::ShapeType (theOptions.myCurveType);
+  anObject["limit"]             = QuorinTool_Text::ShapeType (theOptions.myLimitType);
+  anObject["visible_only"]      = theOptions.myVisibleOnly;
   anObject.update (QuorinTool_ColorSummary::Json (aColors, aNames));
   PrintJson (anObject, theOut);
 }
@@ -325,11 +326,12 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
   }
   Exchange_Format aMeshFormat = Exchange_Format_Unknown;
-  if (theOptions.myOutputFormat == QuorinTool_Format_Unknown && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
+  if (theOptions.myOutputFormat == QuorinTool_Format_Unknown
+      && QuorinTool_MeshOutput::FormatOf (theOptions.myOutput, aMeshFormat))
   {
     QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
-    aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
-    const ModelData_Model aModel = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
+    aMeshOptions.myShowProgress         = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+    const ModelData_Model aModel        = Import (ReadInput (theOptions), ModelXDE_ConversionParameters());
     QuorinTool_MeshOutput::Write (aModel, theOptions.myOutput, aMeshFormat, aMeshOptions);
     PrintConverted (theOptions, aModel, theOut);
     return;
@@ -340,8 +342,8 @@ void QuorinTool_Commands::Convert (const QuorinTool_Options& theOptions, std::os
     throw QuorinTool_Error (QuorinTool_Status_Usage, "--mesh, --deflection and --angle apply to .glb, .gltf, .obj and .stl"
                                                      " outputs only (see quorinxde --help)");
   }
-  QuorinTool_LengthUnit aUnit;
-  const ModelData_Model aModel = ImportWithUnit (theOptions, aUnit);
+  QuorinTool_LengthUnit     aUnit;
+  const ModelData_Model     aModel = ImportWithUnit (theOptions, aUnit);
   const QuorinTool_Document anExported;
   ModelXDE_Converter::Convert (aModel, anExported.Document(), ModelXDE_ConversionParameters());
   // The STEP writer scales the shapes by it; the storage formats keep it.
@@ -364,8 +366,8 @@ void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
 {
   QuorinTool_OutputFile::CheckDestination (theOptions.myOutput, {theOptions.myInput});
   QuorinTool_MeshOptions aMeshOptions = theOptions.myMesh;
-  aMeshOptions.myShowProgress = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
-  const size_t aSlash = theOptions.myInput.find_last_of ('/');
+  aMeshOptions.myShowProgress         = QuorinTool_Progress::IsWanted (theOptions.myQuiet);
+  const size_t aSlash                 = theOptions.myInput.find_last_of ('/');
   QuorinTool_View::Write (Import (ReadInput (theOptions), ModelXDE_ConversionParameters()),
                           aSlash == std::string::npos ? theOptions.myInput : theOptions.myInput.substr (aSlash + 1),
                           theOptions.myOutput, aMeshOptions);
@@ -373,10 +375,10 @@ void QuorinTool_Commands::View (const QuorinTool_Options& theOptions)
 
 bool QuorinTool_Commands::Diff (const QuorinTool_Options& theOptions, std::ostream& theOut)
 {
-  QuorinTool_DocumentCensus aCensusA;
-  QuorinTool_DocumentCensus aCensusB;
-  const ModelData_Model anA = ImportCounted (theOptions.myInput, theOptions, aCensusA);
-  const ModelData_Model aB  = ImportCounted (theOptions.myOutput, theOptions, aCensusB);
+  QuorinTool_DocumentCensus      aCensusA;
+  QuorinTool_DocumentCensus      aCensusB;
+  const ModelData_Model          anA = ImportCounted (theOptions.myInput, theOptions, aCensusA);
+  const ModelData_Model          aB  = ImportCounted (theOptions.myOutput, theOptions, aCensusB);
   const ModelXDE_ModelComparison aComparison (anA, aB, DiffNormalisations (theOptions));
   if (theOptions.myJson)
   {

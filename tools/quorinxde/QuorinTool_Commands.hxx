@@ -19,26 +19,26 @@ namespace tool {
 //! What the command line asked for.
 struct QuorinTool_Options
 {
-  std::vector<std::string> myFiles;              //!< the file arguments, in order
-  std::string      myInput;                      //!< the first file
-  std::string      myOutput;                     //!< convert and view: the output; diff: the second input
-  bool             myJson        = false;        //!< prints the command's result as JSON
-  ModelXDE_Normalisations myIgnored;             //!< diff only
-  bool             myQuiet       = false;
-  double           myTimeout     = 0.0;          //!< seconds; 0 for no deadline
-  bool             myHasTimeout  = false;        //!< --timeout was given, 0 included
-  std::string      myCodePage;                   //!< as Exchange_CodePage::Find() names it; empty
-                                                 //!< for auto, the default
-  QuorinTool_Format myFormat     = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
-  QuorinTool_Format myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension
-  bool             myStrict      = false;        //!< warnings are failures
-  bool             myForce       = false;        //!< convert and view: a read-only output is replaced
-  bool             myNoHealing   = false;        //!< --no-healing: STEP and IGES read without shape healing
-  bool             myVisibleOnly = false;        //!< colors only
-  TopAbs_ShapeEnum mySurfaceType = TopAbs_SHAPE; //!< colors only
-  TopAbs_ShapeEnum myCurveType   = TopAbs_SHAPE; //!< colors only
-  TopAbs_ShapeEnum myLimitType   = TopAbs_SHAPE; //!< colors only
-  QuorinTool_MeshOptions myMesh;                 //!< convert to a mesh format, and view
+  std::vector<std::string> myFiles;        //!< the file arguments, in order
+  std::string              myInput;        //!< the first file
+  std::string              myOutput;       //!< convert and view: the output; diff: the second input
+  bool                     myJson = false; //!< prints the command's result as JSON
+  ModelXDE_Normalisations  myIgnored;      //!< diff only
+  bool                     myQuiet      = false;
+  double                   myTimeout    = 0.0;                       //!< seconds; 0 for no deadline
+  bool                     myHasTimeout = false;                     //!< --timeout was given, 0 included
+  std::string              myCodePage;                               //!< as Exchange_CodePage::Find() names it; empty
+                                                                     //!< for auto, the default
+  QuorinTool_Format      myFormat       = QuorinTool_Format_Unknown; //!< --format: of the inputs; unknown for their extensions
+  QuorinTool_Format      myOutputFormat = QuorinTool_Format_Unknown; //!< convert --to; unknown for OUT's extension
+  bool                   myStrict       = false;                     //!< warnings are failures
+  bool                   myForce        = false;                     //!< convert and view: a read-only output is replaced
+  bool                   myNoHealing    = false;                     //!< --no-healing: STEP and IGES read without shape healing
+  bool                   myVisibleOnly  = false;                     //!< colors only
+  TopAbs_ShapeEnum       mySurfaceType  = TopAbs_SHAPE;              //!< colors only
+  TopAbs_ShapeEnum       myCurveType    = TopAbs_SHAPE;              //!< colors only
+  TopAbs_ShapeEnum       myLimitType    = TopAbs_SHAPE;              //!< colors only
+  QuorinTool_MeshOptions myMesh;                                     //!< convert to a mesh format, and view
 
   //! How every command reads its files: progress unless quiet, the code page, healing.
   QuorinTool_ReadOptions ReadOptions() const;

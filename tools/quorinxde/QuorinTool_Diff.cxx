@@ -18,9 +18,9 @@ const char THE_SCHEMA[] = "quorinxde-diff/1";
 
 //! Writes `"KEY": [ITEMS]` as the document's last indented lines would hold it, each item
 //! made only when written.
-void PrintItems (std::ostream&                                        theOut,
-                 const char*                                          theKey,
-                 size_t                                               theCount,
+void PrintItems (std::ostream&                                       theOut,
+                 const char*                                         theKey,
+                 size_t                                              theCount,
                  const std::function<QuorinTool_JsonValue (size_t)>& theItem)
 {
   theOut << "\n  \"" << theKey << "\": [";
@@ -30,8 +30,8 @@ void PrintItems (std::ostream&                                        theOut,
     const QuorinTool_JsonValue anItem = theItem (anIndex);
     for (auto anEntry = anItem.items().begin(); anEntry != anItem.items().end(); ++anEntry)
     {
-      theOut << (anEntry == anItem.items().begin() ? "\n      " : ",\n      ")
-             << QuorinTool_Json::Compact (anEntry.key()) << ": " << QuorinTool_Json::Compact (anEntry.value());
+      theOut << (anEntry == anItem.items().begin() ? "\n      " : ",\n      ") << QuorinTool_Json::Compact (anEntry.key()) << ": "
+             << QuorinTool_Json::Compact (anEntry.value());
     }
     theOut << "\n    }";
   }
@@ -91,7 +91,8 @@ void QuorinTool_Diff::PrintText (const ModelXDE_ModelComparison&  theComparison,
     theOut << "not compared: " << aNotCompared << "\n";
   }
   const size_t aCount = aDocument.size() + theComparison.NbDifferences();
-  theOut << (aCount == 0 ? std::string ("no differences") : std::to_string (aCount) + (aCount == 1 ? " difference" : " differences"))
+  theOut << (aCount == 0 ? std::string ("no differences")
+                         : std::to_string (aCount) + (aCount == 1 ? " difference" : " differences"))
          << "\n";
 }
 
@@ -120,14 +121,14 @@ void QuorinTool_Diff::PrintJson (const ModelXDE_ModelComparison&  theComparison,
   PrintItems (theOut, "differences", aDocument.size() + theComparison.NbDifferences(), [&] (size_t theIndex) {
     const ModelXDE_ModelDifference aDifference =
       theIndex < aDocument.size() ? aDocument[theIndex] : theComparison.Difference (theIndex - aDocument.size());
-    return QuorinTool_JsonValue { {"path", aDifference.Path}, {"field", aDifference.Field},
-                                  {"a", aDifference.ValueA}, {"b", aDifference.ValueB} };
+    return QuorinTool_JsonValue {
+      {"path", aDifference.Path}, {"field", aDifference.Field}, {"a", aDifference.ValueA}, {"b", aDifference.ValueB}};
   });
   theOut << ",";
   PrintItems (theOut, "normalised", theComparison.NbNormalised(), [&theComparison] (size_t theIndex) {
     const ModelXDE_NormalisationUse aUse = theComparison.NormalisationUse (theIndex);
-    return QuorinTool_JsonValue { {"normalisation", ModelXDE_NormalisationName::Name (aUse.Normalisation)},
-                                  {"path", aUse.Path}, {"change", aUse.Change} };
+    return QuorinTool_JsonValue {
+      {"normalisation", ModelXDE_NormalisationName::Name (aUse.Normalisation)}, {"path", aUse.Path}, {"change", aUse.Change}};
   });
   const QuorinTool_JsonValue aNotCompared = {{"a", theCensusA.Json()}, {"b", theCensusB.Json()}};
   theOut << ",\n  \"not_compared\": " << Nested (aNotCompared) << "\n}\n";

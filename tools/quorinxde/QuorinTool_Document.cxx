@@ -32,7 +32,7 @@ const char THE_WRITABLE[] = "writable formats are .step/.stp, .xbf, .xml, .glb, 
 
 //! The program's formats, in the order of QuorinTool_Format, as the library names them.
 const Exchange_Format THE_FORMATS[] = {Exchange_Format_Unknown, Exchange_Format_STEP, Exchange_Format_IGES,
-                                       Exchange_Format_XBF, Exchange_Format_XML, Exchange_Format_BREP};
+                                       Exchange_Format_XBF,     Exchange_Format_XML,  Exchange_Format_BREP};
 
 Exchange_Format ToExchange (QuorinTool_Format theFormat)
 {
@@ -66,7 +66,7 @@ public:
     QuorinTool_Supervisor::SetActivity (theActivity, theFailure);
   }
   ~ActivityScope() { QuorinTool_Supervisor::SetActivity (std::string()); }
-  ActivityScope (const ActivityScope&) = delete;
+  ActivityScope (const ActivityScope&)            = delete;
   ActivityScope& operator= (const ActivityScope&) = delete;
 };
 
@@ -96,8 +96,8 @@ void CheckReport (const Exchange_Report& theReport)
 //! given on the command line.
 std::string ProgramWarning (const std::string& theWarning)
 {
-  const std::string aReadAsUtf8 = "; read as UTF-8";
-  const bool isUndetected = theWarning.size() >= aReadAsUtf8.size()
+  const std::string aReadAsUtf8  = "; read as UTF-8";
+  const bool        isUndetected = theWarning.size() >= aReadAsUtf8.size()
                          && theWarning.compare (theWarning.size() - aReadAsUtf8.size(), aReadAsUtf8.size(), aReadAsUtf8) == 0;
   return isUndetected ? theWarning + " (--codepage gives the code page)" : theWarning;
 }
@@ -136,8 +136,7 @@ void QuorinTool_Document::CheckReadableFormat (const std::string& thePath)
 {
   if (FormatOf (thePath) == QuorinTool_Format_Unknown)
   {
-    throw QuorinTool_Error (QuorinTool_Status_Usage,
-                            "cannot read " + thePath + ": unknown format; " + THE_READABLE);
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "cannot read " + thePath + ": unknown format; " + THE_READABLE);
   }
 }
 
@@ -155,18 +154,14 @@ QuorinTool_Format QuorinTool_Document::WritableFormat (const std::string& thePat
   }
   if (!Exchange_FormatRegistry::IsDocumentWritable (ToExchange (aFormat)))
   {
-    throw QuorinTool_Error (QuorinTool_Status_Usage,
-                            "cannot write " + thePath + ": unknown format; " + THE_WRITABLE);
+    throw QuorinTool_Error (QuorinTool_Status_Usage, "cannot write " + thePath + ": unknown format; " + THE_WRITABLE);
   }
   return aFormat;
 }
 
 QuorinTool_Document::QuorinTool_Document() = default;
 
-QuorinTool_Document::QuorinTool_Document (Exchange_Document&& theDocument)
-: myDocument (std::move (theDocument))
-{
-}
+QuorinTool_Document::QuorinTool_Document (Exchange_Document&& theDocument) : myDocument (std::move (theDocument)) {}
 
 QuorinTool_Document::QuorinTool_Document (QuorinTool_Document&& theOther) noexcept = default;
 
@@ -186,8 +181,8 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
   // Kept in a file of its own, as the readers of IGES need one and the copy is removed on
   // an early end.
   Exchange_TemporaryDirectory aDirectory ("standard input", Exchange_Status_InputFailed);
-  const std::string aCopy = aDirectory.File ("input");
-  const int anError = aDirectory.CopyFrom (STDIN_FILENO, aCopy);
+  const std::string           aCopy   = aDirectory.File ("input");
+  const int                   anError = aDirectory.CopyFrom (STDIN_FILENO, aCopy);
   if (anError != 0)
   {
     throw InputError ("standard input", std::string (anError < 0 ? "" : "cannot keep it in a temporary file: ")
@@ -215,8 +210,10 @@ QuorinTool_Document QuorinTool_Document::Read (const std::string& thePath, const
   return ReadNamed (aCopy, "standard input", aFormat, theOptions);
 }
 
-QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string& thePath, const std::string& theName,
-                                                    QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions)
+QuorinTool_Document QuorinTool_Document::ReadNamed (const std::string&            thePath,
+                                                    const std::string&            theName,
+                                                    QuorinTool_Format             theFormat,
+                                                    const QuorinTool_ReadOptions& theOptions)
 {
   const ActivityScope anActivity ("cannot read " + theName, QuorinTool_Status_InputFailed);
   QuorinTool_Supervisor::CheckStopping();
@@ -253,7 +250,7 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
   }
   // The writers need a file; standard output gets it once it is complete.
   Exchange_TemporaryDirectory aDirectory ("standard output", Exchange_Status_OutputFailed);
-  const std::string aFile = aDirectory.File ("output");
+  const std::string           aFile = aDirectory.File ("output");
   try
   {
     WriteFile (aFile, aFormat);

@@ -39,15 +39,15 @@ QuorinTool_Format FormatOfContent (const std::string& theHead);
 //! How a file is read.
 struct QuorinTool_ReadOptions
 {
-  bool        myShowProgress = false; //!< shows the read's progress on standard error
-  std::string myCodePage;             //!< STEP only: the code page its text is written in
-                                      //!< unless it is UTF-8 already, as
-                                      //!< Exchange_CodePage::Find() names it; empty to
-                                      //!< detect it
+  bool        myShowProgress = false;                     //!< shows the read's progress on standard error
+  std::string myCodePage;                                 //!< STEP only: the code page its text is written in
+                                                          //!< unless it is UTF-8 already, as
+                                                          //!< Exchange_CodePage::Find() names it; empty to
+                                                          //!< detect it
   QuorinTool_Format myFormat = QuorinTool_Format_Unknown; //!< the format to read; unknown
                                                           //!< to go by the extension
-  bool        myHealing = true;       //!< STEP and IGES: Open CASCADE's shape healing runs on
-                                      //!< the shapes read
+  bool myHealing = true;                                  //!< STEP and IGES: Open CASCADE's shape healing runs on
+                                                          //!< the shapes read
 };
 
 //! An XCAF document of the program: a new one, or one read from a file by Exchange_Reader,
@@ -62,8 +62,8 @@ public:
   ~QuorinTool_Document();
 
   QuorinTool_Document (QuorinTool_Document&&) noexcept;
-  QuorinTool_Document& operator= (QuorinTool_Document&&) = delete;
-  QuorinTool_Document (const QuorinTool_Document&) = delete;
+  QuorinTool_Document& operator= (QuorinTool_Document&&)      = delete;
+  QuorinTool_Document (const QuorinTool_Document&)            = delete;
   QuorinTool_Document& operator= (const QuorinTool_Document&) = delete;
 
   //! Reads a STEP, IGES, XBF, XML or BRep file. STEP is read with names, colours, layers
@@ -105,8 +105,10 @@ private:
   explicit QuorinTool_Document (Exchange_Document&& theDocument);
 
   //! Read() of a file; messages name it theName.
-  static QuorinTool_Document ReadNamed (const std::string& thePath, const std::string& theName,
-                                        QuorinTool_Format theFormat, const QuorinTool_ReadOptions& theOptions);
+  static QuorinTool_Document ReadNamed (const std::string&            thePath,
+                                        const std::string&            theName,
+                                        QuorinTool_Format             theFormat,
+                                        const QuorinTool_ReadOptions& theOptions);
 
   //! Write() of a file.
   void WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const;

@@ -55,9 +55,9 @@ struct NamedUnit
 };
 
 const NamedUnit THE_UNITS[] = {
-  {0.001, "millimetre"}, {0.01, "centimetre"}, {1.0, "metre"},        {1000.0, "kilometre"},
-  {1.0e-6, "micrometre"}, {1.0e-9, "nanometre"}, {0.0254, "inch"},     {0.3048, "foot"},
-  {0.9144, "yard"},       {1609.344, "mile"},    {2.54e-5, "mil"},     {2.54e-8, "microinch"},
+  {0.001, "millimetre"},  {0.01, "centimetre"},  {1.0, "metre"},   {1000.0, "kilometre"},
+  {1.0e-6, "micrometre"}, {1.0e-9, "nanometre"}, {0.0254, "inch"}, {0.3048, "foot"},
+  {0.9144, "yard"},       {1609.344, "mile"},    {2.54e-5, "mil"}, {2.54e-8, "microinch"},
 };
 
 //! One kind of a field: its JSON key and its names for people.
@@ -72,14 +72,16 @@ struct KindName
 //! One field of the census, as diff reports it: one kind or a few that belong together.
 struct Field
 {
-  const char*                     myField;    //!< in the difference lines
-  const char*                     myKey;      //!< in the JSON
-  const char*                     mySingular; //!< "1 validation property"
-  const char*                     myPlural;   //!< "30 validation properties"
-  std::vector<KindName>           myKinds;    //!< one for a plain count
+  const char*           myField;    //!< in the difference lines
+  const char*           myKey;      //!< in the JSON
+  const char*           mySingular; //!< "1 validation property"
+  const char*           myPlural;   //!< "30 validation properties"
+  std::vector<KindName> myKinds;    //!< one for a plain count
 };
 
-const Field THE_VALIDATION = {"validation properties", "validation_properties", "validation property",
+const Field THE_VALIDATION = {"validation properties",
+                              "validation_properties",
+                              "validation property",
                               "validation properties",
                               {{Census::Kind_Volume, "volumes", "volume", "volumes"},
                                {Census::Kind_Area, "areas", "area", "areas"},
@@ -87,15 +89,20 @@ const Field THE_VALIDATION = {"validation properties", "validation_properties", 
 
 //! The fields after the length unit, in the order they are printed.
 const Field THE_COUNTED[] = {
-  {"external references", "external_references", "external reference", "external references",
+  {"external references",
+   "external_references",
+   "external reference",
+   "external references",
    {{Census::Kind_ExternalReference, "", "", ""}}},
-  {"GD&T", "gdt", "GD&T item", "GD&T items",
+  {"GD&T",
+   "gdt",
+   "GD&T item",
+   "GD&T items",
    {{Census::Kind_Dimension, "dimensions", "dimension", "dimensions"},
     {Census::Kind_Tolerance, "tolerances", "tolerance", "tolerances"},
     {Census::Kind_Datum, "datums", "datum", "datums"}}},
   {"materials", "materials", "material", "materials", {{Census::Kind_Material, "", "", ""}}},
-  {"visual materials", "visual_materials", "visual material", "visual materials",
-   {{Census::Kind_VisualMaterial, "", "", ""}}},
+  {"visual materials", "visual_materials", "visual material", "visual materials", {{Census::Kind_VisualMaterial, "", "", ""}}},
   {"notes", "notes", "note", "notes", {{Census::Kind_Note, "", "", ""}}},
   {"views", "views", "view", "views", {{Census::Kind_View, "", "", ""}}},
 };
@@ -206,8 +213,7 @@ public:
     if (aType == myDimTol)
     {
       // The attribute of the older GD&T: kinds below 20 are dimensions, those above tolerances.
-      return static_cast<const XCAFDoc_DimTol&> (theAttribute).GetKind() < 20 ? Census::Kind_Dimension
-                                                                              : Census::Kind_Tolerance;
+      return static_cast<const XCAFDoc_DimTol&> (theAttribute).GetKind() < 20 ? Census::Kind_Dimension : Census::Kind_Tolerance;
     }
     for (const std::pair<const Standard_Type*, Census::Kind>& anEntry : myTypes)
     {
@@ -220,8 +226,8 @@ public:
   }
 
 private:
-  const Standard_Type*                                           myUAttribute;
-  const Standard_Type*                                           myDimTol;
+  const Standard_Type*                                          myUAttribute;
+  const Standard_Type*                                          myDimTol;
   std::array<std::pair<const Standard_Type*, Census::Kind>, 12> myTypes;
 };
 
@@ -229,7 +235,7 @@ private:
 
 QuorinTool_LengthUnit QuorinTool_LengthUnit::Of (const opencascade::handle<TDocStd_Document>& theDoc)
 {
-  QuorinTool_LengthUnit aUnit;
+  QuorinTool_LengthUnit                   aUnit;
   opencascade::handle<XCAFDoc_LengthUnit> anAttribute;
   if (theDoc.IsNull() || !theDoc->Main().Root().FindAttribute (XCAFDoc_LengthUnit::GetID(), anAttribute))
   {
@@ -342,7 +348,7 @@ std::string QuorinTool_DocumentCensus::Text() const
 
 QuorinTool_JsonValue QuorinTool_DocumentCensus::Json() const
 {
-  QuorinTool_JsonValue anObject = QuorinTool_JsonValue::object();
+  QuorinTool_JsonValue anObject  = QuorinTool_JsonValue::object();
   anObject[THE_VALIDATION.myKey] = FieldJson (*this, THE_VALIDATION);
   anObject["length_unit"]        = myLengthUnit.Json();
   for (const Field& aField : THE_COUNTED)
@@ -355,7 +361,7 @@ QuorinTool_JsonValue QuorinTool_DocumentCensus::Json() const
 std::vector<ModelXDE_ModelDifference> QuorinTool_DocumentCensus::Compare (const QuorinTool_DocumentCensus& theA,
                                                                           const QuorinTool_DocumentCensus& theB)
 {
-  const char* aPath = "document";
+  const char*                           aPath = "document";
   std::vector<ModelXDE_ModelDifference> aDifferences;
   if (!IsSameField (theA, theB, THE_VALIDATION))
   {
@@ -375,8 +381,7 @@ std::vector<ModelXDE_ModelDifference> QuorinTool_DocumentCensus::Compare (const 
   return aDifferences;
 }
 
-std::string QuorinTool_DocumentCensus::NotCompared (const QuorinTool_DocumentCensus& theA,
-                                                    const QuorinTool_DocumentCensus& theB)
+std::string QuorinTool_DocumentCensus::NotCompared (const QuorinTool_DocumentCensus& theA, const QuorinTool_DocumentCensus& theB)
 {
   if (theA.IsEmpty() && theB.IsEmpty())
   {

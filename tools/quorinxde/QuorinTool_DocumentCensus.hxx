@@ -24,9 +24,9 @@ namespace tool {
 //! the model's coordinates are taken by the program's mesh outputs.
 struct QuorinTool_LengthUnit
 {
-  bool        myIsHeld = false;  //!< the document holds a length unit
-  std::string myName;            //!< its name as the document holds it ("in", "mm")
-  double      myMetres = 0.001;  //!< metres per unit; 0.001 when none is held
+  bool        myIsHeld = false; //!< the document holds a length unit
+  std::string myName;           //!< its name as the document holds it ("in", "mm")
+  double      myMetres = 0.001; //!< metres per unit; 0.001 when none is held
 
   //! The length unit the document holds; none for a null document.
   static QuorinTool_LengthUnit Of (const opencascade::handle<TDocStd_Document>& theDoc);

@@ -27,8 +27,8 @@ QuorinTool_Error UsageError (const std::string& theMessage)
 //! A decimal number in (0, theMost] given for theOption.
 double PositiveNumber (const std::string& theValue, const char* theOption, double theMost)
 {
-  char*        anEnd    = nullptr;
-  const double aNumber  = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
+  char*        anEnd   = nullptr;
+  const double aNumber = theValue.empty() ? 0.0 : std::strtod (theValue.c_str(), &anEnd);
   if (theValue.empty() || *anEnd != '\0' || !std::isfinite (aNumber) || aNumber <= 0.0 || aNumber > theMost)
   {
     throw UsageError ("invalid number '" + theValue + "' for " + theOption);
@@ -117,7 +117,9 @@ bool QuorinTool_MeshOutput::FormatOf (const std::string& thePath, Exchange_Forma
   return true;
 }
 
-void QuorinTool_MeshOutput::Write (const ModelData_Model& theModel, const std::string& thePath, Exchange_Format theFormat,
+void QuorinTool_MeshOutput::Write (const ModelData_Model&        theModel,
+                                   const std::string&            thePath,
+                                   Exchange_Format               theFormat,
                                    const QuorinTool_MeshOptions& theOptions)
 {
   Exchange_Report aReport;
@@ -130,11 +132,13 @@ void QuorinTool_MeshOutput::Write (const ModelData_Model& theModel, const std::s
   Tell (aReport);
 }
 
-void QuorinTool_MeshOutput::WriteGlb (const ModelData_Model& theModel, std::ostream& theStream, const std::string& theName,
+void QuorinTool_MeshOutput::WriteGlb (const ModelData_Model&        theModel,
+                                      std::ostream&                 theStream,
+                                      const std::string&            theName,
                                       const QuorinTool_MeshOptions& theOptions)
 {
   Exchange_MeshParameters aParameters = ParametersOf (theOptions, Exchange_Format_GLB);
-  aParameters.myName = theName;
+  aParameters.myName                  = theName;
   Exchange_Report aReport;
   {
     const opencascade::handle<QuorinTool_Progress> aProgress = new QuorinTool_Progress ("meshing", theOptions.myShowProgress);

@@ -23,7 +23,7 @@ struct QuorinTool_MeshOptions
 {
   quorin::ModelAlgo_BRepMesherParameters myParameters;           //!< Medium granularity by default
   bool                                   myShowProgress = false; //!< shows meshing's progress on standard error
-  bool                                   myIsGiven = false;      //!< set by the Set*() of the command line's options
+  bool                                   myIsGiven      = false; //!< set by the Set*() of the command line's options
 
   //! --mesh: the granularity.
   //! @param[in] theValue  coarse, medium or fine, in any letter case
@@ -58,8 +58,10 @@ public:
   //! @throw QuorinTool_Error (output failed) when nothing can be meshed, when a file cannot
   //!        be written, and when Open CASCADE fails or faults while writing; the ending's
   //!        error when the program is asked to stop
-  static void Write (const quorin::ModelData_Model& theModel, const std::string& thePath, Exchange_Format theFormat,
-                     const QuorinTool_MeshOptions& theOptions);
+  static void Write (const quorin::ModelData_Model& theModel,
+                     const std::string&             thePath,
+                     Exchange_Format                theFormat,
+                     const QuorinTool_MeshOptions&  theOptions);
 
   //! Meshes the model and writes it to the stream as GLB.
   //! @param[in] theModel    the model; its shapes get triangulations
@@ -67,8 +69,10 @@ public:
   //! @param[in] theName     the output that failures name
   //! @param[in] theOptions  the meshing
   //! @throw QuorinTool_Error as Write() does
-  static void WriteGlb (const quorin::ModelData_Model& theModel, std::ostream& theStream, const std::string& theName,
-                        const QuorinTool_MeshOptions& theOptions);
+  static void WriteGlb (const quorin::ModelData_Model& theModel,
+                        std::ostream&                  theStream,
+                        const std::string&             theName,
+                        const QuorinTool_MeshOptions&  theOptions);
 
   //! The mesh format of a file name, by its extension in any letter case.
   //! @return false when the extension names none

@@ -17,8 +17,7 @@ class QuorinTool_OutputFile : public Exchange_OutputFile
 {
 public:
   //! @param[in] theDestination  the file to write, as the user named it
-  explicit QuorinTool_OutputFile (const std::string& theDestination)
-  : Exchange_OutputFile (theDestination, IsForced()) {}
+  explicit QuorinTool_OutputFile (const std::string& theDestination) : Exchange_OutputFile (theDestination, IsForced()) {}
 
   //! Exchange_OutputFile::CheckDestination() with the program's --force.
   static std::string CheckDestination (const std::string& theDestination, const std::vector<std::string>& theInputs)

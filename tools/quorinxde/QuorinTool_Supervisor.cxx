@@ -48,13 +48,13 @@ struct State
   std::vector<std::string> myTemporaries;
   std::string              myActivity;
   QuorinTool_Status        myActivityFailure = QuorinTool_Status_Success; //!< see SetActivity()
-  bool                     myIsFinished = false;
-  bool                     myIsEnding   = false;
-  int                      mySignal     = 0;     //!< what ends the program; 0 for the deadline
-  bool                     myIsStopThrown = false; //!< CheckStopping() threw the ending
-  bool                     myIsParkSent   = false; //!< the working thread is being stopped
+  bool                     myIsFinished      = false;
+  bool                     myIsEnding        = false;
+  int                      mySignal          = 0;     //!< what ends the program; 0 for the deadline
+  bool                     myIsStopThrown    = false; //!< CheckStopping() threw the ending
+  bool                     myIsParkSent      = false; //!< the working thread is being stopped
   pthread_t                myMain {};
-  pthread_t                myWorker {};            //!< the thread doing the command's work
+  pthread_t                myWorker {}; //!< the thread doing the command's work
   double                   myTimeout = 0.0;
   std::chrono::seconds     myStopWait {QuorinTool_Supervisor::THE_STOP_WAIT};
 };
@@ -120,7 +120,9 @@ void UseAlternateStack()
   SetAlternateStack (theStack);
   for (const int aSignal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
   {
-    struct sigaction anAction {};
+    struct sigaction anAction
+    {
+    };
     if (::sigaction (aSignal, nullptr, &anAction) == 0 && anAction.sa_handler != SIG_DFL && anAction.sa_handler != SIG_IGN)
     {
       anAction.sa_flags |= SA_ONSTACK;
@@ -138,9 +140,9 @@ const char* SignalName (int theSignal)
 {
   switch (theSignal)
   {
-    case SIGINT:  return "SIGINT";
+    case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
-    default:      return "SIGHUP";
+    default: return "SIGHUP";
   }
 }
 
@@ -149,8 +151,8 @@ const char* SignalName (int theSignal)
 void WriteEndingLine (const State& theState)
 {
   const int theSignal = theState.mySignal;
-  char aLine[1024];
-  int  aLength = 0;
+  char      aLine[1024];
+  int       aLength = 0;
   if (theSignal == 0)
   {
     aLength = std::snprintf (aLine, sizeof (aLine), "quorinxde: %s%sgave up after %g seconds (--timeout)\n",
@@ -264,7 +266,7 @@ void EndUncaught (const char* theWhat)
   aState.myMutex.lock();
   aState.myIsFinished = true;
   RemoveTemporaries (aState);
-  char aLine[1024];
+  char      aLine[1024];
   const int aLength = std::snprintf (aLine, sizeof (aLine), "quorinxde: %s: %s\n", aState.myActivity.c_str(), theWhat);
   if (aLength > 0)
   {
@@ -288,7 +290,7 @@ void Terminate()
     }
     catch (const Standard_Failure& theFailure)
     {
-      aWhat = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
+      aWhat                = std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name();
       const char* aMessage = theFailure.GetMessageString();
       if (aMessage != nullptr && *aMessage != '\0')
       {
@@ -312,7 +314,7 @@ void Terminate()
 //! since the aborting code may hold any lock. Otherwise the abort goes on as usual.
 extern "C" void Abort (int)
 {
-  const State& aState = TheState();
+  const State& aState  = TheState();
   const int    aStatus = aState.myActivityFailure;
   if (aStatus == QuorinTool_Status_Success)
   {
@@ -321,7 +323,8 @@ extern "C" void Abort (int)
     return;
   }
   static const char THE_LINE[] = ": aborted\n";
-  const ssize_t aWritten = ::write (STDERR_FILENO, "quorinxde: ", 11) + ::write (STDERR_FILENO, aState.myActivity.c_str(), aState.myActivity.size())
+  const ssize_t     aWritten   = ::write (STDERR_FILENO, "quorinxde: ", 11)
+                         + ::write (STDERR_FILENO, aState.myActivity.c_str(), aState.myActivity.size())
                          + ::write (STDERR_FILENO, THE_LINE, sizeof (THE_LINE) - 1);
   (void) aWritten;
   for (auto aPath = aState.myTemporaries.rbegin(); aPath != aState.myTemporaries.rend(); ++aPath)
@@ -340,9 +343,10 @@ std::atomic<bool> theIsWaiting {false};
 void Wait()
 {
   theIsWaiting.store (true);
-  const sigset_t    aSignals  = EndingSignals();
-  const double      aTimeout  = TheState().myTimeout;
-  const Clock::time_point aDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (aTimeout));
+  const sigset_t          aSignals = EndingSignals();
+  const double            aTimeout = TheState().myTimeout;
+  const Clock::time_point aDeadline =
+    Clock::now() + std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (aTimeout));
   for (;;)
   {
     int aSignal = 0;
@@ -359,10 +363,10 @@ void Wait()
       if (aLeft > Clock::duration::zero())
       {
         const auto aNanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds> (aLeft).count();
-        timespec aWait {};
+        timespec   aWait {};
         aWait.tv_sec  = static_cast<time_t> (aNanoseconds / 1000000000);
         aWait.tv_nsec = static_cast<long> (aNanoseconds % 1000000000);
-        aSignal = ::sigtimedwait (&aSignals, nullptr, &aWait);
+        aSignal       = ::sigtimedwait (&aSignals, nullptr, &aWait);
         if (aSignal < 0)
         {
           continue;
@@ -418,7 +422,9 @@ void QuorinTool_Supervisor::Prepare()
   ::signal (SIGXFSZ, SIG_IGN);
   theDefaultTerminate = std::set_terminate (&Terminate);
   ::signal (SIGABRT, &Abort);
-  struct sigaction aPark {};
+  struct sigaction aPark
+  {
+  };
   aPark.sa_handler = &Park;
   sigemptyset (&aPark.sa_mask);
   ::sigaction (THE_PARK_SIGNAL, &aPark, nullptr);
@@ -487,9 +493,9 @@ void QuorinTool_Supervisor::CheckStopping()
   int         aStatus = 0;
   {
     const Lock aLock;
-    State&     aState = TheState();
+    State&     aState     = TheState();
     aState.myIsStopThrown = true;
-    aStatus = EndingStatus (aState.mySignal);
+    aStatus               = EndingStatus (aState.mySignal);
     if (aState.mySignal != 0)
     {
       aLine = std::string ("stopped by ") + SignalName (aState.mySignal);
@@ -498,22 +504,20 @@ void QuorinTool_Supervisor::CheckStopping()
     {
       char aSeconds[32];
       std::snprintf (aSeconds, sizeof (aSeconds), "%g", aState.myTimeout);
-      aLine = aState.myActivity + (aState.myActivity.empty() ? "" : ": ") + "gave up after " + aSeconds
-            + " seconds (--timeout)";
+      aLine = aState.myActivity + (aState.myActivity.empty() ? "" : ": ") + "gave up after " + aSeconds + " seconds (--timeout)";
     }
   }
   throw QuorinTool_Error (static_cast<QuorinTool_Status> (aStatus), aLine);
 }
 
-QuorinTool_Supervisor::Worker::Worker()
-: myStack (new char[THE_ALTERNATE_STACK_SIZE])
+QuorinTool_Supervisor::Worker::Worker() : myStack (new char[THE_ALTERNATE_STACK_SIZE])
 {
   myIsStackSet = SetAlternateStack (myStack.get());
-  bool isLate = false;
+  bool isLate  = false;
   {
     const Lock aLock;
     TheState().myWorker = ::pthread_self();
-    isLate = TheState().myIsParkSent;
+    isLate              = TheState().myIsParkSent;
   }
   if (isLate)
   {

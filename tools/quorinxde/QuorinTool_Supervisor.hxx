@@ -110,7 +110,7 @@ public:
   public:
     Worker();
     ~Worker();
-    Worker (const Worker&) = delete;
+    Worker (const Worker&)            = delete;
     Worker& operator= (const Worker&) = delete;
 
   private:
@@ -127,7 +127,7 @@ private:
   public:
     Lock();
     ~Lock();
-    Lock (const Lock&) = delete;
+    Lock (const Lock&)            = delete;
     Lock& operator= (const Lock&) = delete;
   };
 };

@@ -20,15 +20,15 @@ struct ShapeTypeName
 };
 
 const ShapeTypeName THE_SHAPE_TYPES[] = {
-  {TopAbs_COMPOUND,  "compound",  "compounds"},
+  {TopAbs_COMPOUND, "compound", "compounds"},
   {TopAbs_COMPSOLID, "compsolid", "compsolids"},
-  {TopAbs_SOLID,     "solid",     "solids"},
-  {TopAbs_SHELL,     "shell",     "shells"},
-  {TopAbs_FACE,      "face",      "faces"},
-  {TopAbs_WIRE,      "wire",      "wires"},
-  {TopAbs_EDGE,      "edge",      "edges"},
-  {TopAbs_VERTEX,    "vertex",    "vertices"},
-  {TopAbs_SHAPE,     "shape",     "shapes"},
+  {TopAbs_SOLID, "solid", "solids"},
+  {TopAbs_SHELL, "shell", "shells"},
+  {TopAbs_FACE, "face", "faces"},
+  {TopAbs_WIRE, "wire", "wires"},
+  {TopAbs_EDGE, "edge", "edges"},
+  {TopAbs_VERTEX, "vertex", "vertices"},
+  {TopAbs_SHAPE, "shape", "shapes"},
 };
 
 const ShapeTypeName& Find (TopAbs_ShapeEnum theType)
@@ -71,14 +71,14 @@ std::string QuorinTool_Text::ExactNumber (double theValue)
   {
     return "0"; // JSON has no -0, infinity or NaN; placements never hold the latter two
   }
-  char aBuffer[32];
+  char                       aBuffer[32];
   const std::to_chars_result aResult = std::to_chars (aBuffer, aBuffer + sizeof (aBuffer), theValue);
   return std::string (aBuffer, aResult.ptr);
 }
 
 std::string QuorinTool_Text::Color (double theR, double theG, double theB, double theA)
 {
-  char aBuffer[16];
+  char      aBuffer[16];
   const int anAlpha = Byte (theA);
   if (anAlpha == 255)
   {
@@ -98,11 +98,11 @@ std::string QuorinTool_Text::Quoted (const std::string& theText)
   {
     switch (aChar)
     {
-      case '"':  aQuoted += "\\\""; break;
+      case '"': aQuoted += "\\\""; break;
       case '\\': aQuoted += "\\\\"; break;
-      case '\n': aQuoted += "\\n";  break;
-      case '\r': aQuoted += "\\r";  break;
-      case '\t': aQuoted += "\\t";  break;
+      case '\n': aQuoted += "\\n"; break;
+      case '\r': aQuoted += "\\r"; break;
+      case '\t': aQuoted += "\\t"; break;
       default:
         if (static_cast<unsigned char> (aChar) < 0x20)
         {

@@ -50,7 +50,7 @@ struct SubshapeFacts
 //! A styled occurrence of an instance: the indices and names along its path, and its looks.
 struct StyledFacts
 {
-  std::vector<size_t>      myPath;  //!< each instance's index in its assembly's instances
+  std::vector<size_t>      myPath; //!< each instance's index in its assembly's instances
   std::vector<std::string> myNames;
   std::string              myColor; //!< empty when it keeps the elements' colour
   bool                     myVisible = true;
@@ -69,9 +69,9 @@ struct ElementFacts
   gp_XYZ myTranslation;
   bool   myHasRotation = false;
   gp_XYZ myAxis;
-  double myAngle = 0.0; //!< degrees
+  double myAngle    = 0.0; //!< degrees
   bool   myHasScale = false;
-  double myScale = 1.0;
+  double myScale    = 1.0;
 
   std::vector<StyledFacts> myStyled;
 
@@ -96,10 +96,10 @@ void AddPlacement (const ModelData_Instance& theInstance, ElementFacts& theFacts
   {
     return;
   }
-  const gp_Trsf aTrsf = theInstance.Transformation().ToOCC();
-  theFacts.myTranslation    = aTrsf.TranslationPart();
-  theFacts.myHasTranslation = theFacts.myTranslation.X() != 0.0 || theFacts.myTranslation.Y() != 0.0
-                           || theFacts.myTranslation.Z() != 0.0;
+  const gp_Trsf aTrsf    = theInstance.Transformation().ToOCC();
+  theFacts.myTranslation = aTrsf.TranslationPart();
+  theFacts.myHasTranslation =
+    theFacts.myTranslation.X() != 0.0 || theFacts.myTranslation.Y() != 0.0 || theFacts.myTranslation.Z() != 0.0;
   gp_XYZ aAxis;
   double anAngle = 0.0;
   if (aTrsf.GetRotation (aAxis, anAngle) && anAngle != 0.0)
@@ -116,7 +116,7 @@ void AddPlacement (const ModelData_Instance& theInstance, ElementFacts& theFacts
 size_t IndexIn (const ModelData_SceneGraphElement& theAssembly, const ModelData_Instance& theInstance)
 {
   const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (theAssembly);
-  size_t anIndex = 0;
+  size_t                   anIndex    = 0;
   while (anIndex < anAssembly.NumberOfInstances() && anAssembly.Instance (anIndex).BaseHandle() != theInstance.BaseHandle())
   {
     ++anIndex;
@@ -129,8 +129,8 @@ void AddStyledOccurrences (const ModelData_Instance& theInstance, ElementFacts& 
   for (size_t anIndex = 0; anIndex < theInstance.NumberOfStyledOccurrences(); ++anIndex)
   {
     const ModelData_StyledOccurrence anOccurrence = theInstance.StyledOccurrence (anIndex);
-    StyledFacts aStyled;
-    ModelData_SceneGraphElement anAbove = theInstance.Reference();
+    StyledFacts                      aStyled;
+    ModelData_SceneGraphElement      anAbove = theInstance.Reference();
     for (const ModelData_Instance& aNested : anOccurrence.Path())
     {
       aStyled.myPath.push_back (IndexIn (anAbove, aNested));
@@ -179,16 +179,16 @@ public:
   size_t Number (const ModelData_SceneGraphElement& theElement, bool& theIsFirst)
   {
     const auto aResult = myNumbers.emplace (Key (theElement), myNumbers.size() + 1);
-    theIsFirst = aResult.second;
+    theIsFirst         = aResult.second;
     return aResult.first->second;
   }
 
   ElementFacts Facts (const ModelData_SceneGraphElement& theElement) const
   {
     ElementFacts aFacts;
-    aFacts.myName    = theElement.Name().ToUTF8();
-    aFacts.myColor   = ColorOf (theElement.Appearance());
-    aFacts.myVisible = theElement.IsVisible();
+    aFacts.myName      = theElement.Name().ToUTF8();
+    aFacts.myColor     = ColorOf (theElement.Appearance());
+    aFacts.myVisible   = theElement.IsVisible();
     const auto aLayers = myLayersOf.find (Key (theElement));
     if (aLayers != myLayersOf.end())
     {
@@ -196,9 +196,7 @@ public:
     }
     switch (theElement.ElementType())
     {
-      case ModelData_ET_Assembly:
-        aFacts.myKind = "assembly";
-        break;
+      case ModelData_ET_Assembly: aFacts.myKind = "assembly"; break;
       case ModelData_ET_Instance:
         aFacts.myKind = "instance";
         AddPlacement (ModelData_Instance::DownCast (theElement), aFacts);
@@ -255,8 +253,7 @@ private:
     {
       const ModelData_Shape aSub = anIt.Next();
       theFacts.mySubshapes.push_back ({QuorinTool_Text::ShapeType (aSub.ToOCC().ShapeType()), aRep.Name (aSub).ToUTF8(),
-                                       ColorOf (aRep.Appearance (aSub)), SubshapeLayers (aRep, aSub),
-                                       aRep.IsVisible (aSub)});
+                                       ColorOf (aRep.Appearance (aSub)), SubshapeLayers (aRep, aSub), aRep.IsVisible (aSub)});
     }
   }
 
@@ -282,7 +279,7 @@ private:
   //! elements wait on a list of their own, in the order a recursive walk would count them.
   void CountUse (const ModelData_SceneGraphElement& theRoot)
   {
-    std::vector<ModelData_SceneGraphElement> aPending{theRoot};
+    std::vector<ModelData_SceneGraphElement> aPending {theRoot};
     while (!aPending.empty())
     {
       const ModelData_SceneGraphElement anElement = aPending.back();
@@ -310,19 +307,19 @@ private:
   }
 
 private:
-  std::vector<ModelData_Layer>                            myLayers;
-  std::unordered_map<ElementKey, size_t>                  myLayerNumbers;
-  std::unordered_map<ElementKey, std::vector<size_t>>     myLayersOf;
-  std::unordered_map<ElementKey, size_t>                  myUses;
-  std::unordered_map<ElementKey, size_t>                  myNumbers;
+  std::vector<ModelData_Layer>                        myLayers;
+  std::unordered_map<ElementKey, size_t>              myLayerNumbers;
+  std::unordered_map<ElementKey, std::vector<size_t>> myLayersOf;
+  std::unordered_map<ElementKey, size_t>              myUses;
+  std::unordered_map<ElementKey, size_t>              myNumbers;
 };
 
 //! A point or direction for people. Components below a billionth of the largest are
 //! rounding noise of composed placements and print as 0; the JSON keeps them.
 std::string Point (const gp_XYZ& thePoint)
 {
-  const double aScale = std::max ({std::abs (thePoint.X()), std::abs (thePoint.Y()), std::abs (thePoint.Z())});
-  auto aComponent = [aScale] (double theValue) {
+  const double aScale     = std::max ({std::abs (thePoint.X()), std::abs (thePoint.Y()), std::abs (thePoint.Z())});
+  auto         aComponent = [aScale] (double theValue) {
     return QuorinTool_Text::Number (std::abs (theValue) < 1.0e-9 * aScale ? 0.0 : theValue);
   };
   return "(" + aComponent (thePoint.X()) + ", " + aComponent (thePoint.Y()) + ", " + aComponent (thePoint.Z()) + ")";
@@ -446,8 +443,8 @@ public:
       myOut << "layers\n";
       for (const ModelData_Layer& aLayer : myWalk.Layers())
       {
-        myOut << "  " << QuorinTool_Text::Quoted (aLayer.Name().ToUTF8())
-              << (aLayer.IsVisible() ? " visible" : " hidden") << "\n";
+        myOut << "  " << QuorinTool_Text::Quoted (aLayer.Name().ToUTF8()) << (aLayer.IsVisible() ? " visible" : " hidden")
+              << "\n";
       }
     }
     for (ModelData_Model::ElementIterator anIt (theModel); anIt.HasNext();)
@@ -464,7 +461,7 @@ private:
     PrintElement (theRoot, 0);
     while (!myFrames.empty())
     {
-      PrintFrame& aFrame = myFrames.back();
+      PrintFrame&              aFrame     = myFrames.back();
       const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
       if (!anAssembly.IsNull() && aFrame.myNext < anAssembly.NumberOfInstances())
       {
@@ -474,8 +471,8 @@ private:
       }
       if (anAssembly.IsNull() && aFrame.myNext == 0)
       {
-        aFrame.myNext = 1;
-        const size_t aDepth = aFrame.myDepth;
+        aFrame.myNext                                = 1;
+        const size_t                      aDepth     = aFrame.myDepth;
         const ModelData_SceneGraphElement aReference = ModelData_Instance::DownCast (aFrame.myElement).Reference();
         if (aReference.IsNull())
         {
@@ -506,9 +503,9 @@ private:
   //! a frame for its contents one level deeper.
   void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
   {
-    bool isFirst = false;
-    const size_t aNumber = myWalk.Number (theElement, isFirst);
-    const ElementFacts aFacts = myWalk.Facts (theElement);
+    bool               isFirst = false;
+    const size_t       aNumber = myWalk.Number (theElement, isFirst);
+    const ElementFacts aFacts  = myWalk.Facts (theElement);
     myOut << LineStart (theDepth) << aFacts.myKind << " " << QuorinTool_Text::Quoted (aFacts.myName);
     if (myWalk.IsShared (theElement))
     {
@@ -530,7 +527,7 @@ private:
     }
     if (theElement.ElementType() == ModelData_ET_Assembly || theElement.ElementType() == ModelData_ET_Instance)
     {
-      myFrames.push_back (PrintFrame{theElement, theDepth + 1});
+      myFrames.push_back (PrintFrame {theElement, theDepth + 1});
     }
   }
 
@@ -585,8 +582,7 @@ public:
     const std::vector<ModelData_Layer>& aLayers = myWalk.Layers();
     for (size_t anIndex = 0; anIndex < aLayers.size(); ++anIndex)
     {
-      myOut << (anIndex == 0 ? "\n" : ",\n") << "    {\"name\": "
-            << JsonString (aLayers[anIndex].Name().ToUTF8())
+      myOut << (anIndex == 0 ? "\n" : ",\n") << "    {\"name\": " << JsonString (aLayers[anIndex].Name().ToUTF8())
             << ", \"visible\": " << JsonBool (aLayers[anIndex].IsVisible()) << "}";
     }
     myOut << (aLayers.empty() ? "],\n" : "\n  ],\n") << "  \"roots\": [";
@@ -608,8 +604,8 @@ private:
     PrintElement (theRoot, theDepth);
     while (!myFrames.empty())
     {
-      PrintFrame& aFrame = myFrames.back();
-      const size_t aDepth = aFrame.myDepth;
+      PrintFrame&              aFrame     = myFrames.back();
+      const size_t             aDepth     = aFrame.myDepth;
       const ModelData_Assembly anAssembly = ModelData_Assembly::DownCast (aFrame.myElement);
       if (!anAssembly.IsNull())
       {
@@ -639,16 +635,17 @@ private:
   //! a frame opened for them.
   void PrintElement (const ModelData_SceneGraphElement& theElement, size_t theDepth)
   {
-    bool isFirst = false;
+    bool         isFirst = false;
     const size_t aNumber = myWalk.Number (theElement, isFirst);
     if (!isFirst)
     {
       myOut << "{\"ref\": " << aNumber << "}";
       return;
     }
-    const ElementFacts aFacts = myWalk.Facts (theElement);
-    const std::string anIndent = Indent (theDepth + 1);
-    myOut << "{\n" << anIndent << "\"id\": " << aNumber << ",\n"
+    const ElementFacts aFacts   = myWalk.Facts (theElement);
+    const std::string  anIndent = Indent (theDepth + 1);
+    myOut << "{\n"
+          << anIndent << "\"id\": " << aNumber << ",\n"
           << anIndent << "\"kind\": " << JsonString (aFacts.myKind) << ",\n"
           << anIndent << "\"name\": " << JsonString (aFacts.myName) << ",\n"
           << anIndent << "\"color\": " << JsonColor (aFacts.myColor) << ",\n"
@@ -657,7 +654,7 @@ private:
     if (aFacts.myKind == "assembly")
     {
       myOut << anIndent << "\"instances\": [";
-      myFrames.push_back (PrintFrame{theElement, theDepth});
+      myFrames.push_back (PrintFrame {theElement, theDepth});
       return;
     }
     if (aFacts.myKind == "instance")
@@ -667,7 +664,7 @@ private:
       myOut << anIndent << "\"reference\": ";
       if (!ModelData_Instance::DownCast (theElement).Reference().IsNull())
       {
-        myFrames.push_back (PrintFrame{theElement, theDepth});
+        myFrames.push_back (PrintFrame {theElement, theDepth});
         return;
       }
       myOut << "null";
@@ -695,18 +692,17 @@ private:
   void PrintPlacement (const ElementFacts& theFacts, const std::string& theIndent)
   {
     myOut << theIndent << "\"translation\": " << (theFacts.myHasTranslation ? JsonPoint (theFacts.myTranslation) : "null")
-          << ",\n" << theIndent << "\"rotation\": ";
+          << ",\n"
+          << theIndent << "\"rotation\": ";
     if (theFacts.myHasRotation)
     {
-      myOut << "{\"axis\": " << JsonPoint (theFacts.myAxis)
-            << ", \"angle\": " << JsonNumber (theFacts.myAngle) << "}";
+      myOut << "{\"axis\": " << JsonPoint (theFacts.myAxis) << ", \"angle\": " << JsonNumber (theFacts.myAngle) << "}";
     }
     else
     {
       myOut << "null";
     }
-    myOut << ",\n" << theIndent << "\"scale\": "
-          << (theFacts.myHasScale ? JsonNumber (theFacts.myScale) : "null") << ",\n";
+    myOut << ",\n" << theIndent << "\"scale\": " << (theFacts.myHasScale ? JsonNumber (theFacts.myScale) : "null") << ",\n";
   }
 
   void PrintGeometry (const ElementFacts& theFacts, const std::string& theIndent)

@@ -84,9 +84,9 @@ std::string TreeJson (const ModelData_Model& theModel)
 void WriteBase64 (const std::string& theBytes, std::ostream& theOut)
 {
   static const char THE_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const size_t THE_LINE = 19; // groups of three bytes: lines of 76 characters
-  std::string  aLine;
-  size_t       aGroups = 0;
+  const size_t      THE_LINE     = 19; // groups of three bytes: lines of 76 characters
+  std::string       aLine;
+  size_t            aGroups = 0;
   for (size_t anIndex = 0; anIndex < theBytes.size(); anIndex += 3)
   {
     const size_t   aCount = std::min<size_t> (3, theBytes.size() - anIndex);
@@ -206,7 +206,9 @@ void WritePage (const std::string& theTitle, const std::string& theTreeJson, con
 
 } // namespace
 
-void QuorinTool_View::Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
+void QuorinTool_View::Write (const ModelData_Model&        theModel,
+                             const std::string&            theTitle,
+                             const std::string&            thePath,
                              const QuorinTool_MeshOptions& theOptions)
 {
   // The page's file is made first, so that a place that cannot take it fails before the

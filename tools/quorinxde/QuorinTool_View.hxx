@@ -24,7 +24,9 @@ public:
   //! @param[in] thePath     the page to write
   //! @param[in] theOptions  how the parts are meshed
   //! @throw QuorinTool_Error when the meshes or the page cannot be written
-  static void Write (const ModelData_Model& theModel, const std::string& theTitle, const std::string& thePath,
+  static void Write (const ModelData_Model&        theModel,
+                     const std::string&            theTitle,
+                     const std::string&            thePath,
                      const QuorinTool_MeshOptions& theOptions);
 
   QuorinTool_View() = delete;

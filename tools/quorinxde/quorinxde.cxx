@@ -75,9 +75,8 @@ void AddJson (CLI::App& theApp, QuorinTool_Options& theOptions)
 //! How the commands that write meshes (convert, view) mesh the model.
 void AddMeshOptions (CLI::App& theApp, QuorinTool_Options& theOptions)
 {
-  QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity", [&theOptions] (const std::string& theValue) {
-    theOptions.myMesh.SetGranularity (theValue);
-  });
+  QuorinTool_CommandLine::AddValue (theApp, "--mesh", "a granularity",
+                                    [&theOptions] (const std::string& theValue) { theOptions.myMesh.SetGranularity (theValue); });
   QuorinTool_CommandLine::AddValue (theApp, "--deflection", "a length", [&theOptions] (const std::string& theValue) {
     theOptions.myMesh.SetLinearDeflection (theValue);
   });
@@ -114,8 +113,7 @@ std::vector<QuorinTool_Command> Commands()
      "than once shows its number [N] and is printed in full at its\n"
      "first use only; --json prints the same as JSON (schema\n"
      "\"quorinxde-tree/2\", see docs/cli.md)",
-     1, 1, "takes one file",
-     &AddJson, Succeeding (&QuorinTool_Commands::Tree)},
+     1, 1, "takes one file", &AddJson, Succeeding (&QuorinTool_Commands::Tree)},
     {"stats", "stats FILE [--json]",
      "prints counts of the model's contents and the time taken to\n"
      "read, import, export (both without parameters) and query\n"
@@ -186,9 +184,8 @@ std::vector<QuorinTool_Command> Commands()
      [] (CLI::App& theApp, QuorinTool_Options& theOptions) {
        AddMeshOptions (theApp, theOptions);
        AddForce (theApp, theOptions);
-       QuorinTool_CommandLine::AddValue (theApp, "-o,--output", "the page to write", [&theOptions] (const std::string& theValue) {
-         theOptions.myOutput = theValue;
-       });
+       QuorinTool_CommandLine::AddValue (theApp, "-o,--output", "the page to write",
+                                         [&theOptions] (const std::string& theValue) { theOptions.myOutput = theValue; });
      },
      [] (const QuorinTool_Options& theOptions, std::ostream&) {
        if (theOptions.myOutput.empty())
@@ -229,7 +226,7 @@ std::vector<QuorinTool_Command> Commands()
 //! removes: a program stopped where it stands leaves without the library's own clean-up.
 void RegisterPluginResource()
 {
-  std::string aDirectory;
+  std::string       aDirectory;
   const std::string aFile = internal::BaseXDE_DocModelImpl::PluginResource (aDirectory);
   if (!aDirectory.empty())
   {
@@ -268,15 +265,11 @@ int Run (const std::vector<std::string>& theArgs)
 class StandardOutput
 {
 public:
-  StandardOutput()
-  : myBuffer (STDOUT_FILENO),
-    myKept (std::cout.rdbuf (&myBuffer))
-  {
-  }
+  StandardOutput() : myBuffer (STDOUT_FILENO), myKept (std::cout.rdbuf (&myBuffer)) {}
 
   ~StandardOutput() { std::cout.rdbuf (myKept); }
 
-  StandardOutput (const StandardOutput&) = delete;
+  StandardOutput (const StandardOutput&)            = delete;
   StandardOutput& operator= (const StandardOutput&) = delete;
 
   //! Writes what is buffered; the errno of the first failed write, 0 when none failed.
@@ -289,7 +282,7 @@ public:
 
 private:
   Exchange_DescriptorBuffer myBuffer;
-  std::streambuf*             myKept;
+  std::streambuf*           myKept;
 };
 
 //! One line on standard error, whatever the message holds.
@@ -333,8 +326,7 @@ int RunReported (const std::vector<std::string>& theArgs)
   }
   catch (const Standard_Failure& theFailure)
   {
-    Report (std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name() + ": "
-            + theFailure.GetMessageString());
+    Report (std::string ("Open CASCADE failed: ") + theFailure.DynamicType()->Name() + ": " + theFailure.GetMessageString());
     return QuorinTool_Status_InputFailed;
   }
   catch (const std::exception& theError)
@@ -366,7 +358,7 @@ int main (int theArgc, char** theArgv)
   int aStatus = QuorinTool_Status_Success;
   {
     StandardOutput anOutput;
-    aStatus = RunReported (std::vector<std::string> (theArgv + 1, theArgv + theArgc));
+    aStatus           = RunReported (std::vector<std::string> (theArgv + 1, theArgv + theArgc));
     const int anError = anOutput.Flush();
     if (anError == EPIPE)
     {

@@ -62,8 +62,7 @@ namespace {
 const char THE_USAGE[] = "usage: quorinxde_sample DIR (writes DIR/sample-assembly.step and DIR/sample-assembly.xbf)";
 
 //! A placement: a rotation about an axis through the origin, then a translation.
-TopLoc_Location Placement (double theX, double theY, double theZ,
-                           const gp_Dir& theAxis = gp::DZ(), double theDegrees = 0.0)
+TopLoc_Location Placement (double theX, double theY, double theZ, const gp_Dir& theAxis = gp::DZ(), double theDegrees = 0.0)
 {
   gp_Trsf aTrsf;
   if (theDegrees != 0.0)
@@ -126,8 +125,10 @@ private:
   }
 
   //! Adds a component; a null name leaves it without a name attribute.
-  TDF_Label Component (const TDF_Label& theAssembly, const TDF_Label& theShape,
-                       const TopLoc_Location& thePlace, const char* theName)
+  TDF_Label Component (const TDF_Label&       theAssembly,
+                       const TDF_Label&       theShape,
+                       const TopLoc_Location& thePlace,
+                       const char*            theName)
   {
     const TDF_Label aLabel = myShapes->AddComponent (theAssembly, theShape, thePlace);
     if (theName != nullptr)
@@ -159,9 +160,9 @@ private:
 
   TDF_Label AxleAssembly (const TDF_Label& theWheel)
   {
-    const TDF_Label aRod  = Part (CylinderAlongY (10.0, -280.0, 560.0), "Axle Rod");
+    const TDF_Label aRod   = Part (CylinderAlongY (10.0, -280.0, 560.0), "Axle Rod");
     const TDF_Label anAxle = Assembly ("Axle Assembly");
-    myRod = Component (anAxle, aRod, TopLoc_Location(), nullptr);
+    myRod                  = Component (anAxle, aRod, TopLoc_Location(), nullptr);
     Component (anAxle, theWheel, Placement (0.0, -260.0, 0.0, gp::DZ(), 180.0), "Left Wheel");
     Component (anAxle, theWheel, Placement (0.0, 260.0, 0.0), "Right Wheel");
     return anAxle;
@@ -170,7 +171,7 @@ private:
   void AddFrame (const TDF_Label& theCart)
   {
     BRepPrimAPI_MakeBox aBox (gp_Pnt (-400.0, -200.0, 110.0), 800.0, 400.0, 40.0);
-    const TDF_Label aFrame = Part (aBox.Shape(), "Frame");
+    const TDF_Label     aFrame = Part (aBox.Shape(), "Frame");
     myColors->SetColor (aFrame, Rgb (0.5, 0.5, 0.5), XCAFDoc_ColorGen);
     NamedFace (aFrame, aBox.TopFace(), "Deck", Rgb (0.6, 0.4, 0.2));
     NamedFace (aFrame, aBox.FrontFace(), "Front Panel", Rgb (0.0, 0.3, 0.8));
@@ -178,8 +179,7 @@ private:
     Component (theCart, aFrame, TopLoc_Location(), "Frame");
   }
 
-  void NamedFace (const TDF_Label& thePart, const TopoDS_Shape& theFace, const char* theName,
-                  const Quantity_Color& theColor)
+  void NamedFace (const TDF_Label& thePart, const TopoDS_Shape& theFace, const char* theName, const Quantity_Color& theColor)
   {
     const TDF_Label aFace = myShapes->AddSubShape (thePart, theFace);
     SetName (aFace, theName);
@@ -207,11 +207,11 @@ private:
     // The STEP reader drops a name whose last character is not ASCII.
     Component (theCart, aSeat, Placement (-250.0, -150.0, 150.0), "座席 1");
 
-    const TDF_Label aHandle = Part (BRepPrimAPI_MakeCylinder (12.0, 600.0).Shape(), "Push Handle");
+    const TDF_Label aHandle    = Part (BRepPrimAPI_MakeCylinder (12.0, 600.0).Shape(), "Push Handle");
     const TDF_Label aHandleUse = Component (theCart, aHandle, Placement (-380.0, 0.0, 150.0), "");
     myColors->SetColor (aHandleUse, Rgb (0.0, 0.0, 0.0), XCAFDoc_ColorGen);
 
-    const TDF_Label aTowBar = Part (BRepPrimAPI_MakeBox (200.0, 30.0, 30.0).Shape(), "Tow Bar");
+    const TDF_Label aTowBar    = Part (BRepPrimAPI_MakeBox (200.0, 30.0, 30.0).Shape(), "Tow Bar");
     const TDF_Label aTowBarUse = Component (theCart, aTowBar, Placement (400.0, -15.0, 115.0), "Tow Bar");
     // The STEP writer keeps the layers of parts only, so the part carries both.
     myLayers->SetLayer (aTowBar, BodyLayer());

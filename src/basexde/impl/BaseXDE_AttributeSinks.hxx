@@ -45,7 +45,7 @@ public:
     if (myEntry == nullptr || !myEntry->first.IsSame (theShape))
     {
       const auto anAdded = theMap.emplace (std::move (theShape), theValue);
-      myEntry = &*anAdded.first;
+      myEntry            = &*anAdded.first;
       if (anAdded.second)
       {
         return;
@@ -59,7 +59,10 @@ public:
 
 private:
   static void Assign (XCAFPrs_Style& theTarget, const XCAFPrs_Style& theValue) { theTarget = theValue; }
-  static void Assign (TCollection_ExtendedString& theTarget, const TCollection_ExtendedString& theValue) { theTarget.Copy (theValue); }
+  static void Assign (TCollection_ExtendedString& theTarget, const TCollection_ExtendedString& theValue)
+  {
+    theTarget.Copy (theValue);
+  }
 
 private:
   typename Map::value_type* myEntry = nullptr; //!< nodes keep their address while the map grows
@@ -72,8 +75,10 @@ using BaseXDE_LastName  = BaseXDE_LastEntry<BaseXDE_ShapeNameMap>;
 class BaseXDE_MapSink
 {
 public:
-  BaseXDE_MapSink (BaseXDE_ShapeStyleMap& theStyles, BaseXDE_ShapeNameMap& theNames,
-                   BaseXDE_LastStyle& theLastStyle, BaseXDE_LastName& theLastName)
+  BaseXDE_MapSink (BaseXDE_ShapeStyleMap& theStyles,
+                   BaseXDE_ShapeNameMap&  theNames,
+                   BaseXDE_LastStyle&     theLastStyle,
+                   BaseXDE_LastName&      theLastName)
   : myStyles (theStyles),
     myNames (theNames),
     myLastStyle (theLastStyle),
@@ -88,10 +93,19 @@ public:
     ReserveIn (myStyles, theMoreStyles);
   }
 
-  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (theShape, theName, myNames); }
+  void Name (const TopoDS_Shape& theShape, const TCollection_ExtendedString& theName)
+  {
+    myLastName.Record (theShape, theName, myNames);
+  }
   void Style (const TopoDS_Shape& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (theShape, theStyle, myStyles); }
-  void Name (TopoDS_Shape&& theShape, const TCollection_ExtendedString& theName) { myLastName.Record (std::move (theShape), theName, myNames); }
-  void Style (TopoDS_Shape&& theShape, const XCAFPrs_Style& theStyle) { myLastStyle.Record (std::move (theShape), theStyle, myStyles); }
+  void Name (TopoDS_Shape&& theShape, const TCollection_ExtendedString& theName)
+  {
+    myLastName.Record (std::move (theShape), theName, myNames);
+  }
+  void Style (TopoDS_Shape&& theShape, const XCAFPrs_Style& theStyle)
+  {
+    myLastStyle.Record (std::move (theShape), theStyle, myStyles);
+  }
 
 private:
   //! Sizes the map for that many more entries, unless it has room for them. A map is not
@@ -160,7 +174,7 @@ private:
       theEntries.back().myValue = &theValue;
       return;
     }
-    theEntries.push_back (Entry<Value>{theShape, &theValue});
+    theEntries.push_back (Entry<Value> {theShape, &theValue});
   }
 
 private:

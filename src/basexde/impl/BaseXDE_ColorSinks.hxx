@@ -27,8 +27,7 @@ using BaseXDE_TShapeSet = std::unordered_set<const TopoDS_TShape*, BaseXDE_TShap
 class BaseXDE_MapColors
 {
 public:
-  explicit BaseXDE_MapColors (BaseXDE_ShapeColorMap& theColors)
-  : myColors (theColors)
+  explicit BaseXDE_MapColors (BaseXDE_ShapeColorMap& theColors) : myColors (theColors)
   {
     myColored.reserve (theColors.size());
     for (const auto& anEntry : theColors)
@@ -76,15 +75,11 @@ using BaseXDE_ShapeHash = size_t;
 class BaseXDE_PartColors
 {
 public:
-  explicit BaseXDE_PartColors (const BaseXDE_MapColors& theBefore)
-  : myBefore (&theBefore)
-  {
-  }
+  explicit BaseXDE_PartColors (const BaseXDE_MapColors& theBefore) : myBefore (&theBefore) {}
 
   bool IsColored (const TopoDS_Shape& theShape) const
   {
-    return myBefore->IsColored (theShape)
-        || (myColored.count (theShape.TShape().get()) != 0 && myKeys.count (theShape) != 0);
+    return myBefore->IsColored (theShape) || (myColored.count (theShape.TShape().get()) != 0 && myKeys.count (theShape) != 0);
   }
 
   void Record (const TopoDS_Shape& theShape, const Quantity_Color& theColor)

@@ -53,10 +53,7 @@ struct BaseXDE_LabelFnvHash
 //! Labels are equal when they denote the same label node.
 struct BaseXDE_LabelEqual
 {
-  bool operator() (const TDF_Label& theLeft, const TDF_Label& theRight) const noexcept
-  {
-    return theLeft.IsEqual (theRight);
-  }
+  bool operator() (const TDF_Label& theLeft, const TDF_Label& theRight) const noexcept { return theLeft.IsEqual (theRight); }
 };
 
 } // namespace internal

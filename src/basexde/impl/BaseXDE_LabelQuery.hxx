@@ -39,15 +39,15 @@ namespace internal {
 //! valid while the label keeps its attributes.
 struct BaseXDE_LabelAttributes
 {
-  const TDataStd_Name*     myName     = nullptr;
-  TDF_Label                myColorLabels[3];      //!< per XCAFDoc_ColorType, the colour a reference of that kind leads to
-  const XCAFDoc_GraphNode* myLayers   = nullptr;  //!< the layer reference node, whose fathers are the layers
-  const XCAFDoc_Location*  myLocation = nullptr;
-  const TNaming_NamedShape* myNamedShape = nullptr;
-  bool                     myIsVisible   = true;  //!< false with the colour tool's invisibility mark
-  bool                     myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
-  bool                     myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
-  bool                     myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
+  const TDataStd_Name*      myName = nullptr;
+  TDF_Label                 myColorLabels[3];        //!< per XCAFDoc_ColorType, the colour a reference of that kind leads to
+  const XCAFDoc_GraphNode*  myLayers      = nullptr; //!< the layer reference node, whose fathers are the layers
+  const XCAFDoc_Location*   myLocation    = nullptr;
+  const TNaming_NamedShape* myNamedShape  = nullptr;
+  bool                      myIsVisible   = true;  //!< false with the colour tool's invisibility mark
+  bool                      myIsReference = false; //!< XCAFDoc_ShapeTool::IsReference()
+  bool                      myIsAssembly  = false; //!< XCAFDoc_ShapeTool::IsAssembly()
+  bool                      myIsExternRef = false; //!< XCAFDoc_ShapeTool::IsExternRef()
 };
 
 class BaseXDE_LabelQuery

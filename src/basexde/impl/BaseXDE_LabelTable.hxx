@@ -81,7 +81,7 @@ private:
   struct Slot
   {
     const void* myKey = nullptr; //!< the label's node; null for a free slot
-    Value       myValue{};
+    Value       myValue {};
   };
 
   static const void* KeyOf (const TDF_Label& theLabel)

@@ -50,8 +50,8 @@ public:
   static void ForEachIndex (size_t theCount, const Body& theBody)
   {
 #if defined(QUORIN_THREADS_VISIBLE)
-    std::atomic<size_t> aNext (0);
-    const size_t aThreads = std::max<size_t> (1, std::min<size_t> (Slots(), theCount));
+    std::atomic<size_t>      aNext (0);
+    const size_t             aThreads = std::max<size_t> (1, std::min<size_t> (Slots(), theCount));
     std::vector<std::thread> aPool;
     for (size_t aThread = 0; aThread < aThreads; ++aThread)
     {

@@ -56,9 +56,9 @@ private:
 
 private:
   // Nodes of unordered maps never move, which keeps the given references valid.
-  std::unordered_map<ColorKey, ModelData_Appearance, ColorKeyHash>    myByColor;
+  std::unordered_map<ColorKey, ModelData_Appearance, ColorKeyHash>       myByColor;
   std::unordered_map<Base_Handle, ModelData_Appearance, Base_HandleHash> myColorless;
-  ModelData_Appearance                                                myNull;
+  ModelData_Appearance                                                   myNull;
 };
 
 } // namespace internal

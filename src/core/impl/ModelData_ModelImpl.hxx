@@ -31,7 +31,7 @@ public:
   ~ModelData_ModelImpl() override;
 
   //! The repository of the appearances of the model.
-  ModelData_AppearanceRepository&       AppearanceRepository()       { return myAppearances; }
+  ModelData_AppearanceRepository&       AppearanceRepository() { return myAppearances; }
   const ModelData_AppearanceRepository& AppearanceRepository() const { return myAppearances; }
 
   //! The arena that the readers of the model make its elements in, made on first use; it
@@ -41,12 +41,12 @@ public:
 private:
   friend class quorin::ModelData_Model;
 
-  Base_Handle                                       myElementArena;
-  Base_UTF16String                                  myName;
-  std::vector<ModelData_SceneGraphElement>          myRoots;
-  std::vector<ModelData_Layer>                      myLayers;
-  std::unordered_set<Base_Handle, Base_HandleHash>  myLayerSet;
-  ModelData_AppearanceRepository                    myAppearances;
+  Base_Handle                                      myElementArena;
+  Base_UTF16String                                 myName;
+  std::vector<ModelData_SceneGraphElement>         myRoots;
+  std::vector<ModelData_Layer>                     myLayers;
+  std::unordered_set<Base_Handle, Base_HandleHash> myLayerSet;
+  ModelData_AppearanceRepository                   myAppearances;
 };
 
 } // namespace internal

@@ -141,11 +141,11 @@ struct ModelData_LayerImpl : public ModelData_BaseObjectImpl
 
   ~ModelData_LayerImpl() override { *mySelf = nullptr; }
 
-  std::vector<ModelData_SceneGraphElement>         myElements;
-  Base_PointerSet                                  myElementSet; //!< of myElements, which keeps them alive
-  bool                                             myIsVisible = true;
+  std::vector<ModelData_SceneGraphElement> myElements;
+  Base_PointerSet                          myElementSet; //!< of myElements, which keeps them alive
+  bool                                     myIsVisible = true;
   //! What sub-shapes on the layer link to; cleared when the layer goes.
-  std::shared_ptr<ModelData_LayerImpl*>            mySelf;
+  std::shared_ptr<ModelData_LayerImpl*> mySelf;
 };
 
 //! The shared data of a model object, as the implementation type its class makes.

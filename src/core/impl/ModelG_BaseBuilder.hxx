@@ -81,15 +81,13 @@ private:
   //! One open enter.
   struct Frame
   {
-    ModelData_SceneGraphElement myElement;  //!< null when the target was unusable
-    ModelData_ElementType       myKind;     //!< kind of the enter call
+    ModelData_SceneGraphElement myElement; //!< null when the target was unusable
+    ModelData_ElementType       myKind;    //!< kind of the enter call
     bool                        myIsAttached;
     bool                        myIsSealed; //!< re-entered with contents: takes nothing more
   };
 
-  bool Enter (ModelData_ElementType                               theKind,
-              const opencascade::handle<ModelData_ElementTarget>& theTarget,
-              bool                                                theIsNew);
+  bool Enter (ModelData_ElementType theKind, const opencascade::handle<ModelData_ElementTarget>& theTarget, bool theIsNew);
 
   bool Leave (ModelData_ElementType theKind);
 

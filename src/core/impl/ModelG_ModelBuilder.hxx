@@ -45,7 +45,7 @@ private:
 
   //! A new target carrying the element, named.
   opencascade::handle<ModelData_ElementTarget> NewTarget (const ModelData_SceneGraphElement& theElement,
-                                                         const TCollection_ExtendedString&  theName);
+                                                          const TCollection_ExtendedString&  theName);
 
 private:
   Base_Arena* myArena = nullptr;

@@ -21,7 +21,7 @@ public:
   //! @param[in] theDescriptor  an open descriptor, written from its current offset
   explicit Exchange_DescriptorBuffer (int theDescriptor);
 
-  Exchange_DescriptorBuffer (const Exchange_DescriptorBuffer&) = delete;
+  Exchange_DescriptorBuffer (const Exchange_DescriptorBuffer&)            = delete;
   Exchange_DescriptorBuffer& operator= (const Exchange_DescriptorBuffer&) = delete;
 
   //! Writes what is buffered.

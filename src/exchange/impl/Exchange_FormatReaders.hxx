@@ -21,12 +21,15 @@ public:
   //! STEP with names, colours, layers, styled usage occurrences and sub-shape names, decoded
   //! from the code page given or detected; warns of the code page detected and of the
   //! external files that cannot be read.
-  static Exchange_Document ReadStep (const Exchange_Input& theInput, const Exchange_ReadParameters& theParameters,
-                                     const Message_ProgressRange& theProgress, Exchange_Report& theReport);
+  static Exchange_Document ReadStep (const Exchange_Input&          theInput,
+                                     const Exchange_ReadParameters& theParameters,
+                                     const Message_ProgressRange&   theProgress,
+                                     Exchange_Report&               theReport);
 
   //! IGES with names, colours and layers; an input in memory through a private temporary file.
-  static Exchange_Document ReadIges (const Exchange_Input& theInput, const Exchange_ReadParameters& theParameters,
-                                     const Message_ProgressRange& theProgress);
+  static Exchange_Document ReadIges (const Exchange_Input&          theInput,
+                                     const Exchange_ReadParameters& theParameters,
+                                     const Message_ProgressRange&   theProgress);
 
   //! A BRep shape, as one part without a name or colour.
   static Exchange_Document ReadBrep (const Exchange_Input& theInput, const Message_ProgressRange& theProgress);

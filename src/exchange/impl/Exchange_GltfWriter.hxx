@@ -33,8 +33,10 @@ public:
   //!                           whose buffer is its binary chunk
   //! @param[out] theJson       the glTF JSON
   //! @param[out] theBinary     the binary buffer, its length a multiple of 4
-  static void Write (const Exchange_MeshScene& theScene, const std::string& theBinaryUri, std::string& theJson,
-                     std::string& theBinary);
+  static void Write (const Exchange_MeshScene& theScene,
+                     const std::string&        theBinaryUri,
+                     std::string&              theJson,
+                     std::string&              theBinary);
 
   Exchange_GltfWriter() = delete;
 };

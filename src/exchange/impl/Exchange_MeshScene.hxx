@@ -39,18 +39,18 @@ struct Exchange_PartMesh
 //! the shape it places.
 struct Exchange_MeshNode
 {
-  TDF_Label           myLabel;         //!< the root or the component
-  TDF_Label           myRefLabel;      //!< the shape it places: a component's referred shape
-  TopLoc_Location     myLocation;      //!< its placement in its parent
-  TopLoc_Location     myWorld;         //!< its placement in its root's frame
-  size_t              myParent = 0;    //!< the parent's index; a root is its own parent
-  size_t              myIndex  = 0;    //!< among the roots, or among the parent's components
-  std::vector<size_t> myChildren;      //!< the included children, in order
-  std::string         myName;          //!< the component's name, else the shape's
+  TDF_Label           myLabel;              //!< the root or the component
+  TDF_Label           myRefLabel;           //!< the shape it places: a component's referred shape
+  TopLoc_Location     myLocation;           //!< its placement in its parent
+  TopLoc_Location     myWorld;              //!< its placement in its root's frame
+  size_t              myParent = 0;         //!< the parent's index; a root is its own parent
+  size_t              myIndex  = 0;         //!< among the roots, or among the parent's components
+  std::vector<size_t> myChildren;           //!< the included children, in order
+  std::string         myName;               //!< the component's name, else the shape's
   bool                myIsIncluded = false; //!< shown, and a part with triangles or an assembly above one
-  bool                myHasColor = false;   //!< whether its faces without a colour of their own show myColor
-  Quantity_ColorRGBA  myColor;         //!< the colour it shows: its own, else its part's, else its parent's
-  size_t              myPart = SIZE_MAX; //!< its part's mesh among Parts(); none for an assembly
+  bool                myHasColor   = false; //!< whether its faces without a colour of their own show myColor
+  Quantity_ColorRGBA  myColor;              //!< the colour it shows: its own, else its part's, else its parent's
+  size_t              myPart = SIZE_MAX;    //!< its part's mesh among Parts(); none for an assembly
 };
 
 //! The occurrences of an XCAF document that the mesh writers write: every shown occurrence of

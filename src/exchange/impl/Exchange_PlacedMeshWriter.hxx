@@ -24,8 +24,10 @@ public:
   //! @param[in]  theLibrary  the material library's file name, as the OBJ file names it
   //! @param[out] theObj      the OBJ file's text
   //! @param[out] theMtl      the material library's text
-  static void WriteObj (const Exchange_MeshScene& theScene, const std::string& theLibrary, std::ostream& theObj,
-                        std::string& theMtl);
+  static void WriteObj (const Exchange_MeshScene& theScene,
+                        const std::string&        theLibrary,
+                        std::ostream&             theObj,
+                        std::string&              theMtl);
 
   //! Binary STL: every occurrence's triangles in one mesh, each with the normal of its plane.
   static void WriteStl (const Exchange_MeshScene& theScene, std::ostream& theStl);

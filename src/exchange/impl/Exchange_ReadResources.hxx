@@ -30,7 +30,7 @@ public:
 
   QuorinExchange_EXPORT ~Exchange_ReadResources();
 
-  Exchange_ReadResources (const Exchange_ReadResources&) = delete;
+  Exchange_ReadResources (const Exchange_ReadResources&)            = delete;
   Exchange_ReadResources& operator= (const Exchange_ReadResources&) = delete;
 
   //! The private directory, with its trailing '/'.

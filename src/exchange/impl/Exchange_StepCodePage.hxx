@@ -33,8 +33,7 @@ public:
   //! @param[in] theGiven     the code page given, as Exchange_CodePage::Find() names it;
   //!                         empty to detect it
   //! @param[in] theProgress  reading the text stops early when it is broken off
-  static Choice Choose (const Exchange_Input& theInput, const std::string& theGiven,
-                        const Message_ProgressRange& theProgress);
+  static Choice Choose (const Exchange_Input& theInput, const std::string& theGiven, const Message_ProgressRange& theProgress);
 
   //! The lock under which Open CASCADE's process-wide settings of its STEP and IGES readers
   //! are defined, changed and used: held from the setting to the end of the transfer, and
@@ -53,7 +52,7 @@ public:
 
     ~Scope();
 
-    Scope (const Scope&) = delete;
+    Scope (const Scope&)            = delete;
     Scope& operator= (const Scope&) = delete;
 
   private:

@@ -26,8 +26,10 @@ public:
   //! Translates and writes the document into the file.
   //! @throw Exchange_Failure (output failed) naming theName when the assembly is too deep,
   //!        the translation fails or leaves components out, or the file cannot be written
-  static void Write (const opencascade::handle<TDocStd_Document>& theDocument, Exchange_OutputFile& theFile,
-                     const std::string& theName, const Message_ProgressRange& theProgress);
+  static void Write (const opencascade::handle<TDocStd_Document>& theDocument,
+                     Exchange_OutputFile&                         theFile,
+                     const std::string&                           theName,
+                     const Message_ProgressRange&                 theProgress);
 
   //! The deepest an assembly of the document nests: 1 for a part alone, 2 for an assembly of
   //! parts. Each shape is looked at once; a cycle of references counts as ending where it

@@ -35,7 +35,7 @@ public:
   public:
     ReadingScope();
     ~ReadingScope();
-    ReadingScope (const ReadingScope&) = delete;
+    ReadingScope (const ReadingScope&)            = delete;
     ReadingScope& operator= (const ReadingScope&) = delete;
 
   private:

@@ -107,22 +107,22 @@ private:
   std::vector<std::string> HeaderStrings (const char* theEntity, size_t theIndex) const;
 
 private:
-  Place              myPlace = Place_Outside;
-  bool               myIsUtf8 = true;
+  Place myPlace  = Place_Outside;
+  bool  myIsUtf8 = true;
   // The UTF-8 sequence being checked: bytes still to come, and the range of the next one.
-  int                myPending = 0;
-  unsigned char      myLow = 0x80;
-  unsigned char      myHigh = 0xBF;
+  int           myPending = 0;
+  unsigned char myLow     = 0x80;
+  unsigned char myHigh    = 0xBF;
   // The string literal being read: where it starts in the sample, whether it is not ASCII.
-  size_t             myStringStart = std::string::npos;
-  bool               myHasNonAscii = false;
-  std::string        mySample;
-  size_t             mySampled = 0;      //!< the sample's non-ASCII bytes
-  bool               isSampleFull = false;
+  size_t      myStringStart = std::string::npos;
+  bool        myHasNonAscii = false;
+  std::string mySample;
+  size_t      mySampled    = 0; //!< the sample's non-ASCII bytes
+  bool        isSampleFull = false;
   // The header, as tokens, until its ENDSEC.
   bool               isHeaderDone = false;
   std::vector<Token> myHeader;
-  size_t             myHeaderBytes = 0;  //!< the text of its tokens
+  size_t             myHeaderBytes = 0; //!< the text of its tokens
   std::string        myKeyword;
 };
 

@@ -37,8 +37,8 @@ public:
 
 private:
   using Key = std::u16string;
-  using Map = std::unordered_map<Key, TDF_Label, std::hash<Key>, std::equal_to<Key>,
-                                 Base_Allocator<std::pair<const Key, TDF_Label>>>;
+  using Map =
+    std::unordered_map<Key, TDF_Label, std::hash<Key>, std::equal_to<Key>, Base_Allocator<std::pair<const Key, TDF_Label>>>;
 
   void Index();
 
@@ -75,22 +75,27 @@ private:
 
   using Cell    = std::uint64_t;
   using Entries = std::vector<Entry, Base_Allocator<Entry>>;
-  using Map     = std::unordered_map<Cell, Entries, std::hash<Cell>, std::equal_to<Cell>,
-                                     Base_Allocator<std::pair<const Cell, Entries>>>;
+  using Map =
+    std::unordered_map<Cell, Entries, std::hash<Cell>, std::equal_to<Cell>, Base_Allocator<std::pair<const Cell, Entries>>>;
 
-  void Index();
-  void Add (const TDF_Label& theLabel, const Quantity_ColorRGBA& theColor);
+  void      Index();
+  void      Add (const TDF_Label& theLabel, const Quantity_ColorRGBA& theColor);
   TDF_Label NewLabel (const Quantity_ColorRGBA& theColor);
-  Cell CellOf (long theRed, long theGreen, long theBlue) const;
-  void Coordinates (const Quantity_ColorRGBA& theColor, long& theRed, long& theGreen, long& theBlue) const;
+  Cell      CellOf (long theRed, long theGreen, long theBlue) const;
+  void      Coordinates (const Quantity_ColorRGBA& theColor, long& theRed, long& theGreen, long& theBlue) const;
 
 private:
   opencascade::handle<XCAFDoc_ColorTool> myTool;
   Map                                    myCells;
-  double                                 myWidth  = 0.0; //!< the tolerance when the table was read
-  size_t                                 myCount  = 0;
+  double                                 myWidth   = 0.0; //!< the tolerance when the table was read
+  size_t                                 myCount   = 0;
   bool                                   isIndexed = false;
-  enum class Naming { Unknown, Same, Tool } myNaming = Naming::Unknown; //!< whether new labels are named as the tool names them
+  enum class Naming
+  {
+    Unknown,
+    Same,
+    Tool
+  } myNaming = Naming::Unknown; //!< whether new labels are named as the tool names them
 };
 
 } // namespace internal

@@ -46,9 +46,7 @@ public:
   //! Marks the label invisible when it stands for something hidden and the parameters carry
   //! visibility. The mark is set as XCAFDoc_ColorTool::SetVisibility() sets it, which refuses a
   //! component label that does not refer to its shape yet.
-  static void SetVisibility (bool                                 theIsVisible,
-                             const TDF_Label&                     theLabel,
-                             const ModelXDE_ConversionParameters& theParameters);
+  static void SetVisibility (bool theIsVisible, const TDF_Label& theLabel, const ModelXDE_ConversionParameters& theParameters);
 
   //! A new top-level assembly label holding an empty compound, which the document's
   //! XCAFDoc_ShapeTool::UpdateAssemblies() replaces by the compound of its components.

@@ -18,8 +18,8 @@ namespace internal {
 struct ModelXDE_OutlineField
 {
   const char* myName;
-  std::string myValue; //!< exact: equal texts are equal values
-  std::string myShown; //!< as printed in a difference; empty when myValue is
+  std::string myValue;              //!< exact: equal texts are equal values
+  std::string myShown;              //!< as printed in a difference; empty when myValue is
   bool        myMatchesAny = false; //!< on model A: a normalisation lets any value of model B match
   //! A second value that matches the other model's value, as a normalisation gives it
   //! (a placement as a storage format rebuilds it); empty when there is none.
@@ -37,12 +37,12 @@ public:
   //! The id of the empty text, the parent of the texts that start from nothing.
   static constexpr Id THE_EMPTY = 0;
 
-  ModelXDE_OutlineTexts() : myPieces (1, Piece { THE_EMPTY, std::string() }) {}
+  ModelXDE_OutlineTexts() : myPieces (1, Piece {THE_EMPTY, std::string()}) {}
 
   //! A new text: the parent's followed by the piece.
   Id Append (Id theParent, std::string thePiece)
   {
-    myPieces.push_back (Piece { theParent, std::move (thePiece) });
+    myPieces.push_back (Piece {theParent, std::move (thePiece)});
     return myPieces.size() - 1;
   }
 
@@ -56,7 +56,7 @@ public:
   std::string Text (Id theId) const
   {
     std::vector<const Piece*> aPieces;
-    size_t aLength = 0;
+    size_t                    aLength = 0;
     for (Id anId = theId; anId != THE_EMPTY; anId = myPieces[anId].myParent)
     {
       aPieces.push_back (&myPieces[anId]);
@@ -85,24 +85,24 @@ struct ModelXDE_OutlineNode
 {
   using TextId = ModelXDE_OutlineTexts::Id;
 
-  TextId                             myPath = ModelXDE_OutlineTexts::THE_EMPTY;
-  std::string                        myLine;      //!< the dump line after the path, but for myLinePaths
+  TextId      myPath = ModelXDE_OutlineTexts::THE_EMPTY;
+  std::string myLine; //!< the dump line after the path, but for myLinePaths
   //! Paths that the dump line holds as " {PATH}", each with the offset in myLine where it
   //! goes, in order: a layer's members, spelled out only when the dump is written.
   std::vector<std::pair<size_t, ModelXDE_OutlineTexts::Id>> myLinePaths;
-  std::string                        mySummary;   //!< kind and name, shown when the other side has nothing here;
-                                                  //!< empty on a later use (see ModelXDE_ModelOutline::Summary())
-  std::string                        myKind;      //!< "assembly", "instance", "part", "null", "sub-shape", "styled" or "layer"
-  std::pair<int, int>                mySubshapeKey; //!< a sub-shape's type and index
-  std::string                        myStyledKey;   //!< a styled occurrence's indices along its path, "/i/j"
-  TextId                             myPosition = ModelXDE_OutlineTexts::THE_EMPTY; //!< indices from the root: what matches it with the other side
-  bool                               myIsLaterUse = false;
-  TextId                             myFirstUse = ModelXDE_OutlineTexts::THE_EMPTY; //!< a later use: myPosition of the first use
-  TextId                             myFirstUsePath = ModelXDE_OutlineTexts::THE_EMPTY;
+  std::string mySummary;             //!< kind and name, shown when the other side has nothing here;
+                                     //!< empty on a later use (see ModelXDE_ModelOutline::Summary())
+  std::string         myKind;        //!< "assembly", "instance", "part", "null", "sub-shape", "styled" or "layer"
+  std::pair<int, int> mySubshapeKey; //!< a sub-shape's type and index
+  std::string         myStyledKey;   //!< a styled occurrence's indices along its path, "/i/j"
+  TextId myPosition     = ModelXDE_OutlineTexts::THE_EMPTY; //!< indices from the root: what matches it with the other side
+  bool   myIsLaterUse   = false;
+  TextId myFirstUse     = ModelXDE_OutlineTexts::THE_EMPTY; //!< a later use: myPosition of the first use
+  TextId myFirstUsePath = ModelXDE_OutlineTexts::THE_EMPTY;
   std::vector<ModelXDE_OutlineField> myFields;
   //! Sub-shapes of a part are sorted by mySubshapeKey; an instance's styled occurrences
   //! follow what it refers to, sorted by myStyledKey.
-  std::vector<ModelXDE_OutlineNode>  myChildren;
+  std::vector<ModelXDE_OutlineNode> myChildren;
 
   bool IsLaterUse() const { return myIsLaterUse; }
 };
@@ -146,7 +146,7 @@ struct ModelXDE_ModelOutline
   //! A note with its path spelled out.
   ModelXDE_NormalisationUse Spelled (const ModelXDE_OutlineNote& theNote) const
   {
-    return ModelXDE_NormalisationUse { theNote.myNormalisation, Text (theNote.myPath), theNote.myChange };
+    return ModelXDE_NormalisationUse {theNote.myNormalisation, Text (theNote.myPath), theNote.myChange};
   }
 
   ModelXDE_OutlineTexts             myTexts;

@@ -20,16 +20,16 @@ public:
 
   //! @param[in] theAllocator  the allocator to draw from; must not be null
   explicit ModelXDE_OCCAllocatorAdaptor (const opencascade::handle<NCollection_BaseAllocator>& theAllocator) noexcept
-  : myAllocator (theAllocator) {}
+  : myAllocator (theAllocator)
+  {
+  }
 
   template <typename U>
-  ModelXDE_OCCAllocatorAdaptor (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) noexcept
-  : myAllocator (theOther.Allocator()) {}
-
-  T* allocate (std::size_t theCount)
+  ModelXDE_OCCAllocatorAdaptor (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) noexcept : myAllocator (theOther.Allocator())
   {
-    return static_cast<T*> (myAllocator->Allocate (theCount * sizeof (T)));
   }
+
+  T* allocate (std::size_t theCount) { return static_cast<T*> (myAllocator->Allocate (theCount * sizeof (T))); }
 
   void deallocate (T* thePtr, std::size_t) noexcept { myAllocator->Free (thePtr); }
 
@@ -42,7 +42,10 @@ public:
   }
 
   template <typename U>
-  bool operator!= (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) const noexcept { return !(*this == theOther); }
+  bool operator!= (const ModelXDE_OCCAllocatorAdaptor<U>& theOther) const noexcept
+  {
+    return !(*this == theOther);
+  }
 
 private:
   opencascade::handle<NCollection_BaseAllocator> myAllocator;

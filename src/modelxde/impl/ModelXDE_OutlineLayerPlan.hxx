@@ -30,11 +30,11 @@ public:
 
     bool operator== (const Index& theOther) const { return myValue == theOther.myValue; }
     bool operator!= (const Index& theOther) const { return myValue != theOther.myValue; }
-    bool operator<  (const Index& theOther) const { return myValue < theOther.myValue; }
+    bool operator<(const Index& theOther) const { return myValue < theOther.myValue; }
   };
 
   //! The index of a layer that the normalisations drop.
-  static constexpr Index THE_DROPPED = { static_cast<size_t> (-1) };
+  static constexpr Index THE_DROPPED = {static_cast<size_t> (-1)};
 
   using Indices = std::vector<Index>;
 
@@ -59,8 +59,10 @@ public:
   Indices ElementLayers (const ModelData_SceneGraphElement& theElement) const;
 
   //! Adds the sub-shape's layers: the kept ones to theLayers, each once, the others to theOutside.
-  void SubshapeLayers (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                       Indices& theLayers, std::vector<Name>& theOutside) const;
+  void SubshapeLayers (const ModelData_BRepRepresentation& theRep,
+                       const ModelData_Shape&              theShape,
+                       Indices&                            theLayers,
+                       std::vector<Name>&                  theOutside) const;
 
   //! The "layers" field of a list of kept layer indices and of layers outside the model.
   ModelXDE_OutlineField Field (Indices theIndices, const std::vector<Name>& theOutside) const;

@@ -37,13 +37,15 @@ public:
 
   //! Applies the normalisations, noting each change in the outline.
   ModelXDE_OutlineRules (const ModelXDE_Normalisations& theNormalisations, ModelXDE_ModelOutline& theOutline)
-  : myNormalisations (theNormalisations), myOutline (theOutline) {}
+  : myNormalisations (theNormalisations),
+    myOutline (theOutline)
+  {
+  }
 
   //! A new text of the outline: the parent's followed by the piece.
   TextId Append (TextId theParent, std::string thePiece) { return myOutline.myTexts.Append (theParent, std::move (thePiece)); }
 
 public: //! @name names
-
   //! The element's name as written: trimmed as the trimming normalisations do, and "unnamed"
   //! when empty under EmptyNameUnnamed.
   std::string NameOf (const ModelData_BaseObject& theObject) const;
@@ -63,7 +65,6 @@ public: //! @name names
   void FillEmptyName (const std::string& theName, ModelXDE_OutlineField& theField, TextId thePath);
 
 public: //! @name roots and instances
-
   //! True when RootInstanceDropped outlines the root instance as what it refers to; notes it.
   bool DropsRootInstance (const ModelData_Instance& theInstance, const std::string& thePath);
 
@@ -95,7 +96,6 @@ public: //! @name roots and instances
   bool DropsStyledOccurrence (const ModelData_StyledOccurrence& theOccurrence, TextId thePath);
 
 public: //! @name colours and visibility
-
   //! The element's appearance after AssemblyColorsDropped and, for STEP, the white style that
   //! carries a hidden part's invisibility when the part has no colour.
   ModelData_Appearance ElementAppearance (const ModelData_SceneGraphElement& theElement, TextId thePath);
@@ -108,14 +108,15 @@ public: //! @name colours and visibility
 
   //! The sub-shape's visibility as a STEP file keeps it, when that normalisation applies: its
   //! own hidden flag is lost, and a coloured sub-shape of a hidden part comes back hidden.
-  bool SubshapeVisibility (const ModelData_BRepRepresentation& theRep, const ModelData_Shape& theShape,
-                           bool isPartHidden, TextId thePath);
+  bool SubshapeVisibility (const ModelData_BRepRepresentation& theRep,
+                           const ModelData_Shape&              theShape,
+                           bool                                isPartHidden,
+                           TextId                              thePath);
 
   //! The visibility after VisibilityDropped.
   bool Visible (bool theIsVisible, TextId thePath);
 
 public: //! @name placements
-
   //! True when the instance's transformation is written, after IdentityTransformationDropped.
   bool HasTransformation (const ModelData_Instance& theInstance, TextId thePath);
 
@@ -127,7 +128,6 @@ public: //! @name placements
   std::string RebuiltPlacement (const gp_Trsf& theTrsf, const std::string& thePlacement, TextId thePath);
 
 public: //! @name bodies and sub-shapes
-
   //! Under StepBodiesRebuilt, compares a part's bodies by their faces only.
   //! @param[in,out] theField  the part's "bodies" field
   void CompareBodies (const TopoDS_Shape& theBodies, ModelXDE_OutlineField& theField, TextId thePath);
@@ -138,8 +138,10 @@ public: //! @name bodies and sub-shapes
 
   //! Notes StepEdgeCompounds on a sub-shape kept as the edge a compound holds or kept as a free
   //! edge of the bodies.
-  void NoteEdgeCompound (const TopoDS_Shape& theKeyed, const TopoDS_Shape& theShape,
-                         const TopoDS_Shape& theBodies, TextId thePath);
+  void NoteEdgeCompound (const TopoDS_Shape& theKeyed,
+                         const TopoDS_Shape& theShape,
+                         const TopoDS_Shape& theBodies,
+                         TextId              thePath);
 
   //! Under StepEdgeCompounds, moves the colour of the only sub-shape of a part made of one
   //! edge onto the part.
@@ -155,7 +157,6 @@ public: //! @name bodies and sub-shapes
   bool SubshapeName (std::string& theName, TextId thePath);
 
 public: //! @name layers
-
   //! False when SubshapeLayersDropped leaves every sub-shape on no layer.
   bool KeepsSubshapeLayers() const;
 
@@ -192,16 +193,13 @@ public: //! @name layers
   bool DropsMemberOutsideGraph (const ModelData_SceneGraphElement& theMember, TextId thePath);
 
 private:
-  bool Applies (ModelXDE_Normalisation theNormalisation) const
-  {
-    return myNormalisations.count (theNormalisation) != 0;
-  }
+  bool Applies (ModelXDE_Normalisation theNormalisation) const { return myNormalisations.count (theNormalisation) != 0; }
 
   //! Notes a change at a node's path, which is kept as the node's text id: a chain of notes
   //! costs its depth, not the square of it.
   void Note (ModelXDE_Normalisation theNormalisation, TextId thePath, std::string theChange)
   {
-    myOutline.myNormalised.push_back (ModelXDE_OutlineNote { theNormalisation, thePath, std::move (theChange) });
+    myOutline.myNormalised.push_back (ModelXDE_OutlineNote {theNormalisation, thePath, std::move (theChange)});
   }
 
   //! Notes a change at a place that is no node: a root left out or a layer.

@@ -24,7 +24,11 @@ class ModelXDE_OutlineWalk
 public:
   //! Outlines into theOutline, which must be empty, after the normalisations.
   ModelXDE_OutlineWalk (const ModelXDE_Normalisations& theNormalisations, ModelXDE_ModelOutline& theOutline)
-  : myOutline (theOutline), myRules (theNormalisations, theOutline), myLayers (myRules) {}
+  : myOutline (theOutline),
+    myRules (theNormalisations, theOutline),
+    myLayers (myRules)
+  {
+  }
 
   //! Outlines the model.
   void Build (const ModelData_Model& theModel);
@@ -52,8 +56,7 @@ private:
 
   //! Fills the node of one use of the element. What the element contains is outlined by
   //! Drain(), from the frame this opens, so that no call recurses on the model's depth.
-  void Element (const ModelData_SceneGraphElement& theElement, TextId thePath, TextId thePosition,
-                ModelXDE_OutlineNode& theNode);
+  void Element (const ModelData_SceneGraphElement& theElement, TextId thePath, TextId thePosition, ModelXDE_OutlineNode& theNode);
 
   //! Outlines the contents of the open assemblies and instances, innermost first, each child
   //! in full before the next, as a recursive walk would.
@@ -122,9 +125,9 @@ private:
   ModelXDE_OutlineLayerPlan myLayers;
   HandleMap<int>            myIds;
   HandleMap<FirstUse>       myFirstUses;
-  HandleSet                 myUsedInside; //!< referred to inside assemblies
-  HandleSet                 myWalked;     //!< assemblies looked into
-  HandleSet                 myRoots;      //!< root elements written
+  HandleSet                 myUsedInside;           //!< referred to inside assemblies
+  HandleSet                 myWalked;               //!< assemblies looked into
+  HandleSet                 myRoots;                //!< root elements written
   bool                      myIsPartHidden = false; //!< of the part whose sub-shapes are outlined
   std::vector<BuildFrame>   myFrames;
 };

@@ -34,7 +34,7 @@ public:
   size_t NbBodies() const { return myNbBodies; }
 
 private:
-  size_t myNbParts = 0;
+  size_t myNbParts  = 0;
   size_t myNbBodies = 0;
 };
 
@@ -47,7 +47,7 @@ int main (int theArgc, char** theArgv)
     std::cerr << "usage: consumer FILE.step\n";
     return 2;
   }
-  const std::string aPath = theArgv[1];
+  const std::string             aPath   = theArgv[1];
   const quorin::Exchange_Format aFormat = quorin::Exchange_FormatRegistry::FromPath (aPath);
   if (aFormat != quorin::Exchange_Format_STEP || !quorin::Exchange_FormatRegistry::IsReadable (aFormat))
   {
@@ -72,7 +72,7 @@ int main (int theArgc, char** theArgv)
   PartCounter aCounter;
   aModel.Accept (aCounter);
   std::cout << quorin::Exchange_FormatRegistry::Name (aFormat) << ": roots=" << aModel.NumberOfRoots()
-            << " parts=" << aCounter.NbParts() << " bodies=" << aCounter.NbBodies()
-            << " layers=" << aModel.NumberOfLayers() << "\n";
+            << " parts=" << aCounter.NbParts() << " bodies=" << aCounter.NbBodies() << " layers=" << aModel.NumberOfLayers()
+            << "\n";
   return 0;
 }
