@@ -35,35 +35,6 @@ namespace quorin {
 
 namespace {
 
-//! The text between double quotes, its quotes, backslashes and control characters escaped.
-std::string Quoted (const std::string& theText)
-{
-  std::string aQuoted = "\"";
-  for (const char aChar : theText)
-  {
-    switch (aChar)
-    {
-      case '"': aQuoted += "\\\""; break;
-      case '\\': aQuoted += "\\\\"; break;
-      case '\n': aQuoted += "\\n"; break;
-      case '\r': aQuoted += "\\r"; break;
-      case '\t': aQuoted += "\\t"; break;
-      default:
-        if (static_cast<unsigned char> (aChar) < 0x20)
-        {
-          char anEscape[8];
-          std::snprintf (anEscape, sizeof (anEscape), "\\u%04x", static_cast<unsigned> (aChar));
-          aQuoted += anEscape;
-        }
-        else
-        {
-          aQuoted += aChar;
-        }
-    }
-  }
-  return aQuoted + "\"";
-}
-
 //! Warns of the external files the STEP file refers to that could not be read: the parts
 //! they hold are empty.
 void WarnOfMissingExternalFiles (const std::string& theName, const STEPCAFControl_Reader& theReader, Exchange_Report& theReport)
@@ -86,7 +57,7 @@ void WarnOfMissingExternalFiles (const std::string& theName, const STEPCAFContro
   std::string aNames;
   for (const std::string& aName : aMissing)
   {
-    aNames.append (aNames.empty() ? "" : ", ").append (Quoted (aName));
+    aNames.append (aNames.empty() ? "" : ", ").append (Exchange_Messages::Quoted (aName));
   }
   theReport.AddWarning (theName + ": " + std::to_string (aMissing.size())
                         + (aMissing.size() == 1 ? " external file it refers to cannot be read, so its parts are empty: "

@@ -2,6 +2,8 @@
 
 #include <QuorinTool_Text.hxx>
 
+#include <Exchange_Messages.hxx>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -93,30 +95,7 @@ std::string QuorinTool_Text::Color (double theR, double theG, double theB, doubl
 
 std::string QuorinTool_Text::Quoted (const std::string& theText)
 {
-  std::string aQuoted = "\"";
-  for (const char aChar : theText)
-  {
-    switch (aChar)
-    {
-      case '"': aQuoted += "\\\""; break;
-      case '\\': aQuoted += "\\\\"; break;
-      case '\n': aQuoted += "\\n"; break;
-      case '\r': aQuoted += "\\r"; break;
-      case '\t': aQuoted += "\\t"; break;
-      default:
-        if (static_cast<unsigned char> (aChar) < 0x20)
-        {
-          char anEscape[8];
-          std::snprintf (anEscape, sizeof (anEscape), "\\u%04x", static_cast<unsigned> (aChar));
-          aQuoted += anEscape;
-        }
-        else
-        {
-          aQuoted += aChar;
-        }
-    }
-  }
-  return aQuoted + "\"";
+  return Exchange_Messages::Quoted (theText);
 }
 
 std::string QuorinTool_Text::ShapeType (TopAbs_ShapeEnum theType)

@@ -4,6 +4,7 @@
 #define Exchange_Messages_HeaderFile
 
 #include <Exchange_Failure.hxx>
+#include <Exchange_Macro.hxx>
 
 #include <string>
 
@@ -24,6 +25,10 @@ public:
   {
     return Exchange_Failure (Exchange_Status_OutputFailed, "cannot write " + theName + ": " + theReason);
   }
+
+  //! The text between double quotes, its quotes, backslashes and control characters
+  //! escaped, as messages quote the names a file holds.
+  QuorinExchange_EXPORT static std::string Quoted (const std::string& theText);
 
   Exchange_Messages() = delete;
 };
