@@ -17,20 +17,6 @@ namespace internal {
 
 namespace {
 
-//! A layer name as a map key. Being local to this file, it also keeps the map's code out of
-//! the library's exported symbols.
-struct LayerName
-{
-  std::u16string myText;
-
-  bool operator== (const LayerName& theOther) const { return myText == theOther.myText; }
-};
-
-struct LayerNameHash
-{
-  size_t operator() (const LayerName& theName) const noexcept { return std::hash<std::u16string>() (theName.myText); }
-};
-
 //! True when one of the layers is hidden.
 bool IsOnHiddenLayer (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool,
                       const NCollection_Sequence<TDF_Label>&        theLayers)
@@ -92,9 +78,8 @@ public:
 private:
   bool IsHidden (const TCollection_ExtendedString& theName)
   {
-    const LayerName aKey {
-      std::u16string (reinterpret_cast<const char16_t*> (theName.ToExtString()), static_cast<size_t> (theName.Length()))};
-    const auto aKnown = myHidden.find (aKey);
+    const std::u16string aKey (reinterpret_cast<const char16_t*> (theName.ToExtString()), static_cast<size_t> (theName.Length()));
+    const auto           aKnown = myHidden.find (aKey);
     if (aKnown != myHidden.end())
     {
       return aKnown->second;
@@ -106,8 +91,8 @@ private:
   }
 
 private:
-  opencascade::handle<XCAFDoc_LayerTool>             myLayerTool;
-  std::unordered_map<LayerName, bool, LayerNameHash> myHidden;
+  opencascade::handle<XCAFDoc_LayerTool>   myLayerTool;
+  std::unordered_map<std::u16string, bool> myHidden; //!< by layer name
 };
 
 BaseXDE_LayerVisibility::BaseXDE_LayerVisibility (const opencascade::handle<XCAFDoc_LayerTool>& theLayerTool)

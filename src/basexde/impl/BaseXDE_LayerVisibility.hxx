@@ -45,7 +45,7 @@ public:
   bool HidesStyle (const TDF_Label& theLabel);
 
 private:
-  // The map of names stays in the source file, so that its code is not exported.
+  // The table of layer names and what it needs stay in the source file.
   class Impl;
   std::unique_ptr<Impl> myImpl;
 };
