@@ -6,7 +6,6 @@
 #include <QuorinXDE_Macro.hxx>
 
 namespace quorin {
-namespace internal {
 
 //! Holds, for its lifetime, the lock under which the library makes, opens and closes the
 //! documents of Open CASCADE's process-wide XCAF application (XCAFApp_Application), its
@@ -30,7 +29,6 @@ public:
   BaseXDE_ApplicationLock& operator= (const BaseXDE_ApplicationLock&) = delete;
 };
 
-} // namespace internal
 } // namespace quorin
 
 #endif

@@ -41,7 +41,7 @@ require_xde() {
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::BaseXDE_DocModelImpl()"
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::CreateDocument(opencascade::handle<TDocStd_Document>&)"
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelImpl::Roots(opencascade::handle<TDocStd_Document> const&, NCollection_Sequence<TDF_Label>&, bool)"
-  require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_ApplicationLock::BaseXDE_ApplicationLock()"
+  require QuorinXDE "$xde_symbols" "quorin::BaseXDE_ApplicationLock::BaseXDE_ApplicationLock()"
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocModelHelper::Color(TDF_Label const&)"
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocumentVisitorApplier::Accept(quorin::internal::BaseXDE_DocumentVisitorApplier::ShapeVisitor&, opencascade::handle<TDocStd_Document> const&, bool)"
   require QuorinXDE "$xde_symbols" "quorin::internal::BaseXDE_DocumentVisitorApplier::Accept(quorin::internal::BaseXDE_DocumentVisitorApplier::ShapeVisitor&, TDF_Label const&)"

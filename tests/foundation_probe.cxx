@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-using quorin::internal::BaseXDE_ApplicationLock;
+using quorin::BaseXDE_ApplicationLock;
 using quorin::internal::BaseXDE_DocModelImpl;
 using quorin::internal::BaseXDE_Helper;
 

@@ -5,7 +5,6 @@
 #include <mutex>
 
 namespace quorin {
-namespace internal {
 
 namespace {
 
@@ -24,5 +23,4 @@ BaseXDE_ApplicationLock::~BaseXDE_ApplicationLock()
   theApplicationMutex.unlock();
 }
 
-} // namespace internal
 } // namespace quorin

@@ -65,7 +65,7 @@ void Exchange_Document::Release()
     opencascade::handle<TDocStd_Application> anApp = opencascade::handle<TDocStd_Application>::DownCast (myOpened->Application());
     if (!anApp.IsNull())
     {
-      const internal::BaseXDE_ApplicationLock aLock;
+      const BaseXDE_ApplicationLock aLock;
       anApp->Close (myOpened);
     }
   }

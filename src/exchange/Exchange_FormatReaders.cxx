@@ -146,7 +146,7 @@ void CheckHasShapes (const std::string& theName, const Exchange_Document& theDoc
 //! Closes a document the storage opened, under the lock of the process-wide application.
 void CloseOpened (const opencascade::handle<TDocStd_Application>& theApp, const opencascade::handle<TDocStd_Document>& theDoc)
 {
-  const internal::BaseXDE_ApplicationLock aLock;
+  const BaseXDE_ApplicationLock aLock;
   theApp->Close (theDoc);
 }
 
@@ -242,7 +242,7 @@ Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theI
   opencascade::handle<TDocStd_Document>          aDoc;
   PCDM_ReaderStatus                              aStatus = PCDM_RS_OK;
   {
-    const internal::BaseXDE_ApplicationLock aLock;
+    const BaseXDE_ApplicationLock aLock;
     aStatus = anApp->Open (*aStream, aDoc, theProgress);
     if (aStatus != PCDM_RS_OK && !aDoc.IsNull() && aDoc->IsOpened())
     {
