@@ -401,6 +401,27 @@ TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
     ::testing::ExitedWithCode (0), "status=2 message=cannot read .*Ball.brep: Open CASCADE failed: OSD_SIGSEGV.*\nnext=1");
 }
 
+TEST (ExchangeContainment, FaultInAStoredReadReleasesTheApplicationForTheNext)
+{
+  // The signal handlers are the process's: installed in a child only. A lock left held would
+  // hang the second read, which the death test's own limit would not catch: the child ends
+  // itself after a while instead.
+  EXPECT_EXIT (
+    {
+      OSD::SetSignal (Standard_False);
+      ::alarm (60);
+      const opencascade::handle<FaultingProgress> aProgress = new FaultingProgress();
+      Exchange_Document                           aDocument;
+      const Exchange_Report                       aFault =
+        Exchange_Reader::Read (THE_SAMPLE_XBF, aDocument, Exchange_ReadParameters(), aProgress->Start());
+      const Exchange_Report aNext = Exchange_Reader::Read (THE_SAMPLE_XBF, aDocument);
+      std::fprintf (stderr, "fault=%d next=%d\n", static_cast<int> (aFault.Status()), aNext.IsDone() ? 1 : 0);
+      // As above: the leak check at exit would name what the fault jumped past.
+      std::_Exit (aFault.Status() == Exchange_Status_InputFailed && aNext.IsDone() ? 0 : 1);
+    },
+    ::testing::ExitedWithCode (0), "fault=2 next=1");
+}
+
 TEST (ExchangeContainment, WorkRunsOnAThreadOfItsOwnThatTheSupervisionIsToldOf)
 {
   CountingSupervision     aSupervision;

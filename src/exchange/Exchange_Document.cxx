@@ -2,10 +2,13 @@
 
 #include <Exchange_Document.hxx>
 
+#include <Exchange_Containment.hxx>
+
 #include <BaseXDE_ApplicationLock.hxx>
 #include <BaseXDE_DocModelImpl.hxx>
 #include <Base_LargeStack.hxx>
 
+#include <Standard_Failure.hxx>
 #include <TDocStd_Application.hxx>
 #include <TDocStd_Document.hxx>
 
@@ -66,7 +69,14 @@ void Exchange_Document::Release()
     if (!anApp.IsNull())
     {
       const BaseXDE_ApplicationLock aLock;
-      anApp->Close (myOpened);
+      try
+      {
+        Exchange_Containment::Catching ([&] { anApp->Close (myOpened); });
+      }
+      catch (const Standard_Failure&)
+      {
+        // A close that faults leaves the document as it was; nothing more can be done here.
+      }
     }
   }
   // Freeing a deep assembly's nested compounds recurses once per level inside Open CASCADE.

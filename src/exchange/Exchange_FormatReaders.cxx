@@ -147,7 +147,7 @@ void CheckHasShapes (const std::string& theName, const Exchange_Document& theDoc
 void CloseOpened (const opencascade::handle<TDocStd_Application>& theApp, const opencascade::handle<TDocStd_Document>& theDoc)
 {
   const BaseXDE_ApplicationLock aLock;
-  theApp->Close (theDoc);
+  Exchange_Containment::Catching ([&] { theApp->Close (theDoc); });
 }
 
 } // namespace
@@ -243,10 +243,11 @@ Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theI
   PCDM_ReaderStatus                              aStatus = PCDM_RS_OK;
   {
     const BaseXDE_ApplicationLock aLock;
-    aStatus = anApp->Open (*aStream, aDoc, theProgress);
+    // A fault inside Open CASCADE unwinds through the lock only from within Catching().
+    aStatus = Exchange_Containment::Catching ([&] { return anApp->Open (*aStream, aDoc, theProgress); });
     if (aStatus != PCDM_RS_OK && !aDoc.IsNull() && aDoc->IsOpened())
     {
-      anApp->Close (aDoc);
+      Exchange_Containment::Catching ([&] { anApp->Close (aDoc); });
     }
   }
   if (aStatus != PCDM_RS_OK || aDoc.IsNull())
