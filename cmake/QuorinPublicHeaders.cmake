@@ -38,6 +38,7 @@ set(QUORINCORE_PUBLIC_HEADERS
 # comparison.
 set(QUORINXDE_PUBLIC_HEADERS
   include/BaseXDE_ApplicationLock.hxx
+  include/BaseXDE_DocModelHelper.hxx
   include/BaseXDE_DocModelImpl.hxx
   include/BaseXDE_DocumentVisitorApplier.hxx
   include/BaseXDE_HShape.hxx
