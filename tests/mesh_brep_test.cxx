@@ -15,6 +15,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Message_ProgressIndicator.hxx>
@@ -226,6 +227,32 @@ std::vector<MeshCase> Cases()
        EXPECT_EQ (aResult.FailedNames()[0].ToUTF8(), "Endless");
        EXPECT_FALSE (aResult.IsCancelled());
        EXPECT_GT (Triangles (aGood), 0);
+     }},
+    {"DamagedTriangulationMeshedAnew", ModelAlgo_BRepMesherParameters(), false,
+     [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {
+       // A meshed shape, one of whose triangles then names a node its triangulation does not
+       // have, as a damaged file that carries its meshes gives.
+       const TopoDS_Shape aShape = Cylinder();
+       ModelAlgo_BRepMesher (ModelAlgo_BRepMesherParameters()).Compute (ModelOf ({MakePart (aShape, "Pin")}));
+       const opencascade::handle<Poly_Triangulation> aDamaged = Meshes (aShape).front();
+       ASSERT_FALSE (aDamaged.IsNull());
+       aDamaged->SetTriangle (1, Poly_Triangle (1, 2, aDamaged->NbNodes() + 7));
+       const ModelAlgo_BRepMesherResult aResult = Run (theMesher, Shared (aShape, 2), theToCancel);
+       EXPECT_EQ (aResult.NumberOfMeshed(), 1u);
+       for (const opencascade::handle<Poly_Triangulation>& aMesh : Meshes (aShape))
+       {
+         ASSERT_FALSE (aMesh.IsNull());
+         for (int aTriangle = 1; aTriangle <= aMesh->NbTriangles(); ++aTriangle)
+         {
+           int aNodes[3];
+           aMesh->Triangle (aTriangle).Get (aNodes[0], aNodes[1], aNodes[2]);
+           for (const int aNode : aNodes)
+           {
+             EXPECT_TRUE (aNode >= 1 && aNode <= aMesh->NbNodes()) << "triangle " << aTriangle << " names node " << aNode;
+           }
+         }
+       }
+       EXPECT_GT (Triangles (aShape), 3);
      }},
     {"Cancelled", ModelAlgo_BRepMesherParameters(), true,
      [] (const ModelAlgo_BRepMesher& theMesher, bool theToCancel) {

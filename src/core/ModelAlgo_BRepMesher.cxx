@@ -25,6 +25,7 @@
 #include <TopoDS_Compound.hxx>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -192,12 +193,44 @@ IMeshTools_Parameters MeshParameters (const ModelAlgo_BRepMesherParameters& theP
   return aResult;
 }
 
+//! True when a face's triangulation refers to nodes it does not have: files carry their
+//! triangulations, and Open CASCADE's readers take their indices as they come.
+bool HasDamagedTriangulation (const TopoDS_Shape& theShape)
+{
+  for (TopExp_Explorer anExp (theShape, TopAbs_FACE); anExp.More(); anExp.Next())
+  {
+    TopLoc_Location                                aLocation;
+    const opencascade::handle<Poly_Triangulation>& aMesh = BRep_Tool::Triangulation (TopoDS::Face (anExp.Current()), aLocation);
+    if (aMesh.IsNull())
+    {
+      continue;
+    }
+    const int aNbNodes = aMesh->NbNodes();
+    for (int aTriangle = 1; aTriangle <= aMesh->NbTriangles(); ++aTriangle)
+    {
+      int aNodes[3];
+      aMesh->Triangle (aTriangle).Get (aNodes[0], aNodes[1], aNodes[2]);
+      if (std::any_of (std::begin (aNodes), std::end (aNodes),
+                       [aNbNodes] (int theNode) { return theNode < 1 || theNode > aNbNodes; }))
+      {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 Outcome MeshChecked (const TopoDS_Shape&          theShape,
                      const IMeshTools_Parameters& theParameters,
                      const Message_ProgressRange& theProgress)
 {
   OCC_CATCH_SIGNALS
-  if (!HasFaces (theShape) || BRepTools::Triangulation (theShape, theParameters.Deflection))
+  if (HasDamagedTriangulation (theShape))
+  {
+    // Meshed anew, as if it had none.
+    BRepTools::Clean (theShape);
+  }
+  else if (!HasFaces (theShape) || BRepTools::Triangulation (theShape, theParameters.Deflection))
   {
     return Outcome_UpToDate;
   }
