@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -381,8 +382,47 @@ public:
   pthread_t myThread {};
 };
 
+//! While it lives, death tests run their statement in a fresh process of this program,
+//! which is told that the faults its reads raise on purpose are no finding: Open CASCADE's
+//! signal handler allocates as it turns a fault into an exception, which ThreadSanitizer
+//! reports unless told otherwise, and its options are read when a process starts.
+class FaultingChild
+{
+public:
+  FaultingChild() : myStyle (GTEST_FLAG_GET (death_test_style))
+  {
+    const char* anOptions = std::getenv ("TSAN_OPTIONS");
+    myHadOptions          = anOptions != nullptr;
+    myOptions             = myHadOptions ? anOptions : "";
+    ::setenv ("TSAN_OPTIONS", (myOptions + ":report_signal_unsafe=0").c_str(), 1);
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+  }
+
+  ~FaultingChild()
+  {
+    GTEST_FLAG_SET (death_test_style, myStyle);
+    if (myHadOptions)
+    {
+      ::setenv ("TSAN_OPTIONS", myOptions.c_str(), 1);
+    }
+    else
+    {
+      ::unsetenv ("TSAN_OPTIONS");
+    }
+  }
+
+  FaultingChild (const FaultingChild&)            = delete;
+  FaultingChild& operator= (const FaultingChild&) = delete;
+
+private:
+  std::string myStyle;
+  std::string myOptions;
+  bool        myHadOptions = false;
+};
+
 TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
 {
+  const FaultingChild aChild;
   // The signal handlers are the process's: installed in a child only.
   EXPECT_EXIT (
     {
@@ -403,6 +443,7 @@ TEST (ExchangeContainment, FaultFailsTheReadAndTheNextReadWorks)
 
 TEST (ExchangeContainment, FaultInAStoredReadReleasesTheApplicationForTheNext)
 {
+  const FaultingChild aChild;
   // The signal handlers are the process's: installed in a child only. A lock left held would
   // hang the second read, which the death test's own limit would not catch: the child ends
   // itself after a while instead.

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace quorin {
 
@@ -65,6 +66,11 @@ Exchange_Report Exchange_DocumentWriter::Write (const opencascade::handle<TDocSt
     aReport.SetFailure (Exchange_Status_BadParameters, "cannot write " + aName + ": no document");
     return aReport;
   }
+  // Open CASCADE writes a stored document through the one storage driver its application
+  // keeps per format, and a STEP file through its process-wide list of file systems: one
+  // document is written at a time.
+  static std::mutex                    THE_WRITES;
+  const std::lock_guard<std::mutex>    aWriting (THE_WRITES);
   std::unique_ptr<Exchange_OutputFile> aFile;
   Exchange_Containment::Run (
     [&] {

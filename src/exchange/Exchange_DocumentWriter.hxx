@@ -48,6 +48,9 @@ struct Exchange_WriteParameters
 //! refused, and a translation that left components out fails. XBF and XML keep any document.
 //!
 //! The work runs on a large stack with its faults contained, as Exchange_Reader's does.
+//! Writes of a process take turns: Open CASCADE writes stored documents through one driver
+//! per format and STEP files through its process-wide list of file systems. An XBF or XML
+//! write sets the document's storage format to that of the file.
 class Exchange_DocumentWriter
 {
 public:

@@ -143,13 +143,6 @@ void CheckHasShapes (const std::string& theName, const Exchange_Document& theDoc
   }
 }
 
-//! Closes a document the storage opened, under the lock of the process-wide application.
-void CloseOpened (const opencascade::handle<TDocStd_Application>& theApp, const opencascade::handle<TDocStd_Document>& theDoc)
-{
-  const BaseXDE_ApplicationLock aLock;
-  Exchange_Containment::Catching ([&] { theApp->Close (theDoc); });
-}
-
 } // namespace
 
 Exchange_Document Exchange_FormatReaders::ReadStep (const Exchange_Input&          theInput,
@@ -254,18 +247,17 @@ Exchange_Document Exchange_FormatReaders::ReadStored (const Exchange_Input& theI
   {
     throw Exchange_Messages::Input (theInput.Name(), Exchange_StorageApplication::ReaderStatusText (aStatus));
   }
+  // Owned at once, so that whatever the checks throw, the document is closed.
+  Exchange_Document aDocument = Exchange_Document::Adopt (aDoc);
   if (!XCAFDoc_DocumentTool::IsXCAFDocument (aDoc))
   {
-    CloseOpened (anApp, aDoc);
     throw Exchange_Messages::Input (theInput.Name(), "the document is not an XCAF document");
   }
   if (!Exchange_TreeCheck::CheckTrees (aDoc))
   {
-    CloseOpened (anApp, aDoc);
     throw Exchange_Messages::Input (theInput.Name(), "not a consistent XCAF document: its trees of references, colours or"
                                                      " layers link outside the document");
   }
-  Exchange_Document aDocument = Exchange_Document::Adopt (aDoc);
   CheckHasShapes (theInput.Name(), aDocument);
   return aDocument;
 }

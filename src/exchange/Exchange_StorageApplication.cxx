@@ -2,6 +2,8 @@
 
 #include <Exchange_StorageApplication.hxx>
 
+#include <BaseXDE_ApplicationLock.hxx>
+
 #include <BinXCAFDrivers.hxx>
 #include <Message_Messenger.hxx>
 #include <NCollection_List.hxx>
@@ -32,8 +34,14 @@ void KeepStorageDrivers (const opencascade::handle<TDocStd_Application>& theApp)
 opencascade::handle<TDocStd_Application> Exchange_StorageApplication::Get()
 {
   static std::once_flag                    aFormatsDefined;
-  opencascade::handle<XCAFApp_Application> anApp = XCAFApp_Application::GetApplication();
+  opencascade::handle<XCAFApp_Application> anApp;
+  {
+    // The application is made, and its formats defined, under the lock its other users take.
+    const BaseXDE_ApplicationLock aLock;
+    anApp = XCAFApp_Application::GetApplication();
+  }
   std::call_once (aFormatsDefined, [&anApp]() {
+    const BaseXDE_ApplicationLock aLock;
     BinXCAFDrivers::DefineFormat (anApp);
     XmlXCAFDrivers::DefineFormat (anApp);
     if (!anApp->MessageDriver().IsNull())
