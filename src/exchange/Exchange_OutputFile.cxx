@@ -201,15 +201,22 @@ Exchange_OutputFile::Exchange_OutputFile (const std::string& theDestination, boo
   // Plain ASCII names of our own, beside the file written: nothing of the user's name needs
   // decoding, nothing another user made can be in the way, and however long the user's
   // name is, ours are short.
-  std::string aTemplate = DirectoryOf (myTarget) + ".quorinxde-XXXXXX";
-  if (::mkdtemp (&aTemplate[0]) == nullptr)
-  {
-    throw OutputError (theDestination, errno);
-  }
+  // Each temporary is made and registered at once, so that an early end never misses one.
+  std::string aTemplate    = DirectoryOf (myTarget) + ".quorinxde-XXXXXX";
+  int         aMakingError = 0;
   Exchange_TemporaryRegistry::Current().Exclusive ([&] {
+    if (::mkdtemp (&aTemplate[0]) == nullptr)
+    {
+      aMakingError = errno;
+      return;
+    }
     myDirectory = aTemplate;
     Exchange_TemporaryRegistry::Current().Add (myDirectory);
   });
+  if (aMakingError != 0)
+  {
+    throw OutputError (theDestination, aMakingError);
+  }
   const std::string aPath = myDirectory + "/output";
   Exchange_TemporaryRegistry::Current().Exclusive ([&] {
     // A new file has the modes the umask gives; the directory keeps it private meanwhile.

@@ -48,16 +48,23 @@ int WriteAll (int theDescriptor, const char* theData, size_t theSize)
 
 Exchange_TemporaryDirectory::Exchange_TemporaryDirectory (const std::string& theFor, Exchange_Status theStatus)
 {
+  // Made and registered at once, so that an early end never misses it.
   std::string aTemplate = TemporaryRoot() + "/quorinxde-XXXXXX";
-  if (::mkdtemp (&aTemplate[0]) == nullptr)
-  {
-    throw Exchange_Failure (theStatus, "cannot make a temporary directory in " + TemporaryRoot() + " for " + theFor + ": "
-                                         + std::strerror (errno));
-  }
+  int         anError   = 0;
   Exchange_TemporaryRegistry::Current().Exclusive ([&] {
+    if (::mkdtemp (&aTemplate[0]) == nullptr)
+    {
+      anError = errno;
+      return;
+    }
     myPath = aTemplate;
     Exchange_TemporaryRegistry::Current().Add (myPath);
   });
+  if (anError != 0)
+  {
+    throw Exchange_Failure (theStatus, "cannot make a temporary directory in " + TemporaryRoot() + " for " + theFor + ": "
+                                         + std::strerror (anError));
+  }
 }
 
 Exchange_TemporaryDirectory::~Exchange_TemporaryDirectory()

@@ -245,7 +245,7 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
   const QuorinTool_Format aFormat = WritableFormat (thePath, theFormat);
   if (thePath != "-")
   {
-    WriteFile (thePath, aFormat);
+    WriteFile (thePath, thePath, aFormat);
     return;
   }
   // The writers need a file; standard output gets it once it is complete.
@@ -253,7 +253,7 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
   const std::string           aFile = aDirectory.File ("output");
   try
   {
-    WriteFile (aFile, aFormat);
+    WriteFile (aFile, "standard output", aFormat);
   }
   catch (const QuorinTool_Error& theError)
   {
@@ -264,15 +264,16 @@ void QuorinTool_Document::Write (const std::string& thePath, QuorinTool_Format t
   std::cout.flush();
 }
 
-void QuorinTool_Document::WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const
+void QuorinTool_Document::WriteFile (const std::string& thePath, const std::string& theName, QuorinTool_Format theFormat) const
 {
-  const ActivityScope anActivity ("cannot write " + thePath, QuorinTool_Status_OutputFailed);
+  const ActivityScope anActivity ("cannot write " + theName, QuorinTool_Status_OutputFailed);
   QuorinTool_Supervisor::CheckStopping();
   WorkerSupervision        aSupervision;
   Exchange_WriteParameters aParameters;
   aParameters.myFormat      = ToExchange (theFormat);
   aParameters.myIsForced    = QuorinTool_OutputFile::IsForced();
   aParameters.mySupervision = &aSupervision;
+  aParameters.myName        = theName;
   Exchange_Report aReport;
   {
     // Not shown, only broken off when the command is asked to stop.

@@ -110,8 +110,8 @@ private:
                                         QuorinTool_Format             theFormat,
                                         const QuorinTool_ReadOptions& theOptions);
 
-  //! Write() of a file.
-  void WriteFile (const std::string& thePath, QuorinTool_Format theFormat) const;
+  //! Write() of a file, which messages and the deadline's line call theName.
+  void WriteFile (const std::string& thePath, const std::string& theName, QuorinTool_Format theFormat) const;
 
 private:
   Exchange_Document myDocument;
