@@ -24,7 +24,7 @@ public:
   };
 
   //! How many bytes each end holds at most.
-  static const size_t THE_END_SIZE = 512;
+  static constexpr size_t THE_END_SIZE = 512;
 
   static Exchange_Input File (const std::string& thePath, const std::string& theName);
 

@@ -21,7 +21,7 @@ public:
   //! The deepest nesting Open CASCADE 7.6's STEP writer is given: its memory grows with the
   //! square of the depth (about 0.8 GB at 1,000 levels, 3.2 GB at 2,000, and at 4,000 levels
   //! it leaves the assemblies out).
-  static const size_t THE_DEEPEST = 2001;
+  static constexpr size_t THE_DEEPEST = 2001;
 
   //! Translates and writes the document into the file.
   //! @throw Exchange_Failure (output failed) naming theName when the assembly is too deep,
